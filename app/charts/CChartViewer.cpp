@@ -269,8 +269,10 @@ void CChartViewer::OnButtonRelease(int x, int y) {
     } else if (mouseUsage_ == 4) {
         changed = manager_->canZoomOut(zoomDirection_) && manager_->zoomAt(zoomDirection_, x, y, zoomOutRatio_);
     } else {
-        if (dragScrolling_) UpdateViewPort(false, true);
-        else SendNotice(kNoticeClick);
+        if (dragScrolling_)
+            UpdateViewPort(false, true);
+        else
+            SendNotice(kNoticeClick);
         dragScrolling_ = false;
         return;
     }
@@ -312,52 +314,47 @@ os::LRESULT CChartViewer::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lP
     // left or above.
     const int x = os::GET_X_LPARAM(lParam), y = os::GET_Y_LPARAM(lParam);
     switch (msg) {
-        case os::WM_PAINT:
-            Paint();
-            return 0;
-        case os::WM_TIMER: {
-            if (wParam == kDelayedMoveTimer) {
-                Flush();
-            } else {
-                holdTimerActive_ = false;
-                os::KillTimer(hwnd_, wParam);
-                if (needUpdateChart_ || needUpdateImageMap_) UpdateViewPort(needUpdateChart_, needUpdateImageMap_);
-            }
-            if (timerHandler_) timerHandler_(controlId_, 0, std::uint64_t(wParam));
-            break;
+    case os::WM_PAINT: Paint(); return 0;
+    case os::WM_TIMER: {
+        if (wParam == kDelayedMoveTimer) {
+            Flush();
+        } else {
+            holdTimerActive_ = false;
+            os::KillTimer(hwnd_, wParam);
+            if (needUpdateChart_ || needUpdateImageMap_) UpdateViewPort(needUpdateChart_, needUpdateImageMap_);
         }
-        case os::WM_MOUSEMOVE:
-            OnMouseMove(wParam, x, y);
-            break;
-        case os::WM_LBUTTONDOWN:
-        case os::WM_LBUTTONDBLCLK:
-            Flush();
-            if (manager_->inPlotArea(x, y) && mouseUsage_ != 0) {
-                os::SetCapture(hwnd_);
-                dragging_ = true;
-                dragStartX_ = x;
-                dragStartY_ = y;
-                manager_->startDrag();
-            }
-            break;
-        case os::WM_LBUTTONUP:
-            Flush();
-            if (dragging_) OnButtonRelease(x, y);
-            break;
-        case os::WM_MOUSEWHEEL:
-            if (IsMouseOnPlotArea()) WheelZoom(os::GET_WHEEL_DELTA_WPARAM(wParam));
-            break;
-        case os::WM_MOUSELEAVE:
-            Flush();
-            leaveTracking_ = false;
-            if (extendedPlotState_ == 1) {
-                extendedPlotState_ = 0;
-                SendNotice(kNoticeLeavePlotArea);
-            }
-            SendNotice(kNoticeMouseLeave);
-            break;
-        default:
-            break;
+        if (timerHandler_) timerHandler_(controlId_, 0, std::uint64_t(wParam));
+        break;
+    }
+    case os::WM_MOUSEMOVE: OnMouseMove(wParam, x, y); break;
+    case os::WM_LBUTTONDOWN:
+    case os::WM_LBUTTONDBLCLK:
+        Flush();
+        if (manager_->inPlotArea(x, y) && mouseUsage_ != 0) {
+            os::SetCapture(hwnd_);
+            dragging_ = true;
+            dragStartX_ = x;
+            dragStartY_ = y;
+            manager_->startDrag();
+        }
+        break;
+    case os::WM_LBUTTONUP:
+        Flush();
+        if (dragging_) OnButtonRelease(x, y);
+        break;
+    case os::WM_MOUSEWHEEL:
+        if (IsMouseOnPlotArea()) WheelZoom(os::GET_WHEEL_DELTA_WPARAM(wParam));
+        break;
+    case os::WM_MOUSELEAVE:
+        Flush();
+        leaveTracking_ = false;
+        if (extendedPlotState_ == 1) {
+            extendedPlotState_ = 0;
+            SendNotice(kNoticeLeavePlotArea);
+        }
+        SendNotice(kNoticeMouseLeave);
+        break;
+    default: break;
     }
     return os::DefWindowProc(hwnd_, msg, wParam, lParam);
 }

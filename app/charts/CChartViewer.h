@@ -29,14 +29,14 @@ class CChartViewer;
 // A control that shows and moves a viewer's view port (none exists in this
 // program; the viewer only attaches one and asks it to redraw).
 class ViewPortControl {
-   public:
+public:
     virtual ~ViewPortControl() = default;
     virtual void SetViewer(CChartViewer* viewer) = 0;
     virtual void UpdateDisplay() = 0;
 };
 
 class CChartViewer {
-   public:
+public:
     using PlotAreaHandler = std::function<int(int, int)>;
     using TimerHandler = std::function<int(int, int, std::uint64_t)>;
     using ViewPortHandler = std::function<int(int, int)>;
@@ -112,7 +112,7 @@ class CChartViewer {
     virtual int GetPlotAreaMouseY();
     virtual int ReservedAccessor();
 
-   private:
+private:
     os::LRESULT WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
     void Flush();
     void OnMouseMove(os::WPARAM keyFlags, int x, int y);

@@ -79,23 +79,23 @@ int CTracklabel::DrawChart(int insetX, int insetY, int w, int h) {
     chartWidth = w;
     chartHeight = h;
     switch (chartCode) {
-        case ChartCode::RevenueDemo: DrawRevenueDemoChart(viewer); break;
-        case ChartCode::ShearWallInteraction: DrawShearWallInteractionChart(viewer); break;
-        case ChartCode::InteractionDiagram: DrawInteractionDiagram(viewer); break;
-        case ChartCode::CurveChart: DrawCurveChart(); break;
-        case ChartCode::TitledContour: DrawTitledContourChart(); break;
-        case ChartCode::Contour: DrawContourChart(w, h, insetX, insetY); break;
-        case ChartCode::ContourScattered: DrawContourChartVariant(w, h, insetX, insetY); break;
-        case 43:
-        case 44:
-        case 45: DrawRandomContourChart(chartCode - 42, w, h, insetX, insetY); break;
-        case ChartCode::Surface: DrawSurfaceChart(w, h); break;
-        case ChartCode::SurfaceEnergy: DrawSurfaceEnergyChart(w, h); break;
-        case ChartCode::SurfaceScattered: DrawSurfaceChartVariant(w, h); break;
-        case ChartCode::SurfaceAxisTypes: DrawSurfaceAxisTypesChart(w, h); break;
-        default:
-            if (chartCode >= 64 && chartCode <= 69) DrawSplineSurfaceChart(chartCode - 64, w, h);
-            break;
+    case ChartCode::RevenueDemo: DrawRevenueDemoChart(viewer); break;
+    case ChartCode::ShearWallInteraction: DrawShearWallInteractionChart(viewer); break;
+    case ChartCode::InteractionDiagram: DrawInteractionDiagram(viewer); break;
+    case ChartCode::CurveChart: DrawCurveChart(); break;
+    case ChartCode::TitledContour: DrawTitledContourChart(); break;
+    case ChartCode::Contour: DrawContourChart(w, h, insetX, insetY); break;
+    case ChartCode::ContourScattered: DrawContourChartVariant(w, h, insetX, insetY); break;
+    case 43:
+    case 44:
+    case 45: DrawRandomContourChart(chartCode - 42, w, h, insetX, insetY); break;
+    case ChartCode::Surface: DrawSurfaceChart(w, h); break;
+    case ChartCode::SurfaceEnergy: DrawSurfaceEnergyChart(w, h); break;
+    case ChartCode::SurfaceScattered: DrawSurfaceChartVariant(w, h); break;
+    case ChartCode::SurfaceAxisTypes: DrawSurfaceAxisTypesChart(w, h); break;
+    default:
+        if (chartCode >= 64 && chartCode <= 69) DrawSplineSurfaceChart(chartCode - 64, w, h);
+        break;
     }
     return 1;
 }
@@ -194,10 +194,10 @@ void DrawTrackLineWith(charts::XYChart* chart, int mouseX, const std::string& xL
 
 void DrawTrackLine(charts::XYChart* chart, int mouseX) {
     if (!chart) return;
-    DrawTrackLineWith(chart, mouseX,
-                      "<*font,bgColor=2980B9*> " + chart->formatValue(chart->getXValue(mouseX), "{value|P4}") +
-                          " <*/font*>",
-                      0xFFFFFF);
+    DrawTrackLineWith(
+        chart, mouseX,
+        "<*font,bgColor=2980B9*> " + chart->formatValue(chart->getXValue(mouseX), "{value|P4}") + " <*/font*>",
+        0xFFFFFF);
 }
 
 void DrawPierTrackLine(charts::XYChart* chart, int mouseX, std::uint32_t textColour) {
@@ -240,8 +240,7 @@ void DrawDimensionArrow(charts::DrawArea* d, double x1, double y1, double x2, do
         d->text2(label, "ariali.ttf", 0, 8, 8, 90, false, int((sx + ex) / 2 - 8), int((sy + ey) / 2), 0xC71585,
                  charts::Center);
     else
-        d->text2(label, "ariali.ttf", 0, 8, 8, 0, false, int((sx + ex) / 2 - 8), int(sy - 8), 0xC71585,
-                 charts::Center);
+        d->text2(label, "ariali.ttf", 0, 8, 8, 0, false, int((sx + ex) / 2 - 8), int(sy - 8), 0xC71585, charts::Center);
 }
 
 void CTracklabel::DrawCurveChart() {
@@ -276,6 +275,5 @@ void CTracklabel::AddResultCurveLayers(charts::XYChart* chart) {
         layer->setLineWidth(1);
         ds->setDataSymbol(7, 8, kLines[i].fill, kLines[i].edge, 1);
     }
-    if (n >= 3)
-        chart->addScatterLayer(xValues[2], yValues[2], "Combo AF & BM", 3, 8, 0xFF9933, charts::DefaultColor);
+    if (n >= 3) chart->addScatterLayer(xValues[2], yValues[2], "Combo AF & BM", 3, 8, 0xFF9933, charts::DefaultColor);
 }

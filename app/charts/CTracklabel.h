@@ -51,14 +51,14 @@ struct ForceMomentMultiChart {
 };
 
 class CTracklabel {
-   public:
+public:
     CTracklabel();
     ~CTracklabel();
     CTracklabel(const CTracklabel&) = delete;
     CTracklabel& operator=(const CTracklabel&) = delete;
 
-    void SetCurveData(int curveCount, std::vector<ChartCurve> curves, std::string xAxisTitle,
-                      std::string yAxisTitle, std::string chartTitle);
+    void SetCurveData(int curveCount, std::vector<ChartCurve> curves, std::string xAxisTitle, std::string yAxisTitle,
+                      std::string chartTitle);
     void SetCurveData(ChartCurveSet set);
     // Stores the viewer and code and binds the viewer's mouse-move, view-port
     // and timer handlers to this builder.
@@ -70,19 +70,19 @@ class CTracklabel {
     int OnTimer(int, int, std::uint64_t) { return 1; }
 
     // The builders, by code.
-    void DrawRevenueDemoChart(CChartViewer* viewer);                        // 0
-    void DrawShearWallInteractionChart(CChartViewer* viewer);               // 2
-    void DrawInteractionDiagram(CChartViewer* viewer);                      // 3
-    void DrawCurveChart();                                                  // 11
-    void DrawTitledContourChart();                                          // 31
-    void DrawContourChart(int w, int h, int insetX, int insetY);            // 41
-    void DrawContourChartVariant(int w, int h, int insetX, int insetY);     // 42
+    void DrawRevenueDemoChart(CChartViewer* viewer);                                // 0
+    void DrawShearWallInteractionChart(CChartViewer* viewer);                       // 2
+    void DrawInteractionDiagram(CChartViewer* viewer);                              // 3
+    void DrawCurveChart();                                                          // 11
+    void DrawTitledContourChart();                                                  // 31
+    void DrawContourChart(int w, int h, int insetX, int insetY);                    // 41
+    void DrawContourChartVariant(int w, int h, int insetX, int insetY);             // 42
     void DrawRandomContourChart(int scheme, int w, int h, int insetX, int insetY);  // 43-45
-    void DrawSurfaceChart(int w, int h);                                    // 51
-    void DrawSurfaceEnergyChart(int w, int h);                              // 61
-    void DrawSurfaceChartVariant(int w, int h);                             // 62
-    void DrawSurfaceAxisTypesChart(int w, int h);                           // 63
-    void DrawSplineSurfaceChart(int variant, int w, int h);                 // 64-69
+    void DrawSurfaceChart(int w, int h);                                            // 51
+    void DrawSurfaceEnergyChart(int w, int h);                                      // 61
+    void DrawSurfaceChartVariant(int w, int h);                                     // 62
+    void DrawSurfaceAxisTypesChart(int w, int h);                                   // 63
+    void DrawSplineSurfaceChart(int variant, int w, int h);                         // 64-69
 
     void AddResultCurveLayers(charts::XYChart* chart);
     void AddInteractionLayers(charts::XYChart* chart);
@@ -104,7 +104,7 @@ class CTracklabel {
     ForceMomentMultiChart multiChart;  // code 1, shown by the viewer while it lasts
     CChartViewer* viewer = nullptr;
 
-   private:
+private:
     void Show(charts::BaseChart* chart);
 };
 
@@ -130,12 +130,12 @@ void DrawDimensionArrow(charts::DrawArea* d, double x1, double y1, double x2, do
 
 // An arrowhead at the "to" point.
 class ArrowHead {
-   public:
+public:
     virtual ~ArrowHead() = default;
     virtual void draw(charts::DrawArea* d, double fromX, double fromY, double toX, double toY) = 0;
 };
 class ArrowSolid : public ArrowHead {
-   public:
+public:
     void draw(charts::DrawArea* d, double fromX, double fromY, double toX, double toY) override;
     double length = 15.0;
     double halfAngle = 0.3;

@@ -80,9 +80,9 @@ const char* FontFileOf(const std::string& name) {
 
 int SymbolCodeOf(const std::string& name) {
     static const std::pair<const char*, int> table[] = {
-        {"Square", 1},  {"Diamond", 2},  {"Triangle", 3},  {"RightTriangle", 4}, {"LeftTriangle", 5},
-        {"InvertedTriangle", 6}, {"Circle", 7}, {"Cross", 8}, {"Cross2", 9},   {"Polygon", 11},
-        {"Polygon2", 12}, {"Star", 13},   {"Custom", 14},   {"Arrow", 18},
+        {"Square", 1},           {"Diamond", 2}, {"Triangle", 3}, {"RightTriangle", 4}, {"LeftTriangle", 5},
+        {"InvertedTriangle", 6}, {"Circle", 7},  {"Cross", 8},    {"Cross2", 9},        {"Polygon", 11},
+        {"Polygon2", 12},        {"Star", 13},   {"Custom", 14},  {"Arrow", 18},
     };
     for (const auto& [n, code] : table)
         if (name == n) return code;

@@ -61,13 +61,13 @@ void CTracklabel::DrawShearWallInteractionChart(CChartViewer*) {
     const int w = chartWidth, h = chartHeight, x0 = plotInsetX, y0 = plotInsetY;
     auto chart = std::make_shared<charts::XYChart>(w, h, 0xEEEEFF, 0x000000, 5);
     chart->setWallpaper("Image_Resource\\ChartDirector\\tile.png");
-    charts::TextBox* title = chart->addTitle("Interaction Diagram For Shear Wall", "ariali.ttf", 15,
-                                             charts::TextColor, charts::Transparent, charts::Transparent);
+    charts::TextBox* title = chart->addTitle("Interaction Diagram For Shear Wall", "ariali.ttf", 15, charts::TextColor,
+                                             charts::Transparent, charts::Transparent);
     title->setMargin2(200, 200, 12, 12);
     title->setBackground(chart->patternColor({0x004000, 0x008000}, 2), charts::DefaultColor, 0);
-    charts::PlotArea* pa = chart->setPlotArea(x0, y0, w - x0 - 40, h - y0 - 96, charts::DefaultColor,
-                                              charts::DefaultColor, 0x000000, chart->dashLineColor(0x888888, 0x0202),
-                                              chart->dashLineColor(0x888888, 0x0A050505));
+    charts::PlotArea* pa =
+        chart->setPlotArea(x0, y0, w - x0 - 40, h - y0 - 96, charts::DefaultColor, charts::DefaultColor, 0x000000,
+                           chart->dashLineColor(0x888888, 0x0202), chart->dashLineColor(0x888888, 0x0A050505));
     pa->setBackground(0xFFFFFF, 0xE0E0E0, charts::DefaultColor);
     charts::LegendBox* legend = chart->addLegend(x0 + pa->getWidth() / 2, h - 16, false, "arialbd.ttf", 8);
     legend->setAlignment(charts::BottomCenter);
@@ -203,9 +203,10 @@ void DrawDesignHeader(charts::XYChart* chart, const DesignHeaderSettings& D, int
                 "<*font=timesi.ttf,color=000000*>  @ Floor Level: " + floorLevel +
                 " <*font,color=dd0000*>(Quorvant<*super*>TM<*/super*><*/font*>)",
             "ariali.ttf", 12, X0, 18, 0x4682B4, charts::TopLeft);
-    d->text("<*block,valign=absmiddle*><*img=Image_Resource\\ChartDirector\\molecule.png*> <*block*><*color=FF*>"
-            "<*font=timesbi.ttf,size=12*>Vedivudar Erurevovedo\n<*font=arial.ttf,size=10*>Creating better molecules",
-            "ariali.ttf", 8, X0 + 275, T + 94, 0x4682B4, charts::TopLeft);
+    d->text(
+        "<*block,valign=absmiddle*><*img=Image_Resource\\ChartDirector\\molecule.png*> <*block*><*color=FF*>"
+        "<*font=timesbi.ttf,size=12*>Vedivudar Erurevovedo\n<*font=arial.ttf,size=10*>Creating better molecules",
+        "ariali.ttf", 8, X0 + 275, T + 94, 0x4682B4, charts::TopLeft);
     d->rect(X0, 72, X0 + L, 72 + T, 0x4682B4, ChartColourOf(D.colours[0]), 0);
     DrawDimensionArrow(d, X0, 72, X0 + L, 72, 0, 1, Format("%.0f", W));
     DrawDimensionArrow(d, X0, 72, X0, 72 + T, -1, 0, "350");
@@ -227,8 +228,10 @@ void DrawDesignHeader(charts::XYChart* chart, const DesignHeaderSettings& D, int
         // Right zone, 900 mm.
         const double R = 72.5 * s, x0r = X0 + W * s - 900 * s;
         for (int j = 0; j <= 5; ++j)
-            for (double y : {72 + R, 72 + 350 * s - R}) bar(x0r + j * (900 * s - R) / 6, y, 12.5 * s, 0xB22222, 0xFF6347);
-        for (double y : {72 + R, 72 + 175 * s, 72 + 350 * s - R}) bar(x0r + 900 * s - R, y, 12.5 * s, 0xB22222, 0xFF6347);
+            for (double y : {72 + R, 72 + 350 * s - R})
+                bar(x0r + j * (900 * s - R) / 6, y, 12.5 * s, 0xB22222, 0xFF6347);
+        for (double y : {72 + R, 72 + 175 * s, 72 + 350 * s - R})
+            bar(x0r + 900 * s - R, y, 12.5 * s, 0xB22222, 0xFF6347);
     }
     const std::string legend = DesignHeaderLegend(l.middleSpacing);
     d->text(legend, "ariali.ttf", 8, X0, T + 80, 0x4682B4, charts::TopLeft);

@@ -15,7 +15,7 @@ class XYChart;
 class CChartViewer;
 
 class PierInteractionChart {
-   public:
+public:
     PierInteractionChart();
     ~PierInteractionChart();
     PierInteractionChart(const PierInteractionChart&) = delete;

@@ -56,9 +56,8 @@ void CCalculatorWndAF::SetTitle() { SetToolTitle(frame, u"CALCULATOR"); }
 
 void CCalculatorWndAF::Resize(int top, int width, int height) {
     if (ResizeToolWindow(frame, top, width, height))
-        LayoutToolControls(frame, kControls, [width, height](int id) {
-            return CalculatorControlRect(id, width, height, true);
-        });
+        LayoutToolControls(frame, kControls,
+                           [width, height](int id) { return CalculatorControlRect(id, width, height, true); });
 }
 
 os::HWND CCalculatorWndAF::Control(int id) const {
@@ -73,8 +72,8 @@ void CCalculatorWndAF::CreateControls() {
     CreateToolControls(frame, kControls, handles,
                        [this](int id) { return CalculatorControlRect(id, frame.width, frame.height, false); });
     if (!labelFont_)
-        labelFont_ = os::CreateFont(12, 0, 0, 0, os::FW_NORMAL, 0, 0, 0, os::DEFAULT_CHARSET, 0, 0, 0, 0x20,
-                                    u"Courier New");
+        labelFont_ =
+            os::CreateFont(12, 0, 0, 0, os::FW_NORMAL, 0, 0, 0, os::DEFAULT_CHARSET, 0, 0, 0, 0x20, u"Courier New");
     for (int id : {kPromptLabelId, kConstantsLabelId})
         os::SendMessage(Control(id), os::WM_SETFONT, reinterpret_cast<os::WPARAM>(labelFont_), 1);
     os::SetWindowText(Control(kCalcExpressionEditId), Utf8ToWide("abs((2 * x)  - 1)").c_str());
@@ -88,7 +87,9 @@ void CCalculatorWndAF::OnCalculate() {
 os::LRESULT CCalculatorWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
     if (msg == os::WM_PAINT) return AnswerToolPaint(frame);
     os::LRESULT result = 0;
-    if (AnswerToolMessage(msg, wParam, lParam, labelBrush_, [this] { OnCalculate(); }, &result)) return result;
+    if (AnswerToolMessage(
+            msg, wParam, lParam, labelBrush_, [this] { OnCalculate(); }, &result))
+        return result;
     return os::DefWindowProc(frame.window, msg, wParam, lParam);
 }
 

@@ -44,9 +44,7 @@ constexpr int kFirstButton = 17;
 
 // Places the controls in creation order (two share an id, so by position).
 std::function<os::Rect(int)> InOrder(int width, int height, bool resized) {
-    return [width, height, resized, index = 0](int) mutable {
-        return EqnControlRect(index++, width, height, resized);
-    };
+    return [width, height, resized, index = 0](int) mutable { return EqnControlRect(index++, width, height, resized); };
 }
 
 }  // namespace
@@ -127,8 +125,8 @@ void CEqnToolWnd::CreateControls() {
     CreateToolControls(frame, specs.first(kFirstButton), all.first(kFirstButton),
                        InOrder(frame.width, frame.height, false));
     if (!labelFont_)
-        labelFont_ = os::CreateFont(10, 0, 0, 0, os::FW_NORMAL, 0, 0, 0, os::DEFAULT_CHARSET, 0, 0, 0, 0x20,
-                                    u"Courier New");
+        labelFont_ =
+            os::CreateFont(10, 0, 0, 0, os::FW_NORMAL, 0, 0, 0, os::DEFAULT_CHARSET, 0, 0, 0, 0x20, u"Courier New");
     for (int i : {3, 5, 7, 8, 9, 10, 11})
         os::SendMessage(controls[i], os::WM_SETFONT, reinterpret_cast<os::WPARAM>(labelFont_), 1);
     auto buttons = [this, index = kFirstButton](int) mutable {
@@ -153,7 +151,9 @@ os::LRESULT CEqnToolWnd::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lPa
     default: break;
     }
     os::LRESULT result = 0;
-    if (AnswerToolMessage(msg, wParam, lParam, labelBrush_, [this] { OnPlot(); }, &result, true)) return result;
+    if (AnswerToolMessage(
+            msg, wParam, lParam, labelBrush_, [this] { OnPlot(); }, &result, true))
+        return result;
     return os::DefWindowProc(frame.window, msg, wParam, lParam);
 }
 
@@ -200,8 +200,8 @@ void CFuncIntegrateWndAF::FillCurves() {
 bool CBridgeCurveWnd::Run() {
     lineCount = kCurveRequestLines;
     const std::vector<std::string> request(kCurveRequestLines, "Empty");
-    BridgeAnswer answer = CallBridge(bridge ? *bridge : NumbridgeMath(),
-                                     static_cast<MathBridge::Operation>(Operation()), request);
+    BridgeAnswer answer =
+        CallBridge(bridge ? *bridge : NumbridgeMath(), static_cast<MathBridge::Operation>(Operation()), request);
     if (!answer.ok()) {
         ShowBridgeError(answer.error);
         return false;

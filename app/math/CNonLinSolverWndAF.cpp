@@ -55,8 +55,7 @@ CNonLinSolverWndAF::~CNonLinSolverWndAF() {
 }
 
 os::HWND CNonLinSolverWndAF::Create(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) {
-    if (CreateToolWindow(frame, instance, u"NonLinSolverWndAF", &StaticWndProc, parent, 0, top, width, height,
-                         this)) {
+    if (CreateToolWindow(frame, instance, u"NonLinSolverWndAF", &StaticWndProc, parent, 0, top, width, height, this)) {
         InitDefaults();
         CreateControls();
         FillDisplayList();
@@ -69,9 +68,8 @@ void CNonLinSolverWndAF::SetTitle() { SetToolTitle(frame, u"NON-LINEAR SOLVER");
 
 void CNonLinSolverWndAF::Resize(int top, int width, int height) {
     if (ResizeToolWindow(frame, top, width, height))
-        LayoutToolControls(frame, kControls, [width, height](int id) {
-            return NonLinSolverControlRect(id, width, height, true);
-        });
+        LayoutToolControls(frame, kControls,
+                           [width, height](int id) { return NonLinSolverControlRect(id, width, height, true); });
 }
 
 os::HWND CNonLinSolverWndAF::Control(int id) const {
@@ -240,7 +238,9 @@ os::LRESULT CNonLinSolverWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPA
     default: break;
     }
     os::LRESULT result = 0;
-    if (AnswerToolMessage(msg, wParam, lParam, labelBrush_, [this] { Run(); }, &result)) return result;
+    if (AnswerToolMessage(
+            msg, wParam, lParam, labelBrush_, [this] { Run(); }, &result))
+        return result;
     return os::DefWindowProc(frame.window, msg, wParam, lParam);
 }
 

@@ -153,8 +153,8 @@ bool InitInstance(os::HINSTANCE instance, int showCommand) {
         x = width = os::CW_USEDEFAULT;
         y = height = 0;
     }
-    const os::HWND window = os::CreateWindowEx(0, kMainWindowClass, kProductName, os::WS_OVERLAPPEDWINDOW, x, y,
-                                               width, height, nullptr, nullptr, instance, nullptr);
+    const os::HWND window = os::CreateWindowEx(0, kMainWindowClass, kProductName, os::WS_OVERLAPPEDWINDOW, x, y, width,
+                                               height, nullptr, nullptr, instance, nullptr);
     if (!window) return false;
     if (!CreateMainWindowContent(window, showCommand)) return false;
     os::ShowWindow(window, showCommand);

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 int32_t EventInt(DrHandle event, int k) { return drPropGetInt(event, DR_PROP_EVENT_INT1 + k - 1); }
 
 void CheckItem(uint32_t item, bool on) {

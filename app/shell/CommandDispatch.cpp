@@ -221,8 +221,8 @@ std::u16string DrawingName() {
 }  // namespace
 
 const CommandEntry* FindCommand(uint32_t id) {
-    const auto it =
-        std::find_if(std::begin(kCommands), std::end(kCommands), [id](const CommandEntry& e) { return id >= e.first && id <= e.last; });
+    const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                 [id](const CommandEntry& e) { return id >= e.first && id <= e.last; });
     return it == std::end(kCommands) ? nullptr : &*it;
 }
 
@@ -302,7 +302,8 @@ void FerroluxApp::SetLineWidthMode(int mode) {
     const int current = drPropGetInt(drawing, DR_PROP_DRW_WIDTH_MODE);
     if (const os::HMENU menu = os::GetMenu(mainWindow)) {
         for (int k = 0; k < 3; ++k)
-            os::CheckMenuItem(menu, kLineWidthItems[k], os::MF_BYCOMMAND | (current == k ? os::MF_CHECKED : os::MF_UNCHECKED));
+            os::CheckMenuItem(menu, kLineWidthItems[k],
+                              os::MF_BYCOMMAND | (current == k ? os::MF_CHECKED : os::MF_UNCHECKED));
         os::EnableMenuItem(menu, ID_LW_SCALE,
                            os::MF_BYCOMMAND | (current == 2 ? os::MF_ENABLED : os::MF_DISABLED | os::MF_GRAYED));
     }

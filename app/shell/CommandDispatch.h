@@ -15,7 +15,7 @@ struct CommandEntry {
     uint32_t last;
     int32_t engineCommand;  // 0: the handler runs
     int32_t parameter;
-    bool parameterFromId;   // parameter + (id - first)
+    bool parameterFromId;  // parameter + (id - first)
     bool refreshesCaption;
     void (*handler)(uint32_t id);
 };

@@ -73,11 +73,8 @@ void SketchStep(int32_t step, DrHandle command, DrHandle window, double x, doubl
         state->count = 0;
         break;
     }
-    case kStepRightDown:
-        drCmdExit(command);
-        break;
-    default:
-        break;
+    case kStepRightDown: drCmdExit(command); break;
+    default: break;
     }
 }
 

@@ -230,7 +230,7 @@ private:
     std::array<os::HMODULE, 3> resourceModules{};
     os::HMODULE gridLibrary = nullptr;
     std::string resourcePassPhrase;  // UTF-8; never shown, logged or written
-    std::u16string programFolder;  // where Ferrolux.ini and QVData/ are looked for
+    std::u16string programFolder;    // where Ferrolux.ini and QVData/ are looked for
     std::u16string dataFolder;
     std::array<std::u16string, 3> dataFileNames;
 

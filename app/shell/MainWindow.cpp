@@ -55,12 +55,8 @@ os::LRESULT MainWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPAR
     case os::WM_KEYDOWN:
         if (theApp.OnKeyDown(uint32_t(wParam))) return 0;
         break;
-    case os::WM_SIZE:
-        LayoutMainWindow(int(wParam), os::LOWORD(lParam), os::HIWORD(lParam), true);
-        break;
-    case os::WM_PAINT:
-        LayoutMainWindow(int(wParam), os::LOWORD(lParam), os::HIWORD(lParam), false);
-        break;
+    case os::WM_SIZE: LayoutMainWindow(int(wParam), os::LOWORD(lParam), os::HIWORD(lParam), true); break;
+    case os::WM_PAINT: LayoutMainWindow(int(wParam), os::LOWORD(lParam), os::HIWORD(lParam), false); break;
     case os::WM_CLOSE:
         // A close while a modal window runs (a termination signal: the
         // close box of a disabled window takes no click) would destroy the
@@ -87,14 +83,9 @@ os::LRESULT MainWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPAR
             os::PostMessage(hwnd, os::WM_CLOSE, 0, 0);
         }
         break;
-    case os::WM_ERASEBKGND:
-        EraseBackground(hwnd, reinterpret_cast<os::HDC>(wParam));
-        return 0;
-    case os::WM_DESTROY:
-        os::PostQuitMessage(0);
-        return 0;
-    default:
-        break;
+    case os::WM_ERASEBKGND: EraseBackground(hwnd, reinterpret_cast<os::HDC>(wParam)); return 0;
+    case os::WM_DESTROY: os::PostQuitMessage(0); return 0;
+    default: break;
     }
     return os::DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -23,4 +23,3 @@ void MovePanes(int top, int paneHeight, int width) {
     theApp.InputWindow().Resize(theApp.BrowserWidth(), top, theApp.InputWidth(), paneHeight - theApp.ToolsHeight());
     MoveToolPanes(top, paneHeight, width);
 }
-

@@ -9,7 +9,7 @@ inline constexpr int kSampleColumns = 6;
 
 // The eight fonts of the sample's text styles, the first one current.
 inline constexpr const char16_t* kSampleFonts[] = {u"dim",     u"italic",          u"scripts", u"timesou",
-                                                    u"gothicg", u"Times New Roman", u"Arial",   u"Courier New"};
+                                                   u"gothicg", u"Times New Roman", u"Arial",   u"Courier New"};
 // How many of them are the engine's stroke fonts (the rest are system fonts).
 inline constexpr int kSampleStrokeFonts = 5;
 

@@ -134,8 +134,8 @@ os::HWND CWvCtrlToolbar::Create(os::HINSTANCE inst, os::HWND ownerWindow) {
                                 inst, nullptr);
     if (!window) return nullptr;
     os::SetWindowLongPtr(window, os::GWLP_USERDATA, reinterpret_cast<os::LONG_PTR>(this));
-    control = os::CreateWindowEx(0, os::TOOLBARCLASSNAME, u"", kControlStyle, 0, 0, 300, 30, window, nullptr, inst,
-                                 nullptr);
+    control =
+        os::CreateWindowEx(0, os::TOOLBARCLASSNAME, u"", kControlStyle, 0, 0, 300, 30, window, nullptr, inst, nullptr);
     if (!control) return nullptr;
     os::SetWindowLongPtr(control, os::GWLP_USERDATA, reinterpret_cast<os::LONG_PTR>(this));
     HandControlItsButtons();
@@ -175,8 +175,10 @@ void CWvCtrlToolbar::ResetButtons() {
     os::SendMessage(control, os::TB_ADDBUTTONSW, os::WPARAM(count), reinterpret_cast<os::LPARAM>(table));
     os::ShowWindow(control, os::SW_SHOW);
     os::SetWindowLongPtr(control, os::GWL_STYLE, os::GetWindowLongPtr(control, os::GWL_STYLE) | os::TBSTYLE_FLAT);
-    if (orientation == 0) height = buttonHeight + 2;
-    else width = buttonWidth + 2;
+    if (orientation == 0)
+        height = buttonHeight + 2;
+    else
+        width = buttonWidth + 2;
 }
 
 void CWvCtrlToolbar::Refresh(os::HWND controlWindow) {

@@ -25,8 +25,8 @@ public:
 
     int64_t commandId = 0;  // 0: the separator definition
     char16_t tooltip[kTooltipCapacity] = {};
-    int bitmapId = 0;       // resource id of the 16 x 16 bitmap (low 16 bits)
-    int imageIndex = 0;     // set by CWvCtrlToolbar::BuildImageList
+    int bitmapId = 0;    // resource id of the 16 x 16 bitmap (low 16 bits)
+    int imageIndex = 0;  // set by CWvCtrlToolbar::BuildImageList
 };
 
 // The definitions one toolbar draws from; owns its image list and items.

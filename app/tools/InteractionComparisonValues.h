@@ -8,10 +8,9 @@
 inline constexpr int kInteractionComparisonRows = 110;
 inline constexpr int kInteractionComparisonColumns = 10;
 
-extern const double InteractionComparisonValues[kInteractionComparisonRows *
-                                                kInteractionComparisonColumns];
+extern const double InteractionComparisonValues[kInteractionComparisonRows * kInteractionComparisonColumns];
 
 // The chart builders' name for the same table.
-inline constexpr const double (&InteractionComparisonTable)[kInteractionComparisonRows *
-                                                            kInteractionComparisonColumns] =
+inline constexpr const double (
+    &InteractionComparisonTable)[kInteractionComparisonRows * kInteractionComparisonColumns] =
     InteractionComparisonValues;

@@ -7,12 +7,12 @@
 #include <vector>
 
 struct LinearSystem {
-  std::int32_t n = 3;  // equations and unknowns
-  std::vector<double> rhs = std::vector<double>(3, 0.0);  // b; entry r belongs to equation r
-  // A by rows: element c of row r is the coefficient of unknown c in equation r.
-  std::vector<std::vector<double>> rows = std::vector<std::vector<double>>(3, std::vector<double>(3, 0.0));
-  std::vector<double> solution = std::vector<double>(3, 0.0);  // x after the last solve
-  std::vector<double> residual = std::vector<double>(3, 0.0);  // b - A x after the last solve
+    std::int32_t n = 3;                                     // equations and unknowns
+    std::vector<double> rhs = std::vector<double>(3, 0.0);  // b; entry r belongs to equation r
+    // A by rows: element c of row r is the coefficient of unknown c in equation r.
+    std::vector<std::vector<double>> rows = std::vector<std::vector<double>>(3, std::vector<double>(3, 0.0));
+    std::vector<double> solution = std::vector<double>(3, 0.0);  // x after the last solve
+    std::vector<double> residual = std::vector<double>(3, 0.0);  // b - A x after the last solve
 };
 
 // The display pane's name for it.

@@ -13,11 +13,11 @@ inline constexpr int kNamedColourCount = 1109;
 extern const char* const NamedColourTable[2 * kNamedColourCount];
 
 struct NamedColour {
-  const char* name;   // with its tag
-  const char* value;  // "#RRGGBB"
-  std::uint8_t red;
-  std::uint8_t green;
-  std::uint8_t blue;
+    const char* name;   // with its tag
+    const char* value;  // "#RRGGBB"
+    std::uint8_t red;
+    std::uint8_t green;
+    std::uint8_t blue;
 };
 
 // Entry (index modulo the entry count); a negative index counts back from the

@@ -32,8 +32,8 @@ void ShowResultTable(os::HWND grid, const ResultTable& table, std::string title)
 // The names the comparison table's title carries; the shell fills them from
 // its settings.
 struct InteractionComparisonNames {
-  std::string project = "Sample Tower";
-  std::string engineer = "Ferrolux";
+    std::string project = "Sample Tower";
+    std::string engineer = "Ferrolux";
 };
 
 // The comparison table's title at `when` (local time): a heading naming the

@@ -15,11 +15,11 @@ constexpr std::int32_t kHeaderLines = 2;
 // One decimal, trailing zeros trimmed but one kept after the point, "." as
 // the separator (the engine's number text, narrowed).
 std::string OneDecimal(double value) {
-  char16_t wide[400];
-  const int length = FormatNumber(value, wide, std::size(wide), 1, true);
-  std::string text(std::size_t(length), ' ');
-  for (int i = 0; i < length; ++i) text[std::size_t(i)] = char(wide[i]);
-  return text;
+    char16_t wide[400];
+    const int length = FormatNumber(value, wide, std::size(wide), 1, true);
+    std::string text(std::size_t(length), ' ');
+    for (int i = 0; i < length; ++i) text[std::size_t(i)] = char(wide[i]);
+    return text;
 }
 
 }  // namespace
@@ -36,18 +36,15 @@ ResultTable::ResultTable(std::string tableName)
       cell(kRows, std::vector<std::string>(kColumns)) {}
 
 std::string ResultCellText(std::int32_t kind, double value) {
-  switch (kind) {
+    switch (kind) {
     case kResultCellInt: {
-      char text[400];
-      std::snprintf(text, sizeof text, "%.0f", std::trunc(value));
-      return text;
+        char text[400];
+        std::snprintf(text, sizeof text, "%.0f", std::trunc(value));
+        return text;
     }
     case kResultCellOneDecimal:
-    case kResultCellOneDecimal3:
-      return OneDecimal(value);
-    case kResultCellPlaceholder:
-      return " *---* ";
-    default:
-      return {};
-  }
+    case kResultCellOneDecimal3: return OneDecimal(value);
+    case kResultCellPlaceholder: return " *---* ";
+    default: return {};
+    }
 }

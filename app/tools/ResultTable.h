@@ -9,24 +9,24 @@
 
 // How a column turns a number into cell text and how the text is sent.
 enum ResultCellKind : std::int32_t {
-  kResultCellInt = 1,          // truncated toward zero; sent as an int cell
-  kResultCellOneDecimal = 2,   // one decimal, the last zero kept; sent as a double cell
-  kResultCellOneDecimal3 = 3,  // the same as 2
-  kResultCellPlaceholder = 4,  // " *---* "; sent as text
+    kResultCellInt = 1,          // truncated toward zero; sent as an int cell
+    kResultCellOneDecimal = 2,   // one decimal, the last zero kept; sent as a double cell
+    kResultCellOneDecimal3 = 3,  // the same as 2
+    kResultCellPlaceholder = 4,  // " *---* "; sent as text
 };
 
 struct ResultTable {
-  explicit ResultTable(std::string tableName);
+    explicit ResultTable(std::string tableName);
 
-  std::string name;  // not displayed
-  std::int32_t rowCount = 0;
-  std::int32_t columnCount = 0;
-  std::int32_t defaultKind = 0;  // stored only
-  std::int32_t headerLineCount = 0;
-  std::vector<std::int32_t> cellKind;            // per column
-  std::vector<std::string> columnKey;            // per column: first title line
-  std::vector<std::vector<std::string>> columnHeader;  // per column: unit line, code line
-  std::vector<std::vector<std::string>> cell;          // per row, per column
+    std::string name;  // not displayed
+    std::int32_t rowCount = 0;
+    std::int32_t columnCount = 0;
+    std::int32_t defaultKind = 0;  // stored only
+    std::int32_t headerLineCount = 0;
+    std::vector<std::int32_t> cellKind;                  // per column
+    std::vector<std::string> columnKey;                  // per column: first title line
+    std::vector<std::vector<std::string>> columnHeader;  // per column: unit line, code line
+    std::vector<std::vector<std::string>> cell;          // per row, per column
 };
 
 // The text a column of that kind holds for the value (empty for an unknown

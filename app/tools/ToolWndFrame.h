@@ -23,16 +23,16 @@ struct DRAWITEMSTRUCT;
 
 // One control of a tool window's creation table.
 struct ToolControlSpec {
-  int id;
-  const char16_t* className;
-  const char16_t* text;
-  os::DWORD style;
-  os::DWORD exStyle;
+    int id;
+    const char16_t* className;
+    const char16_t* text;
+    os::DWORD style;
+    os::DWORD exStyle;
 };
 
 // The style of the tools' owner-drawn lists that keep no data of their own.
 extern const os::DWORD kToolListStyle;
-inline constexpr os::COLORREF kToolRowTextColour = 0xDC0096;  // RGB(150, 0, 220)
+inline constexpr os::COLORREF kToolRowTextColour = 0xDC0096;    // RGB(150, 0, 220)
 inline constexpr os::COLORREF kToolLabelTextColour = 0x0000C8;  // RGB(200, 0, 0)
 inline constexpr os::COLORREF kToolLabelBackColour = 0xC80000;  // RGB(0, 0, 200)
 
@@ -46,30 +46,30 @@ void DrawToolListRow(const os::DRAWITEMSTRUCT& item, const std::string* text);
 // Serif" of 10 points, weight 500, in kToolRowTextColour, transparent; the
 // DC's former font, mode and colour come back at its end.
 class ToolRowText {
- public:
-  explicit ToolRowText(os::HDC dc);
-  ~ToolRowText();
-  ToolRowText(const ToolRowText&) = delete;
-  ToolRowText& operator=(const ToolRowText&) = delete;
+public:
+    explicit ToolRowText(os::HDC dc);
+    ~ToolRowText();
+    ToolRowText(const ToolRowText&) = delete;
+    ToolRowText& operator=(const ToolRowText&) = delete;
 
- private:
-  os::HDC dc_;
-  os::HFONT font_;
-  os::HFONT oldFont_;
-  int oldMode_;
-  os::COLORREF oldColour_;
+private:
+    os::HDC dc_;
+    os::HFONT font_;
+    os::HFONT oldFont_;
+    int oldMode_;
+    os::COLORREF oldColour_;
 };
 
 struct ToolWndFrame {
-  os::HINSTANCE instance = nullptr;
-  os::HWND window = nullptr;
-  int width = 0;  // the size last given by the owner: layout and paint buffer
-  int height = 0;
-  os::COLORREF backgroundColour = kToolBackgroundColour;
-  os::COLORREF borderColour = kToolBorderColour;  // frames the window draws itself
-  os::HDC paintDC = nullptr;  // the memory DC while a paint runs
-  char16_t title[kToolTitleCapacity] = {};
-  int captionHeight = kToolCaptionHeight;
+    os::HINSTANCE instance = nullptr;
+    os::HWND window = nullptr;
+    int width = 0;  // the size last given by the owner: layout and paint buffer
+    int height = 0;
+    os::COLORREF backgroundColour = kToolBackgroundColour;
+    os::COLORREF borderColour = kToolBorderColour;  // frames the window draws itself
+    os::HDC paintDC = nullptr;                      // the memory DC while a paint runs
+    char16_t title[kToolTitleCapacity] = {};
+    int captionHeight = kToolCaptionHeight;
 };
 
 // Copies at most 511 characters of `text` (null: none) into the title, always
@@ -83,8 +83,8 @@ void SetToolTitle(ToolWndFrame& frame, const char16_t* text);
 // success the frame records the window and its size and the window's
 // GWLP_USERDATA holds `object`. True when this call created the window: the
 // tool then runs its set-up steps and shows it.
-bool CreateToolWindow(ToolWndFrame& frame, os::HINSTANCE instance, const char16_t* className,
-                      os::WNDPROC proc, os::HWND parent, int x, int y, int width, int height, void* object);
+bool CreateToolWindow(ToolWndFrame& frame, os::HINSTANCE instance, const char16_t* className, os::WNDPROC proc,
+                      os::HWND parent, int x, int y, int width, int height, void* object);
 
 // Moves an existing tool window to (0, y, width, height), repainting, and
 // records the size. False (nothing done) when the window does not exist.
@@ -132,7 +132,7 @@ os::LRESULT ForwardToTool(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LP
 
 template <class Tool>
 os::LRESULT ToolStaticWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
-  return ForwardToTool(hwnd, msg, wParam, lParam, [](void* tool, os::UINT m, os::WPARAM w, os::LPARAM l) {
-    return static_cast<Tool*>(tool)->WndProc(m, w, l);
-  });
+    return ForwardToTool(hwnd, msg, wParam, lParam, [](void* tool, os::UINT m, os::WPARAM w, os::LPARAM l) {
+        return static_cast<Tool*>(tool)->WndProc(m, w, l);
+    });
 }

@@ -223,10 +223,8 @@ void Grid::MouseDown(Point pt, bool shift) {
 
 void Grid::KeyDown(UINT vk) {
   if (model.editing) {
-    if (vk == VK_RETURN)
-      Commit();
-    else if (vk == VK_ESCAPE)
-      Cancel();
+    if (vk == VK_RETURN) Commit();
+    else if (vk == VK_ESCAPE) Cancel();
     return;
   }
   const bool shift = GetKeyState(VK_SHIFT) < 0;
@@ -244,10 +242,8 @@ void Grid::KeyDown(UINT vk) {
     case VK_END: Select(control ? model.rows : row, model.columns, shift); break;
     case 'C':
     case VK_INSERT:
-      if (control)
-        Copy();
-      else if (vk == VK_INSERT && shift)
-        Paste();
+      if (control) Copy();
+      else if (vk == VK_INSERT && shift) Paste();
       break;
     case 'V':
       if (control) Paste();

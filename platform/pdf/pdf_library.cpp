@@ -81,8 +81,8 @@ FERRO_PDF_EXPORT int FerroPdfRenderPage(const char* path, const char* password, 
         }
     }
     int length = 0;
-    unsigned char* bytes = stbi_write_png_to_mem(image.constBits(), int(image.bytesPerLine()), int(width),
-                                                 int(height), 4, &length);
+    unsigned char* bytes =
+        stbi_write_png_to_mem(image.constBits(), int(image.bytesPerLine()), int(width), int(height), 4, &length);
     if (!bytes || length <= 0) {
         std::free(bytes);
         return kFerroPdfRenderFailed;

@@ -22,8 +22,8 @@ enum FerroPdfResult {
 // length in points x dpi / 72, rounded to the nearest pixel. A page of more
 // than kFerroPdfMaxPixels pixels is not rendered (kFerroPdfRenderFailed).
 // On failure *png is null and *size 0.
-using FerroPdfRenderPageFn = int (*)(const char* path, const char* password, int page, double dpi,
-                                     unsigned char** png, size_t* size);
+using FerroPdfRenderPageFn = int (*)(const char* path, const char* password, int page, double dpi, unsigned char** png,
+                                     size_t* size);
 using FerroPdfFreeFn = void (*)(unsigned char* png);
 
 }  // extern "C"

@@ -105,8 +105,8 @@ void Plot::SetColour(const std::string& name) {
     static const struct {
         const char* name;
         int rgb;
-    } colours[] = {{"black", 0x000000}, {"white", 0xFFFFFF}, {"red", 0xFF0000},     {"green", 0x00FF00},
-                   {"blue", 0x0000FF},  {"cyan", 0x00FFFF},  {"yellow", 0xFFFF00}, {"magenta", 0xFF00FF},
+    } colours[] = {{"black", 0x000000},  {"white", 0xFFFFFF}, {"red", 0xFF0000},    {"green", 0x00FF00},
+                   {"blue", 0x0000FF},   {"cyan", 0x00FFFF},  {"yellow", 0xFFFF00}, {"magenta", 0xFF00FF},
                    {"orange", 0xFFA500}, {"fore", 0x000000}};
     for (const auto& c : colours)
         if (name == c.name) m_colour = c.rgb;

@@ -80,14 +80,14 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
 
 const std::unordered_map<std::string_view, char32_t>& Greek() {
     static const std::unordered_map<std::string_view, char32_t> table = {
-        {"alpha", U'α'},   {"beta", U'β'},     {"gamma", U'γ'},  {"delta", U'δ'},   {"epsilon", U'ϵ'},
-        {"varepsilon", U'ε'}, {"zeta", U'ζ'},  {"eta", U'η'},    {"theta", U'θ'},   {"vartheta", U'ϑ'},
-        {"iota", U'ι'},    {"kappa", U'κ'},    {"lambda", U'λ'}, {"mu", U'μ'},      {"nu", U'ν'},
-        {"xi", U'ξ'},      {"pi", U'π'},       {"varpi", U'ϖ'},  {"rho", U'ρ'},     {"varrho", U'ϱ'},
-        {"sigma", U'σ'},   {"varsigma", U'ς'}, {"tau", U'τ'},    {"upsilon", U'υ'}, {"phi", U'ϕ'},
-        {"varphi", U'φ'},  {"chi", U'χ'},      {"psi", U'ψ'},    {"omega", U'ω'},   {"Gamma", U'Γ'},
-        {"Delta", U'Δ'},   {"Theta", U'Θ'},    {"Lambda", U'Λ'}, {"Xi", U'Ξ'},      {"Pi", U'Π'},
-        {"Sigma", U'Σ'},   {"Upsilon", U'Υ'},  {"Phi", U'Φ'},    {"Psi", U'Ψ'},     {"Omega", U'Ω'}};
+        {"alpha", U'α'},      {"beta", U'β'},     {"gamma", U'γ'},  {"delta", U'δ'},   {"epsilon", U'ϵ'},
+        {"varepsilon", U'ε'}, {"zeta", U'ζ'},     {"eta", U'η'},    {"theta", U'θ'},   {"vartheta", U'ϑ'},
+        {"iota", U'ι'},       {"kappa", U'κ'},    {"lambda", U'λ'}, {"mu", U'μ'},      {"nu", U'ν'},
+        {"xi", U'ξ'},         {"pi", U'π'},       {"varpi", U'ϖ'},  {"rho", U'ρ'},     {"varrho", U'ϱ'},
+        {"sigma", U'σ'},      {"varsigma", U'ς'}, {"tau", U'τ'},    {"upsilon", U'υ'}, {"phi", U'ϕ'},
+        {"varphi", U'φ'},     {"chi", U'χ'},      {"psi", U'ψ'},    {"omega", U'ω'},   {"Gamma", U'Γ'},
+        {"Delta", U'Δ'},      {"Theta", U'Θ'},    {"Lambda", U'Λ'}, {"Xi", U'Ξ'},      {"Pi", U'Π'},
+        {"Sigma", U'Σ'},      {"Upsilon", U'Υ'},  {"Phi", U'Φ'},    {"Psi", U'Ψ'},     {"Omega", U'Ω'}};
     return table;
 }
 
@@ -98,22 +98,22 @@ struct Symbol {
 };
 const std::unordered_map<std::string_view, Symbol>& Symbols() {
     static const std::unordered_map<std::string_view, Symbol> table = {
-        {"to", {U'→', Kind::Rel}},         {"rightarrow", {U'→', Kind::Rel}}, {"leftarrow", {U'←', Kind::Rel}},
-        {"infty", {U'∞', Kind::Ord}},      {"partial", {U'∂', Kind::Ord}},    {"nabla", {U'∇', Kind::Ord}},
-        {"cdot", {U'⋅', Kind::Bin}},       {"times", {U'×', Kind::Bin}},      {"pm", {U'±', Kind::Bin}},
-        {"mp", {U'∓', Kind::Bin}},         {"div", {U'÷', Kind::Bin}},        {"leq", {U'≤', Kind::Rel}},
-        {"le", {U'≤', Kind::Rel}},         {"geq", {U'≥', Kind::Rel}},        {"ge", {U'≥', Kind::Rel}},
-        {"neq", {U'≠', Kind::Rel}},        {"ne", {U'≠', Kind::Rel}},         {"approx", {U'≈', Kind::Rel}},
-        {"equiv", {U'≡', Kind::Rel}},      {"sim", {U'∼', Kind::Rel}},        {"in", {U'∈', Kind::Rel}},
-        {"{", {U'{', Kind::Open}},         {"}", {U'}', Kind::Close}},        {"ldots", {U'…', Kind::Ord}},
-        {"cdots", {U'⋯', Kind::Ord}},      {"prime", {U'′', Kind::Ord}}};
+        {"to", {U'→', Kind::Rel}},    {"rightarrow", {U'→', Kind::Rel}}, {"leftarrow", {U'←', Kind::Rel}},
+        {"infty", {U'∞', Kind::Ord}}, {"partial", {U'∂', Kind::Ord}},    {"nabla", {U'∇', Kind::Ord}},
+        {"cdot", {U'⋅', Kind::Bin}},  {"times", {U'×', Kind::Bin}},      {"pm", {U'±', Kind::Bin}},
+        {"mp", {U'∓', Kind::Bin}},    {"div", {U'÷', Kind::Bin}},        {"leq", {U'≤', Kind::Rel}},
+        {"le", {U'≤', Kind::Rel}},    {"geq", {U'≥', Kind::Rel}},        {"ge", {U'≥', Kind::Rel}},
+        {"neq", {U'≠', Kind::Rel}},   {"ne", {U'≠', Kind::Rel}},         {"approx", {U'≈', Kind::Rel}},
+        {"equiv", {U'≡', Kind::Rel}}, {"sim", {U'∼', Kind::Rel}},        {"in", {U'∈', Kind::Rel}},
+        {"{", {U'{', Kind::Open}},    {"}", {U'}', Kind::Close}},        {"ldots", {U'…', Kind::Ord}},
+        {"cdots", {U'⋯', Kind::Ord}}, {"prime", {U'′', Kind::Ord}}};
     return table;
 }
 
 bool IsFunctionName(std::string_view name) {
-    static const std::string_view names[] = {"lim", "cos", "sin", "tan", "cot", "sec", "csc", "log", "ln",
-                                             "exp", "max", "min", "sup", "inf", "det", "arg", "sinh",
-                                             "cosh", "tanh", "arcsin", "arccos", "arctan"};
+    static const std::string_view names[] = {"lim",  "cos",  "sin",  "tan",    "cot",    "sec",   "csc", "log",
+                                             "ln",   "exp",  "max",  "min",    "sup",    "inf",   "det", "arg",
+                                             "sinh", "cosh", "tanh", "arcsin", "arccos", "arctan"};
     return std::find(std::begin(names), std::end(names), name) != std::end(names);
 }
 
@@ -163,9 +163,8 @@ private:
                 continue;  // a small space was added into the row, or nothing at all
             AttachScripts(atom, size, roman, depth);
             // A binary operator with nothing to its left is an ordinary atom.
-            if (atom.kind == Kind::Bin &&
-                (!haveLast || last == Kind::Bin || last == Kind::Op || last == Kind::Rel || last == Kind::Open ||
-                 last == Kind::Punct))
+            if (atom.kind == Kind::Bin && (!haveLast || last == Kind::Bin || last == Kind::Op || last == Kind::Rel ||
+                                           last == Kind::Open || last == Kind::Punct))
                 atom.kind = Kind::Ord;
             const double space = haveLast ? Spacing(last, atom.kind, size) : 0;
             Append(row, atom.box, space);
@@ -233,9 +232,12 @@ private:
         int open = 1;
         while (!AtEnd() && open > 0) {
             const char c = m_text[m_pos++];
-            if (c == '\\' && !AtEnd()) ++m_pos;
-            else if (c == '{') ++open;
-            else if (c == '}') --open;
+            if (c == '\\' && !AtEnd())
+                ++m_pos;
+            else if (c == '{')
+                ++open;
+            else if (c == '}')
+                --open;
         }
     }
 
@@ -245,12 +247,23 @@ private:
         Face face = Face::Serif;
         switch (c) {
         case '+': atom.kind = Kind::Bin; break;
-        case '-': c = U'−'; atom.kind = Kind::Bin; break;
-        case '*': c = U'∗'; atom.kind = Kind::Bin; break;
-        case '=': case '<': case '>': atom.kind = Kind::Rel; break;
-        case ',': case ';': atom.kind = Kind::Punct; break;
-        case '(': case '[': atom.kind = Kind::Open; break;
-        case ')': case ']': atom.kind = Kind::Close; break;
+        case '-':
+            c = U'−';
+            atom.kind = Kind::Bin;
+            break;
+        case '*':
+            c = U'∗';
+            atom.kind = Kind::Bin;
+            break;
+        case '=':
+        case '<':
+        case '>': atom.kind = Kind::Rel; break;
+        case ',':
+        case ';': atom.kind = Kind::Punct; break;
+        case '(':
+        case '[': atom.kind = Kind::Open; break;
+        case ')':
+        case ']': atom.kind = Kind::Close; break;
         case '\'': c = U'′'; break;
         default:
             if (!roman && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) face = Face::SerifItalic;

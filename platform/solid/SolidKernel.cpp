@@ -433,9 +433,7 @@ Object::Object(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
 Object::~Object() = default;
 
 int Object::Type() const { return impl_->type; }
-int Object::GetAttribute(int index) const {
-    return index >= 0 && index < kAttributeCount ? attributes_[index] : 0;
-}
+int Object::GetAttribute(int index) const { return index >= 0 && index < kAttributeCount ? attributes_[index] : 0; }
 void Object::SetAttribute(int index, int value) {
     if (index >= 0 && index < kAttributeCount) attributes_[index] = value;
 }

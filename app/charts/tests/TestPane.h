@@ -8,6 +8,6 @@
 inline os::HWND MakeTestPane(int width, int height) {
     os::testing::Recorder::Get().Reset();
     os::testing::Recorder::Register();
-    return os::CreateWindowEx(0, u"Recorder", u"Pane", os::WS_OVERLAPPED | os::WS_VISIBLE, 0, 0, width, height,
-                              nullptr, nullptr, nullptr, nullptr);
+    return os::CreateWindowEx(0, u"Recorder", u"Pane", os::WS_OVERLAPPED | os::WS_VISIBLE, 0, 0, width, height, nullptr,
+                              nullptr, nullptr, nullptr);
 }

@@ -64,7 +64,7 @@ ChartCurveSet Curves(int count, int made) {
 }
 
 class BuilderTest : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override {
         parent_ = MakeTestPane(1000, 800);
         viewer_.Create(nullptr, parent_, 0, 0, 600, 450);
@@ -127,8 +127,8 @@ TEST(ChartSettings, DefaultsColoursAndLookups) {
     EXPECT_STREQ(FontFileOf("Arial Italic"), "ariali.ttf");
     EXPECT_STREQ(FontFileOf("arial"), "arialbd.ttf");  // case counts
     EXPECT_STREQ(FontFileOf("timesi.ttf"), "arialbd.ttf");
-    const std::pair<const char*, int> symbols[] = {{"Square", 1}, {"Cross", 8}, {"Star", 13}, {"Arrow", 18},
-                                                   {"cross", 0},  {"", 0}};
+    const std::pair<const char*, int> symbols[] = {{"Square", 1}, {"Cross", 8}, {"Star", 13},
+                                                   {"Arrow", 18}, {"cross", 0}, {"", 0}};
     for (auto [name, code] : symbols) EXPECT_EQ(SymbolCodeOf(name), code) << name;
     EXPECT_EQ(DashPatternOf("DotDashLine"), 0x05050205u);
     EXPECT_EQ(DashPatternOf("AltDashLine"), 0x0A050505u);

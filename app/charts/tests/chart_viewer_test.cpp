@@ -23,14 +23,14 @@ using charts::ViewPortManager;
 // An XY chart that counts its renderings: the viewer reads the metrics once
 // for each.
 class CountingChart : public charts::XYChart {
-   public:
+public:
     CountingChart() : XYChart(600, 450, 0xFFFFFF) {
         setPlotArea(80, 64, 472, 290, 0xFFFFFF, charts::DefaultColor, charts::DefaultColor, 0xCCCCCC, 0xCCCCCC);
         addLineLayer({0, 1, 4, 9, 16}, 0xFF3333, "VBA Results")->setXData({0, 1, 2, 3, 4});
     }
     int renders = 0;
 
-   protected:
+protected:
     std::string contentMetrics() const override {
         ++const_cast<CountingChart*>(this)->renders;
         return XYChart::contentMetrics();
@@ -38,7 +38,7 @@ class CountingChart : public charts::XYChart {
 };
 
 class ViewerTest : public ::testing::Test {
-   protected:
+protected:
     void SetUp() override {
         parent_ = MakeTestPane(700, 520);
         viewer_.Create(nullptr, parent_, 0, 0, 600, 450);
@@ -206,7 +206,7 @@ TEST_F(ViewerTest, ZoomInClickDragAndLimits) {
     Down(316, 209);
     Up(316, 209);
     EXPECT_DOUBLE_EQ(vp().getViewPortWidth(), 0.5);
-    EXPECT_EQ(vp().getViewPortHeight(), 1.0);  // zoom direction 0: horizontal
+    EXPECT_EQ(vp().getViewPortHeight(), 1.0);          // zoom direction 0: horizontal
     EXPECT_NEAR(vp().getViewPortLeft(), 0.25, 1e-12);  // the point under the mouse stays
     ASSERT_EQ(changes_.size(), 1u);
     EXPECT_TRUE(changes_[0].chart && changes_[0].imageMap);
@@ -371,22 +371,24 @@ TEST(ChartViewerBmp, ImagesAreCheckedAgainstTheirBlock) {
         std::size_t at;
         std::uint32_t value;
     } faults[] = {
-        {10, 0xFFFFFFF0u},            // pixels past the end
+        {10, 0xFFFFFFF0u},                      // pixels past the end
         {10, std::uint32_t(good.size() - 10)},  // too few pixel bytes
-        {10, 20},                     // pixels inside the header
-        {14, 0x7FFFFFFF},             // header past the end
-        {14, 12},                     // a core header
-        {18, 0},                      // no width
-        {18, 0x80000000u},            // negative width
-        {22, 100000},                 // taller than the block
-        {22, 0x80000000u},            // the most negative height
-        {28, 8},                      // no colour table
-        {30, 1},                      // compressed
+        {10, 20},                               // pixels inside the header
+        {14, 0x7FFFFFFF},                       // header past the end
+        {14, 12},                               // a core header
+        {18, 0},                                // no width
+        {18, 0x80000000u},                      // negative width
+        {22, 100000},                           // taller than the block
+        {22, 0x80000000u},                      // the most negative height
+        {28, 8},                                // no colour table
+        {30, 1},                                // compressed
     };
     for (const auto& f : faults) {
         std::vector<std::uint8_t> bad = good;
-        if (f.at == 28) bad[28] = std::uint8_t(f.value), bad[29] = 0;
-        else put32(bad, f.at, f.value);
+        if (f.at == 28)
+            bad[28] = std::uint8_t(f.value), bad[29] = 0;
+        else
+            put32(bad, f.at, f.value);
         EXPECT_FALSE(CheckBmpImage(bad.data(), bad.size())) << f.at << " " << f.value;
     }
     EXPECT_FALSE(CheckBmpImage(good.data(), 53));

@@ -25,9 +25,8 @@ bool ToUtf16(std::string_view text, std::u16string* out) {
 }
 
 bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char16_t x, char16_t y) {
-        return std::towupper(wint_t(x)) == std::towupper(wint_t(y));
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char16_t x, char16_t y) { return std::towupper(wint_t(x)) == std::towupper(wint_t(y)); });
 }
 
 // The file's own spelling: '\' separates too.

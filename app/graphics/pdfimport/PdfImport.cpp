@@ -67,8 +67,7 @@ bool ImportPdfPage(DrHandle window, const std::u16string& path) {
     }
     unsigned char* png = nullptr;
     size_t size = 0;
-    const int result =
-        render(WideToUtf8String(path).c_str(), settings.password.c_str(), 1, settings.dpi, &png, &size);
+    const int result = render(WideToUtf8String(path).c_str(), settings.password.c_str(), 1, settings.dpi, &png, &size);
     std::string bytes;
     if (result == kFerroPdfOk && png) bytes.assign(reinterpret_cast<const char*>(png), size);
     if (png) release(png);

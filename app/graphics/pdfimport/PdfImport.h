@@ -27,8 +27,7 @@ bool ImportPdfPage(DrHandle window, const std::u16string& path);
 // Places the pixels (bytes per pixel x 8 bits, topDown 1 = first row on top)
 // as the image record "Sample image" (made from them when the drawing has no
 // record of that name, else the existing one) at the origin.
-void AddSampleImage(DrHandle window, const std::uint8_t* pixels, int width, int height, int bytesPerPixel,
-                    int topDown);
+void AddSampleImage(DrHandle window, const std::uint8_t* pixels, int width, int height, int bytesPerPixel, int topDown);
 
 // Places the image file as an underlay: locks the drawing's standard layer,
 // adds the layer "Quad", empties the window's current block and references

@@ -26,13 +26,13 @@ constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  
                                       31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
 constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                       2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr uint16_t kDistanceBase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
-                                        33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
+constexpr uint16_t kDistanceBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                        33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
                                         1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6,
+constexpr uint8_t kDistanceExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                         6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
-constexpr uint8_t kCodeLengthOrder[kCodeLengthCodes] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5,
-                                                        11, 4, 12, 3, 13, 2, 14, 1, 15};
+constexpr uint8_t kCodeLengthOrder[kCodeLengthCodes] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                                        11, 4,  12, 3, 13, 2, 14, 1, 15};
 
 // Bits least significant first; callers ask Has before they read.
 struct BitReader {
@@ -70,7 +70,7 @@ struct BitReader {
 // number) or kEmptySlot. A table of the first kTableBits bits answers most
 // symbols at once; where it cannot decide, the walk goes bit by bit.
 class HuffmanTree {
- public:
+public:
     int Make(const uint32_t* lengths, uint32_t count, uint32_t maxLength) {
         count_ = count;
         uint32_t perLength[16] = {}, next[16] = {};
@@ -122,7 +122,7 @@ class HuffmanTree {
         return Walk(in, 0, symbol);
     }
 
- private:
+private:
     static constexpr int kTableBits = 9;
     static constexpr uint32_t kTableLeaf = 1u << 24;   // symbol, bit count << 16
     static constexpr uint32_t kTableInner = 1u << 25;  // the node after kTableBits bits
@@ -165,7 +165,7 @@ class HuffmanTree {
 
 // The inflate's output: grown by doubling, never zero-filled.
 class OutputBuffer {
- public:
+public:
     uint8_t* data() { return bytes_.get(); }
     const uint8_t* data() const { return bytes_.get(); }
     size_t size() const { return size_; }
@@ -184,13 +184,13 @@ class OutputBuffer {
         return bytes_.get() + size_ - n;
     }
 
- private:
+private:
     std::unique_ptr<uint8_t[]> bytes_;
     size_t size_ = 0, capacity_ = 0;
 };
 
 class Inflater {
- public:
+public:
     Inflater(OutputBuffer& out, size_t limit) : out_(out), limit_(limit) {}
 
     int Run(const uint8_t* in, size_t size) {
@@ -220,7 +220,7 @@ class Inflater {
         return 0;
     }
 
- private:
+private:
     int Stored() {
         const size_t at = (bits_.position + 7) / 8;
         if (size_ - at < 4) return 52;
@@ -261,7 +261,9 @@ class Inflater {
         for (uint32_t i = 0; i < total;) {
             uint32_t symbol;
             if (int error = codeLengthTree.Decode(bits_, &symbol)) return error;
-            auto at = [&](uint32_t k) -> uint32_t& { return k < literals ? lengths[k] : lengths[kLiteralCodes + k - literals]; };
+            auto at = [&](uint32_t k) -> uint32_t& {
+                return k < literals ? lengths[k] : lengths[kLiteralCodes + k - literals];
+            };
             if (symbol <= 15) {
                 at(i++) = symbol;
                 continue;
@@ -337,18 +339,18 @@ uint32_t ReadBig32(const uint8_t* p) {
 
 uint32_t Channels(uint32_t colourType) {
     switch (colourType) {
-        case 2: return 3;
-        case 4: return 2;
-        case 6: return 4;
-        default: return 1;
+    case 2: return 3;
+    case 4: return 2;
+    case 6: return 4;
+    default: return 1;
     }
 }
 
 bool DepthAllowed(uint32_t colourType, uint32_t depth) {
     switch (colourType) {
-        case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
-        case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-        default: return depth == 8 || depth == 16;
+    case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    default: return depth == 8 || depth == 16;
     }
 }
 
@@ -392,26 +394,26 @@ uint8_t Paeth(int a, int b, int c) {
 int Unfilter(uint8_t* row, const uint8_t* prev, uint32_t filter, size_t bytewidth, size_t length) {
     const size_t head = std::min(bytewidth, length);
     switch (filter) {
-        case 0: break;
-        case 1:
-            for (size_t i = bytewidth; i < length; ++i) row[i] = uint8_t(row[i] + row[i - bytewidth]);
-            break;
-        case 2:
-            for (size_t i = 0; i < length; ++i) row[i] = uint8_t(row[i] + prev[i]);
-            break;
-        case 3:
-            for (size_t i = 0; i < head; ++i) row[i] = uint8_t(row[i] + prev[i] / 2);
-            for (size_t i = bytewidth; i < length; ++i) {
-                row[i] = uint8_t(row[i] + (unsigned(row[i - bytewidth]) + prev[i]) / 2);
-            }
-            break;
-        case 4:
-            for (size_t i = 0; i < head; ++i) row[i] = uint8_t(row[i] + prev[i]);
-            for (size_t i = bytewidth; i < length; ++i) {
-                row[i] = uint8_t(row[i] + Paeth(row[i - bytewidth], prev[i], prev[i - bytewidth]));
-            }
-            break;
-        default: return 36;
+    case 0: break;
+    case 1:
+        for (size_t i = bytewidth; i < length; ++i) row[i] = uint8_t(row[i] + row[i - bytewidth]);
+        break;
+    case 2:
+        for (size_t i = 0; i < length; ++i) row[i] = uint8_t(row[i] + prev[i]);
+        break;
+    case 3:
+        for (size_t i = 0; i < head; ++i) row[i] = uint8_t(row[i] + prev[i] / 2);
+        for (size_t i = bytewidth; i < length; ++i) {
+            row[i] = uint8_t(row[i] + (unsigned(row[i - bytewidth]) + prev[i]) / 2);
+        }
+        break;
+    case 4:
+        for (size_t i = 0; i < head; ++i) row[i] = uint8_t(row[i] + prev[i]);
+        for (size_t i = bytewidth; i < length; ++i) {
+            row[i] = uint8_t(row[i] + Paeth(row[i - bytewidth], prev[i], prev[i - bytewidth]));
+        }
+        break;
+    default: return 36;
     }
     return 0;
 }
@@ -444,55 +446,55 @@ int Convert(const PngInfo& info, const uint8_t* raw, size_t stride, std::vector<
         const uint8_t* in = raw + y * stride;
         uint8_t* out = pixels.data() + y * w * 4;
         switch (info.colourType) {
-            case 6:
-                if (depth == 8) {
-                    std::memcpy(out, in, w * 4);
+        case 6:
+            if (depth == 8) {
+                std::memcpy(out, in, w * 4);
+            } else {
+                for (size_t i = 0; i < w * 4; ++i) out[i] = in[2 * i];
+            }
+            break;
+        case 4:
+            for (size_t x = 0; x < w; ++x, out += 4) {
+                const size_t at = x * 2 * (depth / 8);
+                out[0] = out[1] = out[2] = in[at];
+                out[3] = in[at + depth / 8];
+            }
+            break;
+        case 2:
+            for (size_t x = 0; x < w; ++x, out += 4) {
+                uint32_t v[3];
+                for (int c = 0; c < 3; ++c) {
+                    v[c] = depth == 8 ? in[3 * x + c] : uint32_t(in[6 * x + 2 * c]) << 8 | in[6 * x + 2 * c + 1];
+                    out[c] = uint8_t(depth == 8 ? v[c] : v[c] >> 8);
+                }
+                const bool keyed =
+                    info.keyDefined && v[0] == info.keyRed && v[1] == info.keyGreen && v[2] == info.keyBlue;
+                out[3] = keyed ? 0 : 255;
+            }
+            break;
+        case 0:
+            for (size_t x = 0; x < w; ++x, out += 4) {
+                uint32_t v, shown;
+                if (depth == 16) {
+                    v = uint32_t(in[2 * x]) << 8 | in[2 * x + 1];
+                    shown = v >> 8;
+                } else if (depth == 8) {
+                    v = shown = in[x];
                 } else {
-                    for (size_t i = 0; i < w * 4; ++i) out[i] = in[2 * i];
+                    v = Sample(in, x, depth);
+                    shown = v * 255 / ((1u << depth) - 1);
                 }
-                break;
-            case 4:
-                for (size_t x = 0; x < w; ++x, out += 4) {
-                    const size_t at = x * 2 * (depth / 8);
-                    out[0] = out[1] = out[2] = in[at];
-                    out[3] = in[at + depth / 8];
-                }
-                break;
-            case 2:
-                for (size_t x = 0; x < w; ++x, out += 4) {
-                    uint32_t v[3];
-                    for (int c = 0; c < 3; ++c) {
-                        v[c] = depth == 8 ? in[3 * x + c] : uint32_t(in[6 * x + 2 * c]) << 8 | in[6 * x + 2 * c + 1];
-                        out[c] = uint8_t(depth == 8 ? v[c] : v[c] >> 8);
-                    }
-                    const bool keyed = info.keyDefined && v[0] == info.keyRed && v[1] == info.keyGreen &&
-                                       v[2] == info.keyBlue;
-                    out[3] = keyed ? 0 : 255;
-                }
-                break;
-            case 0:
-                for (size_t x = 0; x < w; ++x, out += 4) {
-                    uint32_t v, shown;
-                    if (depth == 16) {
-                        v = uint32_t(in[2 * x]) << 8 | in[2 * x + 1];
-                        shown = v >> 8;
-                    } else if (depth == 8) {
-                        v = shown = in[x];
-                    } else {
-                        v = Sample(in, x, depth);
-                        shown = v * 255 / ((1u << depth) - 1);
-                    }
-                    out[0] = out[1] = out[2] = uint8_t(shown);
-                    out[3] = info.keyDefined && v == info.keyRed ? 0 : 255;
-                }
-                break;
-            case 3:
-                for (size_t x = 0; x < w; ++x, out += 4) {
-                    const uint32_t index = depth == 8 ? in[x] : Sample(in, x, depth);
-                    if (index >= entries) return depth == 8 ? 46 : 47;
-                    std::memcpy(out, info.palette.data() + 4 * index, 4);
-                }
-                break;
+                out[0] = out[1] = out[2] = uint8_t(shown);
+                out[3] = info.keyDefined && v == info.keyRed ? 0 : 255;
+            }
+            break;
+        case 3:
+            for (size_t x = 0; x < w; ++x, out += 4) {
+                const uint32_t index = depth == 8 ? in[x] : Sample(in, x, depth);
+                if (index >= entries) return depth == 8 ? 46 : 47;
+                std::memcpy(out, info.palette.data() + 4 * index, 4);
+            }
+            break;
         }
     }
     return 0;
@@ -549,23 +551,23 @@ bool IsType(const uint8_t* type, const char* name) { return std::memcmp(type, na
 // The transparency chunk of the image's colour type.
 int ReadTransparency(PngInfo& info, const uint8_t* data, uint32_t length) {
     switch (info.colourType) {
-        case 3:
-            if (length > info.palette.size() / 4) return 39;
-            for (uint32_t i = 0; i < length; ++i) info.palette[4 * i + 3] = data[i];
-            return 0;
-        case 0:
-            if (length != 2) return 40;
-            info.keyRed = info.keyGreen = info.keyBlue = uint32_t(data[0]) << 8 | data[1];
-            info.keyDefined = true;
-            return 0;
-        case 2:
-            if (length != 6) return 41;
-            info.keyRed = uint32_t(data[0]) << 8 | data[1];
-            info.keyGreen = uint32_t(data[2]) << 8 | data[3];
-            info.keyBlue = uint32_t(data[4]) << 8 | data[5];
-            info.keyDefined = true;
-            return 0;
-        default: return 42;
+    case 3:
+        if (length > info.palette.size() / 4) return 39;
+        for (uint32_t i = 0; i < length; ++i) info.palette[4 * i + 3] = data[i];
+        return 0;
+    case 0:
+        if (length != 2) return 40;
+        info.keyRed = info.keyGreen = info.keyBlue = uint32_t(data[0]) << 8 | data[1];
+        info.keyDefined = true;
+        return 0;
+    case 2:
+        if (length != 6) return 41;
+        info.keyRed = uint32_t(data[0]) << 8 | data[1];
+        info.keyGreen = uint32_t(data[2]) << 8 | data[3];
+        info.keyBlue = uint32_t(data[4]) << 8 | data[5];
+        info.keyDefined = true;
+        return 0;
+    default: return 42;
     }
 }
 

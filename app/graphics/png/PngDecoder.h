@@ -9,7 +9,7 @@
 #include <vector>
 
 struct PngInfo {
-    uint32_t width = 0;   // from the header, kept when a later step fails
+    uint32_t width = 0;  // from the header, kept when a later step fails
     uint32_t height = 0;
     uint32_t colourType = 0;  // 0 grey, 2 RGB, 3 palette, 4 grey + alpha, 6 RGB + alpha
     uint32_t bitDepth = 0;

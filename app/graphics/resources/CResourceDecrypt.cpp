@@ -29,8 +29,7 @@ int CResourceDecrypt::Decrypt(const uint8_t* bytes, int32_t length, const Cipher
     m_nBufLen = length;
     m_nPosition = 0;
     const std::string digits = std::to_string(length);
-    const std::u16string text =
-        u"End: CResourceDecrypt::Decrypt(... ) => m_nBufLen = " + Utf8ToWide(digits);
+    const std::u16string text = u"End: CResourceDecrypt::Decrypt(... ) => m_nBufLen = " + Utf8ToWide(digits);
     os::MessageBox(nullptr, text.c_str(), u"End: CResourceDecrypt::Decrypt(... )", os::MB_OK | os::MB_ICONWARNING);
     return 1;
 }

@@ -8,7 +8,7 @@
 struct CipherKey;
 
 class CResourceDecrypt : public CResourceFile {
- public:
+public:
     ~CResourceDecrypt() override;
     // Deciphers length bytes (zero-filled to a multiple of 8) into new bytes of
     // the object's own; 1 on success. Needs the object open.

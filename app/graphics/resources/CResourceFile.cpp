@@ -82,10 +82,10 @@ int32_t CResourceFile::Seek(int32_t offset, int origin) {
     if (!m_bIsOpen) return -1;
     int64_t position;
     switch (origin) {
-        case 0: position = offset; break;
-        case 1: position = int64_t(m_nPosition) + offset; break;
-        case 2: return m_nPosition = m_nBufLen;
-        default: return -1;
+    case 0: position = offset; break;
+    case 1: position = int64_t(m_nPosition) + offset; break;
+    case 2: return m_nPosition = m_nBufLen;
+    default: return -1;
     }
     if (position < 0 || position > m_nBufLen) return -1;
     return m_nPosition = int32_t(position);

@@ -10,7 +10,7 @@
 #include "sys/resources.h"
 
 class CResourceFile {
- public:
+public:
     CResourceFile() = default;
     CResourceFile(const CResourceFile&) = delete;
     CResourceFile& operator=(const CResourceFile&) = delete;
@@ -39,7 +39,7 @@ class CResourceFile {
     int32_t GetLength() const { return m_nBufLen; }
     bool IsOpen() const { return m_bIsOpen != 0; }
 
- protected:
+protected:
     // Releases the bytes unless they are borrowed.
     void ReleaseBytes();
 

@@ -4,11 +4,11 @@
 #include "graphics/resources/CResourceFile.h"
 
 class CResourceTextFile : public CResourceFile {
- public:
+public:
     ~CResourceTextFile() override;
     // Also releases the text buffer, unless the bytes are borrowed.
     void Close() override;
 
- protected:
+protected:
     char16_t* m_pszText = nullptr;  // allocated with malloc
 };

@@ -7,7 +7,7 @@
 struct zip;
 
 class CResourceZip : public CResourceFile {
- public:
+public:
     ~CResourceZip() override;
     void Close() override;
     // 0, and the object closed, when the bytes are not an archive.
@@ -18,7 +18,7 @@ class CResourceZip : public CResourceFile {
     // The open archive, or null; valid until Close.
     zip* GetArchive() const { return m_pZip; }
 
- private:
+private:
     bool OpenArchive();
 
     zip* m_pZip = nullptr;

@@ -59,8 +59,7 @@ DrHandle LayerWhenMissing(DrHandle drawing, const char16_t* name, const char16_t
 }
 
 // A filling of one or two hatch lines, made when the drawing has none.
-DrHandle Filling(DrHandle drawing, const char16_t* name, double spacing, double angle0, bool second,
-                 double angle1) {
+DrHandle Filling(DrHandle drawing, const char16_t* name, double spacing, double angle0, bool second, double angle1) {
     return FindOrAdd(drawing, DR_TABLE_FILLING, name, [&] {
         DrHandle f = drDrwAddFilling(drawing, name);
         drFillSetLine(f, 0, spacing, angle0, 0.5);
@@ -111,11 +110,11 @@ void DrawAreaSample(DrHandle window, const std::vector<std::vector<Pt>>& outline
 void StylesAndDimensions(DrHandle drawing, DrHandle window) {
     DrHandle block = drPropGetHandle(window, DR_PROP_WND_BLOCK);
     drPropPutHandle(drawing, DR_PROP_DRW_LAYER, LayerWhenMissing(drawing, u"FXLayer", u"magenta"));
-    const char16_t* textStyles[] = {u"DimenTxtRZT", u"ItalicTxtRZT", u"ScriptTxtRZT",     u"TimesTxtRZT",
-                                    u"GothicRZT",   u"TimesNRTxtRZT", u"ArialTxtRZT",     u"CourierNewTxtRZT"};
+    const char16_t* textStyles[] = {u"DimenTxtRZT", u"ItalicTxtRZT",  u"ScriptTxtRZT", u"TimesTxtRZT",
+                                    u"GothicRZT",   u"TimesNRTxtRZT", u"ArialTxtRZT",  u"CourierNewTxtRZT"};
     const char16_t* fonts[] = {u"dim",     u"italic",          u"scripts", u"timesou",
                                u"gothicg", u"Times New Roman", u"Arial",   u"Courier New"};
-    const char16_t* dimStyles[] = {u"DimDimenRZT",   u"ItalicDimenRZT",  u"ScriptDimenRZT", u"TimesDimenRZT",
+    const char16_t* dimStyles[] = {u"DimDimenRZT",    u"ItalicDimenRZT",  u"ScriptDimenRZT", u"TimesDimenRZT",
                                    u"GothicDimenRZT", u"TimesNRDimenRZT", u"ArialDimenRZT",  u"CourierNewDimenRZT"};
     DrHandle styles[8];
     for (int i = 0; i < 8; ++i) styles[i] = drDrwAddTextStyle(drawing, textStyles[i], fonts[i], 0);
@@ -131,8 +130,12 @@ void StylesAndDimensions(DrHandle drawing, DrHandle window) {
     DrHandle outline = drBlockAddPolyline(block, 0, 1, 0);
     const struct {
         double x, y, bulge;
-    } vertices[] = {{8.9394, 0, 0},           {32, 0, 0},           {20.7694504, 19.4422064, 0},
-                    {11.287776, 19.4422064, 0}, {11.287776, 22.222736, 0}, {0, 22.222736, 0},
+    } vertices[] = {{8.9394, 0, 0},
+                    {32, 0, 0},
+                    {20.7694504, 19.4422064, 0},
+                    {11.287776, 19.4422064, 0},
+                    {11.287776, 22.222736, 0},
+                    {0, 22.222736, 0},
                     {0, 8.9394, 0.4}};
     for (const auto& v : vertices) drPlineAddVer2(outline, nullptr, v.x, v.y, v.bulge, 0, 0);
     Coloured(outline, u"255, 0, 255");
@@ -187,9 +190,9 @@ void StylesAndDimensions(DrHandle drawing, DrHandle window) {
     Coloured(drBlockAddDimDia2(block, 35, 55, 7, kPi / 6, 8, u"D20:D=<>"), u"100, 10, 255");
     Coloured(drBlockAddDimAng2(block, 4, 55, 9, 52, 4, 57, 10, 59, 8, 57, 0.5, u"Ang20:<>"), u"100, 200, 10");
     const double r = 0.5 * std::hypot(8.0, 3.0), t = std::atan(0.375);
-    Coloured(drBlockAddDimAng(block, 18, 46, 26, 49, 26, 51, 18 + r * std::cos(t), 46 + r * std::sin(t), -0.8,
-                              u"Ang1:<>"),
-             u"150, 10, 10");
+    Coloured(
+        drBlockAddDimAng(block, 18, 46, 26, 49, 26, 51, 18 + r * std::cos(t), 46 + r * std::sin(t), -0.8, u"Ang1:<>"),
+        u"150, 10, 10");
     Coloured(drBlockAddLeader(block, u"Leader Testing RZT May 03, 2020", 15, 42, 10, 4, 55, 2, 1), u"10, 0, 150");
 }
 
@@ -267,10 +270,11 @@ void Texts(DrHandle block, DrHandle drawing) {
     drPropPutStr(style, DR_PROP_TSTYLE_FONT, u"GothicE_RegRZT");
     Coloured(drBlockAddMText(block, u"Braces \\{ and \\} with %%p0.05, 90%%d and %%c20", 43, 112, 100, 0, 0, 2, 1),
              u"0, 255, 0");
-    Coloured(drBlockAddMText(block,
-                             u"\\A1;H\\H0.5x;\\S^2;\\H2x;O 1\\H0.6x;\\S2/3;\\H1.6667x;+4\\H0.6x;\\S0.5^;\\H1.6667x;=3.66666...",
-                             0, 112, 100, 6, 0, 2, 1),
-             u"0, 0, 255");
+    Coloured(
+        drBlockAddMText(
+            block, u"\\A1;H\\H0.5x;\\S^2;\\H2x;O 1\\H0.6x;\\S2/3;\\H1.6667x;+4\\H0.6x;\\S0.5^;\\H1.6667x;=3.66666...",
+            0, 112, 100, 6, 0, 2, 1),
+        u"0, 0, 255");
     drPropPutFloat(style, DR_PROP_TSTYLE_HEIGHT, 3.0);
     drPropPutStr(style, DR_PROP_TSTYLE_FONT, u"SansSerif_RegRZT");
     DrHandle tnr = drDrwAddTextStyle(drawing, u"New Style TNR", u"Times New Roman", 0);
@@ -303,15 +307,17 @@ void Faces(DrHandle block) {
     const struct {
         double v[9];
         const char16_t* colour;
-    } faces[] = {{{10, 60, 50, 70, 60, 50, 70, 60, 110}, u"yellow"}, {{70, 60, 50, 70, 20, 50, 70, 20, 110}, u"blue"},
-                 {{70, 60, 50, 70, 20, 50, 10, 20, 110}, u"green"},  {{20, 150, 80, 90, 150, 80, 90, 150, 170}, u"100, 0, 255"},
+    } faces[] = {{{10, 60, 50, 70, 60, 50, 70, 60, 110}, u"yellow"},
+                 {{70, 60, 50, 70, 20, 50, 70, 20, 110}, u"blue"},
+                 {{70, 60, 50, 70, 20, 50, 10, 20, 110}, u"green"},
+                 {{20, 150, 80, 90, 150, 80, 90, 150, 170}, u"100, 0, 255"},
                  {{90, 150, 80, 90, 100, 80, 90, 100, 120}, u"0, 10, 255"},
                  {{60, 100, 80, 90, 100, 80, 90, 100, 170}, u"30, 0, 255"}};
     std::vector<DrHandle> made;
     for (const auto& f : faces)
-        made.push_back(Coloured(drBlockAddFace(block, 0, f.v[0], f.v[1], f.v[2], f.v[3], f.v[4], f.v[5], f.v[6],
-                                               f.v[7], f.v[8]),
-                                f.colour));
+        made.push_back(
+            Coloured(drBlockAddFace(block, 0, f.v[0], f.v[1], f.v[2], f.v[3], f.v[4], f.v[5], f.v[6], f.v[7], f.v[8]),
+                     f.colour));
     for (DrHandle f : made) Select(block, f);
     for (DrHandle e = drBlockGetFirstSel(block); e; e = drBlockGetNextSel(block)) drEntRotate(e, 100, 35, 35);
     drBlockUnselect(block);
@@ -332,7 +338,10 @@ void Editing(DrHandle block, DrHandle drawing) {
 
     const auto outline = [&](double dx, double dy, const char16_t* colour) {
         return Coloured(Polyline(block, 5, true, false,
-                                 {{5 + dx, 142 + dy}, {15 + dx, 152 + dy}, {35 + dx, 132 + dy}, {18 + dx, 125 + dy},
+                                 {{5 + dx, 142 + dy},
+                                  {15 + dx, 152 + dy},
+                                  {35 + dx, 132 + dy},
+                                  {18 + dx, 125 + dy},
                                   {5 + dx, 112 + dy}}),
                         colour);
     };
@@ -613,9 +622,9 @@ std::u16string AreaLabel(double area) {
 }
 
 void DrawSamplePolygonArea(DrHandle window) {
-    static const double xs[18] = {0,    0,    160,  160,      198,  198,     696.144, 0,   -160,
-                                  -160, -198, -198, -696.144, -0.1, -0.1,    -815,    0,   815};
-    static const double ys[18] = {0,       40.105,  94.093, 455.907, 443.085, 106.915, 275, 509.895, 455.907,
+    static const double xs[18] = {0,    0,    160,  160,      198,  198,  696.144, 0, -160,
+                                  -160, -198, -198, -696.144, -0.1, -0.1, -815,    0, 815};
+    static const double ys[18] = {0,      40.105,  94.093,  455.907, 443.085, 106.915, 275, 509.895, 455.907,
                                   94.093, 106.915, 443.085, 275,     40.105,  0,       275, 550,     275};
     std::vector<Pt> outline;
     for (int i = 0; i < 18; ++i) outline.push_back({xs[i], ys[i]});

@@ -98,8 +98,8 @@ void CreateSheetSelectPanel(os::HWND hook) {
     for (int i = 0; i < kSheetKinds; ++i) {
         child(u"static", kKinds[i].label, os::SS_CENTERIMAGE, x0 + 12, y0 + 20 + 52 * i, h - 55, 20,
               kSheetLabelFirst + 2 * i);
-        s.lists[size_t(i)] = child(u"COMBOBOX", u"", os::WS_VSCROLL | os::CBS_DROPDOWNLIST, x0 + 12,
-                                   y0 + 40 + 52 * i, h - 55, 32, kSheetListFirst + 2 * i);
+        s.lists[size_t(i)] = child(u"COMBOBOX", u"", os::WS_VSCROLL | os::CBS_DROPDOWNLIST, x0 + 12, y0 + 40 + 52 * i,
+                                   h - 55, 32, kSheetListFirst + 2 * i);
     }
     FillDefaultSheetLists();
 
@@ -207,40 +207,35 @@ std::vector<std::u16string> ReadWorkbookSheetNames(const std::u16string& path) {
 
 os::INT_PTR SheetSelectHookProc(os::HWND dialog, os::UINT msg, os::WPARAM wp, os::LPARAM lp) {
     switch (msg) {
-        case os::WM_INITDIALOG:
-            CreateSheetSelectPanel(dialog);
-            break;
-        case os::WM_NOTIFY: {
-            const auto* header = reinterpret_cast<const os::NMHDR*>(lp);
-            if (!header) break;
-            if (header->code == os::CDN_SELCHANGE) {
-                std::array<char16_t, 256> buffer{};
-                const auto n = os::SendMessage(header->hwndFrom, os::CDM_GETFILEPATH, 255,
-                                               reinterpret_cast<os::LPARAM>(buffer.data()));
-                buffer[255] = u'\0';
-                State().path = n > 0 ? std::u16string(buffer.data()) : std::u16string();
-                LoadWorkbookSheetNames();
-            } else if (header->code == os::CDN_FILEOK) {
-                os::Rect frame;
-                if (os::GetWindowRect(dialog, &frame)) {
-                    State().x = frame.left;
-                    State().y = frame.top;
-                }
+    case os::WM_INITDIALOG: CreateSheetSelectPanel(dialog); break;
+    case os::WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const os::NMHDR*>(lp);
+        if (!header) break;
+        if (header->code == os::CDN_SELCHANGE) {
+            std::array<char16_t, 256> buffer{};
+            const auto n = os::SendMessage(header->hwndFrom, os::CDM_GETFILEPATH, 255,
+                                           reinterpret_cast<os::LPARAM>(buffer.data()));
+            buffer[255] = u'\0';
+            State().path = n > 0 ? std::u16string(buffer.data()) : std::u16string();
+            LoadWorkbookSheetNames();
+        } else if (header->code == os::CDN_FILEOK) {
+            os::Rect frame;
+            if (os::GetWindowRect(dialog, &frame)) {
+                State().x = frame.left;
+                State().y = frame.top;
             }
-            break;
         }
-        case os::WM_DESTROY:
-            State().lists = {};
-            break;
-        case os::WM_COMMAND: {
-            const int id = os::LOWORD(wp);
-            if (os::HIWORD(wp) != os::CBN_SELCHANGE) break;
-            for (int i = 0; i < kSheetKinds; ++i)
-                if (id == kSheetListFirst + 2 * i) ShowSelectedSheet(i);
-            break;
-        }
-        default:
-            break;
+        break;
+    }
+    case os::WM_DESTROY: State().lists = {}; break;
+    case os::WM_COMMAND: {
+        const int id = os::LOWORD(wp);
+        if (os::HIWORD(wp) != os::CBN_SELCHANGE) break;
+        for (int i = 0; i < kSheetKinds; ++i)
+            if (id == kSheetListFirst + 2 * i) ShowSelectedSheet(i);
+        break;
+    }
+    default: break;
     }
     return 0;
 }

@@ -39,8 +39,7 @@ std::string SavedPngPath();
 int WritePngFile(int width, int height, const std::uint8_t* pixels, int stride);
 
 // The PNG decoder's pixels of the bytes: its error number, 0 on success.
-int DecodePngToRgba(std::vector<std::uint8_t>& pixels, int* width, int* height, const std::uint8_t* png,
-                    size_t size);
+int DecodePngToRgba(std::vector<std::uint8_t>& pixels, int* width, int* height, const std::uint8_t* png, size_t size);
 
 // A copy of the bytes and a 0 byte in this thread's buffer, valid until the
 // thread's next call.

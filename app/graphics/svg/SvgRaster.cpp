@@ -33,12 +33,8 @@ double Length(const QStringView text, double dpi) {
     const struct {
         const char* unit;
         double pixels;
-    } units[] = {{"px", 1.0},
-                 {"pt", dpi / 72.0},
-                 {"pc", dpi / 6.0},
-                 {"mm", dpi / 25.4},
-                 {"cm", dpi / 2.54},
-                 {"in", dpi}};
+    } units[] = {{"px", 1.0},        {"pt", dpi / 72.0}, {"pc", dpi / 6.0},
+                 {"mm", dpi / 25.4}, {"cm", dpi / 2.54}, {"in", dpi}};
     QString number = t;
     double factor = 1.0;
     for (const auto& u : units)
@@ -167,9 +163,7 @@ std::string PictureDataFolder() {
     return data.empty() ? std::string() : WideToUtf8String(data) + "/Ferrolux";
 }
 
-std::string SavedPngPath() {
-    return PictureDataFolder() + "/SVG_Saved/NanoSVG_Save_Do3161_Sample_RZT19012021.png";
-}
+std::string SavedPngPath() { return PictureDataFolder() + "/SVG_Saved/NanoSVG_Save_Do3161_Sample_RZT19012021.png"; }
 
 int WritePngFile(int width, int height, const std::uint8_t* pixels, int stride) {
     if (!pixels || width <= 0 || height <= 0 || stride < width * 4 || PictureDataFolder().empty()) return 0;
@@ -184,8 +178,7 @@ int WritePngFile(int width, int height, const std::uint8_t* pixels, int stride) 
     return CommitReplacementOf(path, file, written) ? 1 : 0;
 }
 
-int DecodePngToRgba(std::vector<std::uint8_t>& pixels, int* width, int* height, const std::uint8_t* png,
-                    size_t size) {
+int DecodePngToRgba(std::vector<std::uint8_t>& pixels, int* width, int* height, const std::uint8_t* png, size_t size) {
     PngInfo info;
     DecodePng(info, pixels, png, size);
     *width = int(info.width);

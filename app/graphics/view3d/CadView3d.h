@@ -19,7 +19,7 @@ struct Cad3dView {
     os::HWND cadViewWindow = nullptr;  // the CAD window's own window (property 325)
     os::HWND mainWindow = nullptr;
     DrHandle statusBar = nullptr;
-    int* renderMode = nullptr;       // the application's render mode of the main CAD view
+    int* renderMode = nullptr;           // the application's render mode of the main CAD view
     void (*resetToolsPane)() = nullptr;  // back to the first tool and the CAD view
     // The engine sample drawing and its SVG export on the CAD window
     // (DrawEngineSample, ExportEngineSampleSvg), given by the application.

@@ -75,8 +75,7 @@ void BuildMeshSolid() {
 
 void BuildBoxes() {
     AddPlate(7, 7, 1, 1, -0.3);
-    Attach(Turned(Moved(solid::MakeBox(0.5, 5, 6), {-0.25, 0, 0}), kAxisZ, 0.7853981625), 8, 0, -1,
-           solid::kFlagShaded);
+    Attach(Turned(Moved(solid::MakeBox(0.5, 5, 6), {-0.25, 0, 0}), kAxisZ, 0.7853981625), 8, 0, -1, solid::kFlagShaded);
     Attach(Moved(solid::MakeBox(1, 1, 1), {1.5, 0, 0}), 0, 4, 4, solid::kFlagShaded);
     AddSceneAxes();
 }
@@ -441,9 +440,9 @@ CDrillsScene::~CDrillsScene() = default;
 CRoom_Quorvant::CRoom_Quorvant() {
     TheScene().Clear();
     const double l = length, w = width, t = thickness;
-    wall = Attach(solid::MakeExtrusion({{l, 0, 0}, {0, 0, 0}, {0, -w, 0}, {-t, -w, 0}, {-t, t, 0}, {l, t, 0}},
-                                       {0, 0, height}),
-                  12, 1);
+    wall = Attach(
+        solid::MakeExtrusion({{l, 0, 0}, {0, 0, 0}, {0, -w, 0}, {-t, -w, 0}, {-t, t, 0}, {l, t, 0}}, {0, 0, height}),
+        12, 1);
 }
 
 CRoom_Quorvant::~CRoom_Quorvant() = default;
@@ -452,29 +451,29 @@ void BuildDemoScene(int number) {
     // Saving and exporting keep the scene they write.
     if (number != 17 && number != 19) TheScene().Clear();
     switch (number) {
-        case 0: BuildSpheres(); break;
-        case 1: CRoom_Quorvant(); break;
-        case 2: BuildLineFan(); break;
-        case 3: CDrillsScene(); break;
-        case 4: BuildRack(20, 1000, 800); break;
-        case 5: BuildMeshSolid(); break;
-        case 6: BuildBoxes(); break;
-        case 7: BuildCones(); break;
-        case 8: BuildText(0, {0.5, 100, 0, 0, 50}, "sgCore Demo String"); break;
-        case 9: BuildText(1, {0.5, 100, 30, 0, 50}, "sgCore Demo \r\n String2"); break;
-        case 10: BuildDimension(0, 0); break;
-        case 11: BuildDimension(1, 1); break;
-        case 12: BuildExtrudedSpline(); break;
-        case 13: BuildSpiral(); break;
-        case 14: BuildPipe(); break;
-        case 15: BuildClosedPipe(); break;
-        // The file operations' results are not looked at: a failure leaves
-        // the scene as the operation left it.
-        case 16: solid::OpenScene(ProgramFile("sgCore_In_Out\\test.sgr")); break;
-        case 17: solid::SaveScene(DataFile("sgCore_In_Out\\test_RZT11052020.sgr")); break;
-        case 18: ImportSceneDxf(ProgramFile("sgCore_In_Out\\statue.dxf")); break;
-        case 19: ExportSceneDxf(DataFile("sgCore_In_Out\\ExportDXF_RZT11052020.dxf")); break;
-        default: break;
+    case 0: BuildSpheres(); break;
+    case 1: CRoom_Quorvant(); break;
+    case 2: BuildLineFan(); break;
+    case 3: CDrillsScene(); break;
+    case 4: BuildRack(20, 1000, 800); break;
+    case 5: BuildMeshSolid(); break;
+    case 6: BuildBoxes(); break;
+    case 7: BuildCones(); break;
+    case 8: BuildText(0, {0.5, 100, 0, 0, 50}, "sgCore Demo String"); break;
+    case 9: BuildText(1, {0.5, 100, 30, 0, 50}, "sgCore Demo \r\n String2"); break;
+    case 10: BuildDimension(0, 0); break;
+    case 11: BuildDimension(1, 1); break;
+    case 12: BuildExtrudedSpline(); break;
+    case 13: BuildSpiral(); break;
+    case 14: BuildPipe(); break;
+    case 15: BuildClosedPipe(); break;
+    // The file operations' results are not looked at: a failure leaves
+    // the scene as the operation left it.
+    case 16: solid::OpenScene(ProgramFile("sgCore_In_Out\\test.sgr")); break;
+    case 17: solid::SaveScene(DataFile("sgCore_In_Out\\test_RZT11052020.sgr")); break;
+    case 18: ImportSceneDxf(ProgramFile("sgCore_In_Out\\statue.dxf")); break;
+    case 19: ExportSceneDxf(DataFile("sgCore_In_Out\\ExportDXF_RZT11052020.dxf")); break;
+    default: break;
     }
 }
 
@@ -484,7 +483,7 @@ const Scene5Mesh& GetScene5Mesh() {
         // grid position, so neighbouring quads share exact coordinates.
         const int cells[3] = {5, 41, 5};
         const double extent[3] = {57.106, 99.29, 55.15};
-        auto at = [&](const int (&g)[3]) {
+        auto at = [&](const int(&g)[3]) {
             return Vec3{extent[0] * g[0] / cells[0], extent[1] * g[1] / cells[1], extent[2] * g[2] / cells[2]};
         };
         // Each side: its fixed axis at 0 or the far end, and two axes u, v
@@ -508,8 +507,7 @@ const Scene5Mesh& GetScene5Mesh() {
                         g[s.v] = j + dv[k];
                         m.points.push_back(at(g));
                     }
-                    m.triangles.insert(m.triangles.end(),
-                                       {first, first + 3, first + 2, first + 1, first, first + 2});
+                    m.triangles.insert(m.triangles.end(), {first, first + 3, first + 2, first + 1, first, first + 2});
                 }
             }
         }

@@ -27,8 +27,8 @@ bool BindBuffer(GlView& view, int width, int height) {
         return false;
     }
     // A new buffer on the same context takes the new size.
-    if (!OSMesaMakeCurrent(static_cast<OSMesaContext>(view.context), view.frameBuffer.data(), GL_UNSIGNED_BYTE,
-                           width, height))
+    if (!OSMesaMakeCurrent(static_cast<OSMesaContext>(view.context), view.frameBuffer.data(), GL_UNSIGNED_BYTE, width,
+                           height))
         return false;
     view.width = width;
     view.height = height;
@@ -59,9 +59,7 @@ bool InitGlContext(GlView& view, int width, int height) {
     return true;
 }
 
-bool ResizeGlContext(GlView& view, int width, int height) {
-    return view.context && BindBuffer(view, width, height);
-}
+bool ResizeGlContext(GlView& view, int width, int height) { return view.context && BindBuffer(view, width, height); }
 
 int ReleaseGlContext(GlView& view) {
     if (!view.context) return 0;

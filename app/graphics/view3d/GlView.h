@@ -24,7 +24,7 @@ struct GlTextOverlay {
 
 struct GlView {
     os::HWND window = nullptr;
-    void* context = nullptr;          // the OSMesa context (OSMesaContext)
+    void* context = nullptr;           // the OSMesa context (OSMesaContext)
     std::vector<uint8_t> frameBuffer;  // what the context renders into, RGBA rows
     int width = 0, height = 0;
     C3dCamera camera;

@@ -20,12 +20,12 @@ std::array<double, 3> Hue(double degrees) {
     const double h = std::fmod(degrees + 360, 360) / 60;
     const double x = 255 * (1 - std::fabs(std::fmod(h, 2) - 1));
     switch (int(h)) {
-        case 0: return {255, x, 0};
-        case 1: return {x, 255, 0};
-        case 2: return {0, 255, x};
-        case 3: return {0, x, 255};
-        case 4: return {x, 0, 255};
-        default: return {255, 0, x};
+    case 0: return {255, x, 0};
+    case 1: return {x, 255, 0};
+    case 2: return {0, 255, x};
+    case 3: return {0, x, 255};
+    case 4: return {x, 0, 255};
+    default: return {255, 0, x};
     }
 }
 
@@ -137,41 +137,37 @@ bool DrawKernelObject(int renderMode, const solid::Object& object, bool highligh
     if (object.GetAttribute(solid::kFlags) & solid::kFlagHidden) return false;
     if (renderMode != GL_RENDER) return true;
     switch (object.Type()) {
-        case solid::kBody:
-            Draw3DObject(renderMode, object, highlight);
-            return true;
-        case solid::kLine:
-        case solid::kCircle:
-        case solid::kArc:
-        case solid::kSpline:
-        case solid::kText:
-        case solid::kDimension: {
-            glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_LIGHTING_BIT | GL_ENABLE_BIT);
-            ApplyCurveStyle(object, highlight || object.IsSelected(),
-                            float(object.GetAttribute(solid::kThickness) + 1));
-            const int type = object.Type();
-            if (type == solid::kCircle || type == solid::kArc || type == solid::kSpline) {
-                glBegin(type == solid::kCircle ? GL_LINE_LOOP : GL_LINE_STRIP);
-                for (const solid::Vec3& p : object.GetPoints()) glVertex3d(p.x, p.y, p.z);
-                glEnd();
-            } else {
-                DrawSegments(object.GetEdges());
-            }
-            glPopAttrib();
-            return true;
+    case solid::kBody: Draw3DObject(renderMode, object, highlight); return true;
+    case solid::kLine:
+    case solid::kCircle:
+    case solid::kArc:
+    case solid::kSpline:
+    case solid::kText:
+    case solid::kDimension: {
+        glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_LIGHTING_BIT | GL_ENABLE_BIT);
+        ApplyCurveStyle(object, highlight || object.IsSelected(), float(object.GetAttribute(solid::kThickness) + 1));
+        const int type = object.Type();
+        if (type == solid::kCircle || type == solid::kArc || type == solid::kSpline) {
+            glBegin(type == solid::kCircle ? GL_LINE_LOOP : GL_LINE_STRIP);
+            for (const solid::Vec3& p : object.GetPoints()) glVertex3d(p.x, p.y, p.z);
+            glEnd();
+        } else {
+            DrawSegments(object.GetEdges());
         }
-        case solid::kContour:
-        case solid::kGroup:
-            // Moves are applied to the pieces' geometry, so the pieces draw
-            // in the parent's frame; a piece that can't be drawn ends the rest.
-            glPushMatrix();
-            for (const auto& child : object.Children()) {
-                if (!DrawKernelObject(renderMode, *child, highlight)) break;
-            }
-            glPopMatrix();
-            return true;
-        default:
-            return false;
+        glPopAttrib();
+        return true;
+    }
+    case solid::kContour:
+    case solid::kGroup:
+        // Moves are applied to the pieces' geometry, so the pieces draw
+        // in the parent's frame; a piece that can't be drawn ends the rest.
+        glPushMatrix();
+        for (const auto& child : object.Children()) {
+            if (!DrawKernelObject(renderMode, *child, highlight)) break;
+        }
+        glPopMatrix();
+        return true;
+    default: return false;
     }
 }
 

@@ -30,7 +30,6 @@ locale_t CLocale() {
     return c;
 }
 
-
 }  // namespace
 
 int GetWindowInt(os::HWND hwnd) {

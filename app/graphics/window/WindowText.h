@@ -28,7 +28,6 @@ double GetWindowDouble(os::HWND hwnd);
 // The window text (at most kWindowTextUtf8Units units) in UTF-8.
 std::string GetWindowTextUtf8(os::HWND hwnd);
 
-
 // The text in the "C" locale's 8-bit form and back (the caller deletes the
 // array with delete[]). Characters up to 255 map to the byte of that value;
 // the narrow text ends at the first character beyond.

@@ -51,7 +51,7 @@ inline int AnswerCount(const char* const* lines) {
 }
 inline void DeleteAnswer(const char** lines) {
     for (int i = 0; i < AnswerCount(lines); ++i) delete[] lines[i];
-    delete[] (lines - 1);
+    delete[](lines - 1);
 }
 
 }  // namespace mathtest

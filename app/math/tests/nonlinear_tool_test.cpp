@@ -112,9 +112,9 @@ TEST_F(NonLinearTool, BeforeTheFirstRun) {
     EXPECT_EQ(os::GetWindowTextString(tool.Control(kPolyRootsEditId)), u" ");
     EXPECT_EQ(os::SendMessage(tool.Control(kPolyDisplayListId), os::LB_GETCOUNT, 0, 0), 3);
     EXPECT_EQ(tool.rowNames[2], "NolLinDisp-2");
-    EXPECT_EQ(Texts(Drawn()), (std::vector<std::u16string>{
-                                  u"Var-0: \"x\"; ", u"Eqn-0: \"x^2+y^2+z^2-1\"; ", u"Var-1: \"y\"; ",
-                                  u"Eqn-1: \"x^2+y^2-z\"; ", u"Var-2: \"z\"; ", u"Eqn-2: \"-x+2*y^2+z^2\"; "}));
+    EXPECT_EQ(Texts(Drawn()), (std::vector<std::u16string>{u"Var-0: \"x\"; ", u"Eqn-0: \"x^2+y^2+z^2-1\"; ",
+                                                           u"Var-1: \"y\"; ", u"Eqn-1: \"x^2+y^2-z\"; ",
+                                                           u"Var-2: \"z\"; ", u"Eqn-2: \"-x+2*y^2+z^2\"; "}));
     int pictureWidth = 0, pictureHeight = 0;
     ASSERT_TRUE(tool.imageList);
     EXPECT_TRUE(os::ImageList_GetIconSize(tool.imageList, &pictureWidth, &pictureHeight));
@@ -142,8 +142,8 @@ TEST_F(NonLinearTool, ARunShowsTheBannerAndTheAnswers) {
     // Four lines: lines 4 and 5 keep the equations. Nine: only six slots are read.
     fake.system.resize(4);
     tool.Update(9);
-    EXPECT_EQ(tool.systemLines,
-              (std::vector<std::string>{"x = 0.68", "y = 0.39", "z = 0.62", "r0 = 1e-17", "x^2+y^2-z", "-x+2*y^2+z^2"}));
+    EXPECT_EQ(tool.systemLines, (std::vector<std::string>{"x = 0.68", "y = 0.39", "z = 0.62", "r0 = 1e-17", "x^2+y^2-z",
+                                                          "-x+2*y^2+z^2"}));
     fake.system.assign(9, "long");
     tool.Update(9);
     EXPECT_EQ(tool.systemLines, std::vector<std::string>(6, "long"));

@@ -76,13 +76,13 @@ TEST_F(PolynomialSolverWindow, BeforeTheFirstSolveEightZeroRoots) {
               u"Cn*x^n + Cn-1*x^(n-1) + ... ...  C1*x + C0 = 0;  n<=100 ");
     EXPECT_FALSE(os::IsWindowEnabled(tool.expressionEdit));
     EXPECT_EQ(os::ImageList_GetImageCount(tool.imageList), 8) << "the bulb pictures, off and on";
-  // Image 0, which the picture row shows, is the switched-off bulb: grey glass, no yellow.
-  const auto bulb = os::ui::ImageListPicture(tool.imageList, 0, nullptr);
-  ASSERT_TRUE(bulb);
-  EXPECT_EQ(bulb->Get(20, 9), 0xD6DAE0u);
-  const auto lit = os::ui::ImageListPicture(tool.imageList, 1, nullptr);
-  ASSERT_TRUE(lit);
-  EXPECT_EQ(lit->Get(20, 9) >> 16, 0xFFu) << "the lit bulb's glass is yellow";
+    // Image 0, which the picture row shows, is the switched-off bulb: grey glass, no yellow.
+    const auto bulb = os::ui::ImageListPicture(tool.imageList, 0, nullptr);
+    ASSERT_TRUE(bulb);
+    EXPECT_EQ(bulb->Get(20, 9), 0xD6DAE0u);
+    const auto lit = os::ui::ImageListPicture(tool.imageList, 1, nullptr);
+    ASSERT_TRUE(lit);
+    EXPECT_EQ(lit->Get(20, 9) >> 16, 0xFFu) << "the lit bulb's glass is yellow";
     std::vector<os::Point> at;
     const auto rows = DrawnRows(&at);
     EXPECT_TRUE(rows[0].empty());

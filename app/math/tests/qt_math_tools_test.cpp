@@ -104,7 +104,7 @@ public:
         "$\\frac{A \\cdot x^{2}}{(m - 1)!} + \\frac{B \\cdot e^{\\sin(y + 1)}}{n!} + C \\cdot \\log_{n + m}(z^{2}) "
         "\\cdot 7$",
         "$\\frac{A \\cdot x^{2}}{(m - 1)!} \\cdot 5$"};
-    std::vector<std::string> system{"x = 0.683551", "y = 0.388320", "z = 0.618034",
+    std::vector<std::string> system{"x = 0.683551",          "y = 0.388320",  "z = 0.618034",
                                     "x^2+y^2+z^2-1 = 1e-16", "x^2+y^2-z = 0", "-x+2*y^2+z^2 = 0"};
     const char** Run(Operation operation, char** data, int n) override {
         return mathtest::NewAnswer(operation == Operation::FormulaToLatex ? latex : system, data, n);

@@ -242,7 +242,10 @@ std::string Text(std::string_view raw) {
             bool hex = true;
             for (size_t k = i + 3; k < i + 7; ++k) {
                 const char h = in[k];
-                const int v = h >= '0' && h <= '9' ? h - '0' : h >= 'a' && h <= 'f' ? h - 'a' + 10 : h >= 'A' && h <= 'F' ? h - 'A' + 10 : -1;
+                const int v = h >= '0' && h <= '9'   ? h - '0'
+                              : h >= 'a' && h <= 'f' ? h - 'a' + 10
+                              : h >= 'A' && h <= 'F' ? h - 'A' + 10
+                                                     : -1;
                 if (v < 0) hex = false;
                 c = c * 16 + uint32_t(v < 0 ? 0 : v);
             }
@@ -254,7 +257,11 @@ std::string Text(std::string_view raw) {
         }
         if (in.compare(i, 2, "%%") == 0 && i + 2 < in.size()) {
             const char k = in[i + 2];
-            const uint32_t c = k == 'd' || k == 'D' ? 0xB0 : k == 'p' || k == 'P' ? 0xB1 : k == 'c' || k == 'C' ? 0x2300 : k == '%' ? '%' : 0;
+            const uint32_t c = k == 'd' || k == 'D'   ? 0xB0
+                               : k == 'p' || k == 'P' ? 0xB1
+                               : k == 'c' || k == 'C' ? 0x2300
+                               : k == '%'             ? '%'
+                                                      : 0;
             if (c) {
                 AppendUtf8(out, c);
                 i += 2;
@@ -325,11 +332,16 @@ public:
             if (cur_.code != 2) Damaged(cur_.line);
             const std::string name(Value());
             Advance();
-            if (name == "HEADER") Header(doc);
-            else if (name == "TABLES") Tables(doc);
-            else if (name == "BLOCKS") Blocks();
-            else if (name == "ENTITIES") Entities(model_.entities, model_.inserts, true);
-            else SkipSection();
+            if (name == "HEADER")
+                Header(doc);
+            else if (name == "TABLES")
+                Tables(doc);
+            else if (name == "BLOCKS")
+                Blocks();
+            else if (name == "ENTITIES")
+                Entities(model_.entities, model_.inserts, true);
+            else
+                SkipSection();
         }
         if (!sawSection) throw Failure{"The file holds no DXF sections."};
         BudgetReferences();
@@ -467,16 +479,24 @@ private:
             }
             Entity e;
             bool keep = true;
-            if (type == "POINT") e.kind = Kind::Point, e.vertices.resize(1);
-            else if (type == "LINE") e.kind = Kind::Line, e.vertices.resize(2);
-            else if (type == "LWPOLYLINE") e.kind = Kind::Polyline;
-            else if (type == "POLYLINE") e.kind = Kind::Polyline;
-            else if (type == "CIRCLE") e.kind = Kind::Circle;
-            else if (type == "ARC") e.kind = Kind::Arc;
-            else if (type == "TEXT") e.kind = Kind::Text, e.vertices.resize(1);
+            if (type == "POINT")
+                e.kind = Kind::Point, e.vertices.resize(1);
+            else if (type == "LINE")
+                e.kind = Kind::Line, e.vertices.resize(2);
+            else if (type == "LWPOLYLINE")
+                e.kind = Kind::Polyline;
+            else if (type == "POLYLINE")
+                e.kind = Kind::Polyline;
+            else if (type == "CIRCLE")
+                e.kind = Kind::Circle;
+            else if (type == "ARC")
+                e.kind = Kind::Arc;
+            else if (type == "TEXT")
+                e.kind = Kind::Text, e.vertices.resize(1);
             else if (type == "3DFACE")
                 e.kind = Kind::Face, e.vertices.resize(4);
-            else keep = false;
+            else
+                keep = false;
             if (!keep) {
                 SkipGroups();
                 continue;
@@ -537,7 +557,8 @@ private:
                 break;
             case 10:
                 if (lightweight) {
-                    if (e.vertices.size() >= kMaxPolylineVertices) throw Failure{"A polyline of the DXF file has too many vertices."};
+                    if (e.vertices.size() >= kMaxPolylineVertices)
+                        throw Failure{"A polyline of the DXF file has too many vertices."};
                     e.vertices.push_back({Number(g), 0, 0});
                 } else if (e.kind == Kind::Circle || e.kind == Kind::Arc) {
                     e.cx = Number(g);
@@ -629,7 +650,8 @@ private:
             }
             // Spline frame points and face records are no vertices of the outline.
             if ((flags & 16) || ((flags & 128) && !(flags & 64))) continue;
-            if (e.vertices.size() >= kMaxPolylineVertices) throw Failure{"A polyline of the DXF file has too many vertices."};
+            if (e.vertices.size() >= kMaxPolylineVertices)
+                throw Failure{"A polyline of the DXF file has too many vertices."};
             e.vertices.push_back(v);
         }
         if (AtZero("SEQEND")) {

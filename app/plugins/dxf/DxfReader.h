@@ -16,8 +16,8 @@ namespace dxf {
 inline constexpr size_t kMaxFileBytes = size_t(512) << 20;
 inline constexpr size_t kMaxLineBytes = 4096;
 inline constexpr size_t kMaxPolylineVertices = 1000000;
-inline constexpr size_t kMaxEntities = 1000000;          // after flattening, references counted
-inline constexpr size_t kMaxTotalVertices = 8000000;     // of every polyline, after flattening
+inline constexpr size_t kMaxEntities = 1000000;       // after flattening, references counted
+inline constexpr size_t kMaxTotalVertices = 8000000;  // of every polyline, after flattening
 inline constexpr int kMaxInsertDepth = 16;
 inline constexpr size_t kMaxLayers = 65536;
 // What the reader may build (entities with their vertices and texts, layers,
@@ -29,9 +29,9 @@ inline constexpr int32_t kByBlock = 0;
 inline constexpr int32_t kByLayer = 256;
 
 struct Layer {
-    std::string name;     // UTF-8
-    int32_t colour = 7;   // colour index 1-255
-    int32_t rgb = -1;     // true colour 0xRRGGBB, or -1
+    std::string name;    // UTF-8
+    int32_t colour = 7;  // colour index 1-255
+    int32_t rgb = -1;    // true colour 0xRRGGBB, or -1
     bool off = false;
 };
 
@@ -52,11 +52,11 @@ struct Entity {
     // triangle.
     std::vector<Vertex> vertices;
     bool closed = false;
-    double cx = 0, cy = 0, radius = 0;        // circle, arc
-    double startDeg = 0, endDeg = 360;        // arc, counter-clockwise
+    double cx = 0, cy = 0, radius = 0;                    // circle, arc
+    double startDeg = 0, endDeg = 360;                    // arc, counter-clockwise
     double height = 0, rotationDeg = 0, widthFactor = 1;  // text
-    int32_t alignment = 3;                    // text: 0-8, bottom/baseline/top by left/centre/right
-    std::string text;                         // UTF-8
+    int32_t alignment = 3;                                // text: 0-8, bottom/baseline/top by left/centre/right
+    std::string text;                                     // UTF-8
 };
 
 struct Document {

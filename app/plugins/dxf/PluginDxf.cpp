@@ -142,9 +142,12 @@ DRPLUG_EXPORT int32_t DrPlug_SetOption(const char16_t* name, const char16_t* val
 DRPLUG_EXPORT int32_t DrPlug_GetOption(const char16_t* name, char16_t* buffer) {
     if (!buffer) return 0;
     std::u16string value;
-    if (Equals(name, kPlineCircleOption)) value = PluginOptions().polylineCircles ? u"1" : u"0";
-    else if (Equals(name, u"INSUNITS")) value = Utf16(std::to_string(PluginOptions().lastUnits));
-    else return 0;
+    if (Equals(name, kPlineCircleOption))
+        value = PluginOptions().polylineCircles ? u"1" : u"0";
+    else if (Equals(name, u"INSUNITS"))
+        value = Utf16(std::to_string(PluginOptions().lastUnits));
+    else
+        return 0;
     std::memcpy(buffer, value.c_str(), (value.size() + 1) * sizeof(char16_t));
     return 1;
 }

@@ -5,20 +5,20 @@
 #include <cstdint>
 
 enum AiscShapeFamily : int32_t {
-  kAiscW = 0,
-  kAiscM = 1,
-  kAiscS = 2,
-  kAiscHP = 3,
-  kAiscC = 4,
-  kAiscMC = 5,
-  kAiscL = 6,  // single angles
-  kAiscWT = 7,
-  kAiscMT = 8,
-  kAiscST = 9,
-  kAiscDblL = 10,      // double angles
-  kAiscHssRect = 11,   // rectangular and square HSS
-  kAiscHssRound = 12,  // round HSS
-  kAiscPipe = 13,
+    kAiscW = 0,
+    kAiscM = 1,
+    kAiscS = 2,
+    kAiscHP = 3,
+    kAiscC = 4,
+    kAiscMC = 5,
+    kAiscL = 6,  // single angles
+    kAiscWT = 7,
+    kAiscMT = 8,
+    kAiscST = 9,
+    kAiscDblL = 10,      // double angles
+    kAiscHssRect = 11,   // rectangular and square HSS
+    kAiscHssRound = 12,  // round HSS
+    kAiscPipe = 13,
 };
 
 inline constexpr int32_t kAiscFamilyCount = 14;

@@ -6,16 +6,16 @@
 #include <cstdint>
 
 struct SectionTableSet {
-  int32_t familyCount;
-  const int32_t* shapeCount;       // N per family
-  const int32_t* columnCount;      // C per family, text columns included
-  const int32_t* textColumnCount;  // T per family
-  const char* const* tableName;    // familyCount names
-  // Per family: C column names; T x N texts, text column t of shape i at
-  // t * N + i; N x (C - T) values, shape i's value j at i * (C - T) + j.
-  const char* const* const* columnName;
-  const char* const* const* textBlock;
-  const float* const* values;
+    int32_t familyCount;
+    const int32_t* shapeCount;       // N per family
+    const int32_t* columnCount;      // C per family, text columns included
+    const int32_t* textColumnCount;  // T per family
+    const char* const* tableName;    // familyCount names
+    // Per family: C column names; T x N texts, text column t of shape i at
+    // t * N + i; N x (C - T) values, shape i's value j at i * (C - T) + j.
+    const char* const* const* columnName;
+    const char* const* const* textBlock;
+    const float* const* values;
 };
 
 struct SectionCatalogue;

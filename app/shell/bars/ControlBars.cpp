@@ -22,8 +22,7 @@ constexpr ControlBarStyle kTopStyle{u"CTopCtrl", 0xADADAD, false, 154, 5, 18};
 
 }  // namespace
 
-ControlBar::ControlBar(const ControlBarStyle& style)
-    : style_(style), background_(os::GetSysColor(os::COLOR_BTNFACE)) {}
+ControlBar::ControlBar(const ControlBarStyle& style) : style_(style), background_(os::GetSysColor(os::COLOR_BTNFACE)) {}
 
 os::HWND ControlBar::Create(os::HINSTANCE instance, os::HWND parent) {
     instance_ = instance;
@@ -46,10 +45,10 @@ os::HWND ControlBar::Create(os::HINSTANCE instance, os::HWND parent) {
     os::SetWindowLongPtr(window_, os::GWLP_USERDATA, reinterpret_cast<os::LONG_PTR>(this));
     os::ShowWindow(window_, os::SW_SHOW);
 
-    tooltip_ = os::CreateWindowEx(os::WS_EX_TOPMOST, os::TOOLTIPS_CLASS, nullptr,
-                                  os::WS_POPUP | os::TTS_ALWAYSTIP | os::TTS_NOPREFIX, os::CW_USEDEFAULT,
-                                  os::CW_USEDEFAULT, os::CW_USEDEFAULT, os::CW_USEDEFAULT, window_, nullptr, instance,
-                                  nullptr);
+    tooltip_ =
+        os::CreateWindowEx(os::WS_EX_TOPMOST, os::TOOLTIPS_CLASS, nullptr,
+                           os::WS_POPUP | os::TTS_ALWAYSTIP | os::TTS_NOPREFIX, os::CW_USEDEFAULT, os::CW_USEDEFAULT,
+                           os::CW_USEDEFAULT, os::CW_USEDEFAULT, window_, nullptr, instance, nullptr);
     os::SetWindowPos(tooltip_, os::HWND_TOPMOST, 0, 0, 0, 0, os::SWP_NOACTIVATE | os::SWP_NOMOVE | os::SWP_NOSIZE);
     toolInfo_ = os::TOOLINFO{};
     toolInfo_.uFlags = os::TTF_SUBCLASS;
@@ -78,12 +77,8 @@ os::LRESULT ControlBar::Proc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os:
 
 os::LRESULT ControlBar::Handle(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
     switch (msg) {
-    case os::WM_PAINT:
-        Paint(hwnd);
-        return 0;
-    case os::WM_MOUSEMOVE:
-        TrackMouse(os::GET_X_LPARAM(lParam), os::GET_Y_LPARAM(lParam));
-        break;
+    case os::WM_PAINT: Paint(hwnd); return 0;
+    case os::WM_MOUSEMOVE: TrackMouse(os::GET_X_LPARAM(lParam), os::GET_Y_LPARAM(lParam)); break;
     case os::WM_NOTIFY: {
         auto* hdr = reinterpret_cast<os::NMHDR*>(lParam);
         if (!hdr) break;
@@ -102,8 +97,7 @@ os::LRESULT ControlBar::Handle(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, o
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return os::DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -12,8 +12,8 @@
 struct ControlBarStyle {
     const char16_t* className;
     os::COLORREF lineColour;
-    bool frame;        // a rectangle (bottom bar) or one line at the top (top bar)
-    int coordsRight;   // the tooltip region is 3 < x < coordsRight
+    bool frame;               // a rectangle (bottom bar) or one line at the top (top bar)
+    int coordsRight;          // the tooltip region is 3 < x < coordsRight
     int bandTop, bandBottom;  // client y band of the tooltip region, inclusive
 };
 

@@ -86,7 +86,7 @@ public:
     os::HWND panelWindow = nullptr;
     CItemDispWndAF panel;
     CChartViewer viewer;
-    CTracklabel chart;  // draws into the viewer with the two settings records below
+    CTracklabel chart;    // draws into the viewer with the two settings records below
     int displayMode = 0;  // PaneView
     int margin = 0;
     os::Rect rect{0, 0, 0, 0};
@@ -96,7 +96,7 @@ public:
     DesignHeaderSettings headerSettings;
     ChartStyleSettings styleSettings;
     PierInteractionChart pierChart;  // no viewer and empty records: nothing draws it
-    BannerItemList bannerItems;  // the design information's formulas
+    BannerItemList bannerItems;      // the design information's formulas
     SectionOutlineInput sectionInput;
     InflAreaInput inflAreaInput = InitialInflAreaInput();
 

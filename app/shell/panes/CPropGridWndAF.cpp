@@ -50,7 +50,8 @@ std::u16string FormatDimension(double value) {
 double ParseNumber(const char16_t* text) {
     if (!text) return 0;
     std::string narrow;
-    for (const char16_t* p = text; *p && narrow.size() < 256; ++p) narrow.push_back(*p < 128 ? static_cast<char>(*p) : '?');
+    for (const char16_t* p = text; *p && narrow.size() < 256; ++p)
+        narrow.push_back(*p < 128 ? static_cast<char>(*p) : '?');
     return std::strtod(narrow.c_str(), nullptr);
 }
 
@@ -104,22 +105,21 @@ os::HWND CPropGridWndAF::Create(os::HINSTANCE inst, os::HWND parentWindow, int x
         wc.lpszClassName = kWindowClass;
         os::RegisterClassEx(&wc);
     }
-    window = os::CreateWindowEx(os::WS_EX_CLIENTEDGE, kWindowClass, u"", os::WS_CHILD | os::WS_VISIBLE | os::WS_BORDER, x,
-                                y, w, h, parentWindow, nullptr, inst, nullptr);
+    window = os::CreateWindowEx(os::WS_EX_CLIENTEDGE, kWindowClass, u"", os::WS_CHILD | os::WS_VISIBLE | os::WS_BORDER,
+                                x, y, w, h, parentWindow, nullptr, inst, nullptr);
     if (!window) return nullptr;
     width = w;
     height = h;
     os::SetWindowLongPtr(window, os::GWLP_USERDATA, reinterpret_cast<os::LONG_PTR>(this));
 
-    inputGroupWindow = os::CreateWindowEx(0, u"button", u"Input", os::WS_CHILD | os::WS_VISIBLE | os::BS_GROUPBOX, 10, 10,
-                                          150, 250, window, os::ChildId(kInputGroupId),
-                                          inst, nullptr);
+    inputGroupWindow = os::CreateWindowEx(0, u"button", u"Input", os::WS_CHILD | os::WS_VISIBLE | os::BS_GROUPBOX, 10,
+                                          10, 150, 250, window, os::ChildId(kInputGroupId), inst, nullptr);
     FillDesignInputs();
     if (propGridWindow) os::SendMessage(propGridWindow, PGM_SHOWDESCRIPTION, 1, 0);
 
-    coordGridWindow = os::CreateWindowEx(0, u"ZeeGrid", u"Provide X & Y Coordinates",
-                                         os::WS_CHILD | os::WS_VISIBLE | os::WS_BORDER, 0, 0, 100, 100, window,
-                                         os::ChildId(kCoordGridId), inst, nullptr);
+    coordGridWindow =
+        os::CreateWindowEx(0, u"ZeeGrid", u"Provide X & Y Coordinates", os::WS_CHILD | os::WS_VISIBLE | os::WS_BORDER,
+                           0, 0, 100, 100, window, os::ChildId(kCoordGridId), inst, nullptr);
     coordGridCreated = true;
     if (coordGridWindow) FillSectionOutlineGrid(coordGridWindow, kOutlineRows, "Demo_Title");
 
@@ -152,7 +152,9 @@ void CPropGridWndAF::FillDesignInputs() {
     file.filter = kImageFilter;
     file.defaultExtension = u"png";
 
-    auto text = [](const std::u16string& s) { return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(s.c_str())); };
+    auto text = [](const std::u16string& s) {
+        return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(s.c_str()));
+    };
     const PropGridEntry rows[kDesignInputRows] = {
         {kCatEdit, u"Pier Width", nullptr, kHelpEditable, text(pierWidth), 0, PGK_EDIT},
         {kCatEdit, u"Pier Thickness", nullptr, kHelpEditable, text(pierThickness), 0, PGK_EDIT},
@@ -206,20 +208,20 @@ void CPropGridWndAF::OnItemChanged(os::HWND grid, int index) {
         DesignHeaderSettings& d = *headerSettings;
         const auto* text = reinterpret_cast<const char16_t*>(static_cast<std::uintptr_t>(entry->value));
         switch (index) {
-            case kRowPierWidth: d.pierWidth = ParseNumber(text); break;
-            case kRowPierThickness: d.pierThickness = ParseNumber(text); break;
-            case kRowDesignCode: d.designCode = Utf8Of(text); break;
-            case kRowDesignUnit: d.designUnit = Utf8Of(text); break;
-            case kRowShowSet1: d.showSet1 = entry->value != 0; break;
-            case kRowShowSet2: d.showSet2 = entry->value != 0; break;
-            case kRowShowSymbol2: d.showSymbols2 = entry->value != 0; break;
-            case kRowColour: d.colours[0] = static_cast<int>(static_cast<os::COLORREF>(entry->value)); break;
-            case kRowImageFile: {
-                const auto* desc = reinterpret_cast<const PropGridFileSpec*>(static_cast<std::uintptr_t>(entry->value));
-                if (desc) d.imagePaths[2] = Utf8Of(desc->path);
-                break;
-            }
-            default: break;  // static rows and unknown rows store nothing
+        case kRowPierWidth: d.pierWidth = ParseNumber(text); break;
+        case kRowPierThickness: d.pierThickness = ParseNumber(text); break;
+        case kRowDesignCode: d.designCode = Utf8Of(text); break;
+        case kRowDesignUnit: d.designUnit = Utf8Of(text); break;
+        case kRowShowSet1: d.showSet1 = entry->value != 0; break;
+        case kRowShowSet2: d.showSet2 = entry->value != 0; break;
+        case kRowShowSymbol2: d.showSymbols2 = entry->value != 0; break;
+        case kRowColour: d.colours[0] = static_cast<int>(static_cast<os::COLORREF>(entry->value)); break;
+        case kRowImageFile: {
+            const auto* desc = reinterpret_cast<const PropGridFileSpec*>(static_cast<std::uintptr_t>(entry->value));
+            if (desc) d.imagePaths[2] = Utf8Of(desc->path);
+            break;
+        }
+        default: break;  // static rows and unknown rows store nothing
         }
     }
     if (onInputChanged) onInputChanged(0, 0, 0);
@@ -246,14 +248,14 @@ void CPropGridWndAF::Paint(os::HWND hwnd) {
 
 os::LRESULT CPropGridWndAF::WndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
     switch (msg) {
-        case os::WM_NOTIFY: {
-            const auto* n = reinterpret_cast<const PropGridNotify*>(lParam);
-            if (n && n->hdr.code == PGN_ITEMCHANGED && n->hdr.hwndFrom && n->hdr.hwndFrom == propGridWindow)
-                OnItemChanged(n->hdr.hwndFrom, n->index);
-            break;
-        }
-        case os::WM_PAINT: Paint(hwnd); return 0;
-        default: break;
+    case os::WM_NOTIFY: {
+        const auto* n = reinterpret_cast<const PropGridNotify*>(lParam);
+        if (n && n->hdr.code == PGN_ITEMCHANGED && n->hdr.hwndFrom && n->hdr.hwndFrom == propGridWindow)
+            OnItemChanged(n->hdr.hwndFrom, n->index);
+        break;
+    }
+    case os::WM_PAINT: Paint(hwnd); return 0;
+    default: break;
     }
     return os::DefWindowProc(hwnd, msg, wParam, lParam);
 }

@@ -29,4 +29,6 @@ void CTabCtrl2D_QV::SetControlName(const std::string& name) {
     m_TabWndIntID = kControlId;
 }
 
-bool CTabCtrl2D_QV::SelectTab(int id) { return Select(FindTab(static_cast<uint64_t>(static_cast<int64_t>(id))), false); }
+bool CTabCtrl2D_QV::SelectTab(int id) {
+    return Select(FindTab(static_cast<uint64_t>(static_cast<int64_t>(id))), false);
+}

@@ -25,9 +25,9 @@ void CreateToolPanes(os::HINSTANCE instance, os::HWND parent, int top, int paneH
     CToolsWndAF& tools = app.ToolsPane();
     tools.inflArea.input = &display.inflAreaInput;
     tools.inflArea.pictureModule = app.ResourceModules()[0];
-    for (CurveData** storage : {&tools.eqnGraph.curveStorage, &tools.eqnContour.curveStorage,
-                                &tools.eqnSurface.curveStorage, &tools.curveFit.curveStorage,
-                                &tools.funcIntegrate.curveStorage, &tools.desInfo.curveStorage})
+    for (CurveData** storage :
+         {&tools.eqnGraph.curveStorage, &tools.eqnContour.curveStorage, &tools.eqnSurface.curveStorage,
+          &tools.curveFit.curveStorage, &tools.funcIntegrate.curveStorage, &tools.desInfo.curveStorage})
         *storage = &display.curves;
     tools.nonLinSolver.resourceModule = ResourceModule;
     tools.linSolver.system = &display.linearSystem;

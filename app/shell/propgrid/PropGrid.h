@@ -15,20 +15,20 @@
 #include "ui/controls.h"
 
 enum PropGridKind : std::int32_t {
-  PGK_EDIT = 0,
-  PGK_COMBO = 1,
-  PGK_EDITCOMBO = 2,
-  PGK_STATIC = 3,
-  PGK_COLOR = 4,
-  PGK_FONT = 5,
-  PGK_FILE = 6,
-  PGK_FOLDER = 7,
-  PGK_CHECK = 8,
-  PGK_IPADDRESS = 9,
-  PGK_DATE = 10,
-  PGK_TIME = 11,
-  PGK_DATETIME = 12,
-  PGK_CATEGORY = 99,
+    PGK_EDIT = 0,
+    PGK_COMBO = 1,
+    PGK_EDITCOMBO = 2,
+    PGK_STATIC = 3,
+    PGK_COLOR = 4,
+    PGK_FONT = 5,
+    PGK_FILE = 6,
+    PGK_FOLDER = 7,
+    PGK_CHECK = 8,
+    PGK_IPADDRESS = 9,
+    PGK_DATE = 10,
+    PGK_TIME = 11,
+    PGK_DATETIME = 12,
+    PGK_CATEGORY = 99,
 };
 
 inline constexpr os::UINT PGM_EXPANDCATEGORIES = 1025;    // lParam: null (all) or a double-NUL list of names
@@ -44,32 +44,32 @@ inline constexpr os::UINT PGN_ITEMCHANGED = 1066;
 // PropGridFontSpec or PropGridFileSpec, 0 or not 0 (check box), an address
 // with the first number in the high byte, or a pointer to a SYSTEMTIME.
 struct PropGridEntry {
-  const char16_t* category = nullptr;  // required
-  const char16_t* label = nullptr;
-  const char16_t* misc = nullptr;  // combos: a double-NUL choice list; file: the file description text (out)
-  const char16_t* help = nullptr;
-  std::uint64_t value = 0;
-  std::uint64_t userData = 0;
-  PropGridKind kind = PGK_EDIT;
+    const char16_t* category = nullptr;  // required
+    const char16_t* label = nullptr;
+    const char16_t* misc = nullptr;  // combos: a double-NUL choice list; file: the file description text (out)
+    const char16_t* help = nullptr;
+    std::uint64_t value = 0;
+    std::uint64_t userData = 0;
+    PropGridKind kind = PGK_EDIT;
 };
 
 struct PropGridFontSpec {
-  os::LOGFONT font;
-  os::COLORREF color = 0;
+    os::LOGFONT font;
+    os::COLORREF color = 0;
 };
 
 struct PropGridFileSpec {
-  const char16_t* title = nullptr;
-  const char16_t* path = nullptr;
-  const char16_t* filter = nullptr;  // double-NUL list of description and pattern pairs
-  const char16_t* defaultExtension = nullptr;  // at most 3 characters
+    const char16_t* title = nullptr;
+    const char16_t* path = nullptr;
+    const char16_t* filter = nullptr;            // double-NUL list of description and pattern pairs
+    const char16_t* defaultExtension = nullptr;  // at most 3 characters
 };
 
 // The notification record: NMHDR (code PGN_ITEMCHANGED) and the store index
 // of the changed entry (-1 when it is not in the store).
 struct PropGridNotify {
-  os::NMHDR hdr;
-  std::int32_t index = -1;
+    os::NMHDR hdr;
+    std::int32_t index = -1;
 };
 
 // Registers "PropGridCtl" from the list-box class; 0 when that class cannot

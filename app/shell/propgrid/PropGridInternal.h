@@ -36,47 +36,47 @@ inline constexpr const char16_t* kPgFormerProcProp = u"Wprc";
 // The control's copy of an entry; category rows are entries of kind 99 whose
 // category is the name. A check box's misc field is its armed state.
 struct PropGridStoredEntry {
-  std::u16string category;
-  std::u16string label;
-  std::u16string misc;
-  std::u16string help;
-  std::u16string value;
-  std::uint64_t userData = 0;
-  PropGridKind kind = PGK_EDIT;
-  std::int32_t collapsed = 0;
+    std::u16string category;
+    std::u16string label;
+    std::u16string misc;
+    std::u16string help;
+    std::u16string value;
+    std::uint64_t userData = 0;
+    PropGridKind kind = PGK_EDIT;
+    std::int32_t collapsed = 0;
 
-  bool Armed() const { return kind == PGK_CHECK && misc == u"T"; }
+    bool Armed() const { return kind == PGK_CHECK && misc == u"T"; }
 };
 
 struct PropGridInstance {
-  os::HINSTANCE instance = nullptr;
-  PropGridStoredEntry* current = nullptr;
-  os::HWND control = nullptr;
-  os::HWND owner = nullptr;
-  os::HWND toolTip = nullptr;
-  os::HWND description = nullptr;
-  os::HWND list = nullptr;
-  os::HWND store = nullptr;
-  os::HWND editor = nullptr;
-  os::HWND editor2 = nullptr;
-  int splitterX = 0;
-  int descriptionTop = 0;
-  int descriptionHeight = 48;
-  int previousSelection = -1;
-  int oldSystem = 0;
-  int hasFocus = 0;
-  int reposition = 0;
-  int dragging = 0;
-  int dragX = 0, dragY = 0, dragTop = 0, dragBottom = 0, dragLeft = 0, dragRight = 0;
-  // What the scroll-bar or middle click put away, to bring back afterwards.
-  bool repositionEditor = false;
-  bool repositionArmed = false;
-  // A commit in progress: focus changes it causes commit nothing more.
-  bool committing = false;
-  os::HBRUSH background = nullptr;
-  // The colour dialog's custom colours, kept between its runs.
-  os::COLORREF customColors[16] = {0xDCDCDC, 0xCDCDDB, 0xBDBED2, 0xE3C4C3, 0xFFE0C0, 0xE0C8AB, 0xD7AFB0, 0xF0BFEB,
-                                   0xE2A7DA, 0x9697FF, 0xBFBFFF, 0xBBDBFF, 0xCBFFFF, 0xBFEFCB, 0xA6DEB3, 0x82D28B};
+    os::HINSTANCE instance = nullptr;
+    PropGridStoredEntry* current = nullptr;
+    os::HWND control = nullptr;
+    os::HWND owner = nullptr;
+    os::HWND toolTip = nullptr;
+    os::HWND description = nullptr;
+    os::HWND list = nullptr;
+    os::HWND store = nullptr;
+    os::HWND editor = nullptr;
+    os::HWND editor2 = nullptr;
+    int splitterX = 0;
+    int descriptionTop = 0;
+    int descriptionHeight = 48;
+    int previousSelection = -1;
+    int oldSystem = 0;
+    int hasFocus = 0;
+    int reposition = 0;
+    int dragging = 0;
+    int dragX = 0, dragY = 0, dragTop = 0, dragBottom = 0, dragLeft = 0, dragRight = 0;
+    // What the scroll-bar or middle click put away, to bring back afterwards.
+    bool repositionEditor = false;
+    bool repositionArmed = false;
+    // A commit in progress: focus changes it causes commit nothing more.
+    bool committing = false;
+    os::HBRUSH background = nullptr;
+    // The colour dialog's custom colours, kept between its runs.
+    os::COLORREF customColors[16] = {0xDCDCDC, 0xCDCDDB, 0xBDBED2, 0xE3C4C3, 0xFFE0C0, 0xE0C8AB, 0xD7AFB0, 0xF0BFEB,
+                                     0xE2A7DA, 0x9697FF, 0xBFBFFF, 0xBBDBFF, 0xCBFFFF, 0xBFEFCB, 0xA6DEB3, 0x82D28B};
 };
 
 // The instance of the control that `hwnd` (the control or any window inside
@@ -153,7 +153,7 @@ std::u16string FormatFont(const PropGridFontSpec& desc);
 PropGridFontSpec ParseFont(std::u16string_view text);
 
 struct FileSpecTexts {
-  std::u16string title, path, filter, extension;  // the filter with its NULs
+    std::u16string title, path, filter, extension;  // the filter with its NULs
 };
 // "?" for every empty field; the filter's strings joined, each followed by
 // a tab (those that do not fit 259 characters dropped).

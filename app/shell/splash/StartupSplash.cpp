@@ -16,7 +16,6 @@
 
 namespace {
 
-
 constexpr char16_t kSplashTitle[] = u"Wait while application load its data...";
 constexpr os::ARGB kNoticeColour = 0xFFFFD700, kAddressColour = 0xFF1B4F72;
 

@@ -12,10 +12,12 @@ namespace shelltest {
 namespace {
 
 TEST(CadEventTest, HelpContextsChooseTheirPages) {
-    const std::pair<int32_t, std::u16string> cases[] = {
-        {0, u"default.htm"},           {1, u"default.htm"}, {36, u"fenster_zeichnungseinheiten.htm"},
-        {67, u"hc_SelEnts.htm"},       {5, u"menuleiste_systemmenu.htm"},
-        {-1, u"menuleiste_systemmenu.htm"}};
+    const std::pair<int32_t, std::u16string> cases[] = {{0, u"default.htm"},
+                                                        {1, u"default.htm"},
+                                                        {36, u"fenster_zeichnungseinheiten.htm"},
+                                                        {67, u"hc_SelEnts.htm"},
+                                                        {5, u"menuleiste_systemmenu.htm"},
+                                                        {-1, u"menuleiste_systemmenu.htm"}};
     for (const auto& [context, page] : cases) EXPECT_EQ(HelpPageForContext(context), page) << context;
 }
 
@@ -137,47 +139,48 @@ os::LRESULT RecordCommands(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::L
 
 TEST_F(CadEventRunTest, TheMainToolbarShowsTheShortOrderAndSendsItsCommands) {
     WritePathSettings();
-    EXPECT_EQ(Run([](os::HWND main) {
-                  CWvCtrlToolbar& bar = theApp.Toolbar();
-                  EXPECT_EQ(bar.height, 26);
-                  EXPECT_EQ(ToolbarHeight(), 26);
-                  EXPECT_EQ(os::SendMessage(bar.control, os::TB_BUTTONCOUNT, 0, 0), 29);
-                  // The short set's pictures in Table order; images 14 and 15
-                  // are the images and layouts buttons.
-                  EXPECT_EQ(bar.table[18].idCommand, 32814);
-                  EXPECT_EQ(bar.table[18].iBitmap, 14);
-                  EXPECT_EQ(bar.table[19].idCommand, 32854);
-                  EXPECT_EQ(bar.table[19].iBitmap, 15);
-                  EXPECT_EQ(std::u16string(bar.tips[0]), std::u16string(drStrGet(u"TT_NEW")));
+    EXPECT_EQ(
+        Run([](os::HWND main) {
+            CWvCtrlToolbar& bar = theApp.Toolbar();
+            EXPECT_EQ(bar.height, 26);
+            EXPECT_EQ(ToolbarHeight(), 26);
+            EXPECT_EQ(os::SendMessage(bar.control, os::TB_BUTTONCOUNT, 0, 0), 29);
+            // The short set's pictures in Table order; images 14 and 15
+            // are the images and layouts buttons.
+            EXPECT_EQ(bar.table[18].idCommand, 32814);
+            EXPECT_EQ(bar.table[18].iBitmap, 14);
+            EXPECT_EQ(bar.table[19].idCommand, 32854);
+            EXPECT_EQ(bar.table[19].iBitmap, 15);
+            EXPECT_EQ(std::u16string(bar.tips[0]), std::u16string(drStrGet(u"TT_NEW")));
 
-                  // The start-up order: the full set, then the short one on top.
-                  EXPECT_TRUE(theApp.BuildFullToolbar());
-                  theApp.FillToolbar();
-                  EXPECT_EQ(bar.count, 55u);
-                  bar.ResetButtons();
-                  EXPECT_EQ(os::SendMessage(bar.control, os::TB_BUTTONCOUNT, 0, 0), 55);
-                  BuildMainToolbar();
-                  EXPECT_EQ(os::SendMessage(bar.control, os::TB_BUTTONCOUNT, 0, 0), 84);
-                  bar.ResetButtons();
-                  EXPECT_EQ(os::SendMessage(bar.control, os::TB_BUTTONCOUNT, 0, 0), 29);
+            // The start-up order: the full set, then the short one on top.
+            EXPECT_TRUE(theApp.BuildFullToolbar());
+            theApp.FillToolbar();
+            EXPECT_EQ(bar.count, 55u);
+            bar.ResetButtons();
+            EXPECT_EQ(os::SendMessage(bar.control, os::TB_BUTTONCOUNT, 0, 0), 55);
+            BuildMainToolbar();
+            EXPECT_EQ(os::SendMessage(bar.control, os::TB_BUTTONCOUNT, 0, 0), 84);
+            bar.ResetButtons();
+            EXPECT_EQ(os::SendMessage(bar.control, os::TB_BUTTONCOUNT, 0, 0), 29);
 
-                  os::WNDCLASSEX wc;
-                  wc.lpfnWndProc = &RecordCommands;
-                  wc.lpszClassName = u"ToolbarCommandRecorder";
-                  os::RegisterClassEx(&wc);
-                  const os::HWND recorder = os::CreateWindowEx(0, u"ToolbarCommandRecorder", u"", 0, 0, 0, 10, 10,
-                                                               nullptr, nullptr, nullptr, nullptr);
-                  bar.owner = recorder;
-                  os::Rect third{};
-                  ASSERT_TRUE(os::SendMessage(bar.control, os::TB_GETITEMRECT, 2, reinterpret_cast<os::LPARAM>(&third)));
-                  g_commands.clear();
-                  os::headless::Click(bar.control, (third.left + third.right) / 2, (third.top + third.bottom) / 2);
-                  os::headless::PumpMessages();
-                  bar.owner = main;
-                  os::DestroyWindow(recorder);
-                  EXPECT_EQ(g_commands, (std::vector<os::WPARAM>{32791}));
-              }),
-              0);
+            os::WNDCLASSEX wc;
+            wc.lpfnWndProc = &RecordCommands;
+            wc.lpszClassName = u"ToolbarCommandRecorder";
+            os::RegisterClassEx(&wc);
+            const os::HWND recorder = os::CreateWindowEx(0, u"ToolbarCommandRecorder", u"", 0, 0, 0, 10, 10, nullptr,
+                                                         nullptr, nullptr, nullptr);
+            bar.owner = recorder;
+            os::Rect third{};
+            ASSERT_TRUE(os::SendMessage(bar.control, os::TB_GETITEMRECT, 2, reinterpret_cast<os::LPARAM>(&third)));
+            g_commands.clear();
+            os::headless::Click(bar.control, (third.left + third.right) / 2, (third.top + third.bottom) / 2);
+            os::headless::PumpMessages();
+            bar.owner = main;
+            os::DestroyWindow(recorder);
+            EXPECT_EQ(g_commands, (std::vector<os::WPARAM>{32791}));
+        }),
+        0);
 }
 
 }  // namespace

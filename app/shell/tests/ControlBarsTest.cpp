@@ -73,7 +73,7 @@ TEST_F(ControlBarsTest, TheBottomBarShowsTheCoordinatesTipOverItsLeftPart) {
     EXPECT_EQ(updates, 1);
     MoveTo(window, 100, 17);  // below the band: nothing changes
     EXPECT_EQ(updates, 1);
-    MoveTo(window, 3, 10);    // left of the region: the text empties
+    MoveTo(window, 3, 10);  // left of the region: the text empties
     EXPECT_EQ(updates, 2);
     MoveTo(window, 100, 10);
     MoveTo(window, 624, 10);  // the region's right end is not in it
@@ -103,7 +103,7 @@ TEST_F(ControlBarsTest, TheBarsDrawTheirOutlinesOnTheButtonFace) {
         return c;
     };
     const os::HWND b = bottom.Window(), t = top.Window();
-    EXPECT_EQ(pixel(b, 10, 1), os::COLORREF(0xB48080));   // the frame's top
+    EXPECT_EQ(pixel(b, 10, 1), os::COLORREF(0xB48080));    // the frame's top
     EXPECT_EQ(pixel(b, 897, 10), os::COLORREF(0xB48080));  // its right side at width - 3
     EXPECT_EQ(pixel(b, 10, 24), os::COLORREF(0xB48080));
     EXPECT_EQ(pixel(b, 10, 10), face);

@@ -89,8 +89,9 @@ protected:
         SendMessage(input.Window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&n));
     }
     void SetEntry(int index, PropGridEntry e) {
-        ASSERT_NE(SendMessage(input.propGridWindow, LB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&e)),
-                  LB_ERR);
+        ASSERT_NE(
+            SendMessage(input.propGridWindow, LB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&e)),
+            LB_ERR);
     }
 
     HMODULE grid = nullptr;

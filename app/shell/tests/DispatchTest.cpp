@@ -23,11 +23,11 @@ TEST(CommandTable, IdentifiersMapToTheirEngineCommands) {
         uint32_t id;
         int32_t command, parameter;
     } cases[] = {
-        {32818, 5, 0},    {32822, 2, 0},    {32787, 3, 0},    {32834, 403, 0},  {32790, 101, 0},  {1020, 203, 1001},
-        {1030, 203, 1000}, {1050, 208, 0},  {1053, 208, 3},   {1076, 210, 6},   {1150, 217, 0},   {1157, 217, 7},
-        {1158, 217, 8},   {1159, 217, 9},   {32974, 217, 10}, {1140, 510, 0},   {32863, 306, 0},  {32944, 306, 1},
-        {32953, 306, 6},  {32887, 316, 0},  {32938, 316, 5},  {32991, 318, 1},  {32997, 318, 7},  {33087, 268, 0},
-        {33054, 258, 0},  {33095, 141, 0},  {32788, 4, 0},
+        {32818, 5, 0},     {32822, 2, 0},   {32787, 3, 0},    {32834, 403, 0}, {32790, 101, 0}, {1020, 203, 1001},
+        {1030, 203, 1000}, {1050, 208, 0},  {1053, 208, 3},   {1076, 210, 6},  {1150, 217, 0},  {1157, 217, 7},
+        {1158, 217, 8},    {1159, 217, 9},  {32974, 217, 10}, {1140, 510, 0},  {32863, 306, 0}, {32944, 306, 1},
+        {32953, 306, 6},   {32887, 316, 0}, {32938, 316, 5},  {32991, 318, 1}, {32997, 318, 7}, {33087, 268, 0},
+        {33054, 258, 0},   {33095, 141, 0}, {32788, 4, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
@@ -39,7 +39,8 @@ TEST(CommandTable, IdentifiersMapToTheirEngineCommands) {
         ASSERT_NE(FindCommand(id), nullptr) << id;
         EXPECT_FALSE(EngineCallOf(id)) << id;
     }
-    for (const uint32_t id : {32810u, 5321u, 5336u, 5327u, 104u, 1154u + 6u, 32998u}) EXPECT_EQ(FindCommand(id), nullptr) << id;
+    for (const uint32_t id : {32810u, 5321u, 5336u, 5327u, 104u, 1154u + 6u, 32998u})
+        EXPECT_EQ(FindCommand(id), nullptr) << id;
 }
 
 TEST_F(DispatchTest, AToolbarMessageRunsTheMenuItemsCommandAndUnknownIdsGoOn) {
@@ -86,7 +87,7 @@ TEST_F(DispatchTest, CtrlOOnAModifiedDrawingAsksFirst) {
                   os::headless::KeyUp(os::VK_CONTROL);
                   os::headless::PumpMessages();
                   EXPECT_EQ(os::GetWindowTextString(main), caption);
-                  EXPECT_FALSE(theApp.OnKeyDown('O'));  // without Ctrl
+                  EXPECT_FALSE(theApp.OnKeyDown('O'));          // without Ctrl
                   os::script::on(u"Ferrolux").click(os::IDNO);  // the question at closing
               }),
               0);
@@ -127,7 +128,8 @@ TEST_F(DispatchTest, ATranslatedSaveQuestionWithOtherConversionsGivesWayToTheDef
     EXPECT_EQ(Run([](os::HWND) {
                   drStrSet(u"APP_SAVECHANGES", u"Save %s? %d %n");
                   drPropPutBool(theApp.Drawing(), DR_PROP_DRW_MODIFIED, 1);
-                  const std::u16string expected = u"Save changes to the file?\n" + std::u16string(drStrGet(u"APP_NONAME"));
+                  const std::u16string expected =
+                      u"Save changes to the file?\n" + std::u16string(drStrGet(u"APP_NONAME"));
                   os::script::on(u"Ferrolux")
                       .run([expected](os::HWND box) {
                           EXPECT_EQ(os::GetDlgItemTextString(box, os::kMessageBoxText), expected);

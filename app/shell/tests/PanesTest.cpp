@@ -110,8 +110,10 @@ TEST_F(PaneTest, StartsOnTheFirstToolWithTheCadViewAndNoCallback) {
     EXPECT_EQ(std::u16string(tools.tabStrip.FindTab(7)->GetTooltip()), u"Solver for Set of Linear Equations ");
     EXPECT_EQ(std::u16string(tools.tabStrip.FindTab(12)->GetCaption()), u"Info");
 
-    const std::pair<int, const char16_t*> titles[] = {
-        {0, u"PROPERTIES OF GENERAL SECTION"}, {1, u"INFLUENCE AREA"}, {2, u"CONVERT UNIT"}, {12, u"DESIGN INFORMATIO"}};
+    const std::pair<int, const char16_t*> titles[] = {{0, u"PROPERTIES OF GENERAL SECTION"},
+                                                      {1, u"INFLUENCE AREA"},
+                                                      {2, u"CONVERT UNIT"},
+                                                      {12, u"DESIGN INFORMATIO"}};
     for (auto [tool, title] : titles) EXPECT_EQ(std::u16string(tools.Frame(tool)->title), title);
     char16_t name[64] = {};
     os::GetClassName(tools.Frame(kToolPolySolver)->window, name, 64);
@@ -238,8 +240,8 @@ TEST_F(PaneTest, EachToolShowsItsViewAndRunsItsAction) {
 
     calls.clear();
     for (int tool : {0, 2, 6, 8, 9, 10, 11, 12}) tools.OnTabChanged(tool, 234);
-    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{
-                         {0, 0}, {2, 0}, {6, 51}, {8, 0}, {9, 0}, {10, 11}, {11, 11}, {12, 0}}));
+    EXPECT_EQ(calls,
+              (std::vector<std::pair<int, int>>{{0, 0}, {2, 0}, {6, 51}, {8, 0}, {9, 0}, {10, 11}, {11, 11}, {12, 0}}));
 
     // The polynomial solver's tab solves the user's polynomial and keeps it.
     tools.polySolver.coefficients = {1, -3, 2};

@@ -155,7 +155,7 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
     ASSERT_GE(picture.height(), 880);
     // The panes in their background, the CAD window's drawing area and the
     // status bar's row below it.
-    EXPECT_TRUE(Near(picture.pixel(180, 300), 0xEAECED));   // section browser, between its group boxes
+    EXPECT_TRUE(Near(picture.pixel(180, 300), 0xEAECED));  // section browser, between its group boxes
     EXPECT_GT(os::testing::CountColour(picture.copy(0, 26, 306, 508), os::RGB(240, 255, 255)), 3 * 3000)
         << "the section browser's family icons";
     EXPECT_TRUE(Near(picture.pixel(311, 300), 0xEAECED));   // design-input window, left of its group box
@@ -164,12 +164,13 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
     const int menu = picture.height() - 880;
     EXPECT_TRUE(Near(picture.pixel(100, 830 + menu), 0xEAECED));  // the tools pane's first tool
     EXPECT_TRUE(Near(picture.pixel(2, 540 + menu), 0xE7F5FE));    // its tab strip's background
-    EXPECT_TRUE(Near(picture.pixel(1100, 400), 0xF8EAD6));  // the drawing's background
+    EXPECT_TRUE(Near(picture.pixel(1100, 400), 0xF8EAD6));        // the drawing's background
     ASSERT_FALSE(toolPicture.isNull());
     toolPicture.save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-calculator.png"));
     EXPECT_GT(os::testing::CountColour(toolPicture, 0x0054D3, 26, 200), 100) << "the panel's two lines";
     EXPECT_GT(os::testing::CountColour(toolPicture, 0x8515C7), 1000) << "the panel's frame";
-    EXPECT_GT(os::testing::CountColour(toolPicture, 0xCD0000, 534 + menu, 600 + menu), 50) << "the calculator's caption";
+    EXPECT_GT(os::testing::CountColour(toolPicture, 0xCD0000, 534 + menu, 600 + menu), 50)
+        << "the calculator's caption";
     ASSERT_FALSE(inputPicture.isNull());
     inputPicture.save(QStringLiteral(FERRO_SHELL_SCREENSHOT_DIR "/ferrolux-design-inputs.png"));
     EXPECT_GT(os::testing::CountColour(inputPicture.copy(306, 26 + menu, 280, 508), os::RGB(0, 0, 0)), 200)
@@ -319,7 +320,8 @@ TEST_F(QtMainWindowTest, TheProgramEndsAtSigtermWithExitCodeZero) {
         _exit(127);
     }
     // Start-up has made the per-user data folder before the engine starts.
-    for (int i = 0; i < 600 && !fs::exists(DataFolder()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (int i = 0; i < 600 && !fs::exists(DataFolder()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(fs::exists(DataFolder()));
     ASSERT_EQ(::kill(child, SIGTERM), 0);
     int status = 0;

@@ -46,7 +46,9 @@ TEST_F(SettingsTest, KeysReadIntoTheMembersAndWrittenBackInOrder) {
 TEST_F(SettingsTest, AMissingOrDamagedFileGivesTheDefaults) {
     theApp.LoadSettings();
     EXPECT_EQ(theApp.SavedRect().right, 0);  // no file: the constructor's 0, 0, 0, 0
-    static constexpr char kDamaged[] = "\x7f" "ELF\0\0\xff\xfe=\n\n==\nMAXIMIZED\nAPPRECTRIG=abc\n";
+    static constexpr char kDamaged[] =
+        "\x7f"
+        "ELF\0\0\xff\xfe=\n\n==\nMAXIMIZED\nAPPRECTRIG=abc\n";
     WriteText(SettingsFile(), std::string(kDamaged, sizeof kDamaged - 1) + std::string(5000, 'x') + "\nNAV_H=-\n");
     theApp.LoadSettings();
     EXPECT_FALSE(theApp.Maximized());
@@ -60,11 +62,16 @@ TEST_F(SettingsTest, LanguageIsCutToThirtyCharactersAndWrittenInTheAnsiCodePage)
     WriteText(SettingsFile(), "LANGUAGE=" + std::string(40, 'L') + "\n");
     theApp.LoadSettings();
     EXPECT_EQ(std::u16string(theApp.Language()), std::u16string(30, u'L'));
-    WriteText(SettingsFile(), "LANGUAGE=Fran\xe7" "ais\n");  // Windows-1252
+    WriteText(SettingsFile(),
+              "LANGUAGE=Fran\xe7"
+              "ais\n");  // Windows-1252
     theApp.LoadSettings();
     EXPECT_EQ(std::u16string(theApp.Language()), u"Fran\u00e7ais");
     theApp.SaveSettings();
-    EXPECT_NE(ReadText(SettingsFile()).find("LANGUAGE=Fran\xe7" "ais\n"), std::string::npos);
+    EXPECT_NE(ReadText(SettingsFile())
+                  .find("LANGUAGE=Fran\xe7"
+                        "ais\n"),
+              std::string::npos);
 }
 
 TEST_F(SettingsTest, PathSettingsGoToTheEngineWhenPresent) {

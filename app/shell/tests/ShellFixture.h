@@ -90,9 +90,8 @@ inline void ExpectLayoutOf1600x880(os::HWND main) {
 class ShellTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = ProcessTempFolder() / ("shell_" + std::string(::testing::UnitTest::GetInstance()
-                                                                             ->current_test_info()
-                                                                             ->name()));
+        root = ProcessTempFolder() /
+               ("shell_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(root);
         programFolder = root / "program";
         fs::create_directories(programFolder);

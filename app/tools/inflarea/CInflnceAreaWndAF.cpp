@@ -71,9 +71,10 @@ constexpr ButtonSpec kButtons[] = {
     {kIaCmdDistance, 331, u"TT_DIST", true},
     {kIaCmdArea, 332, u"TT_AREA", true},
 };
-constexpr int kBarOrder[] = {kIaCmdOpen, kIaCmdOpenDxf, kIaCmdImages, kIaCmdSaveAs, 0, kIaCmdPaste, kIaCmdUndo,
-                             kIaCmdRedo, kIaCmdZoomExtents, kIaCmdDelete, 0, kIaCmdPoint, kIaCmdLine,
-                             kIaCmdBoundary, kIaCmdCompute, 0, kIaCmdDistance, kIaCmdArea};
+constexpr int kBarOrder[] = {kIaCmdOpen,  kIaCmdOpenDxf,  kIaCmdImages, kIaCmdSaveAs,      0,
+                             kIaCmdPaste, kIaCmdUndo,     kIaCmdRedo,   kIaCmdZoomExtents, kIaCmdDelete,
+                             0,           kIaCmdPoint,    kIaCmdLine,   kIaCmdBoundary,    kIaCmdCompute,
+                             0,           kIaCmdDistance, kIaCmdArea};
 
 std::vector<std::string> Numbered(const char* prefix, int count) {
     std::vector<std::string> out;
@@ -120,7 +121,8 @@ os::Rect InflAreaControlRect(int id, int W, int H, int c, bool laidOut, int barR
 }
 
 CInflnceAreaWndAF::CInflnceAreaWndAF()
-    : leftTexts(Numbered("IAItemLHS-", 10)), midTexts(Numbered("IAItemMid-", 6)),
+    : leftTexts(Numbered("IAItemLHS-", 10)),
+      midTexts(Numbered("IAItemMid-", 6)),
       rightTexts(Numbered("IAItemRHS-", 3)) {
     demoNames = Numbered("Demo_InflAr-", 4);
     frame.backgroundColour = os::RGB(237, 236, 234);
@@ -164,16 +166,16 @@ void CInflnceAreaWndAF::Resize(int y, int width, int height) {
 
 void CInflnceAreaWndAF::CreateControls() {
     os::RegisterStandardControls();
-    os::HWND* handles[] = {&groupLeft, &listLeft,  &groupMid,        &listMid,      &groupRight,
-                           &listRight, &infoButton, &demoLabel,      &demoCombo,    &calibrateButton,
-                           &calibrationEdit, &inputTypeBox, &tableRadio, &dxfRadio, &imageRadio};
+    os::HWND* handles[] = {&groupLeft,       &listLeft,     &groupMid,   &listMid,   &groupRight,
+                           &listRight,       &infoButton,   &demoLabel,  &demoCombo, &calibrateButton,
+                           &calibrationEdit, &inputTypeBox, &tableRadio, &dxfRadio,  &imageRadio};
     static_assert(std::size(handles) == std::size(kControls));
     for (size_t i = 0; i < std::size(kControls); ++i) {
         const ToolControlSpec& desc = kControls[i];
         const os::Rect r = InflAreaControlRect(desc.id, frame.width, frame.height, frame.captionHeight, false);
-        *handles[i] = os::CreateWindowEx(desc.exStyle, desc.className, desc.text, os::WS_CHILD | os::WS_VISIBLE | desc.style,
-                                         r.left, r.top, r.Width(), r.Height(), frame.window,
-                                         desc.id ? os::ChildId(desc.id) : nullptr, frame.instance, nullptr);
+        *handles[i] = os::CreateWindowEx(
+            desc.exStyle, desc.className, desc.text, os::WS_CHILD | os::WS_VISIBLE | desc.style, r.left, r.top,
+            r.Width(), r.Height(), frame.window, desc.id ? os::ChildId(desc.id) : nullptr, frame.instance, nullptr);
     }
     os::SendMessage(demoCombo, os::WM_SETFONT, reinterpret_cast<os::WPARAM>(os::GetStockObject(os::DEFAULT_GUI_FONT)),
                     1);
@@ -183,11 +185,21 @@ void CInflnceAreaWndAF::CreateControls() {
 }
 
 void CInflnceAreaWndAF::LayoutControls() {
-    const std::pair<int, os::HWND> controls[] = {
-        {kIaGroupLeft, groupLeft}, {kIaListLeft, listLeft}, {kIaGroupMid, groupMid}, {kIaListMid, listMid},
-        {kIaGroupRight, groupRight}, {kIaListRight, listRight}, {kIaInfo, infoButton}, {kIaDemoLabel, demoLabel},
-        {kIaDemoCombo, demoCombo}, {kIaCalibrate, calibrateButton}, {kIaCalibrationEdit, calibrationEdit},
-        {kIaInputTypeBox, inputTypeBox}, {kIaTable, tableRadio}, {kIaDxf, dxfRadio}, {kIaImage, imageRadio}};
+    const std::pair<int, os::HWND> controls[] = {{kIaGroupLeft, groupLeft},
+                                                 {kIaListLeft, listLeft},
+                                                 {kIaGroupMid, groupMid},
+                                                 {kIaListMid, listMid},
+                                                 {kIaGroupRight, groupRight},
+                                                 {kIaListRight, listRight},
+                                                 {kIaInfo, infoButton},
+                                                 {kIaDemoLabel, demoLabel},
+                                                 {kIaDemoCombo, demoCombo},
+                                                 {kIaCalibrate, calibrateButton},
+                                                 {kIaCalibrationEdit, calibrationEdit},
+                                                 {kIaInputTypeBox, inputTypeBox},
+                                                 {kIaTable, tableRadio},
+                                                 {kIaDxf, dxfRadio},
+                                                 {kIaImage, imageRadio}};
     for (const auto& [id, control] : controls) {
         const os::Rect r = InflAreaControlRect(id, frame.width, frame.height, frame.captionHeight, true,
                                                std::max(0, toolbar.height - toolbar.buttonHeight - 2));
@@ -313,9 +325,12 @@ os::LRESULT CInflnceAreaWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPAR
     case os::WM_PAINT: return AnswerToolPaint(frame);
     case os::WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const os::DRAWITEMSTRUCT*>(lParam);
-        if (item && item->CtlID == kIaListLeft) DrawListItem(*item, leftTexts);
-        else if (item && item->CtlID == kIaListMid) DrawListItem(*item, midTexts);
-        else if (item && item->CtlID == kIaListRight) DrawListItem(*item, rightTexts);
+        if (item && item->CtlID == kIaListLeft)
+            DrawListItem(*item, leftTexts);
+        else if (item && item->CtlID == kIaListMid)
+            DrawListItem(*item, midTexts);
+        else if (item && item->CtlID == kIaListRight)
+            DrawListItem(*item, rightTexts);
         break;
     }
     case os::WM_MEASUREITEM: {

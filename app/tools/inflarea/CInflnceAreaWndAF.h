@@ -24,9 +24,21 @@ struct DRAWITEMSTRUCT;
 
 // Control ids.
 enum InflAreaControlId : int {
-    kIaGroupLeft = 101, kIaListLeft = 102, kIaGroupMid = 103, kIaListMid = 104, kIaGroupRight = 105,
-    kIaListRight = 106, kIaDemoLabel = 107, kIaDemoCombo = 108, kIaCalibrate = 109, kIaCalibrationEdit = 110,
-    kIaTable = 111, kIaDxf = 112, kIaImage = 113, kIaInfo = 114, kIaInputTypeBox = 0,
+    kIaGroupLeft = 101,
+    kIaListLeft = 102,
+    kIaGroupMid = 103,
+    kIaListMid = 104,
+    kIaGroupRight = 105,
+    kIaListRight = 106,
+    kIaDemoLabel = 107,
+    kIaDemoCombo = 108,
+    kIaCalibrate = 109,
+    kIaCalibrationEdit = 110,
+    kIaTable = 111,
+    kIaDxf = 112,
+    kIaImage = 113,
+    kIaInfo = 114,
+    kIaInputTypeBox = 0,
 };
 
 // Toolbar command ids.

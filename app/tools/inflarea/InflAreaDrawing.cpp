@@ -38,11 +38,13 @@ void ReadInput(InflAreaSolver& solver, DrHandle drawing, DrHandle block) {
             const int32_t type = drPropGetInt(e, DR_PROP_ENT_TYPE);
             DrHandle layer = drPropGetHandle(e, DR_PROP_LAYER);
             if (type == kTypePoint && OnLayer(layer, nodes, dxfNodes)) {
-                if (pass == 0) ++in.numCol;
+                if (pass == 0)
+                    ++in.numCol;
                 else
                     in.columns.push_back({drPropGetFloat(e, DR_PROP_POINT_X), drPropGetFloat(e, DR_PROP_POINT_Y)});
             } else if (type == kTypeLine && OnLayer(layer, lines, dxfLines)) {
-                if (pass == 0) ++in.numWall;
+                if (pass == 0)
+                    ++in.numWall;
                 else
                     in.walls.push_back({drPropGetFloat(e, DR_PROP_LINE_X1), drPropGetFloat(e, DR_PROP_LINE_Y1),
                                         drPropGetFloat(e, DR_PROP_LINE_X2), drPropGetFloat(e, DR_PROP_LINE_Y2)});
@@ -53,7 +55,8 @@ void ReadInput(InflAreaSolver& solver, DrHandle drawing, DrHandle block) {
                 }
                 const int32_t count = drPropGetInt(e, DR_PROP_PLINE_NVER);
                 InflAreaInput::Polygon vertices;
-                for (DrHandle v = drPlineGetFirstVer(e); v && int32_t(vertices.size()) < count; v = drPlineGetNextVer(e, v))
+                for (DrHandle v = drPlineGetFirstVer(e); v && int32_t(vertices.size()) < count;
+                     v = drPlineGetNextVer(e, v))
                     vertices.push_back({drPropGetFloat(v, DR_PROP_VER_X), drPropGetFloat(v, DR_PROP_VER_Y)});
                 in.boundaryVertexCounts.push_back(int32_t(vertices.size()));
                 in.boundaryVertices.push_back(std::move(vertices));

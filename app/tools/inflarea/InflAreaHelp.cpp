@@ -34,6 +34,7 @@ const InflAreaHelpTopic* FindInfluenceAreaHelp(int topic) {
 }
 
 int ShowInfluenceAreaHelp(int topic) {
-    if (const InflAreaHelpTopic* t = FindInfluenceAreaHelp(topic)) BuildInfoDialogPage(t->title, t->body, kInflAreaHelpNote);
+    if (const InflAreaHelpTopic* t = FindInfluenceAreaHelp(topic))
+        BuildInfoDialogPage(t->title, t->body, kInflAreaHelpNote);
     return 1;
 }

@@ -16,12 +16,12 @@ struct InflAreaInput {
     uint32_t numCol = 0;    // points on the node layer
     uint32_t numWall = 0;   // lines on the wall layer
     std::vector<int32_t> boundaryVertexCounts;
-    std::vector<Polygon> boundaryVertices;      // per boundary polyline, in reading order
-    std::vector<Point> columns;                 // x, y
-    std::vector<std::array<double, 4>> walls;   // x1, y1, x2, y2
+    std::vector<Polygon> boundaryVertices;     // per boundary polyline, in reading order
+    std::vector<Point> columns;                // x, y
+    std::vector<std::array<double, 4>> walls;  // x1, y1, x2, y2
 
-    uint32_t numCells = 0;                      // cells of the last run
-    std::vector<int32_t> clippedVertexCounts;   // per cell, the points of all its pieces
+    uint32_t numCells = 0;                     // cells of the last run
+    std::vector<int32_t> clippedVertexCounts;  // per cell, the points of all its pieces
     // Per cell, every polygon its intersection with the boundary gave,
     // relative to the working centre.
     std::vector<std::vector<Polygon>> clippedCells;

@@ -158,7 +158,8 @@ InflAreaSolver::SiteCheck InflAreaSolver::BuildSites() {
         walls.push_back({inflarea::IntPoint{int64_t(Trunc(w[0])), int64_t(Trunc(w[1]))},
                          inflarea::IntPoint{int64_t(Trunc(w[2])), int64_t(Trunc(w[3]))}});
     const bool resolved = inflarea::SplitWalls(columns, walls, kMaxSplitRounds);
-    for (const auto& s : walls) siteSegments.push_back({double(s[0].x), double(s[0].y), double(s[1].x), double(s[1].y)});
+    for (const auto& s : walls)
+        siteSegments.push_back({double(s[0].x), double(s[0].y), double(s[1].x), double(s[1].y)});
     m_numPoints = int32_t(sitePoints.size());
     m_numSegments = int32_t(siteSegments.size());
     if (!resolved) {
@@ -223,7 +224,8 @@ void InflAreaSolver::CentreSites() {
     sitesRel.clear();
     for (const Point& p : sitePoints) sitesRel.push_back({p[0] - cx, p[1] - cy});
     segmentsRel.clear();
-    for (const auto& s : siteSegments) segmentsRel.push_back({Point{s[0] - cx, s[1] - cy}, Point{s[2] - cx, s[3] - cy}});
+    for (const auto& s : siteSegments)
+        segmentsRel.push_back({Point{s[0] - cx, s[1] - cy}, Point{s[2] - cx, s[3] - cy}});
     const auto& vertices = diagram_->vd.vertices();
     numVertices = int32_t(vertices.size());
     verticesRel.clear();
@@ -382,8 +384,10 @@ void InflAreaSolver::AssembleCellPolygons() {
             // A lone site's cell is the working box; any other cell without
             // edges is a point where walls meet, of no area.
             if (cells.size() == 1)
-                poly = {Point{workBox[0] - iCentreX, workBox[2] - iCentreY}, Point{workBox[1] - iCentreX, workBox[2] - iCentreY},
-                    Point{workBox[1] - iCentreX, workBox[3] - iCentreY}, Point{workBox[0] - iCentreX, workBox[3] - iCentreY}};
+                poly = {Point{workBox[0] - iCentreX, workBox[2] - iCentreY},
+                        Point{workBox[1] - iCentreX, workBox[2] - iCentreY},
+                        Point{workBox[1] - iCentreX, workBox[3] - iCentreY},
+                        Point{workBox[0] - iCentreX, workBox[3] - iCentreY}};
             continue;
         }
         std::vector<int32_t>& ring = cellEdges[c];
@@ -438,7 +442,8 @@ void InflAreaSolver::ClipCellsToBoundary() {
     ClipperLib::Path clip;
     if (!in.boundaryVertices.empty())
         for (const Point& p : in.boundaryVertices.front())
-            clip.emplace_back(ClipperLib::cInt(std::trunc(p[0] - iCentreX)), ClipperLib::cInt(std::trunc(p[1] - iCentreY)));
+            clip.emplace_back(ClipperLib::cInt(std::trunc(p[0] - iCentreX)),
+                              ClipperLib::cInt(std::trunc(p[1] - iCentreY)));
     ClipperLib::Clipper clipper;
     for (size_t c = 0; c < cellPolygons.size(); ++c) {
         ClipperLib::Path subject;

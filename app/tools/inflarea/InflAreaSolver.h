@@ -25,9 +25,9 @@ public:
     // Outcome of the site check that precedes the diagram.
     enum class SiteCheck : uint8_t {
         Ok,
-        InputMissing,         // no boundary, or neither columns nor walls
-        CoordinateTooLarge,   // a site or boundary vertex outside 32-bit integers
-        WallsUnresolved,      // crossing walls still cross after splitting
+        InputMissing,        // no boundary, or neither columns nor walls
+        CoordinateTooLarge,  // a site or boundary vertex outside 32-bit integers
+        WallsUnresolved,     // crossing walls still cross after splitting
     };
 
     InflAreaSolver();
@@ -93,11 +93,11 @@ public:
     std::vector<std::vector<Point>> edgeSamples;
     std::vector<int32_t> cellSourceIndex;
     std::vector<CellSource> cellSource;
-    std::vector<Point> cellSitePoint;       // where the cell's source lies (a wall's middle)
+    std::vector<Point> cellSitePoint;  // where the cell's source lies (a wall's middle)
     std::vector<std::vector<int32_t>> cellEdges;
     std::vector<Polygon> cellPolygons;
-    std::vector<double> cellAreas;          // summed over the cell's pieces
-    std::vector<Point> cellLabelPoints;     // perimeter centroid of the largest piece
+    std::vector<double> cellAreas;       // summed over the cell's pieces
+    std::vector<Point> cellLabelPoints;  // perimeter centroid of the largest piece
 
     // Limits of the site preparation and the sampling.
     static constexpr int kMaxSplitRounds = 16;

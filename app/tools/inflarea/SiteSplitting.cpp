@@ -22,8 +22,8 @@ int Sign(Wide v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 // p on the segment, not at either end.
 bool OnInterior(const IntSegment& s, const IntPoint& p) {
     if (p == s[0] || p == s[1] || Cross(s[0], s[1], p) != 0) return false;
-    return std::min(s[0].x, s[1].x) <= p.x && p.x <= std::max(s[0].x, s[1].x) &&
-           std::min(s[0].y, s[1].y) <= p.y && p.y <= std::max(s[0].y, s[1].y);
+    return std::min(s[0].x, s[1].x) <= p.x && p.x <= std::max(s[0].x, s[1].x) && std::min(s[0].y, s[1].y) <= p.y &&
+           p.y <= std::max(s[0].y, s[1].y);
 }
 
 struct Box {
@@ -31,8 +31,7 @@ struct Box {
 };
 
 Box BoxOf(const IntSegment& s) {
-    return {std::min(s[0].x, s[1].x), std::max(s[0].x, s[1].x), std::min(s[0].y, s[1].y),
-            std::max(s[0].y, s[1].y)};
+    return {std::min(s[0].x, s[1].x), std::max(s[0].x, s[1].x), std::min(s[0].y, s[1].y), std::max(s[0].y, s[1].y)};
 }
 
 // Records where segments i and j must be split.

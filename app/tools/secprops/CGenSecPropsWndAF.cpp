@@ -84,7 +84,8 @@ os::HWND CGenSecPropsWndAF::Create(os::HINSTANCE instance, os::HWND parent, int 
     if (!CreateToolWindow(frame, instance, kClassName, &StaticWndProc, parent, 0, y, width, height, this))
         return nullptr;
     CreateControls();
-    const std::pair<os::HWND, int> lists[] = {{leftList, leftCount}, {middleList, middleCount}, {rightList, rightCount}};
+    const std::pair<os::HWND, int> lists[] = {
+        {leftList, leftCount}, {middleList, middleCount}, {rightList, rightCount}};
     for (auto [list, count] : lists) {
         os::SendMessage(list, os::LB_SETCOUNT, static_cast<os::WPARAM>(count), 0);
         os::SendMessage(list, os::LB_SETCURSEL, 0, 0);

@@ -38,9 +38,9 @@ TEST_F(SampleDialogs, TestDialogHoldsTheKitsControlsAndKeepsNothing) {
             if (d.text == text) return &d;
         return nullptr;
     };
-    for (const char16_t* text : {u"Unicode paragraph!", u"Testing the font", u"Link to The Link",
-                                 u"Never show me anything ever again", u"Options", u"Option 6", u"Option C5",
-                                 u"Multi-select:", u"OK"})
+    for (const char16_t* text :
+         {u"Unicode paragraph!", u"Testing the font", u"Link to The Link", u"Never show me anything ever again",
+          u"Options", u"Option 6", u"Option C5", u"Multi-select:", u"OK"})
         EXPECT_NE(find(text), nullptr) << std::string(text, text + std::char_traits<char16_t>::length(text)).size();
     // Options 4-6 stand in the group box's second column.
     EXPECT_GT(find(u"Option 4")->x, find(u"Option 1")->x);
@@ -59,7 +59,11 @@ TEST_F(SampleDialogs, TestDialogHoldsTheKitsControlsAndKeepsNothing) {
 }
 
 TEST_F(SampleDialogs, InfoPageWithAnEmptyNoteAndOtherLetters) {
-    const os::DialogTemplate t = MakeInfoDialogPage("Caf\xc3\xa9", "Stra\xc3\x9f" "e\nzwei", "").BuildTemplate();
+    const os::DialogTemplate t = MakeInfoDialogPage("Caf\xc3\xa9",
+                                                    "Stra\xc3\x9f"
+                                                    "e\nzwei",
+                                                    "")
+                                     .BuildTemplate();
     EXPECT_EQ(t.caption, u"Caf\u00e9");
     ASSERT_EQ(t.items.size(), 4u);  // icon, body, note, OK
     EXPECT_EQ(t.items[1].text, u"Stra\u00dfe\nzwei");

@@ -63,12 +63,13 @@ TEST(Toolbar, ImageListKeysTheGreyAndKeepsEachPictureInItsPlace) {
     ASSERT_NE(set.imageList, nullptr);
     EXPECT_EQ(os::ImageList_GetImageCount(set.imageList), 3);
     int index = 0;
-    for (CWvObject* o = set.buttons.GetHead(); o; o = o->m_next) EXPECT_EQ(static_cast<CTbButton*>(o)->imageIndex, index++);
+    for (CWvObject* o = set.buttons.GetHead(); o; o = o->m_next)
+        EXPECT_EQ(static_cast<CTbButton*>(o)->imageIndex, index++);
     const os::COLORREF face = os::GetSysColor(os::COLOR_BTNFACE);
     const auto keyed = os::ui::ImageListPicture(set.imageList, 0, nullptr);
     ASSERT_TRUE(keyed);
-    EXPECT_EQ(Rgb(keyed->Get(0, 0)), face);                  // (192, 192, 192)
-    EXPECT_EQ(Rgb(keyed->Get(1, 0)), face);                  // (255, 254, 253)
+    EXPECT_EQ(Rgb(keyed->Get(0, 0)), face);  // (192, 192, 192)
+    EXPECT_EQ(Rgb(keyed->Get(1, 0)), face);  // (255, 254, 253)
     EXPECT_EQ(Rgb(keyed->Get(2, 0)), os::RGB(255, 255, 255));
     EXPECT_EQ(Rgb(keyed->Get(3, 0)), os::RGB(192, 192, 193));
     EXPECT_EQ(Rgb(keyed->Get(8, 8)), os::RGB(255, 0, 0));
@@ -96,8 +97,8 @@ TEST(Toolbar, AClickReachesTheOwnerAndTheTooltipComesFromTheTable) {
     host.lpfnWndProc = &Owner::Proc;
     host.lpszClassName = u"ToolbarOwner";
     os::RegisterClass(&host);
-    os::HWND owner = os::CreateWindowEx(0, u"ToolbarOwner", u"", os::WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
-                                        nullptr, nullptr);
+    os::HWND owner =
+        os::CreateWindowEx(0, u"ToolbarOwner", u"", os::WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(owner);
     CTbButtonSet set;
     set.Add(0, u"", 0);

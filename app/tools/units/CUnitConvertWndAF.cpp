@@ -84,8 +84,8 @@ os::HWND CUnitConvertWndAF::Control(int id) const {
 
 void CUnitConvertWndAF::CreateControls() {
     os::HWND* const handles[] = {&groupLabel,  &groupCombo,    &inputBox,        &inputList,  &outputBox,
-                           &outputList,  &conversionBox, &inputLabel,      &inputEdit,  &inputUnitLabel,
-                           &outputLabel, &outputEdit,    &outputUnitLabel, &infoButton, &updateButton};
+                                 &outputList,  &conversionBox, &inputLabel,      &inputEdit,  &inputUnitLabel,
+                                 &outputLabel, &outputEdit,    &outputUnitLabel, &infoButton, &updateButton};
     static_assert(std::size(handles) == std::size(kControls));
     CreateToolControls(frame, kControls, handles,
                        [this](int id) { return ConverterControlRect(id, frame.width, frame.height); });

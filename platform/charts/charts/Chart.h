@@ -56,13 +56,13 @@ struct PointD {
 
 // A text laid out once (DrawArea::text3): its size and a draw operation.
 class TTFText {
-   public:
+public:
     ~TTFText();
     int getWidth() const;
     int getHeight() const;
     void draw(int x, int y, Color color, int alignment = TopLeft);
 
-   private:
+private:
     friend class DrawArea;
     TTFText(class DrawArea* owner, std::string text, std::string font, double size, double angle);
     class DrawArea* owner_;
@@ -78,7 +78,7 @@ class TTFText {
 // picture is made: the chart's own draw area over the chart, the dynamic
 // layer over the finished picture.
 class DrawArea {
-   public:
+public:
     explicit DrawArea(ColorTable* colors);
     ~DrawArea();
     DrawArea(const DrawArea&) = delete;
@@ -106,7 +106,7 @@ class DrawArea {
     // Draws the recorded operations (used by the chart when it makes its picture).
     void paint(Canvas& canvas) const;
 
-   private:
+private:
     friend class TTFText;
     struct Op;
     ColorTable* colors_;
@@ -115,7 +115,7 @@ class DrawArea {
 
 // A box: position, size, background and edge.
 class Box {
-   public:
+public:
     virtual ~Box() = default;
     void setPos(int x, int y);
     void setSize(int w, int h);
@@ -126,13 +126,19 @@ class Box {
     int getWidth() const;
     int getHeight() const;
 
-   protected:
+protected:
     friend class BaseChart;
     friend class XYChart;
     friend class SurfaceChart;
     friend class CDMLTable;
     // Which settings were made, for tables merging row, column and cell styles.
-    enum : unsigned { kTouchedFont = 1, kTouchedSize = 2, kTouchedColor = 4, kTouchedBackground = 8, kTouchedMargin = 16 };
+    enum : unsigned {
+        kTouchedFont = 1,
+        kTouchedSize = 2,
+        kTouchedColor = 4,
+        kTouchedBackground = 8,
+        kTouchedMargin = 16
+    };
     unsigned touched_ = 0;
     int x_ = 0, y_ = 0, w_ = 0, h_ = 0;
     Color bg_ = Transparent;
@@ -143,7 +149,7 @@ class Box {
 
 // A text in a box: titles, axis titles, free texts, marks' texts.
 class TextBox : public Box {
-   public:
+public:
     void setText(const std::string& text);
     void setFontStyle(const std::string& font);
     void setFontSize(double size);
@@ -164,7 +170,7 @@ class TextBox : public Box {
     // Takes the settings that were made on the other box.
     void mergeFrom(const TextBox& other);
 
-   private:
+private:
     friend class BaseChart;
     friend class CDMLTable;
     friend class XYChart;
@@ -183,10 +189,10 @@ class TextBox : public Box {
 // layer that asks for one), laid out horizontally or vertically; (x, y) is
 // the reference point of the alignment.
 class LegendBox : public TextBox {
-   public:
+public:
     void setLineStyleKey(bool on = true) { lineStyleKey_ = on; }
 
-   private:
+private:
     friend class BaseChart;
     friend class XYChart;
     friend class MultiChart;
@@ -197,7 +203,7 @@ class LegendBox : public TextBox {
 
 // A table of texts (cells in rows and columns).
 class CDMLTable {
-   public:
+public:
     CDMLTable(int x, int y, int alignment, int cols, int rows);
     TextBox* setText(int col, int row, const std::string& text);
     TextBox* getCell(int col, int row);
@@ -211,7 +217,7 @@ class CDMLTable {
     void layout(ColorTable& colors);
     void paint(Canvas& canvas) const;
 
-   private:
+private:
     int x_, y_, align_, cols_, rows_;
     std::vector<TextBox> cells_;
     std::vector<bool> set_;
@@ -224,7 +230,7 @@ class ChartBody;
 // What every chart has. Charts are made with make_shared when a second owner
 // (a viewer keeping it until its display is done) may need to hold them.
 class BaseChart : public std::enable_shared_from_this<BaseChart> {
-   public:
+public:
     BaseChart(int width, int height, Color bg, Color edge, int raised);
     virtual ~BaseChart();
     BaseChart(const BaseChart&) = delete;
@@ -240,13 +246,11 @@ class BaseChart : public std::enable_shared_from_this<BaseChart> {
     TextBox* addTitle(const std::string& text, const std::string& font = "arialbd.ttf", double size = 12,
                       Color color = TextColor, Color bg = Transparent, Color edge = Transparent);
     TextBox* addTitle2(int alignment, const std::string& text, const std::string& font = "arialbd.ttf",
-                       double size = 12, Color color = TextColor, Color bg = Transparent,
-                       Color edge = Transparent);
-    LegendBox* addLegend(int x, int y, bool vertical = true, const std::string& font = "arial.ttf",
-                         double size = 10);
+                       double size = 12, Color color = TextColor, Color bg = Transparent, Color edge = Transparent);
+    LegendBox* addLegend(int x, int y, bool vertical = true, const std::string& font = "arial.ttf", double size = 10);
     LegendBox* getLegend() { return legend_.get(); }
-    TextBox* addText(int x, int y, const std::string& text, const std::string& font = "arial.ttf",
-                     double size = 8, Color color = TextColor, int alignment = TopLeft, double angle = 0);
+    TextBox* addText(int x, int y, const std::string& text, const std::string& font = "arial.ttf", double size = 8,
+                     Color color = TextColor, int alignment = TopLeft, double angle = 0);
     void addLine(int x1, int y1, int x2, int y2, Color color = LineColor, int width = 1);
     CDMLTable* addTable(int x, int y, int alignment, int cols, int rows);
 
@@ -287,7 +291,7 @@ class BaseChart : public std::enable_shared_from_this<BaseChart> {
 
     ColorTable& colors() { return *colors_; }
 
-   protected:
+protected:
     // Subclasses compute their layout and draw their content.
     virtual void layoutContent() {}
     virtual void paintContent(Canvas&) {}
@@ -332,15 +336,15 @@ class BaseChart : public std::enable_shared_from_this<BaseChart> {
 
 // Several charts placed on one picture.
 class MultiChart : public BaseChart {
-   public:
+public:
     MultiChart(int width, int height, Color bg = BackgroundColor, Color edge = Transparent, int raised = 0);
     void addChart(int x, int y, BaseChart* chart);
 
-   protected:
+protected:
     void layoutContent() override;
     void paintContent(Canvas& canvas) override;
 
-   private:
+private:
     struct Placed {
         int x, y;
         BaseChart* chart;

@@ -11,7 +11,7 @@
 namespace charts {
 
 class ImageMapHandler {
-   public:
+public:
     explicit ImageMapHandler(const std::string& imageMap);
     // The hot spot under the point (the first that holds it), 0 for none;
     // it becomes the current hot spot.
@@ -20,7 +20,7 @@ class ImageMapHandler {
     std::string getValue(const std::string& key) const;
     int count() const { return int(areas_.size()); }
 
-   private:
+private:
     struct Area {
         int left, top, right, bottom;
         std::map<std::string, std::string> attributes;

@@ -10,7 +10,7 @@
 namespace charts {
 
 class RanSeries {
-   public:
+public:
     explicit RanSeries(std::uint64_t seed) : engine_(seed) {}
     // The next number in [lo, hi): the word's top 53 bits as a fraction.
     double next(double lo, double hi);
@@ -24,19 +24,19 @@ class RanSeries {
     // n times from start, step seconds apart.
     std::vector<double> getDateSeries(int n, double start, double step);
 
-   private:
+private:
     std::mt19937_64 engine_;
 };
 
 // Joins arrays: a working copy that values are inserted into.
 class ArrayMath {
-   public:
+public:
     explicit ArrayMath(std::vector<double> values) : values_(std::move(values)) {}
     // Inserts the values before position `at`; -1 (or past the end) appends.
     ArrayMath& insert(const std::vector<double>& values, int at = -1);
     const std::vector<double>& result() const { return values_; }
 
-   private:
+private:
     std::vector<double> values_;
 };
 

@@ -11,7 +11,7 @@
 namespace charts {
 
 class SurfaceChart : public BaseChart {
-   public:
+public:
     SurfaceChart(int width, int height, Color bg = BackgroundColor, Color edge = Transparent, int raised = 0);
     ~SurfaceChart() override;
 
@@ -49,12 +49,12 @@ class SurfaceChart : public BaseChart {
     // The surface's z at (x, y) after gridding and interpolation.
     double surfaceZ(double x, double y);
 
-   protected:
+protected:
     void layoutContent() override;
     void paintContent(Canvas& canvas) override;
     std::string contentMetrics() const override;
 
-   private:
+private:
     struct Point3 {
         double x, y, z;  // screen x, screen y, depth (larger is farther)
     };

@@ -14,7 +14,7 @@ class BaseChart;
 class Axis;
 
 class ViewPortManager {
-   public:
+public:
     ViewPortManager();
 
     double getViewPortLeft() const { return left_; }
@@ -69,7 +69,7 @@ class ViewPortManager {
     // before their full range was known) and clears the pending axes.
     void commitPendingSyncAxis(BaseChart* chart);
 
-   private:
+private:
     bool setRect(double l, double t, double w, double h);
     double left_ = 0, top_ = 0, width_ = 1, height_ = 1;
     double zoomInWidth_ = 0.01, zoomOutWidth_ = 1, zoomInHeight_ = 0.01, zoomOutHeight_ = 1;

@@ -14,7 +14,7 @@ class XYChart;
 class Layer;
 
 class PlotArea {
-   public:
+public:
     void setBackground(Color color, Color altColor = DefaultColor, Color edge = DefaultColor);
     void setGridColor(Color hGrid, Color vGrid = Transparent);
     void moveGridBefore(Layer* layer = nullptr) { gridOnTop_ = true, (void)layer; }
@@ -25,7 +25,7 @@ class PlotArea {
     int getRightX() const { return x_ + w_; }
     int getBottomY() const { return y_ + h_; }
 
-   private:
+private:
     friend class XYChart;
     int x_ = 0, y_ = 0, w_ = 0, h_ = 0;
     Color bg_ = DefaultColor, alt_ = DefaultColor, edge_ = DefaultColor;
@@ -35,12 +35,12 @@ class PlotArea {
 
 // A line across the plot area at a value of an axis, with a text.
 class Mark : public TextBox {
-   public:
+public:
     void setLineWidth(int w) { lineWidth_ = w; }
     void setMarkColor(Color line, Color text = DefaultColor, Color tick = DefaultColor);
     double value() const { return value_; }
 
-   private:
+private:
     friend class Axis;
     friend class XYChart;
     double value_ = 0;
@@ -49,7 +49,7 @@ class Mark : public TextBox {
 };
 
 class Axis {
-   public:
+public:
     TextBox* setTitle(const std::string& text, const std::string& font = "arialbd.ttf", double size = 8,
                       Color color = TextColor);
     void setLabelStyle(const std::string& font = "arial.ttf", double size = 8, Color color = TextColor,
@@ -77,7 +77,7 @@ class Axis {
     // labels take precedence.
     void scale(double lo, double hi, int length, bool exact, const BaseChart& chart);
 
-   protected:
+protected:
     friend class XYChart;
     friend class SurfaceChart;
     friend class ContourLayer;
@@ -105,7 +105,7 @@ class Axis {
 };
 
 class DataSet {
-   public:
+public:
     void setDataSymbol(int symbol, int size = 5, Color fill = DefaultColor, Color edge = DefaultColor,
                        int lineWidth = 1);
     void setDataName(const std::string& name) { name_ = name; }
@@ -122,7 +122,7 @@ class DataSet {
     double getPosition(int i) const { return getValue(i); }
     int size() const { return int(values_.size()); }
 
-   private:
+private:
     friend class XYChart;
     friend class Layer;
     std::vector<double> values_;
@@ -144,7 +144,7 @@ struct LineRef {
 };
 
 class Layer {
-   public:
+public:
     enum class Kind { Line, Spline, Scatter, InterLine, Contour };
     virtual ~Layer() = default;
     DataSet* addDataSet(const std::vector<double>& values, Color color = DefaultColor, const std::string& name = "");
@@ -164,7 +164,7 @@ class Layer {
     double xAt(int i) const;
     int pointCount() const;
 
-   protected:
+protected:
     friend class XYChart;
     explicit Layer(Kind k) : kind_(k) {}
     Kind kind_;
@@ -178,26 +178,26 @@ class Layer {
 };
 
 class LineLayer : public Layer {
-   public:
+public:
     LineLayer() : Layer(Kind::Line) {}
 };
 class SplineLayer : public Layer {
-   public:
+public:
     SplineLayer() : Layer(Kind::Spline) {}
 };
 class ScatterLayer : public Layer {
-   public:
+public:
     ScatterLayer() : Layer(Kind::Scatter) {}
 };
 
 // The band between two lines, in one colour where the first lies above and
 // another where the second does.
 class InterLineLayer : public Layer {
-   public:
+public:
     InterLineLayer(LineRef a, LineRef b, Color aAbove, Color bAbove)
         : Layer(Kind::InterLine), a_(a), b_(b), aAbove_(aAbove), bAbove_(bAbove) {}
 
-   private:
+private:
     friend class XYChart;
     LineRef a_, b_;
     Color aAbove_, bAbove_;
@@ -206,22 +206,23 @@ class InterLineLayer : public Layer {
 // The scale of colours of a contour layer or a surface, drawn as a bar with
 // labels.
 class ColorAxis : public Axis {
-   public:
+public:
     // Colour stops: value, colour pairs; the top value closes the scale.
-    void setColorScale(const std::vector<double>& stops, Color underflow = DefaultColor,
-                       Color overflow = DefaultColor);
+    void setColorScale(const std::vector<double>& stops, Color underflow = DefaultColor, Color overflow = DefaultColor);
     // Evenly spread colours over the data range; stepped draws bands.
     void setColorGradient(bool smooth, const std::vector<Color>& colors, Color underflow = DefaultColor,
                           Color overflow = DefaultColor);
     void setBoundingBox(Color fill, Color edge = DefaultColor, int raised = 0);
-    void setRoundedCorners(int r1 = 10, int r2 = -1, int r3 = -1, int r4 = -1) { radius_ = r1, (void)r2, (void)r3, (void)r4; }
+    void setRoundedCorners(int r1 = 10, int r2 = -1, int r3 = -1, int r4 = -1) {
+        radius_ = r1, (void)r2, (void)r3, (void)r4;
+    }
     // The reference point given to setColorAxis.
     int getAnchorX() const { return x_; }
     int getAnchorY() const { return y_; }
     // The colour of a value under the scale as laid out.
     Color colorOf(double value) const;
 
-   private:
+private:
     friend class XYChart;
     friend class SurfaceChart;
     friend class ContourLayer;
@@ -239,7 +240,7 @@ class ColorAxis : public Axis {
 };
 
 class ContourLayer : public Layer {
-   public:
+public:
     ContourLayer(std::vector<double> x, std::vector<double> y, std::vector<double> z);
     ColorAxis* setColorAxis(int x, int y, int alignment, int length, int orientation);
     ColorAxis* colorAxis() { return &colorAxis_; }
@@ -247,7 +248,7 @@ class ContourLayer : public Layer {
     // grid data as given, scattered points by inverse distance weighting.
     double zAt(double x, double y) const;
 
-   private:
+private:
     friend class XYChart;
     std::vector<double> cx_, cy_, cz_;
     bool grid_ = false;
@@ -256,7 +257,7 @@ class ContourLayer : public Layer {
 };
 
 class XYChart : public BaseChart {
-   public:
+public:
     XYChart(int width, int height, Color bg = BackgroundColor, Color edge = Transparent, int raised = 0);
     ~XYChart() override;
 
@@ -276,8 +277,8 @@ class XYChart : public BaseChart {
     SplineLayer* addSplineLayer(const std::vector<double>& data = {}, Color color = DefaultColor,
                                 const std::string& name = "");
     ScatterLayer* addScatterLayer(const std::vector<double>& x, const std::vector<double>& y,
-                                  const std::string& name = "", int symbol = 1, int size = 5,
-                                  Color fill = DefaultColor, Color edge = DefaultColor);
+                                  const std::string& name = "", int symbol = 1, int size = 5, Color fill = DefaultColor,
+                                  Color edge = DefaultColor);
     InterLineLayer* addInterLineLayer(LineRef a, LineRef b, Color aAbove, Color bAbove = DefaultColor);
     ContourLayer* addContourLayer(const std::vector<double>& x, const std::vector<double>& y,
                                   const std::vector<double>& z);
@@ -292,12 +293,12 @@ class XYChart : public BaseChart {
     // The data x of any layer nearest to the pixel x.
     double getNearestXValue(double px);
 
-   protected:
+protected:
     void layoutContent() override;
     void paintContent(Canvas& canvas) override;
     std::string contentMetrics() const override;
 
-   private:
+private:
     void scaleAxes();
     void layoutLegendKeys();
     double xPixel(double v) const;

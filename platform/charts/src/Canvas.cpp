@@ -40,39 +40,38 @@ std::uint32_t Mix(std::uint32_t a, std::uint32_t b, double t) {
 
 // Colours of made fills, pixel by pixel.
 class PaintSpan {
-   public:
+public:
     explicit PaintSpan(const ColorTable::Entry& e) : e_(e) {}
     void prepare() {}
     void generate(agg::rgba8* span, int x, int y, unsigned len) {
         for (unsigned i = 0; i < len; ++i) span[i] = ToAgg(at(x + int(i), y));
     }
 
-   private:
+private:
     std::uint32_t at(int x, int y) const {
         switch (e_.kind) {
-            case ColorTable::Kind::Gradient: {
-                const double dx = e_.x1 - e_.x0, dy = e_.y1 - e_.y0;
-                const double len2 = dx * dx + dy * dy;
-                double t = len2 > 0 ? ((x + 0.5 - e_.x0) * dx + (y + 0.5 - e_.y0) * dy) / len2 : 0;
-                if (e_.periodic) {
-                    t = t - std::floor(t / 2) * 2;
-                    if (t > 1) t = 2 - t;
-                }
-                t = std::clamp(t, 0.0, 1.0);
-                return Mix(ToPixel(e_.base), ToPixel(e_.c1), t);
+        case ColorTable::Kind::Gradient: {
+            const double dx = e_.x1 - e_.x0, dy = e_.y1 - e_.y0;
+            const double len2 = dx * dx + dy * dy;
+            double t = len2 > 0 ? ((x + 0.5 - e_.x0) * dx + (y + 0.5 - e_.y0) * dy) / len2 : 0;
+            if (e_.periodic) {
+                t = t - std::floor(t / 2) * 2;
+                if (t > 1) t = 2 - t;
             }
-            case ColorTable::Kind::Pattern: {
-                if (e_.pw <= 0 || e_.ph <= 0) return 0;
-                const int px = ((x % e_.pw) + e_.pw) % e_.pw, py = ((y % e_.ph) + e_.ph) % e_.ph;
-                return e_.pixels[std::size_t(py) * std::size_t(e_.pw) + std::size_t(px)];
-            }
-            case ColorTable::Kind::Metal: {
-                // Broad soft bands of lighter and darker shades of the colour.
-                const double t = 0.5 + 0.5 * std::cos(2 * 3.14159265358979 * y / 400.0);
-                return Mix(Mix(ToPixel(e_.base), 0xFF000000, 0.12), Mix(ToPixel(e_.base), 0xFFFFFFFF, 0.45), t);
-            }
-            case ColorTable::Kind::Dash:
-                break;
+            t = std::clamp(t, 0.0, 1.0);
+            return Mix(ToPixel(e_.base), ToPixel(e_.c1), t);
+        }
+        case ColorTable::Kind::Pattern: {
+            if (e_.pw <= 0 || e_.ph <= 0) return 0;
+            const int px = ((x % e_.pw) + e_.pw) % e_.pw, py = ((y % e_.ph) + e_.ph) % e_.ph;
+            return e_.pixels[std::size_t(py) * std::size_t(e_.pw) + std::size_t(px)];
+        }
+        case ColorTable::Kind::Metal: {
+            // Broad soft bands of lighter and darker shades of the colour.
+            const double t = 0.5 + 0.5 * std::cos(2 * 3.14159265358979 * y / 400.0);
+            return Mix(Mix(ToPixel(e_.base), 0xFF000000, 0.12), Mix(ToPixel(e_.base), 0xFFFFFFFF, 0.45), t);
+        }
+        case ColorTable::Kind::Dash: break;
         }
         return ToPixel(e_.base);
     }
@@ -112,18 +111,22 @@ Color ColorTable::resolve(Color c, Color fallback) const {
     if (const Entry* e = find(c)) return e->base;
     if ((c & 0xFFFFFF00) == 0xFFFF0000) {
         switch (c & 0xFF) {
-            case 0: return 0xFFFFFF;  // background
-            case 1: return 0x000000;  // line
-            case 2: return 0x000000;  // text
-            default: return dataColor(int(c & 0xFF) - 3);
+        case 0: return 0xFFFFFF;  // background
+        case 1: return 0x000000;  // line
+        case 2: return 0x000000;  // text
+        default: return dataColor(int(c & 0xFF) - 3);
         }
     }
     return c;
 }
 
 Canvas::Canvas(int w, int h, const ColorTable* colors)
-    : w_(std::max(w, 0)), h_(std::max(h, 0)), px_(std::size_t(w_) * std::size_t(h_), 0xFFFFFFFF),
-      colors_(colors), cx1_(w_ - 1), cy1_(h_ - 1) {}
+    : w_(std::max(w, 0)),
+      h_(std::max(h, 0)),
+      px_(std::size_t(w_) * std::size_t(h_), 0xFFFFFFFF),
+      colors_(colors),
+      cx1_(w_ - 1),
+      cy1_(h_ - 1) {}
 
 void Canvas::setClip(int x0, int y0, int x1, int y1) {
     cx0_ = std::max(0, x0), cy0_ = std::max(0, y0), cx1_ = std::min(w_ - 1, x1), cy1_ = std::min(h_ - 1, y1);
@@ -285,36 +288,36 @@ void DrawSymbol(Canvas& canvas, int code, double cx, double cy, int size, Color 
     };
     const double pi = 3.14159265358979;
     switch (shape) {
-        case 1: pts = {{cx - r, cy - r}, {cx + r, cy - r}, {cx + r, cy + r}, {cx - r, cy + r}}; break;
-        case 2: pts = {{cx, cy - r}, {cx + r, cy}, {cx, cy + r}, {cx - r, cy}}; break;
-        case 3: pts = {{cx, cy - r}, {cx + r, cy + r}, {cx - r, cy + r}}; break;
-        case 4: pts = {{cx - r, cy - r}, {cx + r, cy}, {cx - r, cy + r}}; break;
-        case 5: pts = {{cx + r, cy - r}, {cx - r, cy}, {cx + r, cy + r}}; break;
-        case 6: pts = {{cx - r, cy - r}, {cx + r, cy - r}, {cx, cy + r}}; break;
-        case 8:
-        case 9: {
-            const unsigned widthCode = unsigned(code) >> 12;
-            const double half = widthCode ? std::max(0.5, r * widthCode / 4095.0) : r / 3;
-            const PointD arm[12] = {{-half, -r}, {half, -r}, {half, -half}, {r, -half}, {r, half}, {half, half},
-                                    {half, r}, {-half, r}, {-half, half}, {-r, half}, {-r, -half}, {-half, -half}};
-            const double a = shape == 9 ? pi / 4 : 0;
-            for (const PointD& p : arm)
-                pts.push_back({cx + p.x * std::cos(a) - p.y * std::sin(a), cy + p.x * std::sin(a) + p.y * std::cos(a)});
-            break;
+    case 1: pts = {{cx - r, cy - r}, {cx + r, cy - r}, {cx + r, cy + r}, {cx - r, cy + r}}; break;
+    case 2: pts = {{cx, cy - r}, {cx + r, cy}, {cx, cy + r}, {cx - r, cy}}; break;
+    case 3: pts = {{cx, cy - r}, {cx + r, cy + r}, {cx - r, cy + r}}; break;
+    case 4: pts = {{cx - r, cy - r}, {cx + r, cy}, {cx - r, cy + r}}; break;
+    case 5: pts = {{cx + r, cy - r}, {cx - r, cy}, {cx + r, cy + r}}; break;
+    case 6: pts = {{cx - r, cy - r}, {cx + r, cy - r}, {cx, cy + r}}; break;
+    case 8:
+    case 9: {
+        const unsigned widthCode = unsigned(code) >> 12;
+        const double half = widthCode ? std::max(0.5, r * widthCode / 4095.0) : r / 3;
+        const PointD arm[12] = {{-half, -r}, {half, -r}, {half, -half}, {r, -half}, {r, half},   {half, half},
+                                {half, r},   {-half, r}, {-half, half}, {-r, half}, {-r, -half}, {-half, -half}};
+        const double a = shape == 9 ? pi / 4 : 0;
+        for (const PointD& p : arm)
+            pts.push_back({cx + p.x * std::cos(a) - p.y * std::sin(a), cy + p.x * std::sin(a) + p.y * std::cos(a)});
+        break;
+    }
+    case 11: regular(5, pi / 2, r); break;
+    case 12: regular(5, -pi / 2, r); break;
+    case 13:
+        for (int i = 0; i < 10; ++i) {
+            const double a = pi / 2 + i * pi / 5, rr = (i % 2) ? r * 0.4 : r;
+            pts.push_back({cx + rr * std::cos(a), cy - rr * std::sin(a)});
         }
-        case 11: regular(5, pi / 2, r); break;
-        case 12: regular(5, -pi / 2, r); break;
-        case 13:
-            for (int i = 0; i < 10; ++i) {
-                const double a = pi / 2 + i * pi / 5, rr = (i % 2) ? r * 0.4 : r;
-                pts.push_back({cx + rr * std::cos(a), cy - rr * std::sin(a)});
-            }
-            break;
-        case 18:
-            pts = {{cx, cy - r}, {cx + r, cy}, {cx + r / 3, cy}, {cx + r / 3, cy + r}, {cx - r / 3, cy + r},
-                   {cx - r / 3, cy}, {cx - r, cy}};
-            break;
-        default: canvas.ellipse(cx, cy, r, r, edge, fill, lineWidth); return;
+        break;
+    case 18:
+        pts = {{cx, cy - r},         {cx + r, cy},     {cx + r / 3, cy}, {cx + r / 3, cy + r},
+               {cx - r / 3, cy + r}, {cx - r / 3, cy}, {cx - r, cy}};
+        break;
+    default: canvas.ellipse(cx, cy, r, r, edge, fill, lineWidth); return;
     }
     canvas.fillPolygon(pts, fill);
     canvas.strokePolyline(pts, true, edge, lineWidth);

@@ -17,7 +17,7 @@ namespace charts {
 // Colours made by a chart: dash, gradient, pattern and metal colours, kept as
 // 0xFFFE0000 + index.
 class ColorTable {
-   public:
+public:
     enum class Kind { Dash, Gradient, Pattern, Metal };
     struct Entry {
         Kind kind = Kind::Dash;
@@ -41,7 +41,7 @@ class ColorTable {
     // An automatic data colour by index.
     static Color dataColor(int index);
 
-   private:
+private:
     std::vector<Entry> entries_;
 };
 
@@ -61,7 +61,7 @@ struct Image {
 const Image& LoadImage(const std::string& path);
 
 class Canvas {
-   public:
+public:
     Canvas(int w, int h, const ColorTable* colors);
     int width() const { return w_; }
     int height() const { return h_; }
@@ -91,7 +91,7 @@ class Canvas {
     // Renders what the rasterizer holds in the colour (solid or made).
     void fill(Color color);
 
-   private:
+private:
     int w_, h_;
     std::vector<std::uint32_t> px_;
     const ColorTable* colors_;

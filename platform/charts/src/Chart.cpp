@@ -56,8 +56,7 @@ std::string FormatDate(double value, const std::string& f) {
     const long long rest = secs - days * 86400;
     int y, m, d;
     CivilFromDays(days, &y, &m, &d);
-    static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     std::string out;
     char buf[16];
     for (std::size_t i = 0; i < f.size();) {
@@ -71,8 +70,10 @@ std::string FormatDate(double value, const std::string& f) {
         if (c == 'y') {
             std::snprintf(buf, sizeof buf, n >= 4 ? "%04d" : "%02d", n >= 4 ? y : y % 100);
         } else if (c == 'm') {
-            if (n >= 3) std::snprintf(buf, sizeof buf, "%s", kMonths[m - 1]);
-            else std::snprintf(buf, sizeof buf, n == 2 ? "%02d" : "%d", m);
+            if (n >= 3)
+                std::snprintf(buf, sizeof buf, "%s", kMonths[m - 1]);
+            else
+                std::snprintf(buf, sizeof buf, n == 2 ? "%02d" : "%d", m);
         } else if (c == 'd') {
             std::snprintf(buf, sizeof buf, n == 2 ? "%02d" : "%d", d);
         } else if (c == 'h') {
@@ -213,8 +214,8 @@ void DrawArea::circle(int cx, int cy, int rx, int ry, Color edge, Color fill) {
 void DrawArea::polygon(const std::vector<PointD>& points, Color edge, Color fill) {
     ops_.push_back({Op::Poly{points, edge, fill}});
 }
-void DrawArea::text2(const std::string& text, const std::string& font, int, double height, double, double angle,
-                     bool, int x, int y, Color color, int alignment) {
+void DrawArea::text2(const std::string& text, const std::string& font, int, double height, double, double angle, bool,
+                     int x, int y, Color color, int alignment) {
     ops_.push_back({Op::Text{text, font, height, angle, x, y, color, alignment}});
 }
 void DrawArea::text(const std::string& text, const std::string& font, double size, int x, int y, Color color,
@@ -364,7 +365,8 @@ void CDMLTable::layout(ColorTable& colors) {
             merged.mergeFrom(cell);
             merged.setText(cell.text());
             merged.measure(colors);
-            if (cell.text().empty()) merged.setSize(0, int(std::ceil(merged.size_ * 4 / 3 * 1.2)) + merged.mt_ + merged.mb_);
+            if (cell.text().empty())
+                merged.setSize(0, int(std::ceil(merged.size_ * 4 / 3 * 1.2)) + merged.mt_ + merged.mb_);
             cell = merged;
             colW_[std::size_t(c)] = std::max(colW_[std::size_t(c)], cell.w_);
             rowH_[std::size_t(r)] = std::max(rowH_[std::size_t(r)], cell.h_);
@@ -396,8 +398,12 @@ void CDMLTable::paint(Canvas& canvas) const {
 // ---- BaseChart ------------------------------------------------------------
 
 BaseChart::BaseChart(int width, int height, Color bg, Color edge, int raised)
-    : width_(ClampSide(width)), height_(ClampSide(height)), colors_(std::make_unique<ColorTable>()), bg_(bg),
-      edge_(edge), raised_(raised) {}
+    : width_(ClampSide(width)),
+      height_(ClampSide(height)),
+      colors_(std::make_unique<ColorTable>()),
+      bg_(bg),
+      edge_(edge),
+      raised_(raised) {}
 
 BaseChart::~BaseChart() = default;
 
@@ -418,8 +424,8 @@ void BaseChart::setWallpaper(const std::string& imagePath) {
     invalidate();
 }
 
-TextBox* BaseChart::addTitle2(int alignment, const std::string& text, const std::string& font, double size,
-                              Color color, Color bg, Color edge) {
+TextBox* BaseChart::addTitle2(int alignment, const std::string& text, const std::string& font, double size, Color color,
+                              Color bg, Color edge) {
     auto t = std::make_unique<TextBox>();
     t->setText(text);
     t->setFontStyle(font);
@@ -564,7 +570,7 @@ void BaseChart::paintFrame(Canvas& canvas) {
     Color bg = bg_;
     if ((bg >> 24) == 0xFD) {
         ColorTable::Entry e;
-    e.kind = ColorTable::Kind::Metal;
+        e.kind = ColorTable::Kind::Metal;
         e.base = bg & 0xFFFFFF;
         bg = colors_->add(std::move(e));
         bg_ = bg;
@@ -618,7 +624,9 @@ std::vector<std::uint8_t> BaseChart::makeChart(int format) {
     const std::uint32_t stride = (std::uint32_t(width_) * 3 + 3) & ~3u;
     const std::uint32_t imageSize = stride * std::uint32_t(height_);
     std::uint8_t header[54] = {};
-    auto put16 = [&](std::size_t at, std::uint32_t v) { header[at] = std::uint8_t(v), header[at + 1] = std::uint8_t(v >> 8); };
+    auto put16 = [&](std::size_t at, std::uint32_t v) {
+        header[at] = std::uint8_t(v), header[at + 1] = std::uint8_t(v >> 8);
+    };
     auto put32 = [&](std::size_t at, std::uint32_t v) { put16(at, v & 0xFFFF), put16(at + 2, v >> 16); };
     header[0] = 'B', header[1] = 'M';
     put32(2, 54 + imageSize);
@@ -641,7 +649,7 @@ std::vector<std::uint8_t> BaseChart::makeChart(int format) {
         for (int x = 0; x < width_; ++x) {
             const std::uint32_t p = src[x];
             row[std::size_t(x) * 3] = std::uint8_t(p), row[std::size_t(x) * 3 + 1] = std::uint8_t(p >> 8),
-                              row[std::size_t(x) * 3 + 2] = std::uint8_t(p >> 16);
+                                 row[std::size_t(x) * 3 + 2] = std::uint8_t(p >> 16);
         }
         out.insert(out.end(), row.begin(), row.end());
     }
@@ -676,9 +684,12 @@ std::string BaseChart::formatValue(double value, const std::string& format) cons
         }
         out += format.substr(i, open - i);
         const std::string inner = format.substr(open + 6, close - open - 6);
-        if (inner.empty()) out += FormatNumber(value, "");
-        else if (inner[0] == '|') out += FormatNumber(value, inner.substr(1));
-        else out += format.substr(open, close - open + 1);
+        if (inner.empty())
+            out += FormatNumber(value, "");
+        else if (inner[0] == '|')
+            out += FormatNumber(value, inner.substr(1));
+        else
+            out += format.substr(open, close - open + 1);
         i = close + 1;
     }
     return out;

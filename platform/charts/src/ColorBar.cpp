@@ -87,8 +87,10 @@ void PaintColorAxis(Canvas& canvas, ColorAxis& a, ColorTable&) {
     for (int k = 0; k < a.length_; ++k) {
         const double v = vertical ? a.hi_ - (k + 0.5) / a.length_ * span : a.lo_ + (k + 0.5) / a.length_ * span;
         const Color c = a.colorOf(v);
-        if (vertical) canvas.fillRect(barX, barY + k, barX + thick, barY + k + 1, c);
-        else canvas.fillRect(barX + k, barY, barX + k + 1, barY + thick, c);
+        if (vertical)
+            canvas.fillRect(barX, barY + k, barX + thick, barY + k + 1, c);
+        else
+            canvas.fillRect(barX + k, barY, barX + k + 1, barY + thick, c);
     }
     // Ticks and labels on the labels' side of the bar.
     const double edge = vertical ? (before ? barX : barX + thick) : (before ? barY : barY + thick);
@@ -107,8 +109,10 @@ void PaintColorAxis(Canvas& canvas, ColorAxis& a, ColorTable&) {
     }
     if (a.title_.text().empty()) return;
     const double titleAt = edge + out * (6 + labelExt + 4 + title.height() / 2.0);
-    if (vertical) title.draw(canvas, titleAt, barY + a.length_ / 2.0, Center, 90);
-    else title.draw(canvas, barX + a.length_ / 2.0, titleAt, Center);
+    if (vertical)
+        title.draw(canvas, titleAt, barY + a.length_ / 2.0, Center, 90);
+    else
+        title.draw(canvas, barX + a.length_ / 2.0, titleAt, Center);
 }
 
 }  // namespace charts

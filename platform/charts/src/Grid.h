@@ -10,8 +10,8 @@ namespace charts {
 // Bilinear interpolation of z at (x, y); points outside take the nearest
 // edge's value. xs and ys hold at least two values each, ascending or
 // descending, and zs holds xs.size() * ys.size() values.
-inline double GridBilinear(const std::vector<double>& xs, const std::vector<double>& ys,
-                           const std::vector<double>& zs, double x, double y) {
+inline double GridBilinear(const std::vector<double>& xs, const std::vector<double>& ys, const std::vector<double>& zs,
+                           double x, double y) {
     auto locate = [](const std::vector<double>& a, double v, std::size_t* i, double* t) {
         const bool up = a.back() >= a.front();
         std::size_t k = 0;

@@ -76,7 +76,8 @@ void SurfaceChart::setPlotRegion(int cx, int cy, int width, int depth, int heigh
 }
 
 void SurfaceChart::setViewAngle(double elevation, double rotation, double twist) {
-    if (Valid(elevation) && Valid(rotation) && Valid(twist)) elevation_ = elevation, rotation_ = rotation, twist_ = twist;
+    if (Valid(elevation) && Valid(rotation) && Valid(twist))
+        elevation_ = elevation, rotation_ = rotation, twist_ = twist;
     invalidate();
 }
 
@@ -85,7 +86,10 @@ void SurfaceChart::setPerspective(double perspective) {
     invalidate();
 }
 
-void SurfaceChart::setWallThickness(int x, int, int) { wallThickness_ = std::clamp(x, 0, 100); invalidate(); }
+void SurfaceChart::setWallThickness(int x, int, int) {
+    wallThickness_ = std::clamp(x, 0, 100);
+    invalidate();
+}
 
 void SurfaceChart::setWallColor(Color x, Color y, Color z, Color) {
     wallColor_[0] = x, wallColor_[1] = y == DefaultColor ? x : y, wallColor_[2] = z == DefaultColor ? x : z;
@@ -98,7 +102,10 @@ void SurfaceChart::setWallGrid(Color majorX, Color majorY, Color majorZ, Color, 
     invalidate();
 }
 
-void SurfaceChart::setWallVisibility(bool x, bool y, bool z) { wallVisible_[0] = x, wallVisible_[1] = y, wallVisible_[2] = z; invalidate(); }
+void SurfaceChart::setWallVisibility(bool x, bool y, bool z) {
+    wallVisible_[0] = x, wallVisible_[1] = y, wallVisible_[2] = z;
+    invalidate();
+}
 
 void SurfaceChart::setData(const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z) {
     x_ = x, y_ = y, z_ = z;
@@ -110,9 +117,18 @@ void SurfaceChart::setInterpolation(int xSteps, int ySteps, bool smooth) {
     invalidate();
 }
 
-void SurfaceChart::setShadingMode(int mode, int wireWidth) { shading_ = mode, wireWidth_ = std::clamp(wireWidth, 0, 20); invalidate(); }
-void SurfaceChart::setContourColor(Color major, Color) { contourMajor_ = major; invalidate(); }
-void SurfaceChart::setSurfaceAxisGrid(Color majorX, Color, Color, Color) { surfaceGrid_ = majorX; invalidate(); }
+void SurfaceChart::setShadingMode(int mode, int wireWidth) {
+    shading_ = mode, wireWidth_ = std::clamp(wireWidth, 0, 20);
+    invalidate();
+}
+void SurfaceChart::setContourColor(Color major, Color) {
+    contourMajor_ = major;
+    invalidate();
+}
+void SurfaceChart::setSurfaceAxisGrid(Color majorX, Color, Color, Color) {
+    surfaceGrid_ = majorX;
+    invalidate();
+}
 
 ColorAxis* SurfaceChart::setColorAxis(int x, int y, int alignment, int length, int orientation) {
     colorAxis_.x_ = x, colorAxis_.y_ = y, colorAxis_.align_ = alignment;
@@ -164,7 +180,9 @@ void SurfaceChart::grid() {
     if (xSteps_ < 2 || ySteps_ < 2) return;
     // Resampling: on grid indices, a Catmull-Rom spline or straight lines.
     const int nx = int(gxv_.size()), ny = int(gyv_.size());
-    auto at = [&](int i, int j) { return gz_[std::size_t(std::clamp(j, 0, ny - 1)) * std::size_t(nx) + std::size_t(std::clamp(i, 0, nx - 1))]; };
+    auto at = [&](int i, int j) {
+        return gz_[std::size_t(std::clamp(j, 0, ny - 1)) * std::size_t(nx) + std::size_t(std::clamp(i, 0, nx - 1))];
+    };
     std::vector<double> rx, ry, rz;
     for (int i = 0; i < xSteps_; ++i) rx.push_back(gxv_.front() + (gxv_.back() - gxv_.front()) * i / (xSteps_ - 1));
     for (int j = 0; j < ySteps_; ++j) ry.push_back(gyv_.front() + (gyv_.back() - gyv_.front()) * j / (ySteps_ - 1));
@@ -179,7 +197,8 @@ void SurfaceChart::grid() {
             if (smooth_) {
                 double col[4];
                 for (int k = -1; k <= 2; ++k)
-                    col[k + 1] = CatmullRom(at(i0 - 1, j0 + k), at(i0, j0 + k), at(i0 + 1, j0 + k), at(i0 + 2, j0 + k), tx);
+                    col[k + 1] =
+                        CatmullRom(at(i0 - 1, j0 + k), at(i0, j0 + k), at(i0 + 1, j0 + k), at(i0 + 2, j0 + k), tx);
                 rz.push_back(CatmullRom(col[0], col[1], col[2], col[3], ty));
             } else {
                 rz.push_back((at(i0, j0) * (1 - tx) + at(i0 + 1, j0) * tx) * (1 - ty) +
@@ -328,8 +347,8 @@ void SurfaceChart::paintSurface(Canvas& canvas) {
     for (std::size_t j = 0; j < ny; ++j)
         for (std::size_t i = 0; i < nx; ++i) {
             const double z = gz_[j * nx + i];
-            s[j * nx + i] = toScreen(unit(xAxis_, gxv_[i]), unit(yAxis_, gyv_[j]),
-                                     unit(zAxis_, Valid(z) ? z : zAxis_.lo_));
+            s[j * nx + i] =
+                toScreen(unit(xAxis_, gxv_[i]), unit(yAxis_, gyv_[j]), unit(zAxis_, Valid(z) ? z : zAxis_.lo_));
         }
     struct Cell {
         std::size_t i, j;
@@ -414,7 +433,8 @@ void SurfaceChart::paintAxes(Canvas& canvas) {
         double dx = p.x - centre.x, dy = p.y - centre.y;
         const double len = std::max(1e-9, std::hypot(dx, dy));
         dx = dx / len * push, dy = dy / len * push;
-        LaidOutText(text, TextStyle{a.labelFont_, a.labelSize_, a.labelColor_}).draw(canvas, p.x + dx, p.y + dy, Center);
+        LaidOutText(text, TextStyle{a.labelFont_, a.labelSize_, a.labelColor_})
+            .draw(canvas, p.x + dx, p.y + dy, Center);
     };
     for (std::size_t i = 0; i < xAxis_.ticks_.size(); ++i)
         label(xAxis_, xAxis_.tickTexts_[i], toScreen(unit(xAxis_, xAxis_.ticks_[i]), vn, -0.5), 14);
@@ -443,7 +463,8 @@ void SurfaceChart::paintAxes(Canvas& canvas) {
     title(yAxis_, toScreen(un, 0, -0.5), 40, 0);
     const Point3 zt = toScreen(eu, ev, 0);
     if (!zAxis_.title_.text().empty()) {
-        LaidOutText t(zAxis_.title_.text(), TextStyle{zAxis_.title_.font(), zAxis_.title_.fontSize(), zAxis_.title_.fontColor()});
+        LaidOutText t(zAxis_.title_.text(),
+                      TextStyle{zAxis_.title_.font(), zAxis_.title_.fontSize(), zAxis_.title_.fontColor()});
         t.draw(canvas, zt.x - 40, zt.y, Center, 90);
     }
 }
@@ -456,8 +477,8 @@ void SurfaceChart::paintContent(Canvas& canvas) {
 }
 
 std::string SurfaceChart::contentMetrics() const {
-    return "plot " + std::to_string(cx_ - w_ / 2) + " " + std::to_string(cy_ - h_ / 2) + " " + std::to_string(w_) + " " +
-           std::to_string(h_) + "\n";
+    return "plot " + std::to_string(cx_ - w_ / 2) + " " + std::to_string(cy_ - h_ / 2) + " " + std::to_string(w_) +
+           " " + std::to_string(h_) + "\n";
 }
 
 }  // namespace charts

@@ -27,7 +27,7 @@ constexpr std::size_t kMaxTextBytes = 1 << 16;
 constexpr int kMaxDepth = 16;
 
 class FontEngine {
-   public:
+public:
     FontEngine() : manager_(engine_) {}
     // Selects the font at that pixel height; false when it cannot be loaded.
     bool use(const std::string& path, double px) {
@@ -65,7 +65,7 @@ class FontEngine {
         canvas.fill(color);
     }
 
-   private:
+private:
     agg::font_engine_freetype_int32 engine_;
     agg::font_cache_manager<agg::font_engine_freetype_int32> manager_;
     std::string loaded_;
@@ -307,7 +307,8 @@ void Paint(const TextBlock& b, double x, double y, const agg::trans_affine& mtx,
         return q;
     };
     if (b.bg != Transparent) canvas.fillPolygon(quad(x, y, x + b.w, y + b.h), b.bg);
-    if (b.edge != Transparent) canvas.strokePolyline(quad(x + 0.5, y + 0.5, x + b.w - 0.5, y + b.h - 0.5), true, b.edge, 1);
+    if (b.edge != Transparent)
+        canvas.strokePolyline(quad(x + 0.5, y + 0.5, x + b.w - 0.5, y + b.h - 0.5), true, b.edge, 1);
     FontEngine& fe = Engine();
     double ly = y + b.margin;
     for (const TextLine& line : b.lines) {

@@ -25,7 +25,7 @@ struct TextStyle {
 struct TextBlock;
 
 class LaidOutText {
-   public:
+public:
     LaidOutText(const std::string& markup, const TextStyle& style);
     ~LaidOutText();
     LaidOutText(LaidOutText&&) noexcept;
@@ -35,7 +35,7 @@ class LaidOutText {
     // turned by angle degrees counter-clockwise about that point.
     void draw(Canvas& canvas, double x, double y, int alignment, double angle = 0) const;
 
-   private:
+private:
     std::unique_ptr<TextBlock> root_;
 };
 

@@ -60,8 +60,7 @@ bool ViewPortManager::inPlotArea(int x, int y) const {
 }
 
 bool ViewPortManager::inExtendedPlotArea(int x, int y) const {
-    return hasPlot_ && x >= plotLeft_ && x <= plotLeft_ + plotWidth_ && y >= plotTop_ &&
-           y <= plotTop_ + plotHeight_;
+    return hasPlot_ && x >= plotLeft_ && x <= plotLeft_ + plotWidth_ && y >= plotTop_ && y <= plotTop_ + plotHeight_;
 }
 
 void ViewPortManager::startDrag() { dragLeft_ = left_, dragTop_ = top_; }

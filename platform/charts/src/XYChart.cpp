@@ -38,9 +38,7 @@ std::string TickText(double v, double step, const std::string& format, const Bas
     return buf;
 }
 
-Color ResolveData(Color c, int& autoIndex) {
-    return c == DefaultColor ? ColorTable::dataColor(autoIndex++) : c;
-}
+Color ResolveData(Color c, int& autoIndex) { return c == DefaultColor ? ColorTable::dataColor(autoIndex++) : c; }
 
 }  // namespace
 
@@ -151,13 +149,10 @@ void Axis::scale(double lo, double hi, int length, bool exact, const BaseChart& 
 }
 
 void DataSet::setDataSymbol(int symbol, int size, Color fill, Color edge, int lineWidth) {
-    symbol_ = symbol, symbolSize_ = std::clamp(size, 0, 500), symFill_ = fill, symEdge_ = edge,
-    symbolLine_ = lineWidth;
+    symbol_ = symbol, symbolSize_ = std::clamp(size, 0, 500), symFill_ = fill, symEdge_ = edge, symbolLine_ = lineWidth;
 }
 
-double DataSet::getValue(int i) const {
-    return i >= 0 && i < size() ? values_[std::size_t(i)] : NoValue;
-}
+double DataSet::getValue(int i) const { return i >= 0 && i < size() ? values_[std::size_t(i)] : NoValue; }
 
 DataSet* Layer::addDataSet(const std::vector<double>& values, Color color, const std::string& name) {
     auto d = std::make_unique<DataSet>();
@@ -191,8 +186,7 @@ int Layer::getXIndexOf(double x, double tolerance) const {
     return -1;
 }
 
-ContourLayer::ContourLayer(std::vector<double> x, std::vector<double> y, std::vector<double> z)
-    : Layer(Kind::Contour) {
+ContourLayer::ContourLayer(std::vector<double> x, std::vector<double> y, std::vector<double> z) : Layer(Kind::Contour) {
     // A grid when z holds one value per (x, y) pair of the two lists.
     if (x.size() * y.size() == z.size() && x.size() >= 2 && y.size() >= 2 && x.size() <= kMaxGridSide &&
         y.size() <= kMaxGridSide && x.size() != z.size()) {
@@ -551,14 +545,16 @@ void XYChart::paintLayer(Canvas& canvas, Layer& layer) {
         if (d.symbol_ != NoSymbol) {
             const Color fill = d.symFill_ == DefaultColor ? d.color_ : d.symFill_;
             const Color edge = d.symEdge_ == DefaultColor ? fill : d.symEdge_;
-            for (const PointD& p : pts) DrawSymbol(canvas, d.symbol_, p.x, p.y, d.symbolSize_, fill, edge, d.symbolLine_);
+            for (const PointD& p : pts)
+                DrawSymbol(canvas, d.symbol_, p.x, p.y, d.symbolSize_, fill, edge, d.symbolLine_);
         }
         if (!d.labelFormat_.empty()) {
             const Axis* axis = d.axis_ ? d.axis_ : layer.axis_;
             for (int i = 0; i < d.size(); ++i) {
                 const double v = d.values_[std::size_t(i)];
                 if (!Valid(v)) continue;
-                LaidOutText(formatValue(v, d.labelFormat_), TextStyle{layer.labelFont_, layer.labelSize_, layer.labelColor_})
+                LaidOutText(formatValue(v, d.labelFormat_),
+                            TextStyle{layer.labelFont_, layer.labelSize_, layer.labelColor_})
                     .draw(canvas, xPixel(layer.xAt(i)), yPixel(v, axis) - d.symbolSize_ / 2.0 - 2, BottomCenter);
             }
         }
@@ -610,15 +606,18 @@ void XYChart::paintAxes(Canvas& canvas) {
         return a.tickColor_ != DefaultColor ? a.tickColor_ : (a.axisColor_ == Transparent ? LineColor : a.axisColor_);
     };
     // x axis.
-    canvas.line(left, bottom + xAxis_.width_ / 2.0, right, bottom + xAxis_.width_ / 2.0, xAxis_.axisColor_, xAxis_.width_);
+    canvas.line(left, bottom + xAxis_.width_ / 2.0, right, bottom + xAxis_.width_ / 2.0, xAxis_.axisColor_,
+                xAxis_.width_);
     int xLabelExt = 0;
     for (std::size_t i = 0; i < xAxis_.ticks_.size(); ++i) {
         const double x = xPixel(xAxis_.ticks_[i]);
         canvas.line(x, bottom, x, bottom + 4, tickColor(xAxis_));
         LaidOutText t(xAxis_.tickTexts_[i], TextStyle{xAxis_.labelFont_, xAxis_.labelSize_, xAxis_.labelColor_});
         const bool turned = std::fmod(std::fabs(xAxis_.labelAngle_), 180.0) == 90.0;
-        if (turned) t.draw(canvas, x, bottom + 6, Right, xAxis_.labelAngle_);
-        else t.draw(canvas, x, bottom + 6, TopCenter, xAxis_.labelAngle_);
+        if (turned)
+            t.draw(canvas, x, bottom + 6, Right, xAxis_.labelAngle_);
+        else
+            t.draw(canvas, x, bottom + 6, TopCenter, xAxis_.labelAngle_);
         xLabelExt = std::max(xLabelExt, turned ? t.width() : t.height());
     }
     // y axis.
@@ -664,8 +663,10 @@ void XYChart::paintLegend(Canvas& canvas) {
             else if (l->kind_ == Layer::Kind::Scatter)
                 canvas.fillRect(x, cy - key / 2.0, x + key, cy + key / 2.0, fill);
             t.draw(canvas, x + key + 4, cy, Left);
-            if (lg.vertical_) y += entryH + 2;
-            else x += key + 4 + t.width() + 10;
+            if (lg.vertical_)
+                y += entryH + 2;
+            else
+                x += key + 4 + t.width() + 10;
         }
     }
 }

@@ -20,7 +20,8 @@ TEST(MarkupTest, SpansBlocksAndColoursDrawWhereTheyStand) {
     XYChart c(400, 200, 0xFFFFFF);
     c.addText(20, 20, "<*block,bgColor=FF0000,margin=6*><*color=0000FF,size=30*>\u2588<*/*>", "arial.ttf", 10);
     TextBox* t = c.addText(200, 40, "plain <*font,bgColor=00FF00*>   green   <*/font*> plain", "arialbd.ttf", 10);
-    c.addText(20, 120, "<*font=timesbi.ttf,size=16,color=AA00AA*>Serif<*/font*> E = mc<*super*>2<*/super*>\nsecond line",
+    c.addText(20, 120,
+              "<*font=timesbi.ttf,size=16,color=AA00AA*>Serif<*/font*> E = mc<*super*>2<*/super*>\nsecond line",
               "arial.ttf", 12);
     c.makeChart();
     const auto px = c.makePixels();
@@ -65,7 +66,8 @@ TEST(ContourTest, ColourScaleGivesEachBandItsColour) {
     const struct {
         double value;
         std::uint32_t colour;
-    } bands[] = {{-0.875, 0x1A9850}, {-0.6, 0x66BD63}, {-0.4, 0xA6D96A}, {0.125, 0xFEE08B}, {0.6, 0xF46D43}, {0.9, 0xD73027}};
+    } bands[] = {{-0.875, 0x1A9850}, {-0.6, 0x66BD63}, {-0.4, 0xA6D96A},
+                 {0.125, 0xFEE08B},  {0.6, 0xF46D43},  {0.9, 0xD73027}};
     for (const auto& b : bands) EXPECT_EQ(At(px, 600, c.getXCoor(b.value), 200), b.colour) << b.value;
     EXPECT_EQ(axis->colorOf(-2), 0x1A9850u);
     EXPECT_EQ(axis->colorOf(2), 0xD73027u);
@@ -96,8 +98,8 @@ TEST(ContourTest, SteppedGradientAndScatteredData) {
 
     XYChart s(500, 500, 0xFFFFFF);
     s.setPlotArea(50, 50, 400, 400);
-    ContourLayer* scattered = s.addContourLayer({0.5, 1.9, 4.9, 1, 8.9, 9.8}, {3.3, 3, 0.7, 1, 9.3, 4.5},
-                                                {6.6, 12.5, 7.4, 6.2, 9.6, 13.6});
+    ContourLayer* scattered =
+        s.addContourLayer({0.5, 1.9, 4.9, 1, 8.9, 9.8}, {3.3, 3, 0.7, 1, 9.3, 4.5}, {6.6, 12.5, 7.4, 6.2, 9.6, 13.6});
     EXPECT_DOUBLE_EQ(scattered->zAt(1.9, 3), 12.5);
     const double between = scattered->zAt(5, 5);
     EXPECT_GT(between, 6.2);
@@ -225,7 +227,9 @@ TEST(SurfaceTest, ScatteredDatesAndLabelRows) {
     for (int k = 1; k <= 6; ++k) days.push_back(chartTime(2008, 9, k));
     d.setPlotRegion(300, 250, 300, 250, 250);
     d.setViewAngle(30, -10, 0);
-    d.setData(days, {}, ArrayMath({24, 38, 33, 25, 28, 36}).insert({49, 42, 34, 47, 53, 50}).insert({44, 51, 38, 33, 47, 42}).result());
+    d.setData(
+        days, {},
+        ArrayMath({24, 38, 33, 25, 28, 36}).insert({49, 42, 34, 47, 53, 50}).insert({44, 51, 38, 33, 47, 42}).result());
     d.yAxis()->setLabels({"Low", "Medium", "High"});
     d.setInterpolation(80, 40, true);
     d.makeChart();
@@ -266,7 +270,7 @@ TEST(RanSeriesTest, SeedsGiveTheirPinnedNumbers) {
     for (int i = 0; i < 10; ++i) EXPECT_DOUBLE_EQ(w[std::size_t(i)], pinned127[i]) << i;
     RanSeries grid(99);
     const std::vector<double> g = grid.get2DSeries(9, 9, -0.9, 0.9);
-    const double pinned99[] = {-0.11781987401773208, 0.86601867609469341, 0.30617648657116614, -0.64932455521659116,
+    const double pinned99[] = {-0.11781987401773208, 0.86601867609469341,   0.30617648657116614, -0.64932455521659116,
                                0.2576843501596916,   -0.039753815538798309, 0.48219186083049326, -0.41719043337651579,
                                -0.49997013273503882, -0.21600910973947118};
     ASSERT_EQ(g.size(), 81u);
@@ -353,7 +357,8 @@ TEST(DemoChartsTest, DateAxisAndInterLineCharts) {
         c->setPlotArea(70, 65, w - 100, h - 110, DefaultColor, DefaultColor, 0xC0C0C0, 0xC0C0C0, DefaultColor);
         c->xAxis()->setLabels(months);
         c->xAxis()->setLabelStyle("arial.ttf", 8, TextColor, 90);
-        SplineLayer* d0 = c->addSplineLayer({70, 73, 80, 90, 95, 93, 82, 77, 82, 101, 111, 115}, 0xFF0000, "Data Set 0");
+        SplineLayer* d0 =
+            c->addSplineLayer({70, 73, 80, 90, 95, 93, 82, 77, 82, 101, 111, 115}, 0xFF0000, "Data Set 0");
         LineLayer* d1 = c->addLineLayer({90, 96, 89, 77, 82, 96, 109, 109, 99, 108, 96, 91}, 0x008800, "Data Set 1");
         d0->setLineWidth(2), d1->setLineWidth(2);
         c->addInterLineLayer(d0->getLine(), d1->getLine(), 0x80FF0000, 0x80008800);

@@ -23,7 +23,8 @@ TEST(ViewPortTest, MetricsGiveThePlotAreaWhateverTheyHold) {
     EXPECT_FALSE(m.inPlotArea(552, 354));
     EXPECT_TRUE(m.inExtendedPlotArea(552, 354));
     EXPECT_FALSE(m.inExtendedPlotArea(79, 100));
-    for (const char* bad : std::initializer_list<const char*>{"", "plot", "plot 1 2 3", "plot 1 2 -3 4", "chart 1 1\nplot x y z w", nullptr}) {
+    for (const char* bad : std::initializer_list<const char*>{"", "plot", "plot 1 2 3", "plot 1 2 -3 4",
+                                                              "chart 1 1\nplot x y z w", nullptr}) {
         m.setChartMetrics(bad);
         EXPECT_FALSE(m.inExtendedPlotArea(100, 100)) << (bad ? bad : "none");
         EXPECT_EQ(m.getPlotAreaWidth(), 0);

@@ -16,9 +16,9 @@
 namespace {
 
 std::string RandomText(std::mt19937& random, std::size_t longest) {
-  static const std::string kPieces[] = {"x", "y", "a", "b", "1", "0", ".", "e", "-", "+", "*", "/", "^", "!", "(",
-                                        ")", "{", "}", ",", ";", "=", " ", "log", "sin", "sqrt", "exp", "\xe9", "\t",
-                                        "1e308", "Empty"};
+  static const std::string kPieces[] = {"x", "y", "a",   "b",   "1",    "0",   ".",    "e",  "-",     "+",
+                                        "*", "/", "^",   "!",   "(",    ")",   "{",    "}",  ",",     ";",
+                                        "=", " ", "log", "sin", "sqrt", "exp", "\xe9", "\t", "1e308", "Empty"};
   std::uniform_int_distribution<std::size_t> piece(0, std::size(kPieces) - 1);
   std::uniform_int_distribution<std::size_t> length(0, longest);
   std::string text;

@@ -89,7 +89,7 @@ TEST(CipherKeyTest, KeysComeFromWellFormedUtf8Only) {
 }
 
 class ProcessFileTest : public ::testing::Test {
- protected:
+protected:
     void SetUp() override {
         dir_ = temp_.path();
         ASSERT_FALSE(dir_.empty());

@@ -59,8 +59,8 @@ TEST(PngDecoderTest, ColourTypesKeysAndPalettes) {
     EXPECT_EQ(grey2.pixels, (Bytes{0, 0, 0, 255, 85, 85, 85, 0, 170, 170, 170, 255, 255, 255, 255, 255}));
 
     // 16-bit grey with a key, grey + alpha at 8 and 16 bits.
-    Decoded grey16 = Decode(PngOfRows({2, 1, 16, 0}, Unfiltered({{0xAB, 0x01, 0xAB, 0x02}}),
-                                      {Chunk("tRNS", {0xAB, 0x02})}));
+    Decoded grey16 =
+        Decode(PngOfRows({2, 1, 16, 0}, Unfiltered({{0xAB, 0x01, 0xAB, 0x02}}), {Chunk("tRNS", {0xAB, 0x02})}));
     ASSERT_EQ(grey16.info.error, 0);
     EXPECT_EQ(grey16.pixels, (Bytes{0xAB, 0xAB, 0xAB, 255, 0xAB, 0xAB, 0xAB, 0}));
     Decoded greyAlpha = Decode(PngOfRows({1, 2, 8, 4}, Unfiltered({{7, 8}, {9, 10}})));
@@ -88,7 +88,8 @@ Bytes Filtered(const std::vector<Bytes>& rows, size_t bytewidth) {
         const int type = int(y % 5);
         out.push_back(uint8_t(type));
         for (size_t i = 0; i < r.size(); ++i) {
-            const int a = i >= bytewidth ? r[i - bytewidth] : 0, b = prev[i], c = i >= bytewidth ? prev[i - bytewidth] : 0;
+            const int a = i >= bytewidth ? r[i - bytewidth] : 0, b = prev[i],
+                      c = i >= bytewidth ? prev[i - bytewidth] : 0;
             int predictor = 0;
             if (type == 1) predictor = a;
             if (type == 2) predictor = b;
@@ -128,7 +129,8 @@ TEST(PngDecoderTest, FiltersSplitDataAndAncillaryChunks) {
 
     // Split over three IDAT chunks with a text chunk among them.
     const size_t third = stream.size() / 3;
-    const Bytes a(stream.begin(), stream.begin() + long(third)), b(stream.begin() + long(third), stream.begin() + long(2 * third)),
+    const Bytes a(stream.begin(), stream.begin() + long(third)),
+        b(stream.begin() + long(third), stream.begin() + long(2 * third)),
         c(stream.begin() + long(2 * third), stream.end());
     Decoded split = Decode(Png({7, 10, 8, 6}, {Chunk("tEXt", {'a', 0, 'b'}), Chunk("IDAT", a), Chunk("IDAT", b),
                                                Chunk("IDAT", {}), Chunk("IDAT", c)}));
@@ -287,7 +289,8 @@ TEST(PngDecoderTest, EveryErrorComesFromItsInput) {
          11},
         {"over-full code", WithStream([] {
              BitWriter w;  // 16, 17 and 18 of length 1
-             w.Bits(1, 1), w.Bits(2, 2), w.Bits(0, 14), w.Bits(1, 3), w.Bits(1, 3), w.Bits(1, 3), w.Bits(0, 3), w.Bits(0, 32);
+             w.Bits(1, 1), w.Bits(2, 2), w.Bits(0, 14), w.Bits(1, 3), w.Bits(1, 3), w.Bits(1, 3), w.Bits(0, 3),
+                 w.Bits(0, 32);
              return w.Stream();
          }()),
          55},
@@ -300,10 +303,8 @@ TEST(PngDecoderTest, EveryErrorComesFromItsInput) {
              w.Code(0, 2), Zeros(w, 138), Zeros(w, 118), w.Code(2, 2), w.Bits(0, 3);
          })),
          14},
-        {"long zeros past", WithStream(Dynamic([](BitWriter& w) {
-             w.Code(0, 2), Zeros(w, 138), Zeros(w, 118), Zeros(w, 11);
-         })),
-         15},
+        {"long zeros past",
+         WithStream(Dynamic([](BitWriter& w) { w.Code(0, 2), Zeros(w, 138), Zeros(w, 118), Zeros(w, 11); })), 15},
         {"end code unused", WithStream(Dynamic([](BitWriter& w) { Zeros(w, 138), Zeros(w, 120); })), 64},
         {"repeat bits cut", WithStream([] {
              BitWriter w;
@@ -318,7 +319,9 @@ TEST(PngDecoderTest, EveryErrorComesFromItsInput) {
              w.Code(265 - 256, 7);
          })),
          51},
-        {"distance 30", WithStream(Fixed([](BitWriter& w) { w.Code(0x30 + 'A', 8), w.Code(1, 7), w.Code(30, 5), w.Bits(0, 16); })), 18},
+        {"distance 30",
+         WithStream(Fixed([](BitWriter& w) { w.Code(0x30 + 'A', 8), w.Code(1, 7), w.Code(30, 5), w.Bits(0, 16); })),
+         18},
         {"distance before output", WithStream(Fixed([](BitWriter& w) { w.Code(1, 7), w.Code(0, 5), w.Bits(0, 16); })),
          kPngErrorDistanceBeforeOutput},
         {"rows short", PngOfRows({1, 2, 8, 0}, {0, 0}), kPngErrorShortData},

@@ -22,7 +22,7 @@ namespace {
 constexpr int kPlain = 9801, kEnciphered = 9802, kZip = 9803;
 
 class ResourceFileTest : public ::testing::Test {
- protected:
+protected:
     void TearDown() override { os::script::Reset(); }
     // The two trace boxes of a successful Open.
     static void AnswerOpen() {
@@ -93,9 +93,9 @@ TEST_F(ResourceFileTest, DecryptGivesTheResourceBackWithItsLength) {
     CResourceDecrypt file;
     AnswerOpen();
     std::u16string decryptText;
-    os::script::on(u"End: CResourceDecrypt::Decrypt(... )").run([&](os::HWND box) {
-        decryptText = os::GetWindowTextString(os::GetDlgItem(box, os::kMessageBoxText));
-    }).click(os::IDOK);
+    os::script::on(u"End: CResourceDecrypt::Decrypt(... )")
+        .run([&](os::HWND box) { decryptText = os::GetWindowTextString(os::GetDlgItem(box, os::kMessageBoxText)); })
+        .click(os::IDOK);
     os::script::on(u"CResourceDecrypt::Open(... )").click(os::IDOK);
     ASSERT_EQ(file.Open(nullptr, kEnciphered, os::RT_RCDATA, &key), 1);
     EXPECT_EQ(decryptText, u"End: CResourceDecrypt::Decrypt(... ) => m_nBufLen = 16");

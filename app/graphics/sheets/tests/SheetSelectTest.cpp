@@ -43,7 +43,8 @@ std::string Workbook(const std::string& sheets) {
            "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
            "<bookViews><workbookView/></bookViews><sheets>" +
-           sheets + "</sheets><definedNames><definedName name=\"not a sheet\">x</definedName></definedNames></workbook>";
+           sheets +
+           "</sheets><definedNames><definedName name=\"not a sheet\">x</definedName></definedNames></workbook>";
 }
 
 class SheetSelectTest : public ::testing::Test {
@@ -58,8 +59,9 @@ protected:
         fs::create_directories(folder);
         WriteZip(folder / "forces.xlsx",
                  {{"[Content_Types].xml", "<Types/>"},
-                  {"xl/workbook.xml", Workbook("<sheet name=\"Load Combos\" sheetId=\"1\" r:id=\"rId1\"/>"
-                                               "<sheet name=\"Pier &amp; Forces \xc3\xa9\" sheetId=\"2\" r:id=\"rId2\"/>")}});
+                  {"xl/workbook.xml",
+                   Workbook("<sheet name=\"Load Combos\" sheetId=\"1\" r:id=\"rId1\"/>"
+                            "<sheet name=\"Pier &amp; Forces \xc3\xa9\" sheetId=\"2\" r:id=\"rId2\"/>")}});
     }
     void TearDown() override {
         EXPECT_TRUE(os::script::Unused().empty());
@@ -157,13 +159,13 @@ TEST_F(SheetSelectTest, DefaultEntriesThenTheHighlightedWorkbooksSheets) {
     EXPECT_EQ(SelectedSheetName(2), u"Sheet# - 2");
     // The accepted dialog's corner is where the next one opens.
     EXPECT_TRUE(Open([&](os::script::Answer& a) {
-        a.run([&](os::HWND d) {
-             os::Rect again;
-             os::GetWindowRect(d, &again);
-             EXPECT_EQ(again.left, 30);
-             EXPECT_EQ(again.top, 40);
-         }).click(os::IDCANCEL);
-    }) == 0);
+                    a.run([&](os::HWND d) {
+                         os::Rect again;
+                         os::GetWindowRect(d, &again);
+                         EXPECT_EQ(again.left, 30);
+                         EXPECT_EQ(again.top, 40);
+                     }).click(os::IDCANCEL);
+                }) == 0);
 }
 
 TEST_F(SheetSelectTest, SheetNamesOfBadAndLongWorkbooksAreBounded) {
@@ -181,7 +183,8 @@ TEST_F(SheetSelectTest, SheetNamesOfBadAndLongWorkbooksAreBounded) {
 
     // A 400-character name is listed cut to 255 units and chosen cut to 127.
     const std::string longName(400, 'n');
-    WriteZip(folder / "long.xlsx", {{"xl/workbook.xml", Workbook("<sheet name=\"s\"/><x:sheet xmlns:x=\"u\" name=\"" + longName + "\"/>")}});
+    WriteZip(folder / "long.xlsx",
+             {{"xl/workbook.xml", Workbook("<sheet name=\"s\"/><x:sheet xmlns:x=\"u\" name=\"" + longName + "\"/>")}});
     EXPECT_EQ(ReadWorkbookSheetNames(Utf8ToWide((folder / "long.xlsx").string())),
               (std::vector<std::u16string>{u"s", std::u16string(400, u'n')}));
     EXPECT_FALSE(Open([&](os::script::Answer& a) {

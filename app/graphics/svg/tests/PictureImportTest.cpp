@@ -149,8 +149,10 @@ TEST(SavedPngTest, WrittenOnlyIntoAnExistingFolderAndDecodedBack) {
             std::ofstream(SavedPngPath(), std::ios::binary) << before;
         });
 
-    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
     fs::remove_all(data);
 }
 
@@ -185,8 +187,10 @@ TEST(SavedPngTest, SvgPictureIsWrittenThreeTimesAsLargeAndHugeOnesRefused) {
     EXPECT_EQ(run("no svg", &written), "Could not open SVG image.\n");
     EXPECT_FALSE(fs::exists(SavedPngPath()));
 
-    if (old) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
     fs::remove_all(data);
 }
 

@@ -56,7 +56,7 @@ TEST(DemoScenes, ContentOfTheSimpleScenes) {
     EXPECT_EQ(ScenePaletteEntry(240), ScenePaletteEntry(1));
     EXPECT_EQ(ScenePaletteEntry(0), (std::array<float, 3>{0, 0, 0}));
     EXPECT_NEAR(ScenePaletteEntry(1)[2], 0.502, 0.001);
-    EXPECT_NEAR(ScenePaletteEntry(40 + 6)[0], 1, 1e-6);  // the red ramp's pure hue
+    EXPECT_NEAR(ScenePaletteEntry(40 + 6)[0], 1, 1e-6);   // the red ramp's pure hue
     EXPECT_NEAR(ScenePaletteEntry(112 + 6)[2], 1, 1e-6);  // blue
     EXPECT_NEAR(ScenePaletteEntry(232)[1], 238 / 255.0, 1e-6);
     EXPECT_EQ(SceneLineStipple(2), 0x07FC);
@@ -323,8 +323,7 @@ TEST_F(CadView3dTest, ModesSwitchAndFramesFollowTheDrawingArea) {
     EXPECT_EQ(renderMode, 0);
     EXPECT_NE(drBlockGetFirstEnt(drPropGetHandle(window, DR_PROP_WND_BLOCK)), nullptr) << "the sample is drawn";
     // No frames outside mode 100, nor for view kinds 1 and 2.
-    DrWnd_Set_Display_Buffer(window, std::vector<uint8_t>(size_t(Width()) * Height() * 4, 0).data(), Width(),
-                             Height());
+    DrWnd_Set_Display_Buffer(window, std::vector<uint8_t>(size_t(Width()) * Height() * 4, 0).data(), Width(), Height());
     renderMode = 100;
     view.viewKind = kGlViewGdi;
     RenderGlFrame(view);

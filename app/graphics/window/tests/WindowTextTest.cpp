@@ -50,8 +50,15 @@ TEST_F(WindowTextTest, IntegersReadLikeTheCConversion) {
     const struct {
         std::u16string text;
         int value;
-    } cases[] = {{u"  -42", -42}, {u"+7x", 7},  {u"x7", 0},  {u"99999999999", 2147483647}, {u"-99999999999", -2147483647 - 1},
-                 {u"12abc", 12},  {u"", 0},     {u"\t3", 3}, {u"-", 0}};
+    } cases[] = {{u"  -42", -42},
+                 {u"+7x", 7},
+                 {u"x7", 0},
+                 {u"99999999999", 2147483647},
+                 {u"-99999999999", -2147483647 - 1},
+                 {u"12abc", 12},
+                 {u"", 0},
+                 {u"\t3", 3},
+                 {u"-", 0}};
     for (const auto& c : cases) EXPECT_EQ(Int(c.text), c.value) << std::string(c.text.begin(), c.text.end());
     // 200 digits: only the first 126 are read, so 125 zeros and a one give 1
     // and the digits after them are not seen.
@@ -65,7 +72,7 @@ TEST_F(WindowTextTest, DoublesUseThePointWhateverTheLocale) {
     const struct {
         std::u16string text;
         double value;
-    } cases[] = {{u"1e3", 1000.0}, {u"2,5", 2.0},  {u"", 0.0},     {u"3.5 m", 3.5}, {u" -0.25", -0.25},
+    } cases[] = {{u"1e3", 1000.0}, {u"2,5", 2.0},        {u"", 0.0},    {u"3.5 m", 3.5},    {u" -0.25", -0.25},
                  {u"0x10", 16.0},  {u"1e999", INFINITY}, {u"abc", 0.0}, {u"2.5\u00b2", 2.5}};
     for (const auto& c : cases) EXPECT_EQ(Double(c.text), c.value);
     EXPECT_TRUE(std::isnan(Double(u"NaN")));
@@ -87,7 +94,9 @@ TEST_F(WindowTextTest, Utf8TextsOfWindowsAndMalformedInput) {
     EXPECT_EQ(WideToUtf8String(Utf8ToWide("a\xe2\x82\xac")), "a\xe2\x82\xac");
     // Broken sequences, overlong forms, encoded surrogates and unpaired
     // surrogates become U+FFFD instead of failing.
-    EXPECT_EQ(Utf8ToWide("a\xff" "b"), u"a\ufffdb");
+    EXPECT_EQ(Utf8ToWide("a\xff"
+                         "b"),
+              u"a\ufffdb");
     EXPECT_EQ(Utf8ToWide("a\xe2\x82"), u"a\ufffd");
     EXPECT_EQ(Utf8ToWide("\xc0\xaf"), u"\ufffd\ufffd");
     EXPECT_EQ(Utf8ToWide("\xed\xa0\x80"), u"\ufffd");
@@ -177,9 +186,9 @@ TEST_F(WindowTextTest, BitmapsCopiedAndShrunk) {
 
     // A bitmap without a record: one warning, nothing drawn.
     recording.Clear();
-    os::script::on(u"Error").run([](os::HWND box) {
-        EXPECT_EQ(os::GetDlgItemTextString(box, os::kMessageBoxText), u"Get object failed");
-    }).click(os::IDOK);
+    os::script::on(u"Error")
+        .run([](os::HWND box) { EXPECT_EQ(os::GetDlgItemTextString(box, os::kMessageBoxText), u"Get object failed"); })
+        .click(os::IDOK);
     EXPECT_FALSE(StretchDrawBitmap(dc, nullptr, 1.0, 0, 0, 10, 10));
     EXPECT_TRUE(recording.Of(os::DcOp::StretchBlt).empty());
     // A factor of 0 gives no size: the blit fails.

@@ -13,7 +13,5 @@ int FuzzDxfReader(const uint8_t* data, size_t size) {
 }
 
 #if defined(FERRO_FUZZ_TARGET)
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    return FERRO_FUZZ_TARGET(data, size);
-}
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FERRO_FUZZ_TARGET(data, size); }
 #endif

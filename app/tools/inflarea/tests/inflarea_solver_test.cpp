@@ -204,12 +204,15 @@ TEST(InflAreaWallSplitting, CrossingsTouchesColumnsAndRepeats) {
 
     // A column on a wall, a wall ending on another, a repeated reversed
     // wall, a zero-length wall and a collinear overlap.
-    walls = {{IntPoint{0, 0}, IntPoint{10, 0}}, {IntPoint{5, 0}, IntPoint{5, 5}}, {IntPoint{10, 0}, IntPoint{0, 0}},
-             {IntPoint{7, 7}, IntPoint{7, 7}}, {IntPoint{8, 0}, IntPoint{20, 0}}};
+    walls = {{IntPoint{0, 0}, IntPoint{10, 0}},
+             {IntPoint{5, 0}, IntPoint{5, 5}},
+             {IntPoint{10, 0}, IntPoint{0, 0}},
+             {IntPoint{7, 7}, IntPoint{7, 7}},
+             {IntPoint{8, 0}, IntPoint{20, 0}}};
     ASSERT_TRUE(inflarea::SplitWalls({IntPoint{2, 0}}, walls, 16));
-    std::vector<IntSegment> expected{{IntPoint{0, 0}, IntPoint{2, 0}},  {IntPoint{2, 0}, IntPoint{5, 0}},
-                                     {IntPoint{5, 0}, IntPoint{8, 0}},  {IntPoint{8, 0}, IntPoint{10, 0}},
-                                     {IntPoint{5, 0}, IntPoint{5, 5}},  {IntPoint{10, 0}, IntPoint{20, 0}}};
+    std::vector<IntSegment> expected{{IntPoint{0, 0}, IntPoint{2, 0}}, {IntPoint{2, 0}, IntPoint{5, 0}},
+                                     {IntPoint{5, 0}, IntPoint{8, 0}}, {IntPoint{8, 0}, IntPoint{10, 0}},
+                                     {IntPoint{5, 0}, IntPoint{5, 5}}, {IntPoint{10, 0}, IntPoint{20, 0}}};
     EXPECT_EQ(walls, expected);
 
     // Crossings at fractional points are rounded; the pieces meet only at ends.

@@ -221,14 +221,15 @@ TEST_F(InflAreaWindowTest, HelpChoicesOpenTheirTopicEachTime) {
 
     // The page: icon, body, note, OK, laid out in two sections.
     const os::DialogTemplate t =
-        MakeInfoDialogPage("Influence Area Calculation", FindInfluenceAreaHelp(20)->body, kInflAreaHelpNote).BuildTemplate();
+        MakeInfoDialogPage("Influence Area Calculation", FindInfluenceAreaHelp(20)->body, kInflAreaHelpNote)
+            .BuildTemplate();
     ASSERT_EQ(t.items.size(), 4u);
     EXPECT_EQ(t.caption, u"Influence Area Calculation");
     EXPECT_EQ(t.items[1].text.substr(0, 32), u"Select Appropriate Input Option.");
     EXPECT_EQ(t.items[2].text, u"Finally, Click DrawA");
     EXPECT_GT(t.items[1].x, t.items[0].x + t.items[0].cx);  // the texts stand beside the icon
-    EXPECT_GT(t.items[2].y, t.items[1].y);                    // the note below the body
-    EXPECT_GT(t.items[3].y, t.items[2].y);                    // OK below both, centred
+    EXPECT_GT(t.items[2].y, t.items[1].y);                  // the note below the body
+    EXPECT_GT(t.items[3].y, t.items[2].y);                  // OK below both, centred
     EXPECT_NEAR(t.items[3].x + t.items[3].cx / 2, t.cx / 2, 1);
 }
 
@@ -347,13 +348,15 @@ TEST_F(InflAreaWindowTest, ADxfDrawingGivesAreasAndCancelChangesNothing) {
     // A DXF plan on the layers its help names.
     const std::string path = testing::TempDir() + "inflarea_plan.dxf";
     FILE* f = std::fopen(path.c_str(), "wb");
-    std::fputs("0\nSECTION\n2\nENTITIES\n"
-               "0\nPOINT\n8\nNODES\n10\n0\n20\n0\n"
-               "0\nPOINT\n8\nNODES\n10\n6000\n20\n0\n"
-               "0\nPOINT\n8\nNODES\n10\n0\n20\n4000\n"
-               "0\nLWPOLYLINE\n8\nBOUNDARY\n70\n1\n10\n-100\n20\n-100\n10\n6100\n20\n-100\n10\n6100\n20\n4100\n10\n-100\n20\n4100\n"
-               "0\nENDSEC\n0\nEOF\n",
-               f);
+    std::fputs(
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nPOINT\n8\nNODES\n10\n0\n20\n0\n"
+        "0\nPOINT\n8\nNODES\n10\n6000\n20\n0\n"
+        "0\nPOINT\n8\nNODES\n10\n0\n20\n4000\n"
+        "0\nLWPOLYLINE\n8\nBOUNDARY\n70\n1\n10\n-100\n20\n-100\n10\n6100\n20\n-100\n10\n6100\n20\n4100\n10\n-"
+        "100\n20\n4100\n"
+        "0\nENDSEC\n0\nEOF\n",
+        f);
     std::fclose(f);
     // The drawing has changes: Cancel in the engine's save question stops.
     drPropPutInt(Drawing(), DR_PROP_DRW_MODIFIED, 1);
@@ -482,8 +485,35 @@ TEST_F(InflAreaWindowTest, APictureBecomesTheUnderlayOnTheLockedStandardLayer) {
         std::vector<uint8_t> rows(size_t(1000) * 3 * 800, 200);
         FILE* f = std::fopen(path.c_str(), "wb");
         const uint32_t size = 54 + uint32_t(rows.size());
-        const uint8_t header[54] = {'B', 'M', uint8_t(size), uint8_t(size >> 8), uint8_t(size >> 16), uint8_t(size >> 24),
-                                    0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 0xE8, 0x03, 0, 0, 0x20, 0x03, 0, 0, 1, 0, 24};
+        const uint8_t header[54] = {'B',
+                                    'M',
+                                    uint8_t(size),
+                                    uint8_t(size >> 8),
+                                    uint8_t(size >> 16),
+                                    uint8_t(size >> 24),
+                                    0,
+                                    0,
+                                    0,
+                                    0,
+                                    54,
+                                    0,
+                                    0,
+                                    0,
+                                    40,
+                                    0,
+                                    0,
+                                    0,
+                                    0xE8,
+                                    0x03,
+                                    0,
+                                    0,
+                                    0x20,
+                                    0x03,
+                                    0,
+                                    0,
+                                    1,
+                                    0,
+                                    24};
         std::fwrite(header, 1, 54, f);
         std::fwrite(rows.data(), 1, rows.size(), f);
         std::fclose(f);

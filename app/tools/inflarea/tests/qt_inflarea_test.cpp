@@ -58,8 +58,8 @@ TEST(QtInflArea, TheWindowBesideThePlan) {
         drPropPutHandle(drBlockAddPoint(block, x, y), DR_PROP_LAYER, Layer(drawing, kNodeLayer));
     drPropPutHandle(drBlockAddLine(block, 500, 2000, 1800, 2400), DR_PROP_LAYER, Layer(drawing, kLineLayer));
     drPlineAddVer(nullptr, DR_VERTEX_CLEAR, 0, 0);
-    for (auto [x, y] : {std::pair{0.0, 0.0}, {6000.0, 0.0}, {6000.0, 4000.0}, {2500.0, 4000.0}, {2500.0, 2600.0},
-                        {0.0, 2600.0}})
+    for (auto [x, y] :
+         {std::pair{0.0, 0.0}, {6000.0, 0.0}, {6000.0, 4000.0}, {2500.0, 4000.0}, {2500.0, 2600.0}, {0.0, 2600.0}})
         drPlineAddVer(nullptr, nullptr, x, y);
     drPropPutHandle(drBlockAddPolyline(block, 0, 1, 0), DR_PROP_LAYER, Layer(drawing, kBoundLayer));
     drBlockUpdate(block, 1, nullptr);

@@ -57,13 +57,20 @@ TEST(SecPropsLayout, ColumnsShareTheWidthAndTheRightOneTakesTheRemainder) {
         os::Rect expected;
     };
     const Case cases[] = {
-        {kSecPropsLeftBoxId, 343, At(9, 32, 100, 322)},     {kSecPropsMiddleBoxId, 343, At(121, 32, 100, 322)},
-        {kSecPropsRightBoxId, 343, At(233, 32, 100, 322)},  {kSecPropsLeftListId, 343, At(17, 56, 84, 290)},
-        {kSecPropsMiddleListId, 343, At(129, 56, 84, 290)}, {kSecPropsRightListId, 343, At(241, 56, 84, 290)},
-        {kSecPropsInfoId, 343, At(297, 3, 36, 18)},         {kSecPropsUpdateId, 343, At(281, 366, 52, 24)},
-        {kSecPropsPasteId, 343, At(237, 366, 44, 24)},      {kSecPropsOpenDxfId, 343, At(169, 366, 68, 24)},
-        {kSecPropsScaleId, 343, At(121, 366, 48, 24)},      {kSecPropsRightBoxId, 344, At(233, 32, 101, 322)},
-        {kSecPropsRightListId, 345, At(241, 56, 86, 290)},  {kSecPropsMiddleBoxId, 345, At(121, 32, 100, 322)},
+        {kSecPropsLeftBoxId, 343, At(9, 32, 100, 322)},
+        {kSecPropsMiddleBoxId, 343, At(121, 32, 100, 322)},
+        {kSecPropsRightBoxId, 343, At(233, 32, 100, 322)},
+        {kSecPropsLeftListId, 343, At(17, 56, 84, 290)},
+        {kSecPropsMiddleListId, 343, At(129, 56, 84, 290)},
+        {kSecPropsRightListId, 343, At(241, 56, 84, 290)},
+        {kSecPropsInfoId, 343, At(297, 3, 36, 18)},
+        {kSecPropsUpdateId, 343, At(281, 366, 52, 24)},
+        {kSecPropsPasteId, 343, At(237, 366, 44, 24)},
+        {kSecPropsOpenDxfId, 343, At(169, 366, 68, 24)},
+        {kSecPropsScaleId, 343, At(121, 366, 48, 24)},
+        {kSecPropsRightBoxId, 344, At(233, 32, 101, 322)},
+        {kSecPropsRightListId, 345, At(241, 56, 86, 290)},
+        {kSecPropsMiddleBoxId, 345, At(121, 32, 100, 322)},
         {119, 343, os::Rect{}},
     };
     for (const Case& c : cases)

@@ -26,8 +26,8 @@ extern "C" __attribute__((visibility("default"))) int FerroPdfRenderPage(const c
     const size_t at = text.find("/MediaBox");
     double pw = 0, ph = 0;
     if (page != 1 || at == std::string::npos ||
-        std::sscanf(text.c_str() + at, "/MediaBox [0 0 %lf %lf]", &pw, &ph) != 2 || pw <= 0 || ph <= 0 ||
-        pw > 14400 || ph > 14400)
+        std::sscanf(text.c_str() + at, "/MediaBox [0 0 %lf %lf]", &pw, &ph) != 2 || pw <= 0 || ph <= 0 || pw > 14400 ||
+        ph > 14400)
         return kFerroPdfNoPage;
     if (text.find("%%Damaged") != std::string::npos) {
         *png = static_cast<unsigned char*>(std::malloc(8));
