@@ -638,8 +638,13 @@ bool CTinTriangulator::StartReplay() {
     }
     auto dt = std::make_unique<TinDelaunay>();
     static_assert(sizeof(Entry) % sizeof(double) == 0);
+    // Without a reach the points may go in in any order: the replay's
+    // triangles follow from the Delaunay cells alone (points on one circle
+    // are settled by their order in the entries, not by how the cell was
+    // split). A reach is tested on the triangles themselves, so a run with one
+    // inserts along the curve, as the search's check was made.
     const bool built = !front.empty() && dt->Build(&m_entries[0].x, &m_entries[0].y, sizeof(Entry) / sizeof(double),
-                                                   static_cast<int64_t>(m_entries.size()));
+                                                   static_cast<int64_t>(m_entries.size()), m_reach2 <= 0.0);
     if (built && dt->SetFront(front) &&
         (m_reach2 <= 0.0 || dt->RegionWithin(m_reach2))) {
         m_dt = std::move(dt);
@@ -685,7 +690,8 @@ bool CTinTriangulator::Run(double reach, int64_t* out) {
         m_reach2 = reach * reach;
         // A reach the replay's triangles exceed: search instead, while
         // nothing is made yet.
-        if (m_dt && m_reach2 > 0.0 && m_tris.empty() && !m_dt->RegionWithin(m_reach2)) {
+        if (m_dt && m_reach2 > 0.0 && m_tris.empty() &&
+            (m_dt->Spread() ? !StartReplay() : !m_dt->RegionWithin(m_reach2))) {
             m_dt.reset();
             m_edges.reserve(m_edges.size() + 3 * m_entries.size() + 16);
             BuildGrid();

@@ -1,6 +1,8 @@
 #include "tin/TinDelaunay.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -20,21 +22,38 @@ constexpr double kSmallest = 1e-60;
 int Next(int k) { return k == 2 ? 0 : k + 1; }
 int Prev(int k) { return k == 0 ? 2 : k - 1; }
 
-// Position along the Hilbert curve of a cell of a 2^16 x 2^16 grid.
-uint64_t HilbertKey(uint32_t x, uint32_t y) {
-    constexpr uint32_t n = 1u << 16;
-    uint64_t d = 0;
-    for (uint32_t s = n / 2; s > 0; s /= 2) {
-        const uint32_t rx = (x & s) ? 1u : 0u;
-        const uint32_t ry = (y & s) ? 1u : 0u;
-        d += static_cast<uint64_t>(s) * s * ((3u * rx) ^ ry);
-        if (ry == 0) {
-            if (rx == 1) {
-                x = n - 1 - x;
-                y = n - 1 - y;
-            }
-            std::swap(x, y);
+// Position along the Hilbert curve of a cell of a 2^16 x 2^16 grid, two
+// levels a step: the curve's state (coordinates swapped, complemented) and
+// two bits of each coordinate give the next four bits of the position and
+// the next state, by table instead of branches the bits make unpredictable.
+struct HilbertStep {
+    uint8_t digits, state;
+};
+constexpr std::array<HilbertStep, 64> MakeHilbertTable() {
+    std::array<HilbertStep, 64> table{};
+    for (unsigned i = 0; i < 64; ++i) {
+        unsigned state = i >> 4;  // bit 0 complemented, bit 1 swapped
+        unsigned digits = 0;
+        for (int level = 1; level >= 0; --level) {
+            const unsigned ox = (i >> (2 + level)) & 1u, oy = (i >> level) & 1u;
+            const unsigned flip = state & 1u, swap = state >> 1;
+            const unsigned cx = (swap ? oy : ox) ^ flip, cy = (swap ? ox : oy) ^ flip;
+            digits = digits << 2 | ((3u * cx) ^ cy);
+            if (cy == 0) state ^= (cx == 1 ? 1u : 0u) | 2u;
         }
+        table[i] = {static_cast<uint8_t>(digits), static_cast<uint8_t>(state)};
+    }
+    return table;
+}
+constexpr std::array<HilbertStep, 64> kHilbert = MakeHilbertTable();
+
+uint64_t HilbertKey(uint32_t x, uint32_t y) {
+    uint64_t d = 0;
+    unsigned state = 0;
+    for (int shift = 14; shift >= 0; shift -= 2) {
+        const HilbertStep step = kHilbert[state << 4 | ((x >> shift) & 3u) << 2 | ((y >> shift) & 3u)];
+        d = d << 4 | step.digits;
+        state = step.state;
     }
     return d;
 }
@@ -73,6 +92,55 @@ void SortByCurve(TinBigVector<uint64_t>& v) {
 
 }  // namespace
 
+size_t TinDelaunay::SpreadOrder(TinBigVector<uint64_t>& order) {
+    const size_t n = order.size();
+    // Exactly equal points share a curve position: of each such group only
+    // the first point (the earliest vertex, the caller's earliest) is
+    // inserted, as the plain curve order would keep it.
+    std::vector<int32_t> group;
+    for (size_t i = 0; i < n;) {
+        size_t j = i + 1;
+        while (j < n && order[j] >> 32 == order[i] >> 32) ++j;
+        if (j - i > 1) {
+            group.clear();
+            for (size_t v = i; v < j; ++v) group.push_back(static_cast<int32_t>(v));
+            std::stable_sort(group.begin(), group.end(),
+                             [this](int32_t l, int32_t r) { return X(l) != X(r) ? X(l) < X(r) : Y(l) < Y(r); });
+            for (size_t g = 1; g < group.size(); ++g) {
+                const int32_t l = group[g - 1], r = group[g];
+                if (X(l) == X(r) && Y(l) == Y(r)) m_vt[static_cast<size_t>(r)] = kDead;
+            }
+        }
+        i = j;
+    }
+    // Rounds of growing size (about 1/128 of the points, 1/128, 1/64 ...
+    // 1/2), each along the curve: every round refines a triangulation that
+    // already spans the whole set, so cavities stay small, and the next point
+    // of a round lies near the last.
+    constexpr int kRounds = 8;
+    auto roundOf = [](uint64_t v) {
+        v += 0x9E3779B97F4A7C15ull;
+        v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
+        v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
+        v ^= v >> 31;
+        return kRounds - 1 - std::min(kRounds - 1, std::countr_zero(v | (uint64_t(1) << 63)));
+    };
+    size_t start[kRounds + 1] = {};
+    for (size_t v = 0; v < n; ++v) {
+        if (m_vt[v] != kDead) ++start[roundOf(v) + 1];
+    }
+    for (int r = 0; r < kRounds; ++r) start[r + 1] += start[r];
+    const size_t count = start[kRounds];
+    for (size_t v = 0; v < n; ++v) {
+        if (m_vt[v] == kDead) {
+            m_vt[v] = -1;
+            continue;
+        }
+        order[start[roundOf(v)]++] = v;
+    }
+    return count;
+}
+
 int32_t TinDelaunay::NewTriangle() {
     if (!m_freeTris.empty()) {
         const int32_t t = m_freeTris.back();
@@ -84,7 +152,7 @@ int32_t TinDelaunay::NewTriangle() {
     return static_cast<int32_t>(t);
 }
 
-bool TinDelaunay::Conflict(int32_t t, double px, double py) const {
+[[gnu::always_inline]] inline bool TinDelaunay::Conflict(int32_t t, double px, double py) const {
     const int i = V(t, 0) == kInf ? 0 : V(t, 1) == kInf ? 1 : V(t, 2) == kInf ? 2 : -1;
     if (i < 0) {
         const int32_t a = V(t, 0), b = V(t, 1), c = V(t, 2);
@@ -120,20 +188,26 @@ int32_t TinDelaunay::LocateByScan(double px, double py) const {
 int32_t TinDelaunay::Locate(double px, double py, int32_t t) const {
     if (IsGhost(t)) t = N(t, IndexOf(t, kInf));
     const int64_t cap = 4 * static_cast<int64_t>(Slots()) + 64;
+    // The edge entered by is not tested again: p lies on its inner side.
+    int32_t from = -1;
+    int r = 0;
     for (int64_t step = 0; step < cap; ++step) {
         if (IsGhost(t)) return t;  // entered across a hull edge p lies outside of
         int32_t next = -1;
-        const int r = static_cast<int>(step % 3);
         for (int kk = 0; kk < 3; ++kk) {
-            const int k = (kk + r) % 3;
-            const int32_t u = V(t, Next(k)), w = V(t, Prev(k));
-            if (TinOrient(X(u), Y(u), X(w), Y(w), px, py) < 0) {
-                next = N(t, k);
+            const int k = r + kk < 3 ? r + kk : r + kk - 3;
+            const int32_t u = N(t, k);
+            if (u == from) continue;
+            const int32_t a = V(t, Next(k)), b = V(t, Prev(k));
+            if (TinOrient(X(a), Y(a), X(b), Y(b), px, py) < 0) {
+                next = u;
                 break;
             }
         }
         if (next < 0) return t;
+        from = t;
         t = next;
+        r = r == 2 ? 0 : r + 1;
     }
     return LocateByScan(px, py);
 }
@@ -192,19 +266,15 @@ void TinDelaunay::Insert(int32_t p, int32_t start) {
         const int32_t next = fanOf[static_cast<size_t>(r.b + 1)];
         N(t, 0) = next;
         N(next, 1) = t;
-        if (r.a != kInf) m_vt[static_cast<size_t>(r.a)] = t;
-        if (r.b != kInf) m_vt[static_cast<size_t>(r.b)] = t;
-        if (r.a != kInf && r.b != kInf) {
-            m_vt[static_cast<size_t>(p)] = t;
-            m_last = t;
-        }
+        if (r.a != kInf && r.b != kInf) m_last = t;
     }
 }
 
-bool TinDelaunay::Build(const double* px, const double* py, size_t stride, int64_t n) {
+bool TinDelaunay::Build(const double* px, const double* py, size_t stride, int64_t n, bool spread) {
     m_xy = nullptr;
     m_points = 0;
     m_failed = false;
+    m_spread = spread;
     m_tri.clear();
     m_freeTris.clear();
     m_stampNow = 0;
@@ -246,29 +316,43 @@ bool TinDelaunay::Build(const double* px, const double* py, size_t stride, int64
     m_orig.resize(static_cast<size_t>(n));
     m_rank.resize(static_cast<size_t>(n));
     for (size_t i = 0; i < order.size(); ++i) {
+        // The points along the curve lie anywhere in the caller's array.
+        constexpr size_t kAhead = 16;
+        if (i + kAhead < order.size()) {
+            const size_t ahead = static_cast<size_t>(order[i + kAhead] & 0xFFFFFFFFu);
+            __builtin_prefetch(&px[ahead * stride]);
+            __builtin_prefetch(&py[ahead * stride]);
+            __builtin_prefetch(&m_rank[ahead], 1);
+        }
         const int32_t q = static_cast<int32_t>(order[i] & 0xFFFFFFFFu);
         m_orig[i] = q;
         m_rank[static_cast<size_t>(q)] = static_cast<int32_t>(i);
         m_sxy[2 * i] = xAt(static_cast<size_t>(q));
         m_sxy[2 * i + 1] = yAt(static_cast<size_t>(q));
     }
-    order = {};
     m_xy = m_sxy.data();
+    m_vt.assign(static_cast<size_t>(n), -1);
+    // The insertion sequence (vertices, in the words of order).
+    const size_t count = spread ? SpreadOrder(order) : order.size();
+    if (!spread) {
+        for (size_t i = 0; i < count; ++i) order[i] = i;
+    }
+    auto seq = [&order](size_t i) { return static_cast<int32_t>(order[i]); };
 
     // The first triangle: the first point, the next one apart from it and
     // the next one off their line.
-    const int32_t p0 = 0;
+    const int32_t p0 = count > 0 ? seq(0) : 0;
     int32_t p1 = -1, p2 = -1;
-    for (int32_t i = 1; i < m_points && p1 < 0; ++i) {
-        if (X(i) != X(p0) || Y(i) != Y(p0)) p1 = i;
+    size_t i1 = 0;
+    for (size_t i = 1; i < count && p1 < 0; ++i) {
+        if (X(seq(i)) != X(p0) || Y(seq(i)) != Y(p0)) p1 = seq(i1 = i);
     }
-    for (int32_t i = p1 + 1; p1 >= 0 && i < m_points && p2 < 0; ++i) {
-        if (TinOrient(X(p0), Y(p0), X(p1), Y(p1), X(i), Y(i)) != 0) p2 = i;
+    for (size_t i = i1 + 1; p1 >= 0 && i < count && p2 < 0; ++i) {
+        if (TinOrient(X(p0), Y(p0), X(p1), Y(p1), X(seq(i)), Y(seq(i))) != 0) p2 = seq(i);
     }
     if (p2 < 0) return false;
     const size_t slots = 3 * static_cast<size_t>(2 * n + 8);
     m_tri.reserve(slots / 3);
-    m_vt.assign(static_cast<size_t>(n), -1);
     m_fanOf.assign(static_cast<size_t>(n) + 1, -1);
     int32_t a = p0, b = p1, c = p2;
     if (TinOrient(X(a), Y(a), X(b), Y(b), X(c), Y(c)) < 0) std::swap(b, c);
@@ -291,8 +375,18 @@ bool TinDelaunay::Build(const double* px, const double* py, size_t stride, int64
     }
     m_vt[static_cast<size_t>(a)] = m_vt[static_cast<size_t>(b)] = m_vt[static_cast<size_t>(c)] = t[0];
     m_last = t[0];
-    for (int32_t i = 1; i < m_points; ++i) {
-        if (i != p1 && i != p2) Insert(i, m_last);
+    for (size_t i = 1; i < count; ++i) {
+        const int32_t v = seq(i);
+        if (v != p1 && v != p2) Insert(v, m_last);
+    }
+    order = {};
+    // A triangle at each vertex, once the points are in (Insert keeps none).
+    for (size_t x = 0; x < Slots(); ++x) {
+        const Tri& r = m_tri[x];
+        if (r.v[0] == kDead) continue;
+        for (const int32_t v : r.v) {
+            if (v >= 0) m_vt[static_cast<size_t>(v)] = static_cast<int32_t>(x);
+        }
     }
     m_fanOf = {};
     m_cavity = {};
@@ -584,7 +678,42 @@ int64_t TinDelaunay::NextLive(int64_t from) const {
     return -1;
 }
 
+void TinDelaunay::PrefetchAhead() const {
+    // The front runs around the whole region, so the records of its next
+    // edges lie far apart: each is asked for some steps before its turn,
+    // and what it points to (the triangles beyond its other two edges, their
+    // far points' coordinates) a few steps later, once it has come in.
+    constexpr size_t kFar = 64, kMid = 24, kNear = 8;
+    const size_t head = static_cast<size_t>(m_head);
+    const size_t size = m_queue.size();
+    const size_t slots = Slots();
+    if (head + kFar < size) __builtin_prefetch(&m_tri[static_cast<size_t>(m_queue[head + kFar].t)]);
+    if (head + kMid < size) {
+        const QueueEdge& e = m_queue[head + kMid];
+        const Tri& r = m_tri[static_cast<size_t>(e.t)];
+        for (const int j : {Next(e.k), Prev(e.k)}) {
+            const auto u = static_cast<size_t>(static_cast<uint32_t>(r.n[j]));
+            if (u < slots) __builtin_prefetch(&m_tri[u]);
+        }
+    }
+    if (head + kNear < size) {
+        const QueueEdge& e = m_queue[head + kNear];
+        const Tri& r = m_tri[static_cast<size_t>(e.t)];
+        const int32_t apex = r.v[e.k];
+        if (apex >= 0 && apex < m_points) __builtin_prefetch(&m_xy[2 * static_cast<size_t>(apex)]);
+        for (const int j : {Next(e.k), Prev(e.k)}) {
+            const auto u = static_cast<size_t>(static_cast<uint32_t>(r.n[j]));
+            if (u >= slots) continue;
+            const Tri& y = m_tri[u];
+            const int32_t t = static_cast<int32_t>(&r - m_tri.data());
+            const int32_t q = y.v[y.n[0] == t ? 0 : y.n[1] == t ? 1 : 2];
+            if (q >= 0 && q < m_points) __builtin_prefetch(&m_xy[2 * static_cast<size_t>(q)]);
+        }
+    }
+}
+
 bool TinDelaunay::Step(int64_t& ra, int64_t& rb, int64_t& rc) {
+    PrefetchAhead();
     int32_t t = -1;
     int k = 0;
     while (m_head < static_cast<int64_t>(m_queue.size())) {

@@ -1,5 +1,6 @@
 // TinDelaunay: the Delaunay triangulation of the triangulator's points, built
-// incrementally (points in Hilbert-curve order, a walk from the last
+// incrementally (points in Hilbert-curve order, or in rounds of growing size
+// each along the curve, a walk from the last
 // triangle made to the triangle that holds the next point, the cavity of the
 // triangles whose circles hold it replaced by a fan) on one flat array of
 // triangle records (vertex and neighbour triples). The outside is covered by triangles through
@@ -26,8 +27,10 @@ public:
     // copied in Hilbert order, so that the work on neighbouring points
     // touches neighbouring memory; positions in and out are the caller's).
     // False when fewer than three points are not on one line, or more than
-    // the arrays can index.
-    bool Build(const double* x, const double* y, size_t stride, int64_t n);
+    // the arrays can index. Spread: the points go in in rounds (below),
+    // else along the curve.
+    bool Build(const double* x, const double* y, size_t stride, int64_t n, bool spread = false);
+    bool Spread() const { return m_spread; }
 
     // Makes the front from the directed edges (clockwise, the region on
     // their right); once a triangulation. An edge the triangulation lacks is made by flipping the
@@ -76,6 +79,9 @@ private:
     int IndexOf(int32_t t, int32_t v) const { return V(t, 0) == v ? 0 : V(t, 1) == v ? 1 : 2; }
     int EdgeTo(int32_t t, int32_t u) const { return N(t, 0) == u ? 0 : N(t, 1) == u ? 1 : 2; }
 
+    // The insertion sequence of the rounds in order's words (vertices), from the
+    // vertices in curve order; the length. Marks no vertex.
+    size_t SpreadOrder(TinBigVector<uint64_t>& order);
     int32_t NewTriangle();
     bool Conflict(int32_t t, double px, double py) const;
     int32_t Locate(double px, double py, int32_t start) const;
@@ -96,6 +102,7 @@ private:
     uint8_t Bits(int32_t t, int k) const { return m_tri[static_cast<size_t>(t)].bits[k]; }
     void SetBits(int32_t t, int k, uint8_t bits) { BitsRef(t, k) = bits; }
     int64_t NextLive(int64_t from) const;
+    void PrefetchAhead() const;
     void Push(int32_t a, int32_t b, int32_t t, int k);
     // The triangle right of the queued edge, from the queue or found again.
     int32_t TriangleOf(const QueueEdge& e, int& k) const;
@@ -130,6 +137,7 @@ private:
     int64_t m_head = 0;
     int64_t m_frontCount = 0;
     bool m_failed = false;
+    bool m_spread = false;
 
     // Insertion scratch.
     int32_t m_stampNow = 0;

@@ -274,3 +274,56 @@ TEST_F(Tin, DegenerateInputEndsWithoutCrash) {
     EXPECT_TRUE(m.Triangulate(&used, nullptr, nullptr, 0));
     EXPECT_EQ(m.TrianCount(), 0);
 }
+
+TEST_F(Tin, InsertionInRoundsGivesTheTrianglesOfTheCurveOrder) {
+    // Without a reach the Delaunay points go in in rounds; a reach that every
+    // triangle meets keeps them along the curve. Points on one circle (grid
+    // squares, circles of whole coordinates) and equal points must give the
+    // same triangles, in the same order, either way.
+    using Set = std::vector<CGePoint>;
+    auto grid = [](int side, double step, double offset, int copies) {
+        Set s;
+        for (int c = 0; c < copies; ++c)
+            for (int i = 0; i < side; ++i)
+                for (int j = 0; j < side; ++j) s.push_back({offset + i * step, offset + j * step});
+        return s;
+    };
+    Set circles = {{0, 0}};
+    for (const int r2 : {25, 625}) {
+        for (int x = -25; x <= 25; ++x)
+            for (int y = -25; y <= 25; ++y)
+                if (x * x + y * y == r2) circles.push_back({double(x), double(y)});
+    }
+    std::mt19937 rng(11);
+    Set uniform;
+    std::uniform_real_distribution<double> u(0.0, 100.0);
+    for (int i = 0; i < 500; ++i) uniform.push_back({u(rng), u(rng)});
+    const std::vector<std::pair<const char*, Set>> sets = {
+        {"grid", grid(20, 1.0, 0.0, 1)},
+        {"grid, every point twice", grid(12, 1.0, 0.0, 2)},
+        {"binary-fraction grid far out", grid(16, 0.25, 1e6, 1)},
+        {"decimal grid far out", grid(16, 0.1, 1e5, 1)},
+        {"two circles and their centre", circles},
+        {"uniform", uniform},
+    };
+    auto triangles = [](const Set& pts, double reach) {
+        ResetTinModel();
+        CTinModel& m = TinModel();
+        std::map<const CTinPoint*, size_t> index;
+        for (size_t i = 0; i < pts.size(); ++i) index[m.AddPoint(pts[i].x, pts[i].y, 0)] = i;
+        std::vector<size_t> out;
+        if (!m.BndAuto(0.0)) return out;
+        m.m_bndDistance = reach;
+        if (!m.Triangulate(nullptr, nullptr, nullptr, 0)) return out;
+        for (const CTinTrian* t = m.FirstTrian(); t; t = t->Next())
+            for (const CTinPoint* p : t->Rec().p) out.push_back(index.at(p));
+        return out;
+    };
+    for (auto [name, pts] : sets) {
+        std::shuffle(pts.begin(), pts.end(), rng);  // list order apart from position
+        const std::vector<size_t> rounds = triangles(pts, 0.0);
+        const std::vector<size_t> curve = triangles(pts, 1e9);
+        ASSERT_FALSE(rounds.empty()) << name;
+        EXPECT_EQ(rounds, curve) << name;
+    }
+}
