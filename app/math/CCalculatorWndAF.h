@@ -1,6 +1,6 @@
 // The calculator tool window: Calculate evaluates the expression edit for
 // x = 2.2 and writes the value into the result edit. The tools pane creates
-// it, binds toolCallback and calls it with (3, 0) when its tab is chosen.
+// it, binds its Reporter() and calls it with (3, 0) when its tab is chosen.
 #pragma once
 
 #include <functional>
@@ -42,13 +42,12 @@ public:
     os::LRESULT WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
     static os::LRESULT StaticWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
 
-    ToolWndFrame frame;
-    os::HWND controls[9] = {};
-    std::function<int(int tool, int kind)> toolCallback;
-
     os::HWND Control(int id) const;
 
 private:
+    ToolWndFrame frame;
+    os::HWND controls[9] = {};
+    std::function<int(int tool, int kind)> toolCallback;
     os::HFONT labelFont_ = nullptr;
     os::HBRUSH labelBrush_ = nullptr;
 };

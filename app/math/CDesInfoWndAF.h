@@ -40,6 +40,11 @@ public:
     os::LRESULT WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
     static os::LRESULT StaticWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
 
+    // The picture shown, null before the first.
+    os::HBITMAP Picture() const { return picture; }
+    void SetCurveStorage(CurveData* curves) { curveStorage = curves; }
+
+private:
     ToolWndFrame frame;
     os::HBITMAP picture = nullptr;
     int pictureWidth = 400;

@@ -3,8 +3,8 @@
 // Plot and Add (Plot and Add share command 104). The graph, contour and
 // surface tools sample the expression into the display pane's curves; the
 // curve-fit and integration tools fill them from the math bridge's answer.
-// The tools pane creates each window, sets curveStorage and binds
-// toolCallback, and calls Update(tool) when its tab is chosen.
+// The tools pane creates each window, hands it the curves (SetCurveStorage), binds
+// its Reporter(), and calls Update(tool) when its tab is chosen.
 #pragma once
 
 #include <functional>
@@ -66,14 +66,18 @@ public:
     os::LRESULT WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
     static os::LRESULT StaticWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
 
+    os::HWND Control(int id) const;
+    // Control `index` of the creation order (Plot and Add share an id).
+    os::HWND ControlAt(int index) const { return index >= 0 && index < kEqnControlCount ? controls[index] : nullptr; }
+    // Where the samples and answers go (the display pane's curves).
+    void SetCurveStorage(CurveData* curves) { curveStorage = curves; }
+
+protected:
     ToolWndFrame frame;
     os::HWND controls[kEqnControlCount] = {};
     CurveData* curveStorage = nullptr;
     std::function<int(int tool, int kind)> toolCallback;
 
-    os::HWND Control(int id) const;
-
-protected:
     virtual const char16_t* ClassName() const = 0;
     virtual const char16_t* Title() const = 0;
     virtual bool HasSlogan() const { return false; }
@@ -129,9 +133,9 @@ public:
     void OnPlot() override;
     bool Update(int tool) override;
 
-    int lineCount = 0;
-    std::vector<std::string> responseLines;  // UTF-8, "Empty" where unanswered
-    MathBridge* bridge = nullptr;            // null: the program's bridge
+    int LineCount() const { return lineCount; }
+    const std::vector<std::string>& ResponseLines() const { return responseLines; }
+    void SetBridge(MathBridge* to) { bridge = to; }
 
 protected:
     // Sends the request and reads the answer; a failure shows one box and keeps
@@ -142,6 +146,10 @@ protected:
     virtual int ConstantsLine() const = 0;
     virtual int ToolIndex() const = 0;
     bool HasSlogan() const override { return true; }
+
+    int lineCount = 0;
+    std::vector<std::string> responseLines;  // UTF-8, "Empty" where unanswered
+    MathBridge* bridge = nullptr;            // null: the program's bridge
 
 private:
     void ShowAnswer();

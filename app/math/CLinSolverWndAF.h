@@ -38,7 +38,7 @@ public:
 
     // Registers "LinSolverWndAF" when needed and creates the window at
     // (0, top) in `parent` with its controls and lists, unless it exists; the
-    // window, null when it could not be made. `system` must be set first.
+    // window, null when it could not be made. SetSystem must come first.
     os::HWND Create(os::HINSTANCE instance, os::HWND parent, int top, int width, int height);
     void SetTitle();
     void Resize(int top, int width, int height);
@@ -56,6 +56,20 @@ public:
     void UpdateMidList();
     void UpdateRhsList();
 
+    // The system solved and shown; it must be set before Create.
+    void SetSystem(LinearSystem* to) { system = to; }
+    int SolutionCount() const { return solutionCount; }
+    const std::vector<std::string>& SolutionTexts() const { return solutionTexts; }
+    const std::vector<std::string>& ErrorTexts() const { return errorTexts; }
+    os::HWND EquationEdit() const { return equationEdit; }
+    os::HWND UpdateButton() const { return updateButton; }
+    os::HWND SolveButton() const { return solveButton; }
+    os::HWND PasteButton() const { return pasteButton; }
+    os::HWND SolutionList() const { return solutionList; }
+    os::HWND RhsList() const { return rhsList; }
+    os::HWND ErrorList() const { return errorList; }
+
+private:
     ToolWndFrame frame;
     os::HWND equationLabel = nullptr;
     os::HWND equationEdit = nullptr;
@@ -80,7 +94,6 @@ public:
     // paste, 3 after Solve; the tools pane calls it with 0 on the tab.
     std::function<int(int tool, int kind)> toolCallback;
 
-private:
     void CreateControls();
     void LayoutControls();
     void CallBack(int kind);

@@ -4,7 +4,7 @@
 // and solves its built-in system of three equations, listing the six lines
 // that come back after "Var-" and "Eqn-". Nothing typed is read. A failed
 // bridge call shows one box and keeps what was shown. The tools pane creates
-// it (after setting resourceModule, where the bulb pictures are) and calls
+// it (after SetResourceModule, where the bulb pictures are) and calls
 // Update(9) when its tab is chosen.
 #pragma once
 
@@ -69,6 +69,17 @@ public:
     os::LRESULT WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
     static os::LRESULT StaticWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
 
+    os::HWND Control(int id) const;
+    const std::vector<std::string>& RowNames() const { return rowNames; }
+    const std::string& FormulaText() const { return formulaText; }
+    const std::string& LatexText() const { return latexText; }
+    const std::vector<std::string>& SystemLines() const { return systemLines; }
+    os::HIMAGELIST ImageList() const { return imageList; }
+    // Where the bulb pictures are; set before Create.
+    void SetResourceModule(os::HINSTANCE module) { resourceModule = module; }
+    void SetBridge(MathBridge* to) { bridge = to; }
+
+private:
     ToolWndFrame frame;
     os::HWND controls[9] = {};
     int rowCount = 0;
@@ -83,9 +94,6 @@ public:
     MathBridge* bridge = nullptr;  // null: the program's bridge
     std::function<int(int tool, int kind)> toolCallback;
 
-    os::HWND Control(int id) const;
-
-private:
     void DrawRow(const os::DRAWITEMSTRUCT& item);
 
     os::HFONT labelFont_ = nullptr;

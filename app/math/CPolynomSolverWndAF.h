@@ -1,13 +1,14 @@
 // The polynomial root solver tool window: solves its built-in polynomial of
 // degree 8 with rpoly and shows the roots in the lower edit and, four to a
 // row under a picture row, in an owner-drawn list. Nothing typed is read.
-// The tools pane creates it (after setting resourceModule, where the bulb
+// The tools pane creates it (after SetResourceModule, where the bulb
 // pictures 682 and 683 are), resizes it and, when its tab is chosen, calls
 // Update(8).
 #pragma once
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/types.h"
@@ -55,6 +56,30 @@ public:
     os::LRESULT WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
     static os::LRESULT StaticWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
 
+    // The polynomial solved next: degree and its degree + 1 coefficients,
+    // highest first.
+    void SetPolynomial(int toDegree, std::vector<double> to) {
+        degree = toDegree;
+        coefficientCount = int(to.size());
+        coefficients = std::move(to);
+    }
+    int Degree() const { return degree; }
+    const std::vector<double>& Coefficients() const { return coefficients; }
+    int RowCount() const { return rowCount; }
+    const std::vector<std::string>& RowNames() const { return rowNames; }
+    int RootCount() const { return rootCount; }
+    const std::vector<double>& RootsReal() const { return rootsReal; }
+    os::HIMAGELIST ImageList() const { return imageList; }
+    // Where the bulb pictures are; set before Create.
+    void SetResourceModule(os::HINSTANCE module) { resourceModule = module; }
+    os::HWND OutputBox() const { return outputBox; }
+    os::HWND DisplayList() const { return displayList; }
+    os::HWND InputBox() const { return inputBox; }
+    os::HWND ExpressionEdit() const { return expressionEdit; }
+    os::HWND RootsEdit() const { return rootsEdit; }
+    os::HWND SolveButton() const { return solveButton; }
+
+private:
     ToolWndFrame frame;
     os::HWND outputBox = nullptr;
     os::HWND displayList = nullptr;
@@ -79,7 +104,6 @@ public:
     os::HINSTANCE resourceModule = nullptr;
     std::function<int(int tool, int kind)> toolCallback;
 
-private:
     void LayoutControls(bool resized);
     void DrawRow(const os::DRAWITEMSTRUCT& item);
 

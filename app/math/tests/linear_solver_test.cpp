@@ -142,8 +142,8 @@ protected:
         pane = os::CreateWindowEx(0, u"LinearSolverHost", u"", os::WS_VISIBLE, 0, 0, 600, 500, nullptr, nullptr,
                                   nullptr, nullptr);
         ASSERT_TRUE(pane);
-        tool.system = &system;
-        tool.toolCallback = [this](int index, int kind) {
+        tool.SetSystem(&system);
+        tool.Reporter() = [this](int index, int kind) {
             calls.emplace_back(index, kind);
             // The display pane's part: kinds 0 and 1 clear the system.
             if (kind <= 1) ResizeLinearSystem(system = LinearSystem{}, system.n);
@@ -198,13 +198,13 @@ protected:
 };
 
 TEST_F(LinearSolverWindow, StartStateAndLayout) {
-    EXPECT_EQ(std::u16string(tool.frame.title), u"LINEAR SOLVER");
-    EXPECT_EQ(tool.solutionCount, 3);
-    EXPECT_EQ(os::SendMessage(tool.solutionList, os::LB_GETCOUNT, 0, 0), 3);
-    EXPECT_EQ(os::SendMessage(tool.errorList, os::LB_GETCURSEL, 0, 0), 0);
-    EXPECT_EQ(os::GetWindowTextString(tool.equationEdit), u"3");
-    EXPECT_EQ(tool.solutionTexts[5], "LinSolveLHS-5");
-    EXPECT_EQ(tool.errorTexts[4], "LinSolve-4");  // rows past n are never drawn
+    EXPECT_EQ(std::u16string(tool.Frame().title), u"LINEAR SOLVER");
+    EXPECT_EQ(tool.SolutionCount(), 3);
+    EXPECT_EQ(os::SendMessage(tool.SolutionList(), os::LB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(os::SendMessage(tool.ErrorList(), os::LB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(os::GetWindowTextString(tool.EquationEdit()), u"3");
+    EXPECT_EQ(tool.SolutionTexts()[5], "LinSolveLHS-5");
+    EXPECT_EQ(tool.ErrorTexts()[4], "LinSolve-4");  // rows past n are never drawn
     const int w = (kWidth - 43) / 3;
     EXPECT_EQ(LinSolverControlRect(kLinErrorBoxId, kWidth, kHeight),
               (os::Rect{2 * w + 33, 32, kWidth - 10, kHeight - 46}));
@@ -215,40 +215,40 @@ TEST_F(LinearSolverWindow, StartStateAndLayout) {
 TEST_F(LinearSolverWindow, StartStateSolveReportsTheSingularMatrix) {
     std::u16string text;
     Answer(u"Singular Matrix", &text);
-    Click(tool.solveButton);
+    Click(tool.SolveButton());
     EXPECT_NE(text.find(u"singular"), std::u16string::npos);
     EXPECT_NE(text.find(u"pivot 1 "), std::u16string::npos) << std::string(text.begin(), text.end());
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{7, 3}}));
-    EXPECT_EQ(Drawn(tool.solutionList), (std::vector<std::u16string>{u"X1 = 0.0", u"X2 = 0.0", u"X3 = 0.0"}));
-    EXPECT_EQ(Drawn(tool.errorList)[0], u"Error-1 = 0.0");
-    EXPECT_EQ(tool.solutionTexts[0], "X1 = 0.0");
+    EXPECT_EQ(Drawn(tool.SolutionList()), (std::vector<std::u16string>{u"X1 = 0.0", u"X2 = 0.0", u"X3 = 0.0"}));
+    EXPECT_EQ(Drawn(tool.ErrorList())[0], u"Error-1 = 0.0");
+    EXPECT_EQ(tool.SolutionTexts()[0], "X1 = 0.0");
 }
 
 TEST_F(LinearSolverWindow, UpdatePasteSolve) {
-    os::SetWindowText(tool.equationEdit, u"2 equations");
-    Click(tool.updateButton);
+    os::SetWindowText(tool.EquationEdit(), u"2 equations");
+    Click(tool.UpdateButton());
     EXPECT_EQ(system.n, 2);
-    EXPECT_EQ(os::SendMessage(tool.rhsList, os::LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(os::SendMessage(tool.RhsList(), os::LB_GETCOUNT, 0, 0), 2);
     PutOnClipboard(u"2\t1\t3\r\n1\t3\t5\r\n");
-    Click(tool.pasteButton);
+    Click(tool.PasteButton());
     EXPECT_EQ(system.rhs, (std::vector<double>{3, 5}));
-    Click(tool.solveButton);
+    Click(tool.SolveButton());
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{7, 1}, {7, 2}, {7, 3}}));
-    EXPECT_EQ(Drawn(tool.solutionList), (std::vector<std::u16string>{u"X1 = 0.8", u"X2 = 1.4"}));
-    EXPECT_EQ(Drawn(tool.rhsList), (std::vector<std::u16string>{u"RHS-1 = 3.0", u"RHS-2 = 5.0"}));
+    EXPECT_EQ(Drawn(tool.SolutionList()), (std::vector<std::u16string>{u"X1 = 0.8", u"X2 = 1.4"}));
+    EXPECT_EQ(Drawn(tool.RhsList()), (std::vector<std::u16string>{u"RHS-1 = 3.0", u"RHS-2 = 5.0"}));
 
     // Letters give no equations; a negative count is refused and keeps n.
     std::u16string text;
     Answer(u"Number of Eqns", &text);
-    os::SetWindowText(tool.equationEdit, u"-2");
-    Click(tool.updateButton);
+    os::SetWindowText(tool.EquationEdit(), u"-2");
+    Click(tool.UpdateButton());
     EXPECT_NE(text.find(u"negative"), std::u16string::npos);
     EXPECT_EQ(system.n, 2);
-    os::SetWindowText(tool.equationEdit, u"abc");
-    Click(tool.updateButton);
+    os::SetWindowText(tool.EquationEdit(), u"abc");
+    Click(tool.UpdateButton());
     EXPECT_EQ(system.n, 0);
-    EXPECT_EQ(os::SendMessage(tool.solutionList, os::LB_GETCOUNT, 0, 0), 0);
-    Click(tool.solveButton);  // no equations: no library call, no message
+    EXPECT_EQ(os::SendMessage(tool.SolutionList(), os::LB_GETCOUNT, 0, 0), 0);
+    Click(tool.SolveButton());  // no equations: no library call, no message
     EXPECT_TRUE(system.solution.empty());
 }
 
@@ -257,7 +257,7 @@ TEST_F(LinearSolverWindow, RefusedPastes) {
     std::u16string text;
     Answer(u"Copied Content is not As Required", &text);
     PutOnClipboard(u"1\t2\t3\t4\n");
-    Click(tool.pasteButton);
+    Click(tool.PasteButton());
     EXPECT_EQ(text, u"Copy Exact Number of Rows and Columns from Excel and Then Click Pase");
 
     ASSERT_TRUE(os::OpenClipboard(nullptr));
@@ -266,13 +266,13 @@ TEST_F(LinearSolverWindow, RefusedPastes) {
     os::SetClipboardData(os::CF_DIB, dib, sizeof dib);
     os::CloseClipboard();
     Answer(u"Copied Content is not As Required", &text);
-    Click(tool.pasteButton);
+    Click(tool.PasteButton());
 
     std::u16string first;
     Answer(u"OnBnClickedBtnpaste(HWND hWnd)", &first);
     Answer(u"Copied Content is not As Required", &text);
     ASSERT_TRUE(os::OpenClipboard(pane));
-    Click(tool.pasteButton);
+    Click(tool.PasteButton());
     os::CloseClipboard();
     EXPECT_EQ(first, u"There is no text (ANSI) data on the Clipboard to Paste.");
     EXPECT_TRUE(calls.empty()) << "no refused paste calls back";

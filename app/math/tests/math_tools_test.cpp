@@ -216,7 +216,7 @@ protected:
     void TearDown() override { os::DestroyWindow(pane); }
     template <class Tool>
     void Wire(Tool& tool) {
-        tool.toolCallback = [this](int index, int kind) {
+        tool.Reporter() = [this](int index, int kind) {
             calls.emplace_back(index, kind);
             return 0;
         };
@@ -244,15 +244,15 @@ protected:
 
 TEST_F(ToolWindows, GraphToolPlotsItsDefaultsAndCallsBack) {
     CEqnGraphWndAF tool;
-    tool.curveStorage = &curves;
+    tool.SetCurveStorage(&curves);
     Wire(tool);
-    EXPECT_EQ(std::u16string(tool.frame.title), u"EQUATION GRAPH");
+    EXPECT_EQ(std::u16string(tool.Frame().title), u"EQUATION GRAPH");
     EXPECT_EQ(os::GetWindowTextString(tool.Control(kEqnExpressionEditId)), u"25x^5 - 35x^4 - 15x^3 + 40x^2 - 15x + 1");
     EXPECT_EQ(os::GetWindowTextString(tool.Control(kEqnConstantsEditId)), u" ");
     EXPECT_EQ(os::SendMessage(tool.Control(122), os::LB_GETCOUNT, 0, 0), 0) << "the Output list stays empty";
     // Plot and Add share 104: both plot and call back with (4, 11).
-    Press(tool.frame.window, tool.controls[18]);
-    Press(tool.frame.window, tool.controls[19]);
+    Press(tool.Frame().window, tool.ControlAt(18));
+    Press(tool.Frame().window, tool.ControlAt(19));
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{4, 11}, {4, 11}}));
     ASSERT_EQ(curves.curves.size(), 3u);
     EXPECT_EQ(curves.curves[2][0], (ChartPoint{0.0, 1.2, 0.0}));
@@ -268,7 +268,7 @@ TEST_F(ToolWindows, GraphToolPlotsItsDefaultsAndCallsBack) {
         os::SetWindowText(tool.Control(kEqnDivisionsEditId), n);
         std::u16string text;
         Answer(u"#Div", &text);
-        Press(tool.frame.window, tool.controls[18]);
+        Press(tool.Frame().window, tool.ControlAt(18));
         EXPECT_NE(text.find(u"from 1 to 100000"), std::u16string::npos);
         EXPECT_EQ(curves.curves[1].size(), 11u);
     }
@@ -281,17 +281,18 @@ TEST_F(ToolWindows, GraphToolPlotsItsDefaultsAndCallsBack) {
 TEST_F(ToolWindows, ContourAndSurfaceToolsCallBackOnlyFromUpdate) {
     CEqnContourWndAF contour;
     CEqnSurfaceWndAF surface;
-    contour.curveStorage = surface.curveStorage = &curves;
+    contour.SetCurveStorage(&curves);
+    surface.SetCurveStorage(&curves);
     Wire(contour);
     Wire(surface);
-    Press(contour.frame.window, contour.controls[18]);
-    Press(surface.frame.window, surface.controls[19]);
+    Press(contour.Frame().window, contour.ControlAt(18));
+    Press(surface.Frame().window, surface.ControlAt(19));
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(curves.curves[0].size(), 101u);
     EXPECT_TRUE(contour.Update(5));
     EXPECT_TRUE(surface.Update(6));
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{5, 31}, {6, 51}}));
-    EXPECT_EQ(std::u16string(surface.frame.title), u"EQUATION SURFACE");
+    EXPECT_EQ(std::u16string(surface.Frame().title), u"EQUATION SURFACE");
 }
 
 TEST_F(ToolWindows, CurveFitAndIntegrationShowTheAnswer) {
@@ -304,16 +305,18 @@ TEST_F(ToolWindows, CurveFitAndIntegrationShowTheAnswer) {
     };
     CCurveFitWndAF fit;
     CFuncIntegrateWndAF integration;
-    fit.curveStorage = integration.curveStorage = &curves;
-    fit.bridge = integration.bridge = &fake;
+    fit.SetCurveStorage(&curves);
+    integration.SetCurveStorage(&curves);
+    fit.SetBridge(&fake);
+    integration.SetBridge(&fake);
     Wire(fit);
     Wire(integration);
 
-    Press(fit.frame.window, fit.controls[18]);
+    Press(fit.Frame().window, fit.ControlAt(18));
     EXPECT_EQ(calls.back(), std::make_pair(10, 11));
-    EXPECT_EQ(fit.lineCount, 2300);
-    ASSERT_EQ(fit.responseLines.size(), 2300u);
-    EXPECT_EQ(fit.responseLines[2299], "Empty");
+    EXPECT_EQ(fit.LineCount(), 2300);
+    ASSERT_EQ(fit.ResponseLines().size(), 2300u);
+    EXPECT_EQ(fit.ResponseLines()[2299], "Empty");
     EXPECT_EQ(curves.curves[0][5], (ChartPoint{5.0, 25.0, 0.0}));
     EXPECT_EQ(os::GetWindowTextString(fit.Control(kEqnExpressionEditId)), u"a*x^2");
     EXPECT_EQ(os::GetWindowTextString(fit.Control(kEqnConstantsEditId)), u"a=2.5 \u00B5m");
@@ -340,15 +343,15 @@ TEST_F(ToolWindows, CurveFitAndIntegrationShowTheAnswer) {
 TEST_F(ToolWindows, CalculatorOverwritesTheResultOnEveryPress) {
     CCalculatorWndAF tool;
     Wire(tool);
-    EXPECT_EQ(std::u16string(tool.frame.title), u"CALCULATOR");
+    EXPECT_EQ(std::u16string(tool.Frame().title), u"CALCULATOR");
     EXPECT_EQ(os::GetWindowTextString(tool.Control(kCalcResultEditId)), u" ");
     const os::HWND calculate = tool.Control(kCalcCalculateButtonId);
     os::SetWindowText(tool.Control(kCalcResultEditId), u"typed");
-    Press(tool.frame.window, calculate);
+    Press(tool.Frame().window, calculate);
     EXPECT_EQ(os::GetWindowTextString(tool.Control(kCalcResultEditId)), u"3.4");
     os::SetWindowText(tool.Control(kCalcExpressionEditId), u"1/3");
     os::SetWindowText(tool.Control(kCalcResultEditId), u"more");
-    Press(tool.frame.window, calculate);
+    Press(tool.Frame().window, calculate);
     EXPECT_EQ(os::GetWindowTextString(tool.Control(kCalcResultEditId)), u"0.3333");
     EXPECT_TRUE(calls.empty());
 }

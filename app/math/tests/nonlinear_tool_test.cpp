@@ -69,8 +69,8 @@ protected:
         BannerRasterizerHook() = &FakeBanner;
         pane = mathtest::CreateHost(u"NonLinearHost");
         ASSERT_TRUE(pane);
-        tool.bridge = &fake;
-        tool.toolCallback = [this](int index, int kind) {
+        tool.SetBridge(&fake);
+        tool.Reporter() = [this](int index, int kind) {
             calls.emplace_back(index, kind);
             return 0;
         };
@@ -111,13 +111,13 @@ TEST_F(NonLinearTool, BeforeTheFirstRun) {
     EXPECT_EQ(os::GetWindowTextString(tool.Control(kPolyExpressionEditId)), u"abs((2 * x)  - 1)");
     EXPECT_EQ(os::GetWindowTextString(tool.Control(kPolyRootsEditId)), u" ");
     EXPECT_EQ(os::SendMessage(tool.Control(kPolyDisplayListId), os::LB_GETCOUNT, 0, 0), 3);
-    EXPECT_EQ(tool.rowNames[2], "NolLinDisp-2");
+    EXPECT_EQ(tool.RowNames()[2], "NolLinDisp-2");
     EXPECT_EQ(Texts(Drawn()), (std::vector<std::u16string>{u"Var-0: \"x\"; ", u"Eqn-0: \"x^2+y^2+z^2-1\"; ",
                                                            u"Var-1: \"y\"; ", u"Eqn-1: \"x^2+y^2-z\"; ",
                                                            u"Var-2: \"z\"; ", u"Eqn-2: \"-x+2*y^2+z^2\"; "}));
     int pictureWidth = 0, pictureHeight = 0;
-    ASSERT_TRUE(tool.imageList);
-    EXPECT_TRUE(os::ImageList_GetIconSize(tool.imageList, &pictureWidth, &pictureHeight));
+    ASSERT_TRUE(tool.ImageList());
+    EXPECT_TRUE(os::ImageList_GetIconSize(tool.ImageList(), &pictureWidth, &pictureHeight));
     EXPECT_EQ(pictureWidth, 32) << "the bulbs";
     EXPECT_EQ(NonLinSolverControlRect(kPolySolveButtonId, 560, 360, false), (os::Rect{440, 3, 508, 21}));
     EXPECT_EQ(NonLinSolverControlRect(kPolySolveButtonId, 560, 360, true), (os::Rect{464, 3, 508, 21}));
@@ -130,10 +130,10 @@ TEST_F(NonLinearTool, ARunShowsTheBannerAndTheAnswers) {
     EXPECT_EQ(os::GetWindowTextString(tool.Control(kPolyExpressionEditId)), u"$\\frac{A}{B}$");
     EXPECT_EQ(os::GetWindowTextString(tool.Control(kPolyRootsEditId)), u"$\\frac{A}{B} \\cdot 5$");
     int w = 0, h = 0;
-    ASSERT_TRUE(os::ImageList_GetIconSize(tool.imageList, &w, &h));
+    ASSERT_TRUE(os::ImageList_GetIconSize(tool.ImageList(), &w, &h));
     EXPECT_EQ(w, kBannerWidth);
     EXPECT_EQ(h, kBannerHeight);
-    EXPECT_EQ(os::ImageList_GetImageCount(tool.imageList), 4);
+    EXPECT_EQ(os::ImageList_GetImageCount(tool.ImageList()), 4);
     const std::vector<std::u16string> texts = Texts(Drawn());
     ASSERT_EQ(texts.size(), 6u);
     EXPECT_EQ(texts[0], u"Var-0: \"x = 0.68\"; ");
@@ -142,20 +142,20 @@ TEST_F(NonLinearTool, ARunShowsTheBannerAndTheAnswers) {
     // Four lines: lines 4 and 5 keep the equations. Nine: only six slots are read.
     fake.system.resize(4);
     tool.Update(9);
-    EXPECT_EQ(tool.systemLines, (std::vector<std::string>{"x = 0.68", "y = 0.39", "z = 0.62", "r0 = 1e-17", "x^2+y^2-z",
-                                                          "-x+2*y^2+z^2"}));
+    EXPECT_EQ(tool.SystemLines(), (std::vector<std::string>{"x = 0.68", "y = 0.39", "z = 0.62", "r0 = 1e-17",
+                                                            "x^2+y^2-z", "-x+2*y^2+z^2"}));
     fake.system.assign(9, "long");
     tool.Update(9);
-    EXPECT_EQ(tool.systemLines, std::vector<std::string>(6, "long"));
+    EXPECT_EQ(tool.SystemLines(), std::vector<std::string>(6, "long"));
 
     // One conversion line: no LaTeX is read past it.
     fake.latex.resize(1);
     tool.Update(9);
-    EXPECT_EQ(tool.formulaText, "$\\frac{A}{B}$");
-    EXPECT_EQ(tool.latexText, "");
+    EXPECT_EQ(tool.FormulaText(), "$\\frac{A}{B}$");
+    EXPECT_EQ(tool.LatexText(), "");
     fake.latex.clear();
     tool.Update(9);
-    EXPECT_EQ(tool.formulaText, "A*x^2/(m-1)!+B*e^sin(y+1)/n!+C*log{n+m}(z^2)*7");
+    EXPECT_EQ(tool.FormulaText(), "A*x^2/(m-1)!+B*e^sin(y+1)/n!+C*log{n+m}(z^2)*7");
 }
 
 TEST_F(NonLinearTool, AFailingBridgeShowsOneBoxAndKeepsTheShownTexts) {
@@ -169,11 +169,11 @@ TEST_F(NonLinearTool, AFailingBridgeShowsOneBoxAndKeepsTheShownTexts) {
             text = os::GetWindowTextString(os::GetDlgItem(box, os::kMessageBoxText));
         })
         .click(os::IDOK);
-    os::SendMessage(tool.frame.window, os::WM_COMMAND, os::MAKEWPARAM(kPolySolveButtonId, os::BN_CLICKED), 0);
+    os::SendMessage(tool.Frame().window, os::WM_COMMAND, os::MAKEWPARAM(kPolySolveButtonId, os::BN_CLICKED), 0);
     EXPECT_EQ(boxes, 1);
     EXPECT_NE(text.find(u"managed library not loaded"), std::u16string::npos);
     EXPECT_EQ(os::GetWindowTextString(tool.Control(kPolyRootsEditId)), u"$\\frac{A}{B} \\cdot 5$");
-    EXPECT_EQ(tool.systemLines[0], "x = 0.68");
+    EXPECT_EQ(tool.SystemLines()[0], "x = 0.68");
 }
 
 TEST(DesignInformation, OwnsOnePictureAndDrawsItBelowTheCaption) {
@@ -183,7 +183,7 @@ TEST(DesignInformation, OwnsOnePictureAndDrawsItBelowTheCaption) {
         CDesInfoWndAF tool;
         ASSERT_TRUE(tool.Create(nullptr, pane, 23, 480, 360));
         tool.SetTitle();
-        EXPECT_EQ(std::u16string(tool.frame.title), u"DESIGN INFORMATIO");
+        EXPECT_EQ(std::u16string(tool.Frame().title), u"DESIGN INFORMATIO");
         std::vector<os::HBITMAP> given;
         for (int i = 0; i < 4; ++i) {  // each tab choice hands over a new picture
             given.push_back(os::CreateBitmap(500, 300, 1, 32, nullptr));
@@ -191,12 +191,12 @@ TEST(DesignInformation, OwnsOnePictureAndDrawsItBelowTheCaption) {
         }
         for (int i = 0; i < 3; ++i) EXPECT_EQ(os::GetObjectType(given[i]), 0u) << "released " << i;
         EXPECT_NE(os::GetObjectType(given[3]), 0u);
-        EXPECT_EQ(tool.picture, given[3]);
+        EXPECT_EQ(tool.Picture(), given[3]);
 
         os::DcRecording rec;
         os::SetRecorderForNewDcs(&rec);
-        os::InvalidateRect(tool.frame.window, nullptr, false);
-        os::UpdateWindow(tool.frame.window);
+        os::InvalidateRect(tool.Frame().window, nullptr, false);
+        os::UpdateWindow(tool.Frame().window);
         os::SetRecorderForNewDcs(nullptr);
         int blits = 0;
         for (const os::DcCall& c : rec.calls) {
@@ -208,7 +208,7 @@ TEST(DesignInformation, OwnsOnePictureAndDrawsItBelowTheCaption) {
         EXPECT_EQ(blits, 1);
         tool.Destroy();
         EXPECT_EQ(os::GetObjectType(given[3]), 0u);
-        EXPECT_EQ(tool.picture, nullptr);
+        EXPECT_EQ(tool.Picture(), nullptr);
     }
     os::DestroyWindow(pane);
 }

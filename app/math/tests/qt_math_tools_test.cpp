@@ -135,12 +135,12 @@ TEST_F(QtMathTools, EquationGraphWindow) {
     ASSERT_TRUE(host);
     CurveData curves;
     CEqnGraphWndAF tool;
-    tool.curveStorage = &curves;
+    tool.SetCurveStorage(&curves);
     ASSERT_TRUE(tool.Create(nullptr, host, 0, 460, 320));
     tool.SetTitle();
     tool.Update(kEqnGraphToolIndex);
     const QImage picture = Grab(u"Equation graph", "math-equation-graph.png");
-    ExpectCentredTitle(picture, PlaceIn(host, tool.frame.window));
+    ExpectCentredTitle(picture, PlaceIn(host, tool.Frame().window));
     ExpectPromptLabel(picture, host, tool.Control(kToolPromptLabelId));
     // The start expression 25x^5 - 35x^4 - 15x^3 + 40x^2 - 15x + 1 sampled
     // from 0 to 5 in 100 steps: f(0) = f(1) = 1, f(2) = 800 - 560 - 120 +
@@ -164,14 +164,14 @@ TEST_F(QtMathTools, CurveFitWindowWithItsSlogan) {
     CurveData curves;
     AnswerBridge bridge;
     CCurveFitWndAF tool;
-    tool.curveStorage = &curves;
-    tool.bridge = &bridge;
+    tool.SetCurveStorage(&curves);
+    tool.SetBridge(&bridge);
     ASSERT_TRUE(tool.Create(nullptr, host, 0, 460, 320));
     tool.SetTitle();
     const QImage picture = Grab(u"Curve fitting", "math-curve-fitting.png");
     // The slogan stands left in the caption band, 4 pixels in, within its
     // 156-pixel room, centred on the band's height; the title keeps the middle.
-    const QRect client = PlaceIn(host, tool.frame.window);
+    const QRect client = PlaceIn(host, tool.Frame().window);
     const QRect slogan = BoxOf(picture, QRect(client.left(), client.top(), client.width(), 24), os::RGB(0, 102, 204));
     ASSERT_FALSE(slogan.isEmpty());
     EXPECT_GE(slogan.left(), client.left() + 4);
@@ -192,7 +192,7 @@ TEST_F(QtMathTools, CalculatorWindowAfterAPress) {
     const QImage picture = Grab(u"Calculator", "math-calculator.png");
     EXPECT_EQ(os::GetWindowTextString(tool.Control(kCalcResultEditId)), u"3.4");
     ExpectPromptLabel(picture, host, tool.Control(kToolPromptLabelId));
-    ExpectCentredTitle(picture, PlaceIn(host, tool.frame.window));
+    ExpectCentredTitle(picture, PlaceIn(host, tool.Frame().window));
 }
 
 TEST_F(QtMathTools, NonLinearSolverShowsTheTypesetBanner) {
@@ -200,7 +200,7 @@ TEST_F(QtMathTools, NonLinearSolverShowsTheTypesetBanner) {
     ASSERT_TRUE(host);
     AnswerBridge bridge;
     CNonLinSolverWndAF tool;
-    tool.bridge = &bridge;
+    tool.SetBridge(&bridge);
     ASSERT_TRUE(tool.Create(nullptr, host, 0, 560, 360));
     tool.SetTitle();
     const QImage before = Grab(u"Non-linear solver", "math-nonlinear-solver-start.png");
@@ -235,14 +235,14 @@ TEST_F(QtMathTools, DesignInformationShowsItsPicture) {
     ASSERT_TRUE(tool.Create(nullptr, host, 0, 480, 360));
     tool.SetTitle();
     tool.SetPicture(RenderTextBannerBitmap("$\\frac{M}{W} \\le f_{y}$"));
-    ASSERT_TRUE(tool.picture);
-    os::InvalidateRect(tool.frame.window, nullptr, false);
+    ASSERT_TRUE(tool.Picture());
+    os::InvalidateRect(tool.Frame().window, nullptr, false);
     const QImage picture = Grab(u"Design information", "math-design-information.png");
     // The picture stands unscaled 20 pixels in and 32 down in the client
     // area, pixel for pixel, within its room of 400 x 280.
-    const auto banner = os::GetBitmapSurface(tool.picture);
+    const auto banner = os::GetBitmapSurface(tool.Picture());
     ASSERT_TRUE(banner);
-    const QRect client = PlaceIn(host, tool.frame.window);
+    const QRect client = PlaceIn(host, tool.Frame().window);
     const int width = std::min(banner->Width(), 400), height = std::min(banner->Height(), 280);
     ASSERT_GT(width * height, 100 * 30);
     int differ = 0;

@@ -29,11 +29,11 @@ TEST(QtSolvers, LinearSolverShowsItsListsAfterASolve) {
     ResizeLinearSystem(system, 3);
     ASSERT_TRUE(ParseLinearSystemText(u"2\t1\t0\t3\n1\t3\t1\t5\n0\t1\t4\t-2\n", system));
     CLinSolverWndAF tool;
-    tool.system = &system;
+    tool.SetSystem(&system);
     ASSERT_TRUE(tool.Create(nullptr, host, 0, 420, 300));
     tool.SetTitle();
-    os::SendMessage(tool.frame.window, os::WM_COMMAND, os::MAKEWPARAM(kLinSolveButtonId, os::BN_CLICKED),
-                    reinterpret_cast<os::LPARAM>(tool.solveButton));
+    os::SendMessage(tool.Frame().window, os::WM_COMMAND, os::MAKEWPARAM(kLinSolveButtonId, os::BN_CLICKED),
+                    reinterpret_cast<os::LPARAM>(tool.SolveButton()));
     os::testing::Pump(200);
 
     const QImage picture = os::testing::GrabTopLevel(QStringLiteral("Linear solver"));

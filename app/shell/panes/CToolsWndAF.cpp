@@ -170,6 +170,6 @@ void CToolsWndAF::Resize(int, int y, int width, int height) {
 void CToolsWndAF::Destroy() {
     desInfo.Destroy();
     for (int tool = kToolCount - 1; tool >= 0; --tool) tools_[tool]->Reporter() = nullptr;
-    inflArea.calibrate = nullptr;
+    inflArea.Calibrate() = nullptr;
     tabStrip.onSelect = nullptr;
 }

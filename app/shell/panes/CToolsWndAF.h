@@ -75,6 +75,31 @@ public:
     ToolWndFrame* Frame(int tool);
     ToolCallback* Callback(int tool);
 
+    // The four display windows in PaneView order; set before CreateToolWindows.
+    void SetViewWindows(const std::array<os::HWND, kViewCount>& windows) { viewWindows = windows; }
+    const std::array<os::HWND, kViewCount>& ViewWindows() const { return viewWindows; }
+    CTabCtrl2D_QV& TabStrip() { return tabStrip; }
+    const CTabCtrl2D_QV& TabStrip() const { return tabStrip; }
+    int CurrentTab() const { return currentTab; }
+    int StripHeight() const { return stripHeight; }
+    int ShownTool() const { return shownTool; }
+
+    // The thirteen tools.
+    CGenSecPropsWndAF& GenSecProps() { return genSecProps; }
+    CInflnceAreaWndAF& InflArea() { return inflArea; }
+    CUnitConvertWndAF& UnitConvert() { return unitConvert; }
+    CCalculatorWndAF& Calculator() { return calculator; }
+    CEqnGraphWndAF& EqnGraph() { return eqnGraph; }
+    CEqnContourWndAF& EqnContour() { return eqnContour; }
+    CEqnSurfaceWndAF& EqnSurface() { return eqnSurface; }
+    CLinSolverWndAF& LinSolver() { return linSolver; }
+    CPolynomSolverWndAF& PolySolver() { return polySolver; }
+    CNonLinSolverWndAF& NonLinSolver() { return nonLinSolver; }
+    CCurveFitWndAF& CurveFit() { return curveFit; }
+    CFuncIntegrateWndAF& FuncIntegrate() { return funcIntegrate; }
+    CDesInfoWndAF& DesInfo() { return desInfo; }
+
+private:
     os::HINSTANCE instance = nullptr;
     os::HWND parent = nullptr;
     std::array<os::HWND, kViewCount> viewWindows{};
@@ -108,7 +133,6 @@ public:
     CFuncIntegrateWndAF funcIntegrate;
     CDesInfoWndAF desInfo;
 
-private:
     void BuildTabStrip(int y, int width);
     // Lays a tool out in the tools' area unless it already is.
     void PlaceTool(int tool);

@@ -54,8 +54,8 @@ void ShowDesignBanner(FerroluxApp& app) {
     os::HBITMAP picture = CopyBitmapRect(os::Rect{0, 0, kDesignPictureWidth, kDesignPictureHeight}, banner);
     os::DeleteObject(banner);
     if (!picture) return;
-    app.ToolsPane().desInfo.SetPicture(picture);
-    os::InvalidateRect(app.ToolsPane().desInfo.frame.window, nullptr, false);
+    app.ToolsPane().DesInfo().SetPicture(picture);
+    os::InvalidateRect(app.ToolsPane().DesInfo().Frame().window, nullptr, false);
 }
 
 // The number the calibration edit starts with: leading blanks skipped, the
@@ -134,21 +134,21 @@ int FerroluxApp::OnToolSelected(int tool, int kind) {
 
 int FerroluxApp::ApplyCalibrationScale(int, int) {
     drWndExeCommand(cadWindow, kCmdCalibClass, 0);
-    CInflnceAreaWndAF& tool = toolsPane.inflArea;
-    const double scale = ReadDistance(tool.calibrationEdit) / measuredDistance;
+    CInflnceAreaWndAF& tool = toolsPane.InflArea();
+    const double scale = ReadDistance(tool.CalibrationEdit()) / measuredDistance;
     // Before a completed run the measured distance is 0: no finite factor,
     // and the drawing stays as it is.
     if (!std::isfinite(scale) || scale <= 0) return 1;
-    tool.calibrationScale = scale;
-    DrHandle block = drPropGetHandle(tool.engineWindow, DR_PROP_WND_BLOCK);
+    tool.SetCalibrationScale(scale);
+    DrHandle block = drPropGetHandle(tool.EngineWindow(), DR_PROP_WND_BLOCK);
     drBlockScale(block, 0, 0, scale, 1);
-    drWndExeCommand(tool.engineWindow, DR_CMD_ZOOM_EXTENTS, 0);
+    drWndExeCommand(tool.EngineWindow(), DR_CMD_ZOOM_EXTENTS, 0);
     return 1;
 }
 
 int FerroluxApp::OnInputPageChanged(int, int, int) {
     toolsPane.ShowTool(kToolDesInfo, kViewChart);
-    toolsPane.tabStrip.SelectTab(kToolDesInfo);
+    toolsPane.TabStrip().SelectTab(kToolDesInfo);
     displayPane.displayMode = kViewChart;
     displayPane.SetChartType(kInteractionChart);
     return 1;
@@ -170,6 +170,6 @@ void FerroluxApp::BindToolCallbacks() {
     for (int tool = 0; tool < kToolCount; ++tool) {
         *toolsPane.Callback(tool) = [this](int t, int kind) { return OnToolSelected(t, kind); };
         if (tool == kToolInflArea)
-            toolsPane.inflArea.calibrate = [this](int a, int b) { return ApplyCalibrationScale(a, b); };
+            toolsPane.InflArea().Calibrate() = [this](int a, int b) { return ApplyCalibrationScale(a, b); };
     }
 }

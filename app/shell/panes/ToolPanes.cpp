@@ -2,6 +2,8 @@
 
 #include "panes/ToolPanes.h"
 
+#include <initializer_list>
+
 #include "FerroluxApp.h"
 
 namespace {
@@ -23,18 +25,18 @@ void CreateToolPanes(os::HINSTANCE instance, os::HWND parent, int top, int paneH
     const int left = LeftColumnWidth();
     display.Create(instance, parent, left, top, width - left, paneHeight);
     CToolsWndAF& tools = app.ToolsPane();
-    tools.inflArea.input = &display.inflAreaInput;
-    tools.inflArea.pictureModule = app.ResourceModules()[0];
-    for (CurveData** storage :
-         {&tools.eqnGraph.curveStorage, &tools.eqnContour.curveStorage, &tools.eqnSurface.curveStorage,
-          &tools.curveFit.curveStorage, &tools.funcIntegrate.curveStorage, &tools.desInfo.curveStorage})
-        *storage = &display.curves;
-    tools.nonLinSolver.resourceModule = ResourceModule;
-    tools.linSolver.system = &display.linearSystem;
-    tools.polySolver.resourceModule = ResourceModule;
-    tools.viewWindows = {app.CadViewWindow(), display.viewerWindow, display.gridWindow, display.panelWindow};
+    tools.InflArea().SetInput(&display.inflAreaInput);
+    tools.InflArea().SetPictureModule(app.ResourceModules()[0]);
+    for (CEqnToolWnd* tool : std::initializer_list<CEqnToolWnd*>{
+             &tools.EqnGraph(), &tools.EqnContour(), &tools.EqnSurface(), &tools.CurveFit(), &tools.FuncIntegrate()})
+        tool->SetCurveStorage(&display.curves);
+    tools.DesInfo().SetCurveStorage(&display.curves);
+    tools.NonLinSolver().SetResourceModule(ResourceModule);
+    tools.LinSolver().SetSystem(&display.linearSystem);
+    tools.PolySolver().SetResourceModule(ResourceModule);
+    tools.SetViewWindows({app.CadViewWindow(), display.viewerWindow, display.gridWindow, display.panelWindow});
     tools.CreateToolWindows(instance, parent, 0, top + paneHeight - app.ToolsHeight(), left, app.ToolsHeight());
-    tools.inflArea.engineWindow = app.CadWindow();
+    tools.InflArea().SetEngineWindow(app.CadWindow());
 }
 
 void MoveToolPanes(int top, int paneHeight, int width) {

@@ -52,8 +52,8 @@ protected:
         cadView = os::CreateWindowEx(0, u"PaneHost", u"", os::WS_CHILD | os::WS_VISIBLE, 586, 26, 1014, 828, main,
                                      nullptr, nullptr, nullptr);
         ASSERT_TRUE(display.Create(nullptr, main, 586, 26, 1014, 828));
-        tools.viewWindows = {cadView, display.viewerWindow, display.gridWindow, display.panelWindow};
-        tools.linSolver.system = &display.linearSystem;
+        tools.SetViewWindows({cadView, display.viewerWindow, display.gridWindow, display.panelWindow});
+        tools.LinSolver().SetSystem(&display.linearSystem);
         for (int tool = 0; tool < kToolCount; ++tool)
             *tools.Callback(tool) = [this](int t, int kind) {
                 calls.emplace_back(t, kind);
@@ -66,7 +66,7 @@ protected:
     bool Visible(os::HWND w) const { return os::IsWindowVisible(w); }
     std::vector<bool> ViewsShown() const {
         std::vector<bool> shown;
-        for (os::HWND w : tools.viewWindows) shown.push_back(Visible(w));
+        for (os::HWND w : tools.ViewWindows()) shown.push_back(Visible(w));
         return shown;
     }
     std::vector<int> ToolsShown() {
@@ -77,14 +77,14 @@ protected:
     }
     // A click in the middle of a tab as a user makes it.
     void ClickTab(int id) {
-        CWvBaseTab* tab = tools.tabStrip.FindTab(static_cast<uint64_t>(id));
+        CWvBaseTab* tab = tools.TabStrip().FindTab(static_cast<uint64_t>(id));
         ASSERT_TRUE(tab);
-        const int x = (tab->m_left + tab->m_right) / 2 - tools.tabStrip.m_origin;
-        ASSERT_LT(x, tools.tabStrip.m_visibleWidth) << "tab " << id << " is out of sight";
-        os::headless::Click(tools.tabStrip.GetWindow(), x, 10);
+        const int x = (tab->m_left + tab->m_right) / 2 - tools.TabStrip().m_origin;
+        ASSERT_LT(x, tools.TabStrip().m_visibleWidth) << "tab " << id << " is out of sight";
+        os::headless::Click(tools.TabStrip().GetWindow(), x, 10);
         os::headless::PumpMessages();
     }
-    int Selected() const { return static_cast<int>(tools.tabStrip.GetSelected()->m_id); }
+    int Selected() const { return static_cast<int>(tools.TabStrip().GetSelected()->m_id); }
 
     os::headless::Session session;
     os::HWND main = nullptr;
@@ -99,16 +99,16 @@ TEST_F(PaneTest, StartsOnTheFirstToolWithTheCadViewAndNoCallback) {
     EXPECT_EQ(ViewsShown(), (std::vector<bool>{true, false, false, false}));
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(Selected(), 0);
-    EXPECT_EQ(std::u16string(tools.tabStrip.GetSelected()->GetCaption()), u"SecProps");
-    EXPECT_EQ(tools.stripHeight, 23);
-    EXPECT_EQ(PlaceOf(main, tools.tabStrip.GetWindow()), (Placed{0, kPaneTop, kPaneWidth, 23}));
+    EXPECT_EQ(std::u16string(tools.TabStrip().GetSelected()->GetCaption()), u"SecProps");
+    EXPECT_EQ(tools.StripHeight(), 23);
+    EXPECT_EQ(PlaceOf(main, tools.TabStrip().GetWindow()), (Placed{0, kPaneTop, kPaneWidth, 23}));
     for (int tool = 0; tool < kToolCount; ++tool)
         EXPECT_EQ(PlaceOf(main, tools.Frame(tool)->window), (Placed{0, kPaneTop + 23, kPaneWidth, kPaneHeight - 23}))
             << "tool " << tool << ", x is not used";
 
-    EXPECT_EQ(tools.tabStrip.Tabs().GetCount(), 13);
-    EXPECT_EQ(std::u16string(tools.tabStrip.FindTab(7)->GetTooltip()), u"Solver for Set of Linear Equations ");
-    EXPECT_EQ(std::u16string(tools.tabStrip.FindTab(12)->GetCaption()), u"Info");
+    EXPECT_EQ(tools.TabStrip().Tabs().GetCount(), 13);
+    EXPECT_EQ(std::u16string(tools.TabStrip().FindTab(7)->GetTooltip()), u"Solver for Set of Linear Equations ");
+    EXPECT_EQ(std::u16string(tools.TabStrip().FindTab(12)->GetCaption()), u"Info");
 
     const std::pair<int, const char16_t*> titles[] = {{0, u"PROPERTIES OF GENERAL SECTION"},
                                                       {1, u"INFLUENCE AREA"},
@@ -134,8 +134,8 @@ TEST_F(PaneTest, StartsOnTheFirstToolWithTheCadViewAndNoCallback) {
 TEST_F(PaneTest, TheStripPaintsItsTabsInTheStylesFaceAndColours) {
     os::DcRecording rec;
     os::SetRecorderForNewDcs(&rec);
-    os::InvalidateRect(tools.tabStrip.GetWindow(), nullptr, false);
-    os::UpdateWindow(tools.tabStrip.GetWindow());
+    os::InvalidateRect(tools.TabStrip().GetWindow(), nullptr, false);
+    os::UpdateWindow(tools.TabStrip().GetWindow());
     os::SetRecorderForNewDcs(nullptr);
 
     const auto fills = rec.Of(os::DcOp::FillRect);
@@ -182,7 +182,7 @@ TEST_F(PaneTest, BackToTheFirstToolSelectsItsTabToo) {
     ASSERT_EQ(ToolsShown(), std::vector<int>{5});
     const std::size_t reported = calls.size();
     int selections = 0;
-    tools.tabStrip.onSelect = [&](int, int) { return ++selections; };
+    tools.TabStrip().onSelect = [&](int, int) { return ++selections; };
     tools.ShowFirstTool();
     EXPECT_EQ(Selected(), 0);
     EXPECT_EQ(ToolsShown(), std::vector<int>{0});
@@ -193,31 +193,31 @@ TEST_F(PaneTest, BackToTheFirstToolSelectsItsTabToo) {
 
 TEST_F(PaneTest, AClickOnAnotherTabReportsItOnceAndAClickOnTheCurrentOneNothing) {
     std::vector<std::pair<int, int>> selections;
-    tools.tabStrip.onSelect = [&](int tab, int control) {
+    tools.TabStrip().onSelect = [&](int tab, int control) {
         selections.emplace_back(tab, control);
         return tools.OnTabChanged(tab, control);
     };
     ClickTab(5);
     EXPECT_EQ(selections, (std::vector<std::pair<int, int>>{{5, 234}}));
     EXPECT_EQ(Selected(), 5);
-    EXPECT_EQ(tools.currentTab, 5);
+    EXPECT_EQ(tools.CurrentTab(), 5);
     ClickTab(5);
     EXPECT_EQ(selections.size(), 1u) << "the current tab calls nothing";
 
     selections.clear();
-    EXPECT_TRUE(tools.tabStrip.SelectTab(12));
+    EXPECT_TRUE(tools.TabStrip().SelectTab(12));
     EXPECT_EQ(Selected(), 12);
-    EXPECT_FALSE(tools.tabStrip.SelectTab(99));
-    EXPECT_FALSE(tools.tabStrip.SelectTab(-1));
+    EXPECT_FALSE(tools.TabStrip().SelectTab(99));
+    EXPECT_FALSE(tools.TabStrip().SelectTab(-1));
     EXPECT_EQ(Selected(), 12);
     EXPECT_TRUE(selections.empty()) << "selecting by id reports nothing";
 
-    EXPECT_FALSE(tools.tabStrip.CloseTab(nullptr));
-    EXPECT_EQ(tools.tabStrip.m_closeButtonShown, 0);
-    EXPECT_EQ(tools.tabStrip.Tabs().GetCount(), 13) << "no tab closes";
+    EXPECT_FALSE(tools.TabStrip().CloseTab(nullptr));
+    EXPECT_EQ(tools.TabStrip().m_closeButtonShown, 0);
+    EXPECT_EQ(tools.TabStrip().Tabs().GetCount(), 13) << "no tab closes";
 
-    tools.tabStrip.onSelect = nullptr;
-    tools.tabStrip.SelectTab(0);
+    tools.TabStrip().onSelect = nullptr;
+    tools.TabStrip().SelectTab(0);
     ClickTab(2);
     EXPECT_EQ(Selected(), 2) << "without a callback the tab still becomes current";
 }
@@ -244,32 +244,30 @@ TEST_F(PaneTest, EachToolShowsItsViewAndRunsItsAction) {
               (std::vector<std::pair<int, int>>{{0, 0}, {2, 0}, {6, 51}, {8, 0}, {9, 0}, {10, 11}, {11, 11}, {12, 0}}));
 
     // The polynomial solver's tab solves the user's polynomial and keeps it.
-    tools.polySolver.coefficients = {1, -3, 2};
-    tools.polySolver.coefficientCount = 3;
-    tools.polySolver.degree = 2;
+    tools.PolySolver().SetPolynomial(2, {1, -3, 2});
     tools.OnTabChanged(kToolPolySolver, 234);
     tools.OnTabChanged(kToolPolySolver, 234);
-    EXPECT_EQ(tools.polySolver.coefficients, (std::vector<double>{1, -3, 2}));
-    EXPECT_EQ(tools.polySolver.rootCount, 2) << "x^2 - 3x + 2 has the roots 1 and 2";
+    EXPECT_EQ(tools.PolySolver().Coefficients(), (std::vector<double>{1, -3, 2}));
+    EXPECT_EQ(tools.PolySolver().RootCount(), 2) << "x^2 - 3x + 2 has the roots 1 and 2";
 
     calls.clear();
-    os::CheckRadioButton(tools.inflArea.frame.window, kIaTable, kIaImage, kIaDxf);
+    os::CheckRadioButton(tools.InflArea().Frame().window, kIaTable, kIaImage, kIaDxf);
     tools.OnTabChanged(kToolInflArea, 234);
-    EXPECT_EQ(os::SendMessage(tools.inflArea.imageRadio, os::BM_GETCHECK, 0, 0), os::BST_CHECKED)
+    EXPECT_EQ(os::SendMessage(tools.InflArea().ImageRadio(), os::BM_GETCHECK, 0, 0), os::BST_CHECKED)
         << "the influence area always starts on Image";
-    EXPECT_EQ(os::SendMessage(tools.inflArea.dxfRadio, os::BM_GETCHECK, 0, 0), os::BST_UNCHECKED);
+    EXPECT_EQ(os::SendMessage(tools.InflArea().DxfRadio(), os::BM_GETCHECK, 0, 0), os::BST_UNCHECKED);
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{1, 1}}));
     EXPECT_EQ(ViewsShown(), (std::vector<bool>{true, false, false, false}));
 
     calls.clear();
     EXPECT_EQ(tools.OnTabChanged(13, 234), 1);
     EXPECT_EQ(tools.OnTabChanged(-1, 234), 1);
-    EXPECT_EQ(tools.currentTab, -1) << "any id becomes the current tab";
+    EXPECT_EQ(tools.CurrentTab(), -1) << "any id becomes the current tab";
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(ToolsShown(), std::vector<int>{1});
     tools.Resize(0, 200, 400, 300);
-    EXPECT_EQ(PlaceOf(main, tools.tabStrip.GetWindow()), (Placed{0, 200, 400, 23}));
-    EXPECT_EQ(PlaceOf(main, tools.inflArea.frame.window), (Placed{0, 223, 400, 277}))
+    EXPECT_EQ(PlaceOf(main, tools.TabStrip().GetWindow()), (Placed{0, 200, 400, 23}));
+    EXPECT_EQ(PlaceOf(main, tools.InflArea().Frame().window), (Placed{0, 223, 400, 277}))
         << "with no tool current the tool still shown fills the pane";
 
     // A slot left empty does nothing.
@@ -284,19 +282,21 @@ TEST_F(PaneTest, EveryToolShownFillsThePaneAfterAnyResize) {
     const Placed area{0, 323, 500, 377};
     tools.OnTabChanged(kToolEqnGraph, 234);
     tools.Resize(0, 300, 500, 400);
-    EXPECT_EQ(PlaceOf(main, tools.eqnGraph.frame.window), area);
-    EXPECT_EQ(tools.eqnGraph.frame.height, 377);
-    EXPECT_EQ(PlaceOf(main, tools.eqnContour.frame.window), (Placed{0, kPaneTop + 23, kPaneWidth, kPaneHeight - 23}))
+    EXPECT_EQ(PlaceOf(main, tools.EqnGraph().Frame().window), area);
+    EXPECT_EQ(tools.EqnGraph().Frame().height, 377);
+    EXPECT_EQ(PlaceOf(main, tools.EqnContour().Frame().window),
+              (Placed{0, kPaneTop + 23, kPaneWidth, kPaneHeight - 23}))
         << "a hidden tool is not moved";
     // Hidden through the resize: each takes the pane's area when shown.
     tools.OnTabChanged(kToolEqnContour, 234);  // its tab lies out of sight at this width
-    EXPECT_EQ(PlaceOf(main, tools.eqnContour.frame.window), area);
+    EXPECT_EQ(PlaceOf(main, tools.EqnContour().Frame().window), area);
     for (int tool : {kToolUnitConvert, kToolInflArea, kToolEqnGraph}) {
         ClickTab(tool);
         EXPECT_EQ(PlaceOf(main, tools.Frame(tool)->window), area) << "tool " << tool;
         EXPECT_EQ(tools.Frame(tool)->width, 500) << "tool " << tool;
     }
-    EXPECT_EQ(PlaceOf(tools.inflArea.frame.window, tools.inflArea.groupLeft).y, 30) << "laid out, not as created";
+    EXPECT_EQ(PlaceOf(tools.InflArea().Frame().window, tools.InflArea().GroupLeft()).y, 30)
+        << "laid out, not as created";
 
     // Shown without the strip (the design-input change shows the design
     // information while the calculator's tab stays current): the resize
@@ -304,17 +304,17 @@ TEST_F(PaneTest, EveryToolShownFillsThePaneAfterAnyResize) {
     ClickTab(kToolCalculator);
     tools.Resize(0, 200, 450, 500);
     tools.ShowTool(kToolDesInfo, kViewChart);
-    tools.tabStrip.SelectTab(kToolDesInfo);
-    EXPECT_EQ(PlaceOf(main, tools.desInfo.frame.window), (Placed{0, 223, 450, 477}));
+    tools.TabStrip().SelectTab(kToolDesInfo);
+    EXPECT_EQ(PlaceOf(main, tools.DesInfo().Frame().window), (Placed{0, 223, 450, 477}));
     tools.Resize(0, 100, 420, 600);
-    EXPECT_EQ(tools.currentTab, kToolCalculator);
-    EXPECT_EQ(PlaceOf(main, tools.desInfo.frame.window), (Placed{0, 123, 420, 577}));
+    EXPECT_EQ(tools.CurrentTab(), kToolCalculator);
+    EXPECT_EQ(PlaceOf(main, tools.DesInfo().Frame().window), (Placed{0, 123, 420, 577}));
     ClickTab(kToolCalculator);
-    EXPECT_EQ(PlaceOf(main, tools.calculator.frame.window), (Placed{0, 123, 420, 577}));
+    EXPECT_EQ(PlaceOf(main, tools.Calculator().Frame().window), (Placed{0, 123, 420, 577}));
 
     ClickTab(kToolGenSecProps);
     tools.Resize(0, 300, 343, 423);
-    EXPECT_EQ(PlaceOf(tools.genSecProps.Window(), tools.genSecProps.Control(kSecPropsUpdateId)),
+    EXPECT_EQ(PlaceOf(tools.GenSecProps().Window(), tools.GenSecProps().Control(kSecPropsUpdateId)),
               (Placed{281, 366, 52, 24}))
         << "the tool lays its controls out for the new size";
 }
@@ -423,8 +423,8 @@ TEST_F(PaneTest, ANewDesignPictureReleasesTheOldOne) {
     os::HBITMAP second = os::CreateCompatibleBitmap(screen, 4, 4);
     os::ReleaseDC(nullptr, screen);
     os::BITMAP info;
-    tools.desInfo.SetPicture(first);
-    tools.desInfo.SetPicture(second);
+    tools.DesInfo().SetPicture(first);
+    tools.DesInfo().SetPicture(second);
     EXPECT_EQ(os::GetObject(first, sizeof info, &info), 0) << "the replaced picture is gone";
     EXPECT_NE(os::GetObject(second, sizeof info, &info), 0);
     tools.Destroy();
@@ -478,27 +478,27 @@ TEST_F(ToolCallbackTest, TheApplicationPreparesTheDisplayForEachTool) {
                   EXPECT_EQ(display.panel.infoLine, "Polynonial Solver: Help");
                   EXPECT_EQ(display.bannerItems.count, 5) << "the design-input window's formulas";
                   display.bannerItems.count = 0;
-                  const os::HBITMAP before = app.ToolsPane().desInfo.picture;
+                  const os::HBITMAP before = app.ToolsPane().DesInfo().Picture();
                   app.OnToolSelected(kToolDesInfo, 0);
-                  EXPECT_EQ(app.ToolsPane().desInfo.picture, before) << "no banner items, no new picture";
+                  EXPECT_EQ(app.ToolsPane().DesInfo().Picture(), before) << "no banner items, no new picture";
                   display.bannerItems.count = 1;
                   display.bannerItems.items = {BannerItem{"$x^2$", 0x0000FF, 40, 25, 60}};
                   app.OnToolSelected(kToolDesInfo, 0);
                   EXPECT_EQ(display.panel.infoLine, "Additional Design Info.: Help");
                   os::BITMAP picture{};
-                  ASSERT_TRUE(app.ToolsPane().desInfo.picture) << "the banner becomes the design picture";
-                  os::GetObject(app.ToolsPane().desInfo.picture, sizeof picture, &picture);
+                  ASSERT_TRUE(app.ToolsPane().DesInfo().Picture()) << "the banner becomes the design picture";
+                  os::GetObject(app.ToolsPane().DesInfo().Picture(), sizeof picture, &picture);
                   EXPECT_EQ(picture.bmWidth, 400);
                   EXPECT_EQ(picture.bmHeight, 280);
 
                   app.ToolsPane().OnTabChanged(kToolCalculator, 234);
                   EXPECT_EQ(app.OnInputPageChanged(0, 0, 0), 1);
-                  EXPECT_EQ(app.ToolsPane().shownTool, kToolDesInfo);
-                  EXPECT_TRUE(os::IsWindowVisible(app.ToolsPane().desInfo.frame.window));
-                  EXPECT_FALSE(os::IsWindowVisible(app.ToolsPane().calculator.frame.window));
+                  EXPECT_EQ(app.ToolsPane().ShownTool(), kToolDesInfo);
+                  EXPECT_TRUE(os::IsWindowVisible(app.ToolsPane().DesInfo().Frame().window));
+                  EXPECT_FALSE(os::IsWindowVisible(app.ToolsPane().Calculator().Frame().window));
                   EXPECT_TRUE(os::IsWindowVisible(display.viewerWindow));
                   EXPECT_FALSE(os::IsWindowVisible(display.panelWindow));
-                  EXPECT_EQ(app.ToolsPane().tabStrip.GetSelected()->m_id, 12u);
+                  EXPECT_EQ(app.ToolsPane().TabStrip().GetSelected()->m_id, 12u);
                   EXPECT_EQ(display.displayMode, kViewChart);
                   EXPECT_EQ(display.chartCode, 2) << "the interaction chart";
 
@@ -519,11 +519,11 @@ TEST_F(ToolCallbackTest, CalibrationScalesTheDrawingByTheTypedOverTheMeasuredDis
     cancelCommandRuns = true;
     EXPECT_EQ(Run([](os::HWND) {
                   FerroluxApp& app = theApp;
-                  CInflnceAreaWndAF& tool = app.ToolsPane().inflArea;
-                  EXPECT_EQ(tool.engineWindow, app.CadWindow());
-                  EXPECT_EQ(tool.input, &app.DisplayPane().inflAreaInput);
-                  ASSERT_TRUE(tool.calibrate);
-                  os::SetWindowText(tool.calibrationEdit, u"10");
+                  CInflnceAreaWndAF& tool = app.ToolsPane().InflArea();
+                  EXPECT_EQ(tool.EngineWindow(), app.CadWindow());
+                  EXPECT_EQ(tool.Input(), &app.DisplayPane().inflAreaInput);
+                  ASSERT_TRUE(tool.Calibrate());
+                  os::SetWindowText(tool.CalibrationEdit(), u"10");
                   DrHandle block = drPropGetHandle(app.CadWindow(), DR_PROP_WND_BLOCK);
                   ASSERT_TRUE(block);
                   DrHandle line = drBlockAddLine(block, 0, 0, 3, 0);
@@ -533,17 +533,17 @@ TEST_F(ToolCallbackTest, CalibrationScalesTheDrawingByTheTypedOverTheMeasuredDis
                       drEntGetDist(line, 100, 0, &x, &y, nullptr);
                       return x;
                   };
-                  EXPECT_EQ(tool.calibrate(0, 0), 1);
+                  EXPECT_EQ(tool.Calibrate()(0, 0), 1);
                   EXPECT_DOUBLE_EQ(end(), 3.0) << "before a completed run the drawing stays";
-                  EXPECT_DOUBLE_EQ(tool.calibrationScale, 0.0);
+                  EXPECT_DOUBLE_EQ(tool.CalibrationScale(), 0.0);
 
                   app.SetMeasuredDistance(5);
-                  EXPECT_EQ(tool.calibrate(0, 0), 1);
-                  EXPECT_DOUBLE_EQ(tool.calibrationScale, 2.0);
+                  EXPECT_EQ(tool.Calibrate()(0, 0), 1);
+                  EXPECT_DOUBLE_EQ(tool.CalibrationScale(), 2.0);
                   EXPECT_DOUBLE_EQ(end(), 6.0);
 
                   for (const char16_t* typed : {u"abc", u"", u"-4", u"1e999"}) {
-                      os::SetWindowText(tool.calibrationEdit, typed);
+                      os::SetWindowText(tool.CalibrationEdit(), typed);
                       app.ApplyCalibrationScale(0, 0);
                       EXPECT_DOUBLE_EQ(end(), 6.0) << "no finite factor above 0";
                   }

@@ -115,7 +115,7 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
         // The calculator's tab: its frame and the design-information panel
         // with the calculator's help line in place of the CAD view.
         theApp.ToolsPane().OnTabChanged(kToolCalculator, CTabCtrl2D_QV::kControlId);
-        theApp.ToolsPane().tabStrip.SelectTab(kToolCalculator);
+        theApp.ToolsPane().TabStrip().SelectTab(kToolCalculator);
         os::testing::Pump(300);
         toolPicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
         // The next layout shows the calculator's page of the design-input
@@ -129,14 +129,14 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
         // the non-linear solver's: its answer from the math bridge.
         for (int tool : {kToolEqnGraph, kToolNonLinSolver}) {
             theApp.ToolsPane().OnTabChanged(tool, CTabCtrl2D_QV::kControlId);
-            theApp.ToolsPane().tabStrip.SelectTab(tool);
+            theApp.ToolsPane().TabStrip().SelectTab(tool);
             os::testing::Pump(300);
             mathPictures.push_back(os::testing::GrabTopLevel(QString::fromLatin1(kCaption)));
         }
         // The unit converter's and both solvers' tabs.
         for (int tool : {kToolUnitConvert, kToolLinSolver, kToolPolySolver}) {
             theApp.ToolsPane().OnTabChanged(tool, CTabCtrl2D_QV::kControlId);
-            theApp.ToolsPane().tabStrip.SelectTab(tool);
+            theApp.ToolsPane().TabStrip().SelectTab(tool);
             os::testing::Pump(300);
             otherToolPictures.push_back(os::testing::GrabTopLevel(QString::fromLatin1(kCaption)));
         }

@@ -78,8 +78,8 @@ inline void ExpectLayoutOf1600x880(os::HWND main) {
     EXPECT_TRUE(os::IsWindowVisible(theApp.InputWindow().coordGridWindow));
     EXPECT_FALSE(os::IsWindowVisible(theApp.InputWindow().propGridWindow));
     // The tools pane: its tab strip over the shown tool.
-    EXPECT_EQ(PlaceOf(main, theApp.ToolsPane().tabStrip.GetWindow()), (Placed{0, 534, 586, 23}));
-    EXPECT_EQ(PlaceOf(main, theApp.ToolsPane().genSecProps.Window()), (Placed{0, 557, 586, 297}));
+    EXPECT_EQ(PlaceOf(main, theApp.ToolsPane().TabStrip().GetWindow()), (Placed{0, 534, 586, 23}));
+    EXPECT_EQ(PlaceOf(main, theApp.ToolsPane().GenSecProps().Window()), (Placed{0, 557, 586, 297}));
     EXPECT_EQ(PlaceOf(main, theApp.CadViewWindow()), (Placed{586, 26, 1014, 828}));
     EXPECT_EQ(PlaceOf(main, ChildAt(main, 10, 860)), (Placed{0, 854, 700, 27}));  // the status bar
     EXPECT_EQ(PlaceOf(main, theApp.BottomBar().Window()), (Placed{700, 854, 900, 27}));

@@ -369,15 +369,15 @@ os::LRESULT CInflnceAreaWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPAR
 }
 
 void EraseInfluenceAreas(CInflnceAreaWndAF& tool) {
-    DrHandle drawing = drPropGetHandle(tool.engineWindow, DR_PROP_WND_DRAWING);
-    DrHandle block = drPropGetHandle(tool.engineWindow, DR_PROP_WND_BLOCK);
+    DrHandle drawing = drPropGetHandle(tool.EngineWindow(), DR_PROP_WND_DRAWING);
+    DrHandle block = drPropGetHandle(tool.EngineWindow(), DR_PROP_WND_BLOCK);
     DrHandle layer = drDrwGetObjectByName(drawing, DR_TABLE_LAYER, kInflAreaLayer);
     if (layer)
         for (DrHandle e = drBlockGetFirstEnt(block); e; e = drBlockGetNextEnt(block, e))
             if (drPropGetHandle(e, DR_PROP_LAYER) == layer) drEntErase(e, 1);
     drBlockPurge(block);
     drBlockUpdate(block, 1, nullptr);
-    drWndRedraw(tool.engineWindow);
+    drWndRedraw(tool.EngineWindow());
 }
 
 std::u16string ShowUnderlayOpenDialog(os::HWND owner, bool dxfMode, std::u16string& extension) {

@@ -106,6 +106,35 @@ public:
 
     os::LRESULT WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
 
+    // What the shell hands over when it builds the panes: the CAD window the
+    // areas are drawn in, the input record, the module of the toolbar's
+    // pictures (the window's own instance when null) and the host's
+    // calibration command (30004) with its scale.
+    void SetEngineWindow(DrHandle window) { engineWindow = window; }
+    DrHandle EngineWindow() const { return engineWindow; }
+    void SetInput(InflAreaInput* to) { input = to; }
+    InflAreaInput* Input() const { return input; }
+    void SetPictureModule(os::HMODULE module) { pictureModule = module; }
+    std::function<int(int, int)>& Calibrate() { return calibrate; }
+    void SetCalibrationScale(double scale) { calibrationScale = scale; }
+    double CalibrationScale() const { return calibrationScale; }
+    const CWvCtrlToolbar& Toolbar() const { return toolbar; }
+    const InflAreaSolver& Solver() const { return solver; }
+    os::HWND GroupLeft() const { return groupLeft; }
+    os::HWND GroupMid() const { return groupMid; }
+    os::HWND ListLeft() const { return listLeft; }
+    os::HWND ListMid() const { return listMid; }
+    os::HWND GroupRight() const { return groupRight; }
+    os::HWND ListRight() const { return listRight; }
+    os::HWND DemoCombo() const { return demoCombo; }
+    os::HWND InfoButton() const { return infoButton; }
+    os::HWND CalibrateButton() const { return calibrateButton; }
+    os::HWND CalibrationEdit() const { return calibrationEdit; }
+    os::HWND TableRadio() const { return tableRadio; }
+    os::HWND DxfRadio() const { return dxfRadio; }
+    os::HWND ImageRadio() const { return imageRadio; }
+
+private:
     ToolWndFrame frame;
     DrHandle engineWindow = nullptr;
     double calibrationScale = 0;
@@ -118,14 +147,11 @@ public:
     int leftRows = 10, midRows = 6, rightRows = 3, demoCount = 4;
     std::vector<std::string> demoNames, leftTexts, midTexts, rightTexts;
     std::function<int(int tool, int kind)> toolSelected;
-    std::function<int(int, int)> calibrate;  // the host's calibration command (30004) and scale
+    std::function<int(int, int)> calibrate;
     InflAreaInput* input = nullptr;
-    // The module holding the toolbar's pictures; the window's own instance
-    // when null.
     os::HMODULE pictureModule = nullptr;
     InflAreaSolver solver;
 
-private:
     DrHandle Drawing() const;
     DrHandle FindOrAddLayer(const char16_t* name, const char16_t* colour, int32_t width);
     void MakeLayerCurrentAndRun(const char16_t* name, const char16_t* colour, int32_t command);

@@ -73,18 +73,18 @@ protected:
         ASSERT_NE(cad, nullptr);
         drawing = drCreateDrawing();
         ASSERT_EQ(drWndSetBlock(cad, drawing), 1);
-        tool.input = &input;
-        tool.toolSelected = [this](int t, int kind) {
+        tool.SetInput(&input);
+        tool.Reporter() = [this](int t, int kind) {
             selected.push_back({t, kind});
             return 1;
         };
         ASSERT_NE(tool.Create(nullptr, main, 0, 580, 320), nullptr);
-        tool.engineWindow = cad;
+        tool.SetEngineWindow(cad);
     }
     void TearDown() override {
         EXPECT_TRUE(os::script::Unused().empty());
         os::script::Reset();
-        os::DestroyWindow(tool.frame.window);
+        os::DestroyWindow(tool.Frame().window);
         drDeleteWindow(cad);
         drDeleteDrawing(drawing);
         os::DestroyWindow(main);
@@ -134,7 +134,7 @@ protected:
         return out;
     }
 
-    void Command(int id) { os::SendMessage(tool.frame.window, kToolbarCommandMessage, os::WPARAM(id), 0); }
+    void Command(int id) { os::SendMessage(tool.Frame().window, kToolbarCommandMessage, os::WPARAM(id), 0); }
     void Click(os::HWND control) {
         os::SendMessage(control, os::BM_CLICK, 0, 0);
         os::headless::PumpMessages();
@@ -149,32 +149,32 @@ protected:
 };
 
 TEST_F(InflAreaWindowTest, StateAfterCreationAndTheLayout) {
-    EXPECT_EQ(os::SendMessage(tool.listLeft, os::LB_GETCOUNT, 0, 0), 10);
-    EXPECT_EQ(os::SendMessage(tool.listMid, os::LB_GETCOUNT, 0, 0), 6);
-    EXPECT_EQ(os::SendMessage(tool.listRight, os::LB_GETCOUNT, 0, 0), 3);
-    for (os::HWND list : {tool.listLeft, tool.listMid, tool.listRight})
+    EXPECT_EQ(os::SendMessage(tool.ListLeft(), os::LB_GETCOUNT, 0, 0), 10);
+    EXPECT_EQ(os::SendMessage(tool.ListMid(), os::LB_GETCOUNT, 0, 0), 6);
+    EXPECT_EQ(os::SendMessage(tool.ListRight(), os::LB_GETCOUNT, 0, 0), 3);
+    for (os::HWND list : {tool.ListLeft(), tool.ListMid(), tool.ListRight()})
         EXPECT_EQ(os::SendMessage(list, os::LB_GETCURSEL, 0, 0), 0);
-    for (os::HWND box : {tool.groupLeft, tool.groupMid, tool.groupRight}) EXPECT_EQ(WindowText(box), "GroupLHS");
-    EXPECT_EQ(os::SendMessage(tool.demoCombo, os::CB_GETCOUNT, 0, 0), 4);
-    EXPECT_EQ(WindowText(tool.demoCombo), "Demo_InflAr-0");
-    EXPECT_EQ(WindowText(tool.calibrationEdit), " 960.340000");
-    for (os::HWND radio : {tool.tableRadio, tool.dxfRadio, tool.imageRadio})
+    for (os::HWND box : {tool.GroupLeft(), tool.GroupMid(), tool.GroupRight()}) EXPECT_EQ(WindowText(box), "GroupLHS");
+    EXPECT_EQ(os::SendMessage(tool.DemoCombo(), os::CB_GETCOUNT, 0, 0), 4);
+    EXPECT_EQ(WindowText(tool.DemoCombo()), "Demo_InflAr-0");
+    EXPECT_EQ(WindowText(tool.CalibrationEdit()), " 960.340000");
+    for (os::HWND radio : {tool.TableRadio(), tool.DxfRadio(), tool.ImageRadio()})
         EXPECT_EQ(os::SendMessage(radio, os::BM_GETCHECK, 0, 0), os::BST_UNCHECKED);
-    EXPECT_EQ(tool.toolbar.count, 18u);
-    EXPECT_EQ(os::SendMessage(tool.toolbar.control, os::TB_BUTTONCOUNT, 0, 0), 18);
-    EXPECT_EQ(std::u16string(tool.toolbar.tips[1]), u"Open DXF File");
+    EXPECT_EQ(tool.Toolbar().count, 18u);
+    EXPECT_EQ(os::SendMessage(tool.Toolbar().control, os::TB_BUTTONCOUNT, 0, 0), 18);
+    EXPECT_EQ(std::u16string(tool.Toolbar().tips[1]), u"Open DXF File");
 
     os::Rect r;
-    os::GetWindowRect(tool.groupLeft, &r);
+    os::GetWindowRect(tool.GroupLeft(), &r);
     os::Point corner{r.left, r.top};
-    os::ScreenToClient(tool.frame.window, &corner);
+    os::ScreenToClient(tool.Frame().window, &corner);
     EXPECT_EQ(corner.y, 32);
     tool.Resize(0, 700, 400);
-    os::GetWindowRect(tool.groupLeft, &r);
+    os::GetWindowRect(tool.GroupLeft(), &r);
     corner = {r.left, r.top};
-    os::ScreenToClient(tool.frame.window, &corner);
+    os::ScreenToClient(tool.Frame().window, &corner);
     EXPECT_EQ(corner.y, 30);  // caption 24 + 6
-    EXPECT_EQ(r.Height(), 400 - 24 - 52 - (tool.toolbar.height - 26)) << "the lists end above the toolbar's rows";
+    EXPECT_EQ(r.Height(), 400 - 24 - 52 - (tool.Toolbar().height - 26)) << "the lists end above the toolbar's rows";
     EXPECT_EQ(InflAreaControlRect(kIaCalibrationEdit, 700, 400, 24, true), (os::Rect{119, 366, 187, 386}));
 }
 
@@ -184,39 +184,39 @@ TEST_F(InflAreaWindowTest, TheToolbarWrapsSoEveryButtonCanBeReached) {
     const struct { int width, rows; } cases[] = {{586, 3}, {700, 2}, {1000, 1}};
     for (const auto& c : cases) {
         tool.Resize(0, c.width, 400);
-        EXPECT_EQ(tool.toolbar.height, c.rows * 24 + 2) << c.width;
+        EXPECT_EQ(tool.Toolbar().height, c.rows * 24 + 2) << c.width;
         os::Rect bar;
-        os::GetWindowRect(tool.toolbar.window, &bar);
+        os::GetWindowRect(tool.Toolbar().window, &bar);
         os::Point corner{bar.left, bar.top};
-        os::ScreenToClient(tool.frame.window, &corner);
+        os::ScreenToClient(tool.Frame().window, &corner);
         EXPECT_EQ(corner.x, 400);
-        EXPECT_EQ(corner.y, 400 - tool.toolbar.height - 4);
+        EXPECT_EQ(corner.y, 400 - tool.Toolbar().height - 4);
         EXPECT_EQ(bar.Width(), c.width - 400);
         os::Rect client;
-        os::GetClientRect(tool.toolbar.control, &client);
+        os::GetClientRect(tool.Toolbar().control, &client);
         for (int i = 0; i < 18; ++i) {
             os::Rect item;
-            ASSERT_TRUE(os::SendMessage(tool.toolbar.control, os::TB_GETITEMRECT, os::WPARAM(i),
+            ASSERT_TRUE(os::SendMessage(tool.Toolbar().control, os::TB_GETITEMRECT, os::WPARAM(i),
                                         reinterpret_cast<os::LPARAM>(&item)));
             EXPECT_LE(item.right, bar.Width()) << c.width << ", button " << i;
-            EXPECT_LE(item.bottom, tool.toolbar.height) << c.width << ", button " << i;
+            EXPECT_LE(item.bottom, tool.Toolbar().height) << c.width << ", button " << i;
         }
         os::Rect list;
-        os::GetWindowRect(tool.groupRight, &list);
+        os::GetWindowRect(tool.GroupRight(), &list);
         EXPECT_LE(list.bottom, bar.top) << "the right group ends above the bar";
     }
 }
 
 TEST_F(InflAreaWindowTest, HelpChoicesOpenTheirTopicEachTime) {
     os::script::on(u"Input Data From DXF File").click(kInfoOk);
-    Click(tool.dxfRadio);
-    EXPECT_EQ(os::SendMessage(tool.dxfRadio, os::BM_GETCHECK, 0, 0), os::BST_CHECKED);
+    Click(tool.DxfRadio());
+    EXPECT_EQ(os::SendMessage(tool.DxfRadio(), os::BM_GETCHECK, 0, 0), os::BST_CHECKED);
     os::script::on(u"Input Data From DXF File").close().click(kInfoOk);  // the close box does nothing
-    Click(tool.dxfRadio);
+    Click(tool.DxfRadio());
     os::script::on(u"Influence Area Calculation").click(kInfoOk);
-    Click(tool.infoButton);
+    Click(tool.InfoButton());
     os::script::on(u"Input Data As Table").click(kInfoOk);
-    Click(tool.tableRadio);
+    Click(tool.TableRadio());
     EXPECT_EQ(ShowInfluenceAreaHelp(7), 1);  // shows nothing
 
     // The page: icon, body, note, OK, laid out in two sections.
@@ -237,7 +237,7 @@ TEST_F(InflAreaWindowTest, AnEmptyDrawingGivesTheMessageAndTheResultLayer) {
     ExpectCountMessages();
     os::script::on(kInflAreaErrorTitle).click(os::IDOK);
     Command(kIaCmdCompute);
-    EXPECT_TRUE(tool.solver.inputMissing);
+    EXPECT_TRUE(tool.Solver().inputMissing);
     EXPECT_NE(drDrwGetObjectByName(Drawing(), DR_TABLE_LAYER, kInflAreaLayer), nullptr);
     EXPECT_EQ(selected, (std::vector<std::pair<int, int>>{{1, 2}}));
     // Deleting before any result erases nothing.
@@ -259,11 +259,11 @@ TEST_F(InflAreaWindowTest, AreasOfAPlanPileUpUntilDeleted) {
     Command(kIaCmdCompute);
     EXPECT_EQ(counts, "numCol = 3  numWall = 1numBound = 1  nVers = 4");
     EXPECT_EQ(sites, " m_numPoints = 3   m_numSegments = 1");
-    ASSERT_FALSE(tool.solver.inputMissing);
+    ASSERT_FALSE(tool.Solver().inputMissing);
     EXPECT_EQ(input.numCol, 3u);
     EXPECT_EQ(input.numWall, 1u);
     double total = 0;
-    for (double a : tool.solver.cellAreas) total += a;
+    for (double a : tool.Solver().cellAreas) total += a;
     EXPECT_NEAR(total, 6000.0 * 4000.0, 1e-4 * 6000 * 4000);
     const auto texts = AreaTexts();
     EXPECT_GE(texts.size(), 4u);
@@ -324,11 +324,11 @@ TEST_F(InflAreaWindowTest, PointDrawsColumnsOnTheNodeLayerWithTheNodeStyle) {
 
 TEST_F(InflAreaWindowTest, CalibrationFocusesTheCadWindowAndCallsTheHost) {
     std::vector<std::pair<int, int>> calls;
-    tool.calibrate = [&](int a, int b) {
+    tool.Calibrate() = [&](int a, int b) {
         calls.push_back({a, b});
         return 1;
     };
-    Click(tool.calibrateButton);
+    Click(tool.CalibrateButton());
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{0, 0}}));
     EXPECT_EQ(os::GetFocus(), reinterpret_cast<os::HWND>(drPropGetHandle(cad, DR_PROP_WND_NATIVE)));
     // Paste does nothing.
@@ -374,10 +374,10 @@ TEST_F(InflAreaWindowTest, ADxfDrawingGivesAreasAndCancelChangesNothing) {
     EXPECT_EQ(loaded.at("BOUNDARY"), 1);
     ExpectCountMessages();
     Command(kIaCmdCompute);
-    ASSERT_FALSE(tool.solver.inputMissing);
-    EXPECT_EQ(tool.solver.workBox, (std::array<double, 4>{-4200, 10200, -5200, 9200}));
+    ASSERT_FALSE(tool.Solver().inputMissing);
+    EXPECT_EQ(tool.Solver().workBox, (std::array<double, 4>{-4200, 10200, -5200, 9200}));
     double total = 0;
-    for (double a : tool.solver.cellAreas) total += a;
+    for (double a : tool.Solver().cellAreas) total += a;
     EXPECT_NEAR(total, 6200.0 * 4200.0, 1e-4 * 6200 * 4200);
 }
 
@@ -437,7 +437,7 @@ TEST_F(InflAreaWindowTest, SixColumnsGiveTheirVoronoiCellsClippedToTheBoundary) 
     Command(kIaCmdOpenDxf);
     ExpectCountMessages();
     Command(kIaCmdCompute);
-    ASSERT_FALSE(tool.solver.inputMissing);
+    ASSERT_FALSE(tool.Solver().inputMissing);
 
     // The clipper works on whole-number corners, each moved less than 1 in x
     // and y: an area may differ by up to the cell's perimeter.
@@ -452,7 +452,7 @@ TEST_F(InflAreaWindowTest, SixColumnsGiveTheirVoronoiCellsClippedToTheBoundary) 
         tolerance.push_back(perimeter);
     }
     // Each column's cell by its site.
-    const InflAreaSolver& s = tool.solver;
+    const InflAreaSolver& s = tool.Solver();
     int matched = 0;
     for (size_t c = 0; c < s.cellAreas.size(); ++c) {
         const Pt site{s.cellSitePoint[c][0] + s.iCentreX, s.cellSitePoint[c][1] + s.iCentreY};

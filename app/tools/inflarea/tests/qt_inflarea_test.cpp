@@ -48,10 +48,10 @@ TEST(QtInflArea, TheWindowBesideThePlan) {
 
     InflAreaInput input;
     CInflnceAreaWndAF tool;
-    tool.input = &input;
+    tool.SetInput(&input);
     ASSERT_NE(tool.Create(nullptr, host, 0, 580, 640), nullptr);
-    SetToolTitle(tool.frame, u"INFLUENCE AREA");
-    tool.engineWindow = cad;
+    SetToolTitle(tool.Frame(), u"INFLUENCE AREA");
+    tool.SetEngineWindow(cad);
     tool.Resize(0, 580, 640);  // as the pane lays it out: the toolbar along the bottom
 
     for (auto [x, y] : {std::pair{1000.0, 1000.0}, {5000.0, 1000.0}, {3000.0, 3000.0}, {4800.0, 3400.0}})
@@ -91,7 +91,8 @@ TEST(QtInflArea, TheWindowBesideThePlan) {
             })
             .click(d.ok);
         if (d.ok == os::quick::kFirstItemId + 5)
-            os::SendMessage(tool.frame.window, os::WM_COMMAND, kIaInfo, reinterpret_cast<os::LPARAM>(tool.infoButton));
+            os::SendMessage(tool.Frame().window, os::WM_COMMAND, kIaInfo,
+                            reinterpret_cast<os::LPARAM>(tool.InfoButton()));
         else
             ShowTestDialog();
         ASSERT_FALSE(shot.isNull());
@@ -102,7 +103,7 @@ TEST(QtInflArea, TheWindowBesideThePlan) {
     }
     EXPECT_TRUE(os::script::Unused().empty());
 
-    os::DestroyWindow(tool.frame.window);
+    os::DestroyWindow(tool.Frame().window);
     drDeleteWindow(cad);
     drDeleteDrawing(drawing);
     os::DestroyWindow(host);
