@@ -40,11 +40,6 @@ std::u16string FreeImageName(DrHandle drawing) {
 
 }  // namespace
 
-PdfImportSettings& PdfImportConfig() {
-    static PdfImportSettings settings;
-    return settings;
-}
-
 void AddSampleImage(DrHandle window, const std::uint8_t* pixels, int width, int height, int bytesPerPixel,
                     int topDown) {
     DrHandle drawing = drPropGetHandle(window, DR_PROP_WND_DRAWING);
@@ -55,8 +50,7 @@ void AddSampleImage(DrHandle window, const std::uint8_t* pixels, int width, int 
     PlaceImage(window, drawing, image, width, height);
 }
 
-bool ImportPdfPage(DrHandle window, const std::u16string& path) {
-    const PdfImportSettings& settings = PdfImportConfig();
+bool ImportPdfPage(DrHandle window, const std::u16string& path, const PdfImportSettings& settings) {
     os::HMODULE library = os::LoadLibrary(settings.library.c_str());
     if (!library) return Fail(u"The PDF library could not be loaded.");
     auto render = os::GetProcAddressAs<FerroPdfRenderPageFn>(library, kFerroPdfRenderPage);

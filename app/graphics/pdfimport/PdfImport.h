@@ -12,7 +12,6 @@ struct PdfImportSettings {
     std::string password = "byyklco3008";      // the open password; never shown or logged
     double dpi = 150.0;
 };
-PdfImportSettings& PdfImportConfig();
 
 // Caption of the import's messages.
 inline constexpr char16_t kPdfImportCaption[] = u"PDF import";
@@ -22,7 +21,7 @@ inline constexpr char16_t kPdfImportCaption[] = u"PDF import";
 // image record of its own, and zooms to the extents. A missing library, a
 // file that cannot be opened, no page 1 or a page that cannot be decoded
 // each show one message and place nothing. False when nothing was placed.
-bool ImportPdfPage(DrHandle window, const std::u16string& path);
+bool ImportPdfPage(DrHandle window, const std::u16string& path, const PdfImportSettings& settings = {});
 
 // Places the pixels (bytes per pixel x 8 bits, topDown 1 = first row on top)
 // as the image record "Sample image" (made from them when the drawing has no

@@ -96,7 +96,7 @@ void RenderGlFrame(Cad3dView& view) {
     view.glView.camera.ApplyViewMatrix();
     glClearColor(0.9411765f, 1, 1, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSceneObjects();
+    DrawSceneObjects(view.wireframe);
     try {
         DrawGlTextOverlay(view.glView.overlay);
     } catch (const GlFontError&) {

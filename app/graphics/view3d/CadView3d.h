@@ -30,6 +30,9 @@ struct Cad3dView {
     bool glViewBound = false;
     int viewKind = kGlViewCad0;
     int demoScene = 0;
+    // Shaded bodies drawn as triangle outlines (off; nothing in the program
+    // turns it on).
+    bool wireframe = false;
 };
 
 // 0 engine rendering and the sample drawing, 1 anti-aliased, 2 the OpenGL

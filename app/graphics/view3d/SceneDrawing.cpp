@@ -113,19 +113,14 @@ const std::array<float, 3>& ScenePaletteEntry(int colourAttribute) {
     return palette[size_t(i)];
 }
 
-bool& SceneWireframe() {
-    static bool wireframe = false;
-    return wireframe;
-}
-
 unsigned short SceneLineStipple(int lineType) {
     static const unsigned short patterns[8] = {0xFFFF, 0xFCFC, 0x07FC, 0x1FFF, 0xFFCC, 0xF0F0, 0xC0C0, 0x5555};
     return lineType >= 1 && lineType <= 7 ? patterns[lineType] : 0xFFFF;
 }
 
-void DrawSceneObjects() {
+void DrawSceneObjects(bool wireframe) {
     for (const auto& object : solid::Scene::Get().Objects()) {
-        DrawKernelObject(GL_RENDER, *object, false);
+        DrawKernelObject(GL_RENDER, *object, false, wireframe);
         if (object->GetAttribute(solid::kFlags) & solid::kFlagShowBox) {
             const solid::Box3 box = object->GetBounds();
             if (!box.empty) DrawBox(box);
@@ -133,11 +128,11 @@ void DrawSceneObjects() {
     }
 }
 
-bool DrawKernelObject(int renderMode, const solid::Object& object, bool highlight) {
+bool DrawKernelObject(int renderMode, const solid::Object& object, bool highlight, bool wireframe) {
     if (object.GetAttribute(solid::kFlags) & solid::kFlagHidden) return false;
     if (renderMode != GL_RENDER) return true;
     switch (object.Type()) {
-    case solid::kBody: Draw3DObject(renderMode, object, highlight); return true;
+    case solid::kBody: Draw3DObject(renderMode, object, highlight, wireframe); return true;
     case solid::kLine:
     case solid::kCircle:
     case solid::kArc:
@@ -163,7 +158,7 @@ bool DrawKernelObject(int renderMode, const solid::Object& object, bool highligh
         // in the parent's frame; a piece that can't be drawn ends the rest.
         glPushMatrix();
         for (const auto& child : object.Children()) {
-            if (!DrawKernelObject(renderMode, *child, highlight)) break;
+            if (!DrawKernelObject(renderMode, *child, highlight, wireframe)) break;
         }
         glPopMatrix();
         return true;
@@ -171,7 +166,7 @@ bool DrawKernelObject(int renderMode, const solid::Object& object, bool highligh
     }
 }
 
-void Draw3DObject(int renderMode, const solid::Object& object, bool highlight) {
+void Draw3DObject(int renderMode, const solid::Object& object, bool highlight, bool wireframe) {
     if (renderMode != GL_RENDER) return;
     glPushAttrib(GL_CURRENT_BIT | GL_LINE_BIT | GL_LIGHTING_BIT | GL_ENABLE_BIT | GL_TEXTURE_BIT);
     glPushMatrix();
@@ -202,18 +197,17 @@ void Draw3DObject(int renderMode, const solid::Object& object, bool highlight) {
         glEnable(GL_NORMALIZE);
         glEnable(GL_LIGHTING);
         // The wireframe draws the triangles' outlines and no edges after them.
-        if (SceneWireframe()) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        if (wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
         glBegin(GL_TRIANGLES);
         for (size_t i = 0; i + 5 < triangles.size(); i += 6) {
             glNormal3d(triangles[i], triangles[i + 1], triangles[i + 2]);
             glVertex3d(triangles[i + 3], triangles[i + 4], triangles[i + 5]);
         }
         glEnd();
-        if (SceneWireframe()) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+        if (wireframe) glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     }
     const bool selected = object.IsSelected();
-    const bool wireframe = shaded && SceneWireframe();
-    if (!wireframe && (selected || highlight || (flags & solid::kFlagEdges) || triangles.empty())) {
+    if (!(shaded && wireframe) && (selected || highlight || (flags & solid::kFlagEdges) || triangles.empty())) {
         const bool red = selected || (!triangles.empty() && (!(flags & solid::kFlagEdges) || highlight));
         glDisable(GL_CULL_FACE);
         ApplyCurveStyle(object, red, red ? 3.0f : float(object.GetAttribute(solid::kThickness) + 1));

@@ -15,12 +15,10 @@ const std::array<float, 3>& ScenePaletteEntry(int colourAttribute);
 // The stipple pattern of a line type.
 unsigned short SceneLineStipple(int lineType);
 
-// The wireframe switch of shaded bodies (off; nothing in the program turns
-// it on): their triangles drawn as outlines, no edges after them.
-bool& SceneWireframe();
-
-void DrawSceneObjects();
+// `wireframe` draws shaded bodies' triangles as outlines, no edges after
+// them.
+void DrawSceneObjects(bool wireframe);
 // False stops the drawing of a group's remaining children; any render mode
 // other than GL_RENDER draws nothing and succeeds.
-bool DrawKernelObject(int renderMode, const solid::Object& object, bool highlight);
-void Draw3DObject(int renderMode, const solid::Object& object, bool highlight);
+bool DrawKernelObject(int renderMode, const solid::Object& object, bool highlight, bool wireframe);
+void Draw3DObject(int renderMode, const solid::Object& object, bool highlight, bool wireframe);

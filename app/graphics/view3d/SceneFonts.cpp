@@ -22,8 +22,16 @@ uint32_t U32(const uint8_t* p) {
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-StrokeFont g_fonts[2];
-bool g_loaded = false;
+// The two fonts of a run, built on first use; nothing else reaches them.
+struct LoadedFonts {
+    StrokeFont fonts[2];
+    bool loaded = false;
+};
+
+LoadedFonts& Loaded() {
+    static LoadedFonts holder;
+    return holder;
+}
 
 bool LoadFontFile(const std::string& path, StrokeFont& font) {
     if (path.empty()) return false;
@@ -79,16 +87,20 @@ bool ReadStrokeFont(const uint8_t* data, size_t size, StrokeFont& font) {
 }
 
 bool LoadSceneFonts() {
-    if (g_loaded) return true;
+    LoadedFonts& held = Loaded();
+    if (held.loaded) return true;
     StrokeFont txt, italic;
     if (!LoadFontFile(ProgramFile("TXT.SHX"), txt) || !LoadFontFile(ProgramFile("ITALIC.SHX"), italic)) return false;
-    g_fonts[0] = std::move(txt);
-    g_fonts[1] = std::move(italic);
-    g_loaded = true;
+    held.fonts[0] = std::move(txt);
+    held.fonts[1] = std::move(italic);
+    held.loaded = true;
     return true;
 }
 
-const StrokeFont* SceneFont(int index) { return g_loaded && (index == 0 || index == 1) ? &g_fonts[index] : nullptr; }
+const StrokeFont* SceneFont(int index) {
+    const LoadedFonts& held = Loaded();
+    return held.loaded && (index == 0 || index == 1) ? &held.fonts[index] : nullptr;
+}
 
 std::vector<double> LayoutSceneText(const StrokeFont& font, const SceneTextStyle& style, const std::string& text) {
     std::vector<double> out;

@@ -26,7 +26,7 @@ std::u16string WindowTextUpTo(os::HWND hwnd, int units) {
 
 // The "C" locale, whatever the process's locale is (Qt sets the user's).
 locale_t CLocale() {
-    static locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
     return c;
 }
 

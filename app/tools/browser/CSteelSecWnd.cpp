@@ -31,11 +31,6 @@ constexpr int kFirstRenderChoice = 8;
 // Names and designations are shown up to this many characters.
 constexpr int kMaxRowText = 63;
 
-CadViewRenderModeHook& RenderModeHook() {
-    static CadViewRenderModeHook hook = nullptr;
-    return hook;
-}
-
 std::u16string Widen(const std::string& text) {
     const int n = static_cast<int>(std::min<std::size_t>(text.size(), kMaxRowText));
     char16_t wide[kMaxRowText];
@@ -109,8 +104,6 @@ void FillRows(os::HWND list, const char* prefix, int count, int selected) {
 
 }  // namespace
 
-void SetCadViewRenderModeHook(CadViewRenderModeHook hook) { RenderModeHook() = hook; }
-
 std::array<CSteelSecWnd::Placement, 8> CSteelSecWnd::Layout(int32_t width, int32_t height) {
     const int w2 = width - 180 - 4 - 10;
     const int h2 = static_cast<int>(height * 0.6);
@@ -132,7 +125,7 @@ os::HWND CSteelSecWnd::Create(os::HINSTANCE inst, os::HWND parent, int32_t top, 
     instance = inst;
     parentWindow = parent;
     const os::HGDIOBJ guiFont = os::GetStockObject(os::DEFAULT_GUI_FONT);
-    BuildSectionIconLists(model);
+    iconLists_ = BuildSectionIconLists(model);
     if (os::IsWindow(window)) return window;
     os::RegisterStandardControls();
     ToolWndFrame frame;
@@ -227,7 +220,7 @@ os::LRESULT CSteelSecWnd::OnCommand(os::WPARAM wp, os::LPARAM) {
             os::InvalidateRect(databaseCombo, nullptr, true);
         }
         if (databaseIndex >= kFirstRenderChoice) {
-            if (RenderModeHook()) RenderModeHook()(databaseIndex - kFirstRenderChoice);
+            if (renderModeHook_) renderModeHook_(databaseIndex - kFirstRenderChoice);
             return 1;
         }
         if (databaseIndex < 3) LoadCatalogue();
@@ -293,7 +286,7 @@ void CSteelSecWnd::FillSectionList() { FillRows(sectionList, "Section# - ", mode
 void CSteelSecWnd::FillPropertyList() { FillRows(propertyList, "SecDesign# - ", model.propertyCount, 0); }
 
 void CSteelSecWnd::SelectIconList() {
-    iconList = SectionIconLists()[static_cast<std::size_t>(databaseIndex > 2 ? 2 : std::max(databaseIndex, 0))];
+    iconList = iconLists_[static_cast<std::size_t>(databaseIndex > 2 ? 2 : std::max(databaseIndex, 0))];
 }
 
 std::u16string CSteelSecWnd::FamilyRowText(int row) const {

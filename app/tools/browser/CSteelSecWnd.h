@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/types.h"
+#include "tools/browser/SectionIcons.h"
 #include "tools/browser/SectionModel.h"
 #include "ui/imagelist.h"
 
@@ -19,10 +20,10 @@ struct DRAWITEMSTRUCT;
 }
 
 // What entries 8-11 of the catalogue choice ask of the main CAD view: its
-// rendering kind 0-3. The program installs it at start-up; while none is
-// installed those entries do nothing.
+// rendering kind 0-3. The program gives it to its browser at start-up
+// (CSteelSecWnd::SetRenderModeHook); while there is none those entries do
+// nothing.
 using CadViewRenderModeHook = void (*)(int32_t kind);
-void SetCadViewRenderModeHook(CadViewRenderModeHook hook);
 
 // The entries of the catalogue choice, in order.
 inline constexpr int kDatabaseChoiceCount = 12;
@@ -102,9 +103,16 @@ public:
     int32_t selectedSection = 0;
     SectionModel model;
 
+    // The family icons of the three catalogues, made at each Create.
+    const SectionIconLists& IconLists() const { return iconLists_; }
+    void SetRenderModeHook(CadViewRenderModeHook hook) { renderModeHook_ = hook; }
+
 private:
     os::LRESULT OnCommand(os::WPARAM wp, os::LPARAM lp);
     // Loads the selected catalogue, family and section and picks its icons.
     void LoadCatalogue();
     void FillLists();
+
+    SectionIconLists iconLists_{};
+    CadViewRenderModeHook renderModeHook_ = nullptr;
 };

@@ -11,18 +11,14 @@ constexpr int kIconStandards[kSectionIconListCount] = {kSectionStandardAisc15Us,
                                                        kSectionStandardCisc};
 }  // namespace
 
-std::array<os::HIMAGELIST, kSectionIconListCount>& SectionIconLists() {
-    static std::array<os::HIMAGELIST, kSectionIconListCount> lists = {};
-    return lists;
-}
-
 int RepresentativeSection(int standard, int family) {
     if (family == 0) return 4;
     const bool aisc = standard != kSectionStandardCisc;
     return aisc && family == 1 ? 5 : 0;
 }
 
-void BuildSectionIconLists(SectionModel& model) {
+SectionIconLists BuildSectionIconLists(SectionModel& model) {
+    SectionIconLists lists{};
     model.fitToIconBox = true;
     SectionCatalogue scratch;
     for (int i = 0; i < kSectionIconListCount; ++i) {
@@ -43,6 +39,7 @@ void BuildSectionIconLists(SectionModel& model) {
             os::ImageList_Add(list, picture, nullptr);
             os::DeleteObject(picture);
         }
-        SectionIconLists()[static_cast<std::size_t>(i)] = list;
+        lists[static_cast<std::size_t>(i)] = list;
     }
+    return lists;
 }

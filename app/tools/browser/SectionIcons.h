@@ -10,16 +10,16 @@
 class SectionModel;
 
 // Index: the browser's catalogue entry: 0 AISC v15.0 US customary (code 0),
-// 1 AISC v15.0 metric (36), 2 Canadian (33). Null until built.
+// 1 AISC v15.0 metric (36), 2 Canadian (33). The browser keeps them.
 inline constexpr int kSectionIconListCount = 3;
-std::array<os::HIMAGELIST, kSectionIconListCount>& SectionIconLists();
+using SectionIconLists = std::array<os::HIMAGELIST, kSectionIconListCount>;
 
 // The section a family's icon shows: section 4 of the W shapes (5 of the
 // AISC M shapes), else the first.
 int RepresentativeSection(int standard, int family);
 
-// Makes the three lists anew and stores them in SectionIconLists. Leaves the
+// Makes the three lists anew and returns them. Leaves the
 // model with `fitToIconBox` set and the last family rendered loaded. A
 // picture that cannot be made ends its list there, so no row ever shows
 // another family's outline.
-void BuildSectionIconLists(SectionModel& model);
+SectionIconLists BuildSectionIconLists(SectionModel& model);

@@ -45,14 +45,14 @@ protected:
         Open(u"PdfImportHost", 500, 400);
         folder = fs::path(::testing::TempDir()) / "media_pdf";
         fs::create_directories(folder);
-        PdfImportConfig() = PdfImportSettings{};
-        PdfImportConfig().library = Utf8ToWide(FAKE_PDF_LIBRARY);
+        settings = PdfImportSettings{};
+        settings.library = Utf8ToWide(FAKE_PDF_LIBRARY);
     }
     void TearDown() override {
-        PdfImportConfig() = PdfImportSettings{};
         fs::remove_all(folder);
         Close();
     }
+    PdfImportSettings settings;
     std::u16string Write(const char* name, const std::string& bytes) {
         const fs::path p = folder / name;
         std::FILE* f = std::fopen(p.c_str(), "wb");
@@ -77,14 +77,14 @@ protected:
 };
 
 TEST_F(PdfImportTest, EachPageIsPlacedAtItsSizeAsARecordOfItsOwn) {
-    EXPECT_TRUE(ImportPdfPage(window, Write("a.pdf", OnePagePdf(144, 72))));
+    EXPECT_TRUE(ImportPdfPage(window, Write("a.pdf", OnePagePdf(144, 72)), settings));
     DrHandle first = drDrwGetObjectByName(drawing, 6, u"Sample image");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(drPropGetInt(first, DR_PROP_IMAGE_WIDTH), 300);  // 2 in at 150 dpi
     EXPECT_EQ(drPropGetInt(first, DR_PROP_IMAGE_HEIGHT), 150);
     EXPECT_EQ(Entities(), 1);
     // A second file gets its own record: its own page, not the first again.
-    EXPECT_TRUE(ImportPdfPage(window, Write("b.pdf", OnePagePdf(72, 36))));
+    EXPECT_TRUE(ImportPdfPage(window, Write("b.pdf", OnePagePdf(72, 36)), settings));
     DrHandle second = drDrwGetObjectByName(drawing, 6, u"Sample image 2");
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(drPropGetInt(second, DR_PROP_IMAGE_WIDTH), 150);
@@ -102,16 +102,16 @@ TEST_F(PdfImportTest, EveryFailureShowsOneMessageAndPlacesNothing) {
                  {"damaged.pdf", OnePagePdf(72, 72, "%%Damaged\n"), u"The PDF page could not be read."}};
     for (const auto& c : cases) {
         ExpectMessage(c.message);
-        EXPECT_FALSE(ImportPdfPage(window, Write(c.file, c.bytes))) << c.file;
+        EXPECT_FALSE(ImportPdfPage(window, Write(c.file, c.bytes), settings)) << c.file;
     }
     // The password is a setting: a refused one opens nothing.
-    PdfImportConfig().password = "wrong";
+    settings.password = "wrong";
     ExpectMessage(u"The PDF file could not be opened.");
-    EXPECT_FALSE(ImportPdfPage(window, Write("a.pdf", OnePagePdf(144, 72))));
+    EXPECT_FALSE(ImportPdfPage(window, Write("a.pdf", OnePagePdf(144, 72)), settings));
     // Without the library.
-    PdfImportConfig() = PdfImportSettings{};
+    settings = PdfImportSettings{};
     ExpectMessage(u"The PDF library could not be loaded.");
-    EXPECT_FALSE(ImportPdfPage(window, Write("a.pdf", OnePagePdf(144, 72))));
+    EXPECT_FALSE(ImportPdfPage(window, Write("a.pdf", OnePagePdf(144, 72)), settings));
     EXPECT_EQ(Entities(), 0);
     EXPECT_EQ(drDrwCountObjects(drawing, 6), 0);
 }
@@ -240,12 +240,12 @@ class PdfRendererTest : public PdfImportTest {
 protected:
     void SetUp() override {
         PdfImportTest::SetUp();
-        PdfImportConfig().library = Utf8ToWide(FERRO_PDF_LIBRARY);
+        settings.library = Utf8ToWide(FERRO_PDF_LIBRARY);
     }
     // The library's PNG of the page at 150 dpi, decoded; the bytes are saved
     // beside the test's other files for people to look at.
     int Render(const std::u16string& path, std::vector<std::uint8_t>& pixels, int* w, int* h, int page = 1) {
-        os::HMODULE library = os::LoadLibrary(PdfImportConfig().library.c_str());
+        os::HMODULE library = os::LoadLibrary(settings.library.c_str());
         if (!library) return -1;
         auto render = os::GetProcAddressAs<FerroPdfRenderPageFn>(library, kFerroPdfRenderPage);
         auto release = os::GetProcAddressAs<FerroPdfFreeFn>(library, kFerroPdfFree);
@@ -269,7 +269,7 @@ TEST_F(PdfRendererTest, PageOneIsPlacedAtItsSizeWithItsDrawing) {
     // 2 x 1 in with a black 0.5 x 0.25 in rectangle 0.5 in from the left and
     // 0.25 in from the bottom; the width, 300.6 pixels, rounds to the nearest.
     const std::u16string path = Write("drawn.pdf", DrawnPdf(144.3, 72, "0 0 0 rg 36 18 36 18 re f"));
-    EXPECT_TRUE(ImportPdfPage(window, path));
+    EXPECT_TRUE(ImportPdfPage(window, path, settings));
     DrHandle image = drDrwGetObjectByName(drawing, 6, u"Sample image");
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(drPropGetInt(image, DR_PROP_IMAGE_WIDTH), 301);
@@ -298,11 +298,11 @@ TEST_F(PdfRendererTest, PageOneIsPlacedAtItsSizeWithItsDrawing) {
 
 TEST_F(PdfRendererTest, AnOpenPasswordIsPassedAndChecked) {
     const std::u16string path = Write("locked.pdf", EncryptedPdf("byyklco3008"));
-    EXPECT_TRUE(ImportPdfPage(window, path));
+    EXPECT_TRUE(ImportPdfPage(window, path, settings));
     EXPECT_EQ(drPropGetInt(drDrwGetObjectByName(drawing, 6, u"Sample image"), DR_PROP_IMAGE_WIDTH), 150);
-    PdfImportConfig().password = "wrong";
+    settings.password = "wrong";
     ExpectMessage(u"The PDF file could not be opened.");
-    EXPECT_FALSE(ImportPdfPage(window, path));
+    EXPECT_FALSE(ImportPdfPage(window, path, settings));
     EXPECT_EQ(Entities(), 1);
 }
 
@@ -322,7 +322,7 @@ TEST_F(PdfRendererTest, EveryFailureShowsOneMessageAndPlacesNothing) {
     };
     for (const auto& c : cases) {
         ExpectMessage(c.message);
-        EXPECT_FALSE(ImportPdfPage(window, Write(c.file, c.bytes))) << c.file;
+        EXPECT_FALSE(ImportPdfPage(window, Write(c.file, c.bytes), settings)) << c.file;
     }
     EXPECT_EQ(Entities(), 0);
     EXPECT_EQ(drDrwCountObjects(drawing, 6), 0);

@@ -265,12 +265,12 @@ TEST_F(CadView3dTest, WireframeOutlinesTheTrianglesInsteadOfFillingThem) {
     RenderGlFrame(view);
     Save(Frame(), "box_shaded.png");
     const int shaded = reddish();
-    EXPECT_FALSE(SceneWireframe()) << "off unless turned on";
-    SceneWireframe() = true;
+    EXPECT_FALSE(view.wireframe) << "off unless turned on";
+    view.wireframe = true;
     RenderGlFrame(view);
     Save(Frame(), "box_wireframe.png");
     const int outlined = reddish();
-    SceneWireframe() = false;
+    view.wireframe = false;
     EXPECT_GT(shaded, 2000);
     EXPECT_GT(outlined, 50);
     EXPECT_LT(outlined * 4, shaded);

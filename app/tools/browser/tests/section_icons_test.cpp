@@ -131,8 +131,7 @@ bool SamePicture(os::HIMAGELIST list, int index, SectionModel& m) {
 TEST(SectionIcons, EveryCatalogueGetsOneIconPerFamily) {
     os::headless::Session session;
     SectionModel model;
-    BuildSectionIconLists(model);
-    const auto lists = SectionIconLists();
+    const SectionIconLists lists = BuildSectionIconLists(model);
     EXPECT_EQ(os::ImageList_GetImageCount(lists[0]), 14);
     EXPECT_EQ(os::ImageList_GetImageCount(lists[1]), 14);
     EXPECT_EQ(os::ImageList_GetImageCount(lists[2]), 21);
@@ -154,9 +153,9 @@ TEST(SectionIcons, EveryCatalogueGetsOneIconPerFamily) {
     }
 
     // A second build makes new lists.
-    BuildSectionIconLists(model);
+    const SectionIconLists again = BuildSectionIconLists(model);
     for (int i = 0; i < kSectionIconListCount; ++i)
-        EXPECT_NE(SectionIconLists()[static_cast<std::size_t>(i)], lists[static_cast<std::size_t>(i)]);
+        EXPECT_NE(again[static_cast<std::size_t>(i)], lists[static_cast<std::size_t>(i)]);
 
     QImage sheet(21 * 70, 3 * 70, QImage::Format_RGB32);
     sheet.fill(Qt::white);

@@ -33,8 +33,6 @@ protected:
         os::headless::PumpMessages();
         RenderModes().clear();
     }
-    void TearDown() override { SetCadViewRenderModeHook(nullptr); }
-
     int Count(os::HWND list) const { return static_cast<int>(os::SendMessage(list, os::LB_GETCOUNT, 0, 0)); }
     int Selected(os::HWND list) const { return static_cast<int>(os::SendMessage(list, os::LB_GETCURSEL, 0, 0)); }
 
@@ -75,7 +73,7 @@ TEST_F(SteelSecWndTest, ShowsTheFirstCatalogueAfterCreation) {
     EXPECT_EQ(browser.SectionRowText(0), u"W44X335");
     EXPECT_EQ(browser.FamilyRowText(13), u"PIPE_Imp_13");
     EXPECT_EQ(browser.PropertyRowText(21), u"");
-    EXPECT_EQ(browser.iconList, SectionIconLists()[0]);
+    EXPECT_EQ(browser.iconList, browser.IconLists()[0]);
     EXPECT_FALSE(browser.model.fitToIconBox);
     EXPECT_EQ(browser.backgroundColour, 0xEAECEDu);
     EXPECT_EQ(browser.Create(nullptr, host, 30, 600, 500), browser.window);
@@ -100,7 +98,7 @@ TEST_F(SteelSecWndTest, PickingACatalogueReloadsFamiliesSectionsAndIcons) {
     EXPECT_EQ(browser.FamilyRowText(0), u"W");
     EXPECT_EQ(browser.FamilyRowText(20), u"HSS_A500_RND");
     EXPECT_EQ(browser.SectionRowText(0), u"W1100x499");
-    EXPECT_EQ(browser.iconList, SectionIconLists()[2]);
+    EXPECT_EQ(browser.iconList, browser.IconLists()[2]);
     EXPECT_EQ(browser.databaseStandard, 33);
     EXPECT_EQ(os::ImageList_GetImageCount(browser.iconList), 21);
 
@@ -111,7 +109,7 @@ TEST_F(SteelSecWndTest, PickingACatalogueReloadsFamiliesSectionsAndIcons) {
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[0], u"Mass=499.00");
     EXPECT_EQ(rows[1], u"d=1120.00");
-    EXPECT_EQ(browser.iconList, SectionIconLists()[1]);
+    EXPECT_EQ(browser.iconList, browser.IconLists()[1]);
     EXPECT_FALSE(browser.model.fitToIconBox);
 }
 
@@ -160,13 +158,13 @@ TEST_F(SteelSecWndTest, OtherCataloguesRefillTheListsFromTheUnchangedModel) {
 TEST_F(SteelSecWndTest, RenderEntriesSwitchTheCadViewAndLeaveTheLists) {
     Choose(browser.familyList, 2);
     Choose(browser.databaseCombo, 8);  // no hook installed: nothing happens
-    SetCadViewRenderModeHook([](int32_t kind) { RenderModes().push_back(kind); });
+    browser.SetRenderModeHook([](int32_t kind) { RenderModes().push_back(kind); });
     for (int choice = 8; choice <= 11; ++choice) Choose(browser.databaseCombo, choice);
     EXPECT_EQ(RenderModes(), (std::vector<int32_t>{0, 1, 2, 3}));
     EXPECT_EQ(Count(browser.familyList), 14);
     EXPECT_EQ(Selected(browser.familyList), 2);
     EXPECT_EQ(browser.SectionRowText(0), u"S24X121");
-    EXPECT_EQ(browser.iconList, SectionIconLists()[0]);
+    EXPECT_EQ(browser.iconList, browser.IconLists()[0]);
 }
 
 TEST_F(SteelSecWndTest, ResizePlacesTheControlsByTheTable) {
