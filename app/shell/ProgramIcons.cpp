@@ -27,20 +27,10 @@ std::vector<uint32_t> DrawProgramIcon(int n) {
     return px;
 }
 
-os::HICON g_icons[2] = {};
-int g_sides[2] = {};
-
 }  // namespace
 
 os::HICON ProgramIcon(int id, int side) {
     if ((id != kLargeIconId && id != kSmallIconId) || side < 8 || side > 256) return nullptr;
-    const int slot = id == kLargeIconId ? 0 : 1;
-    os::HICON& icon = g_icons[slot];
-    // A session of the layer started since (every test starts one) forgets icons.
-    if (!icon || g_sides[slot] != side || !os::GetIconPixels(icon, nullptr, nullptr, nullptr)) {
-        const std::vector<uint32_t> px = DrawProgramIcon(side);
-        icon = os::CreateIconFromPixels(side, side, px.data());
-        g_sides[slot] = side;
-    }
-    return icon;
+    const std::vector<uint32_t> px = DrawProgramIcon(side);
+    return os::CreateIconFromPixels(side, side, px.data());
 }

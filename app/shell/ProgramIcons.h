@@ -1,5 +1,6 @@
 // The program's icons: 107 the large one (32 x 32), 108 the small one
-// (16 x 16), drawn when first asked for in each session of the layer.
+// (16 x 16). Each call draws a new icon, which the layer's session owns; the
+// main window's class asks once per start.
 #pragma once
 
 #include "core/types.h"

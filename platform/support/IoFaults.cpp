@@ -1,39 +1,30 @@
 // The fault seam's counters.
 #include "support/IoFaults.h"
 
-namespace {
+bool IoFaultSeam::armed_ = false;
+IoFaultKind IoFaultSeam::kind_ = IoFaultKind::kTransfer;
+uint64_t IoFaultSeam::failAt_ = 0;
+uint64_t IoFaultSeam::seen_ = 0;
+bool IoFaultSeam::fired_ = false;
 
-IoFaultKind g_kind = IoFaultKind::kTransfer;
-uint64_t g_failAt = 0;
-uint64_t g_seen = 0;
-bool g_fired = false;
-
-}  // namespace
-
-namespace io_faults_detail {
-
-bool g_armed = false;
-
-bool Hit(IoFaultKind kind) {
-    if (kind != g_kind) return false;
-    ++g_seen;
-    if (g_failAt == 0 || g_seen != g_failAt) return false;
-    g_fired = true;
+bool IoFaultSeam::Count(IoFaultKind kind) {
+    if (kind != kind_) return false;
+    ++seen_;
+    if (failAt_ == 0 || seen_ != failAt_) return false;
+    fired_ = true;
     return true;
 }
 
-}  // namespace io_faults_detail
-
 void ArmIoFault(IoFaultKind kind, uint64_t n) {
-    g_kind = kind;
-    g_failAt = n;
-    g_seen = 0;
-    g_fired = false;
-    io_faults_detail::g_armed = true;
+    IoFaultSeam::kind_ = kind;
+    IoFaultSeam::failAt_ = n;
+    IoFaultSeam::seen_ = 0;
+    IoFaultSeam::fired_ = false;
+    IoFaultSeam::armed_ = true;
 }
 
-void DisarmIoFault() { io_faults_detail::g_armed = false; }
+void DisarmIoFault() { IoFaultSeam::armed_ = false; }
 
-uint64_t IoFaultEventsSeen() { return g_seen; }
+uint64_t IoFaultEventsSeen() { return IoFaultSeam::seen_; }
 
-bool IoFaultFired() { return g_fired; }
+bool IoFaultFired() { return IoFaultSeam::fired_; }

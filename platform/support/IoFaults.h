@@ -13,10 +13,22 @@ enum class IoFaultKind : int {
     kBuffer = 1,    // buffers a reader sizes by counts it read (IoFaultBufferAllocation)
 };
 
-namespace io_faults_detail {
-extern bool g_armed;
-bool Hit(IoFaultKind kind);
-}  // namespace io_faults_detail
+// The seam's state, reached only through the functions below.
+class IoFaultSeam {
+    friend void ArmIoFault(IoFaultKind kind, uint64_t n);
+    friend void DisarmIoFault();
+    friend uint64_t IoFaultEventsSeen();
+    friend bool IoFaultFired();
+    friend bool IoFaultHit(IoFaultKind kind);
+
+    static bool Count(IoFaultKind kind);
+
+    static bool armed_;
+    static IoFaultKind kind_;
+    static uint64_t failAt_;
+    static uint64_t seen_;
+    static bool fired_;
+};
 
 // Counts the events of kind from now on; the n-th (from 1) fails. n == 0
 // only counts.
@@ -27,7 +39,7 @@ uint64_t IoFaultEventsSeen();
 bool IoFaultFired();
 
 // True when this event is the one armed to fail: the caller fails it.
-inline bool IoFaultHit(IoFaultKind kind) { return io_faults_detail::g_armed && io_faults_detail::Hit(kind); }
+inline bool IoFaultHit(IoFaultKind kind) { return IoFaultSeam::armed_ && IoFaultSeam::Count(kind); }
 
 // Where a reader allocates a buffer sized by what it read: throws
 // std::bad_alloc, as the allocation would, when this one is armed to fail.
