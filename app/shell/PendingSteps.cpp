@@ -9,10 +9,9 @@
 void CreatePanes(os::HINSTANCE instance, os::HWND parent, int top, int paneHeight, int width) {
     theApp.SectionBrowser().Create(instance, parent, top, theApp.BrowserWidth(), paneHeight - theApp.ToolsHeight());
     CPropGridWndAF& input = theApp.InputWindow();
-    input.headerSettings = &theApp.DisplayPane().headerSettings;
-    input.styleSettings = &theApp.DisplayPane().styleSettings;
-    input.bannerItems = &theApp.DisplayPane().bannerItems;
-    input.onInputChanged = [](int a, int b, int c) { return theApp.OnInputPageChanged(a, b, c); };
+    input.SetRecords(&theApp.DisplayPane().HeaderSettings(), &theApp.DisplayPane().StyleSettings(),
+                     &theApp.DisplayPane().BannerItems());
+    input.OnInputChanged() = [](int a, int b, int c) { return theApp.OnInputPageChanged(a, b, c); };
     theApp.InputWindow().Create(instance, parent, theApp.BrowserWidth(), top, theApp.InputWidth(),
                                 paneHeight - theApp.ToolsHeight());
     CreateToolPanes(instance, parent, top, paneHeight, width);

@@ -42,6 +42,12 @@ public:
 
     static os::LRESULT StaticWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
 
+    const ToolWndFrame& Frame() const { return frame; }
+    const std::string& InfoLine() const { return infoLine; }
+
+private:
+    friend class CDispWndAF;  // the pane places its panel and clears it
+
     ToolWndFrame frame;
     std::string infoLine;
 };
@@ -77,6 +83,35 @@ public:
     void SetupLinearSolutionGrid();
     void FillInteractionComparisonGrid();
 
+    // The main CAD window and its own window, which the CAD view shows; set
+    // before Create.
+    void SetCadWindows(DrHandle window, os::HWND viewWindow) {
+        cadWindow = window;
+        cadViewWindow = viewWindow;
+    }
+    os::HWND ViewerWindow() const { return viewerWindow; }
+    os::HWND GridWindow() const { return gridWindow; }
+    os::HWND PanelWindow() const { return panelWindow; }
+    CItemDispWndAF& Panel() { return panel; }
+    CChartViewer& Viewer() { return viewer; }
+    CTracklabel& Chart() { return chart; }
+    // The window shown (PaneView), applied at the next Resize.
+    int DisplayMode() const { return displayMode; }
+    void SetDisplayMode(int mode) { displayMode = mode; }
+    int ChartCode() const { return chartCode; }
+    // The records the pane owns and the tools and the input window work on.
+    CurveData& Curves() { return curves; }
+    LinearSystem& System() { return linearSystem; }
+    DesignHeaderSettings& HeaderSettings() { return headerSettings; }
+    ChartStyleSettings& StyleSettings() { return styleSettings; }
+    const PierInteractionChart& PierChart() const { return pierChart; }
+    BannerItemList& BannerItems() { return bannerItems; }
+    SectionOutlineInput& SectionInput() { return sectionInput; }
+    InflAreaInput& InflAreaRecord() { return inflAreaInput; }
+
+    static InflAreaInput InitialInflAreaInput();
+
+private:
     os::HINSTANCE instance = nullptr;
     os::HWND parent = nullptr;
     DrHandle cadWindow = nullptr;
@@ -99,6 +134,4 @@ public:
     BannerItemList bannerItems;      // the design information's formulas
     SectionOutlineInput sectionInput;
     InflAreaInput inflAreaInput = InitialInflAreaInput();
-
-    static InflAreaInput InitialInflAreaInput();
 };

@@ -62,6 +62,22 @@ public:
 
     static os::LRESULT StaticWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
 
+    // The records the grid edits (not owned); set before Create.
+    void SetRecords(DesignHeaderSettings* header, ChartStyleSettings* style, BannerItemList* banner) {
+        headerSettings = header;
+        styleSettings = style;
+        bannerItems = banner;
+    }
+    // Called with every edit written back.
+    std::function<int(int, int, int)>& OnInputChanged() { return onInputChanged; }
+    // The selected tool, which picks the page at the next Resize.
+    void SetInputPage(int tool) { inputPage = tool; }
+    int InputPage() const { return inputPage; }
+    os::HWND PropGridWindow() const { return propGridWindow; }
+    os::HWND CoordGridWindow() const { return coordGridWindow; }
+    os::HWND InputGroupWindow() const { return inputGroupWindow; }
+
+private:
     os::HINSTANCE instance = nullptr;
     os::HWND parent = nullptr;
     os::HWND window = nullptr;
@@ -78,7 +94,6 @@ public:
     BannerItemList* bannerItems = nullptr;           // not owned
     int inputPage = 0;                               // the selected tool
 
-private:
     os::LRESULT WndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
     void OnItemChanged(os::HWND grid, int index);
     void Paint(os::HWND hwnd);

@@ -30,13 +30,13 @@ void LeaveSpecialRendering(FerroluxApp& app) {
     drWndRedraw(app.CadWindow());
 }
 
-void ShowHelpCaption(FerroluxApp& app, const char* caption) { app.DisplayPane().panel.SetInfoLine(caption); }
+void ShowHelpCaption(FerroluxApp& app, const char* caption) { app.DisplayPane().Panel().SetInfoLine(caption); }
 
 void ShowChart(FerroluxApp& app, const char* title, int kind) {
     CDispWndAF& display = app.DisplayPane();
     ChartCurveSet set;
-    set.curveCount = display.curves.curveCount;
-    set.curves = display.curves.curves;
+    set.curveCount = display.Curves().curveCount;
+    set.curves = display.Curves().curves;
     set.xAxisTitle = "X-Axis Title";
     set.yAxisTitle = "Y-Axis Title";
     set.chartTitle = title;
@@ -48,8 +48,8 @@ void ShowChart(FerroluxApp& app, const char* title, int kind) {
 // its top-left 400 x 280. Until the design-input window has filled the list
 // there is nothing to show (an empty banner is a black page).
 void ShowDesignBanner(FerroluxApp& app) {
-    if (app.DisplayPane().bannerItems.count <= 0) return;
-    os::HBITMAP banner = RenderBannerBitmap("Dummy String", &app.DisplayPane().bannerItems);
+    if (app.DisplayPane().BannerItems().count <= 0) return;
+    os::HBITMAP banner = RenderBannerBitmap("Dummy String", &app.DisplayPane().BannerItems());
     if (!banner) return;
     os::HBITMAP picture = CopyBitmapRect(os::Rect{0, 0, kDesignPictureWidth, kDesignPictureHeight}, banner);
     os::DeleteObject(banner);
@@ -122,10 +122,10 @@ constexpr ToolDisplay kToolDisplays[kToolCount] = {
 }  // namespace
 
 int FerroluxApp::OnToolSelected(int tool, int kind) {
-    inputWindow.inputPage = tool;
+    inputWindow.SetInputPage(tool);
     if (tool < 0 || tool >= kToolCount) return 1;
     const ToolDisplay& shown = kToolDisplays[tool];
-    if (shown.view != kKeepView) displayPane.displayMode = shown.view;
+    if (shown.view != kKeepView) displayPane.SetDisplayMode(shown.view);
     if (shown.step) shown.step(*this, kind);
     if (shown.help) ShowHelpCaption(*this, shown.help);
     if (shown.chart) ShowChart(*this, shown.chart, kind);
@@ -149,7 +149,7 @@ int FerroluxApp::ApplyCalibrationScale(int, int) {
 int FerroluxApp::OnInputPageChanged(int, int, int) {
     toolsPane.ShowTool(kToolDesInfo, kViewChart);
     toolsPane.TabStrip().SelectTab(kToolDesInfo);
-    displayPane.displayMode = kViewChart;
+    displayPane.SetDisplayMode(kViewChart);
     displayPane.SetChartType(kInteractionChart);
     return 1;
 }
@@ -157,10 +157,10 @@ int FerroluxApp::OnInputPageChanged(int, int, int) {
 int FerroluxApp::OnSectionPageChanged(int, int flag, int page) {
     if (flag) return 1;
     if (page == 0) {
-        displayPane.displayMode = kViewGrid;
+        displayPane.SetDisplayMode(kViewGrid);
         displayPane.FillInteractionComparisonGrid();
     } else if (page > 0) {
-        displayPane.displayMode = kViewChart;
+        displayPane.SetDisplayMode(kViewChart);
         displayPane.SetChartType(page);
     }
     return 1;

@@ -16,25 +16,24 @@ void CreateToolPanes(os::HINSTANCE instance, os::HWND parent, int top, int paneH
     FerroluxApp& app = theApp;
     app.BindToolCallbacks();
     // Kept by the browser, which calls it nowhere.
-    app.SectionBrowser().pageChangedCallback = [&app](int32_t first, int32_t flag, int32_t page) {
+    app.SectionBrowser().PageChangedCallback() = [&app](int32_t first, int32_t flag, int32_t page) {
         return app.OnSectionPageChanged(first, flag, page);
     };
     CDispWndAF& display = app.DisplayPane();
-    display.cadWindow = app.CadWindow();
-    display.cadViewWindow = app.CadViewWindow();
+    display.SetCadWindows(app.CadWindow(), app.CadViewWindow());
     const int left = LeftColumnWidth();
     display.Create(instance, parent, left, top, width - left, paneHeight);
     CToolsWndAF& tools = app.ToolsPane();
-    tools.InflArea().SetInput(&display.inflAreaInput);
+    tools.InflArea().SetInput(&display.InflAreaRecord());
     tools.InflArea().SetPictureModule(app.ResourceModules()[0]);
     for (CEqnToolWnd* tool : std::initializer_list<CEqnToolWnd*>{
              &tools.EqnGraph(), &tools.EqnContour(), &tools.EqnSurface(), &tools.CurveFit(), &tools.FuncIntegrate()})
-        tool->SetCurveStorage(&display.curves);
-    tools.DesInfo().SetCurveStorage(&display.curves);
+        tool->SetCurveStorage(&display.Curves());
+    tools.DesInfo().SetCurveStorage(&display.Curves());
     tools.NonLinSolver().SetResourceModule(ResourceModule);
-    tools.LinSolver().SetSystem(&display.linearSystem);
+    tools.LinSolver().SetSystem(&display.System());
     tools.PolySolver().SetResourceModule(ResourceModule);
-    tools.SetViewWindows({app.CadViewWindow(), display.viewerWindow, display.gridWindow, display.panelWindow});
+    tools.SetViewWindows({app.CadViewWindow(), display.ViewerWindow(), display.GridWindow(), display.PanelWindow()});
     tools.CreateToolWindows(instance, parent, 0, top + paneHeight - app.ToolsHeight(), left, app.ToolsHeight());
     tools.InflArea().SetEngineWindow(app.CadWindow());
 }

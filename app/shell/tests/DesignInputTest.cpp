@@ -45,10 +45,8 @@ protected:
         host = CreateWindow(u"DesignInputHost", u"Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 700, nullptr,
                             nullptr, nullptr, nullptr);
         ASSERT_TRUE(host);
-        input.headerSettings = &header;
-        input.styleSettings = &style;
-        input.bannerItems = &banner;
-        input.onInputChanged = [this](int a, int b, int c) {
+        input.SetRecords(&header, &style, &banner);
+        input.OnInputChanged() = [this](int a, int b, int c) {
             calls.push_back({a, b, c});
             return 1;
         };
@@ -61,18 +59,18 @@ protected:
         Shutdown();
     }
     const PropGridEntry& Entry(int index) {
-        const LRESULT r = SendMessage(input.propGridWindow, LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
+        const LRESULT r = SendMessage(input.PropGridWindow(), LB_GETITEMDATA, static_cast<WPARAM>(index), 0);
         EXPECT_NE(r, LB_ERR);
         return *reinterpret_cast<const PropGridEntry*>(r);
     }
     std::u16string Text(int index) { return reinterpret_cast<const char16_t*>(Entry(index).value); }
     // Types the text into the row's edit box and commits it with Enter, as the user does.
     void EditRow(int index, const std::u16string& text) {
-        SendMessage(input.propGridWindow, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessage(input.PropGridWindow(), LB_SETCURSEL, static_cast<WPARAM>(index), 0);
         headless::PumpMessages();
         headless::KeyPress(VK_TAB);
         headless::PumpMessages();
-        const HWND list = GetDlgItem(input.propGridWindow, 2000);
+        const HWND list = GetDlgItem(input.PropGridWindow(), 2000);
         const HWND edit = GetFocus();
         ASSERT_TRUE(edit);
         ASSERT_EQ(GetParent(edit), list);
@@ -83,15 +81,15 @@ protected:
     // The grid's own notification of a changed entry, as its choosers send it.
     void Notify(int index) {
         PropGridNotify n;
-        n.hdr.hwndFrom = input.propGridWindow;
+        n.hdr.hwndFrom = input.PropGridWindow();
         n.hdr.code = PGN_ITEMCHANGED;
         n.index = index;
         SendMessage(input.Window(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&n));
     }
     void SetEntry(int index, PropGridEntry e) {
-        ASSERT_NE(
-            SendMessage(input.propGridWindow, LB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&e)),
-            LB_ERR);
+        ASSERT_NE(SendMessage(input.PropGridWindow(), LB_SETITEMDATA, static_cast<WPARAM>(index),
+                              reinterpret_cast<LPARAM>(&e)),
+                  LB_ERR);
     }
 
     HMODULE grid = nullptr;
@@ -126,7 +124,7 @@ TEST_F(DesignInputTest, CreationFillsTheRecordsTheRowsAndBothPages) {
     EXPECT_EQ(banner.items[4].y, 780);
 
     // The eleven rows in store order, with their values.
-    EXPECT_EQ(SendMessage(input.propGridWindow, LB_GETCOUNT, 0, 0), kDesignInputRows);
+    EXPECT_EQ(SendMessage(input.PropGridWindow(), LB_GETCOUNT, 0, 0), kDesignInputRows);
     const char16_t* labels[] = {u"Pier Width",   u"Pier Thickness", u"Design Code", u"Design Unit",
                                 u"PierID",       u"Static Field",   u"Show Set1",   u"Show Set2",
                                 u"Show Symbol2", u"Choose color",   u"Choose file"};
@@ -143,10 +141,10 @@ TEST_F(DesignInputTest, CreationFillsTheRecordsTheRowsAndBothPages) {
     EXPECT_EQ(std::u16string(file->path), u"Image_Resource\\Quorvant\\Logo_Name_QV_V0TS_120x50.png");
     EXPECT_EQ(std::u16string(file->defaultExtension), u"png");
 
-    ASSERT_TRUE(input.inputGroupWindow);
-    EXPECT_EQ(GetDlgItem(input.Window(), kInputGroupId), input.inputGroupWindow);
-    EXPECT_EQ(GetDlgItem(input.Window(), kCoordGridId), input.coordGridWindow);
-    ASSERT_TRUE(input.coordGridWindow);
+    ASSERT_TRUE(input.InputGroupWindow());
+    EXPECT_EQ(GetDlgItem(input.Window(), kInputGroupId), input.InputGroupWindow());
+    EXPECT_EQ(GetDlgItem(input.Window(), kCoordGridId), input.CoordGridWindow());
+    ASSERT_TRUE(input.CoordGridWindow());
     EXPECT_EQ(ClassOf(input.Window()), u"PropGridWndAF");
     EXPECT_EQ(input.Create(nullptr, host, 0, 0, 10, 10), input.Window()) << "a second Create keeps the window";
 }
@@ -157,23 +155,23 @@ TEST_F(DesignInputTest, TheSelectedToolPicksThePageAtTheNextLayout) {
         bool gridShown;
     };
     for (const Case c : {Case{0, false}, Case{2, true}, Case{3, true}, Case{12, false}, Case{1, false}}) {
-        input.inputPage = c.tool;
+        input.SetInputPage(c.tool);
         input.Resize(306, 26, 280, 508);
-        EXPECT_EQ(IsWindowVisible(input.propGridWindow) != 0, c.gridShown) << c.tool;
-        EXPECT_EQ(IsWindowVisible(input.coordGridWindow) != 0, !c.gridShown) << c.tool;
+        EXPECT_EQ(IsWindowVisible(input.PropGridWindow()) != 0, c.gridShown) << c.tool;
+        EXPECT_EQ(IsWindowVisible(input.CoordGridWindow()) != 0, !c.gridShown) << c.tool;
         Rect r;
-        GetWindowRect(c.gridShown ? input.propGridWindow : input.coordGridWindow, &r);
+        GetWindowRect(c.gridShown ? input.PropGridWindow() : input.CoordGridWindow(), &r);
         EXPECT_EQ(r.Width(), 280 - 27) << c.tool;
         EXPECT_EQ(r.Height(), c.gridShown ? 508 - 34 : 508 - 39) << c.tool;
     }
     Rect group;
-    GetWindowRect(input.inputGroupWindow, &group);
+    GetWindowRect(input.InputGroupWindow(), &group);
     EXPECT_EQ(group.Width(), 280 - 15);
     EXPECT_EQ(group.Height(), 508 - 13);
 }
 
 TEST_F(DesignInputTest, EditsAreStoredAndEachCallsTheApplicationOnce) {
-    input.inputPage = 2;
+    input.SetInputPage(2);
     input.Resize(306, 26, 280, 508);
     EditRow(kRowPierWidth, u"2500");
     EXPECT_DOUBLE_EQ(header.pierWidth, 2500);
@@ -225,17 +223,17 @@ TEST_F(DesignInputTest, EditsAreStoredAndEachCallsTheApplicationOnce) {
 }
 
 TEST_F(DesignInputTest, RefillingEmptiesTheGridInsteadOfMakingAnother) {
-    const HWND first = input.propGridWindow;
+    const HWND first = input.PropGridWindow();
     header.pierWidth = 1234.5;
     input.FillDesignInputs();
-    EXPECT_EQ(input.propGridWindow, first);
+    EXPECT_EQ(input.PropGridWindow(), first);
     EXPECT_EQ(SendMessage(first, LB_GETCOUNT, 0, 0), kDesignInputRows);
     EXPECT_EQ(Text(kRowPierWidth), u"1234.5");
     int grids = 0;
     for (HWND child = GetWindow(input.Window(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
         if (ClassOf(child) == u"PropGridCtl") ++grids;
     EXPECT_EQ(grids, 1);
-    input.onInputChanged = nullptr;
+    input.OnInputChanged() = nullptr;
     Notify(kRowPierWidth);
     EXPECT_TRUE(calls.empty()) << "no callback once released";
     input.Destroy();

@@ -52,8 +52,8 @@ protected:
         cadView = os::CreateWindowEx(0, u"PaneHost", u"", os::WS_CHILD | os::WS_VISIBLE, 586, 26, 1014, 828, main,
                                      nullptr, nullptr, nullptr);
         ASSERT_TRUE(display.Create(nullptr, main, 586, 26, 1014, 828));
-        tools.SetViewWindows({cadView, display.viewerWindow, display.gridWindow, display.panelWindow});
-        tools.LinSolver().SetSystem(&display.linearSystem);
+        tools.SetViewWindows({cadView, display.ViewerWindow(), display.GridWindow(), display.PanelWindow()});
+        tools.LinSolver().SetSystem(&display.System());
         for (int tool = 0; tool < kToolCount; ++tool)
             *tools.Callback(tool) = [this](int t, int kind) {
                 calls.emplace_back(t, kind);
@@ -120,10 +120,10 @@ TEST_F(PaneTest, StartsOnTheFirstToolWithTheCadViewAndNoCallback) {
     EXPECT_EQ(std::u16string(name), u"PolynomSolverWndAF");
     for (int tool = 0; tool < kToolCount; ++tool) EXPECT_EQ(tools.Frame(tool)->captionHeight, 24);
 
-    EXPECT_EQ(std::u16string(display.panel.frame.title), u"DESIGN INFO");
-    EXPECT_EQ(display.panel.infoLine.size(), 69u);
-    EXPECT_EQ(display.displayMode, 0);
-    EXPECT_EQ(os::GetDlgCtrlID(display.gridWindow), 711);
+    EXPECT_EQ(std::u16string(display.Panel().Frame().title), u"DESIGN INFO");
+    EXPECT_EQ(display.Panel().InfoLine().size(), 69u);
+    EXPECT_EQ(display.DisplayMode(), 0);
+    EXPECT_EQ(os::GetDlgCtrlID(display.GridWindow()), 711);
 }
 
 // The strip as it paints itself: its background, every tab in sight as a
@@ -321,80 +321,80 @@ TEST_F(PaneTest, EveryToolShownFillsThePaneAfterAnyResize) {
 
 TEST_F(PaneTest, TheDisplayPaneMovesOnlyTheWindowOfItsMode) {
     const Placed start{586, 26, 1014, 828};
-    display.displayMode = 2;
+    display.SetDisplayMode(2);
     display.Resize(586, 26, 800, 600);
-    EXPECT_EQ(PlaceOf(main, display.gridWindow), (Placed{586, 26, 800, 600}));
-    EXPECT_EQ(PlaceOf(main, display.viewerWindow), start);
-    EXPECT_EQ(PlaceOf(main, display.panelWindow), start);
-    display.displayMode = 1;
-    display.chartCode = 31;
+    EXPECT_EQ(PlaceOf(main, display.GridWindow()), (Placed{586, 26, 800, 600}));
+    EXPECT_EQ(PlaceOf(main, display.ViewerWindow()), start);
+    EXPECT_EQ(PlaceOf(main, display.PanelWindow()), start);
+    display.SetDisplayMode(1);
+    display.SetChartType(31);
     display.Resize(586, 26, 700, 500);
-    EXPECT_EQ(PlaceOf(main, display.viewerWindow), (Placed{586, 26, 700, 500}));
-    EXPECT_EQ(display.chartCode, 31) << "the current chart is drawn again";
-    display.displayMode = 3;
+    EXPECT_EQ(PlaceOf(main, display.ViewerWindow()), (Placed{586, 26, 700, 500}));
+    EXPECT_EQ(display.ChartCode(), 31) << "the current chart is drawn again";
+    display.SetDisplayMode(3);
     display.Resize(586, 26, 600, 400);
-    EXPECT_EQ(PlaceOf(main, display.panelWindow), (Placed{586, 26, 600, 400}));
-    EXPECT_EQ(display.panel.frame.width, 600);
-    EXPECT_EQ(PlaceOf(main, display.gridWindow), (Placed{586, 26, 800, 600}));
-    display.displayMode = 0;
+    EXPECT_EQ(PlaceOf(main, display.PanelWindow()), (Placed{586, 26, 600, 400}));
+    EXPECT_EQ(display.Panel().Frame().width, 600);
+    EXPECT_EQ(PlaceOf(main, display.GridWindow()), (Placed{586, 26, 800, 600}));
+    display.SetDisplayMode(0);
     display.Resize(0, 0, 10, 10);
-    EXPECT_EQ(PlaceOf(main, display.panelWindow), (Placed{586, 26, 600, 400}));
+    EXPECT_EQ(PlaceOf(main, display.PanelWindow()), (Placed{586, 26, 600, 400}));
 
     EXPECT_TRUE(display.Create(nullptr, main, 0, 0, 50, 50));
-    EXPECT_EQ(display.panelWindow, display.panel.frame.window);
-    EXPECT_EQ(PlaceOf(main, display.panelWindow), (Placed{586, 26, 600, 400})) << "the panel is made once";
+    EXPECT_EQ(display.PanelWindow(), display.Panel().Frame().window);
+    EXPECT_EQ(PlaceOf(main, display.PanelWindow()), (Placed{586, 26, 600, 400})) << "the panel is made once";
 }
 
 TEST_F(PaneTest, TheChartSwitchBuildsAtTheViewersSizeAndCodeZeroKeepsTheChart) {
-    display.displayMode = 1;
+    display.SetDisplayMode(1);
     display.Resize(586, 26, 900, 700);
     struct Case {
         int code, insetX, insetY;
     };
     for (Case c : {Case{2, 288, 150}, Case{3, 280, 200}, Case{11, 200, 200}, Case{41, 50, 50}}) {
         display.SetChartType(c.code);
-        EXPECT_EQ(display.chartCode, c.code);
-        EXPECT_EQ(display.chart.chartCode, c.code);
-        EXPECT_EQ(display.chart.plotInsetX, c.insetX) << c.code;
-        EXPECT_EQ(display.chart.plotInsetY, c.insetY) << c.code;
-        ASSERT_TRUE(display.chart.xyChart);
-        EXPECT_EQ(display.chart.xyChart->getWidth(), 900);
-        EXPECT_EQ(display.chart.xyChart->getHeight(), 700);
-        EXPECT_EQ(display.viewer.GetChart(), display.chart.xyChart.get());
+        EXPECT_EQ(display.ChartCode(), c.code);
+        EXPECT_EQ(display.Chart().chartCode, c.code);
+        EXPECT_EQ(display.Chart().plotInsetX, c.insetX) << c.code;
+        EXPECT_EQ(display.Chart().plotInsetY, c.insetY) << c.code;
+        ASSERT_TRUE(display.Chart().xyChart);
+        EXPECT_EQ(display.Chart().xyChart->getWidth(), 900);
+        EXPECT_EQ(display.Chart().xyChart->getHeight(), 700);
+        EXPECT_EQ(display.Viewer().GetChart(), display.Chart().xyChart.get());
     }
     // Code 0 is stored and leaves the chart shown, also through a resize.
-    charts::BaseChart* shown = display.viewer.GetChart();
+    charts::BaseChart* shown = display.Viewer().GetChart();
     display.SetChartType(0);
-    EXPECT_EQ(display.chartCode, 0);
-    EXPECT_EQ(display.chart.chartCode, 41);
-    EXPECT_EQ(display.viewer.GetChart(), shown);
+    EXPECT_EQ(display.ChartCode(), 0);
+    EXPECT_EQ(display.Chart().chartCode, 41);
+    EXPECT_EQ(display.Viewer().GetChart(), shown);
     display.Resize(586, 26, 800, 600);
-    EXPECT_EQ(display.viewer.GetWidth(), 800);
-    EXPECT_EQ(display.viewer.GetChart(), shown) << "nothing new is drawn";
+    EXPECT_EQ(display.Viewer().GetWidth(), 800);
+    EXPECT_EQ(display.Viewer().GetChart(), shown) << "nothing new is drawn";
     // Code 1: the multi chart at the new size; the builder keeps its code.
     display.SetChartType(1);
-    ASSERT_TRUE(display.chart.multiChart.chart);
-    EXPECT_EQ(display.viewer.GetChart(), display.chart.multiChart.chart.get());
-    EXPECT_EQ(display.chart.multiChart.parts[0]->getWidth(), 360);
-    EXPECT_EQ(display.chart.chartCode, 41);
+    ASSERT_TRUE(display.Chart().multiChart.chart);
+    EXPECT_EQ(display.Viewer().GetChart(), display.Chart().multiChart.chart.get());
+    EXPECT_EQ(display.Chart().multiChart.parts[0]->getWidth(), 360);
+    EXPECT_EQ(display.Chart().chartCode, 41);
     // The pane's records are the builder's.
-    EXPECT_EQ(display.chart.designHeader, &display.headerSettings);
-    EXPECT_EQ(display.chart.chartStyle, &display.styleSettings);
-    EXPECT_FALSE(display.pierChart.chart);
+    EXPECT_EQ(display.Chart().designHeader, &display.HeaderSettings());
+    EXPECT_EQ(display.Chart().chartStyle, &display.StyleSettings());
+    EXPECT_FALSE(display.PierChart().chart);
 }
 
 TEST_F(PaneTest, ThePanelDrawsItsFrameAndBothLinesLiterallyInItsUpperPart) {
-    display.panel.SetInfoLine("{m2}C{m4}(x) = \xc2\xb5");
+    display.Panel().SetInfoLine("{m2}C{m4}(x) = \xc2\xb5");
     os::DcRecording rec;
     os::SetRecorderForNewDcs(&rec);
     os::HDC dc = os::CreateCompatibleDC(nullptr);
-    display.panel.Paint(dc);
+    display.Panel().Paint(dc);
     os::DeleteDC(dc);
     os::SetRecorderForNewDcs(nullptr);
 
     const os::Rect client{0, 0, 1008, 822};  // 1014 x 828 inside the border and client edge
     os::Rect inside;
-    os::GetClientRect(display.panelWindow, &inside);
+    os::GetClientRect(display.PanelWindow(), &inside);
     ASSERT_EQ(inside, client);
     const auto lines = rec.Of(os::DcOp::Polyline);
     ASSERT_EQ(lines.size(), 1u);
@@ -440,24 +440,24 @@ TEST_F(ToolCallbackTest, TheApplicationPreparesTheDisplayForEachTool) {
     EXPECT_EQ(Run([](os::HWND) {
                   FerroluxApp& app = theApp;
                   CDispWndAF& display = app.DisplayPane();
-                  const std::string formula = display.panel.infoLine;
+                  const std::string formula = display.Panel().InfoLine();
                   for (int tool : {13, -1}) {
                       EXPECT_EQ(app.OnToolSelected(tool, 0), 1);
-                      EXPECT_EQ(app.InputWindow().inputPage, tool);
-                      EXPECT_EQ(display.displayMode, 0);
-                      EXPECT_EQ(display.panel.infoLine, formula) << "nothing but the input page changes";
+                      EXPECT_EQ(app.InputWindow().InputPage(), tool);
+                      EXPECT_EQ(display.DisplayMode(), 0);
+                      EXPECT_EQ(display.Panel().InfoLine(), formula) << "nothing but the input page changes";
                   }
                   app.ToolsPane().OnTabChanged(kToolCalculator, 234);
-                  EXPECT_EQ(display.panel.infoLine, "Function Calculator: Help");
-                  EXPECT_EQ(display.displayMode, kViewPanel);
-                  EXPECT_TRUE(os::IsWindowVisible(display.panelWindow));
-                  EXPECT_EQ(app.InputWindow().inputPage, 3);
+                  EXPECT_EQ(display.Panel().InfoLine(), "Function Calculator: Help");
+                  EXPECT_EQ(display.DisplayMode(), kViewPanel);
+                  EXPECT_TRUE(os::IsWindowVisible(display.PanelWindow()));
+                  EXPECT_EQ(app.InputWindow().InputPage(), 3);
 
                   // The surface tool samples its default polynomial over 0 to 5 first.
                   app.ToolsPane().OnTabChanged(kToolEqnSurface, 234);
-                  EXPECT_EQ(display.displayMode, kViewChart);
-                  EXPECT_EQ(display.chartCode, 51);
-                  const CTracklabel& chart = display.chart;
+                  EXPECT_EQ(display.DisplayMode(), kViewChart);
+                  EXPECT_EQ(display.ChartCode(), 51);
+                  const CTracklabel& chart = display.Chart();
                   EXPECT_EQ(chart.chartCode, 51);
                   EXPECT_EQ(chart.chartTitle, "Equation Surface Title");
                   EXPECT_EQ(chart.xAxisTitle, "X-Axis Title");
@@ -471,20 +471,20 @@ TEST_F(ToolCallbackTest, TheApplicationPreparesTheDisplayForEachTool) {
 
                   for (int kind : {0, 2, 3}) {
                       EXPECT_EQ(app.OnToolSelected(kToolLinSolver, kind), 1);
-                      EXPECT_EQ(display.displayMode, kViewGrid);
-                      EXPECT_EQ(display.panel.infoLine, "Linear Eqn. System Solver: Help");
+                      EXPECT_EQ(display.DisplayMode(), kViewGrid);
+                      EXPECT_EQ(display.Panel().InfoLine(), "Linear Eqn. System Solver: Help");
                   }
                   app.OnToolSelected(kToolPolySolver, 0);
-                  EXPECT_EQ(display.panel.infoLine, "Polynonial Solver: Help");
-                  EXPECT_EQ(display.bannerItems.count, 5) << "the design-input window's formulas";
-                  display.bannerItems.count = 0;
+                  EXPECT_EQ(display.Panel().InfoLine(), "Polynonial Solver: Help");
+                  EXPECT_EQ(display.BannerItems().count, 5) << "the design-input window's formulas";
+                  display.BannerItems().count = 0;
                   const os::HBITMAP before = app.ToolsPane().DesInfo().Picture();
                   app.OnToolSelected(kToolDesInfo, 0);
                   EXPECT_EQ(app.ToolsPane().DesInfo().Picture(), before) << "no banner items, no new picture";
-                  display.bannerItems.count = 1;
-                  display.bannerItems.items = {BannerItem{"$x^2$", 0x0000FF, 40, 25, 60}};
+                  display.BannerItems().count = 1;
+                  display.BannerItems().items = {BannerItem{"$x^2$", 0x0000FF, 40, 25, 60}};
                   app.OnToolSelected(kToolDesInfo, 0);
-                  EXPECT_EQ(display.panel.infoLine, "Additional Design Info.: Help");
+                  EXPECT_EQ(display.Panel().InfoLine(), "Additional Design Info.: Help");
                   os::BITMAP picture{};
                   ASSERT_TRUE(app.ToolsPane().DesInfo().Picture()) << "the banner becomes the design picture";
                   os::GetObject(app.ToolsPane().DesInfo().Picture(), sizeof picture, &picture);
@@ -496,19 +496,19 @@ TEST_F(ToolCallbackTest, TheApplicationPreparesTheDisplayForEachTool) {
                   EXPECT_EQ(app.ToolsPane().ShownTool(), kToolDesInfo);
                   EXPECT_TRUE(os::IsWindowVisible(app.ToolsPane().DesInfo().Frame().window));
                   EXPECT_FALSE(os::IsWindowVisible(app.ToolsPane().Calculator().Frame().window));
-                  EXPECT_TRUE(os::IsWindowVisible(display.viewerWindow));
-                  EXPECT_FALSE(os::IsWindowVisible(display.panelWindow));
+                  EXPECT_TRUE(os::IsWindowVisible(display.ViewerWindow()));
+                  EXPECT_FALSE(os::IsWindowVisible(display.PanelWindow()));
                   EXPECT_EQ(app.ToolsPane().TabStrip().GetSelected()->m_id, 12u);
-                  EXPECT_EQ(display.displayMode, kViewChart);
-                  EXPECT_EQ(display.chartCode, 2) << "the interaction chart";
+                  EXPECT_EQ(display.DisplayMode(), kViewChart);
+                  EXPECT_EQ(display.ChartCode(), 2) << "the interaction chart";
 
-                  ASSERT_TRUE(app.SectionBrowser().pageChangedCallback);
-                  EXPECT_EQ(app.SectionBrowser().pageChangedCallback(0, 1, 5), 1);
-                  EXPECT_EQ(display.chartCode, 2) << "a set flag does nothing";
+                  ASSERT_TRUE(app.SectionBrowser().PageChangedCallback());
+                  EXPECT_EQ(app.SectionBrowser().PageChangedCallback()(0, 1, 5), 1);
+                  EXPECT_EQ(display.ChartCode(), 2) << "a set flag does nothing";
                   app.OnSectionPageChanged(0, 0, 7);
-                  EXPECT_EQ(display.chartCode, 7);
+                  EXPECT_EQ(display.ChartCode(), 7);
                   app.OnSectionPageChanged(0, 0, 0);
-                  EXPECT_EQ(display.displayMode, kViewGrid);
+                  EXPECT_EQ(display.DisplayMode(), kViewGrid);
               }),
               0);
 }
@@ -521,7 +521,7 @@ TEST_F(ToolCallbackTest, CalibrationScalesTheDrawingByTheTypedOverTheMeasuredDis
                   FerroluxApp& app = theApp;
                   CInflnceAreaWndAF& tool = app.ToolsPane().InflArea();
                   EXPECT_EQ(tool.EngineWindow(), app.CadWindow());
-                  EXPECT_EQ(tool.Input(), &app.DisplayPane().inflAreaInput);
+                  EXPECT_EQ(tool.Input(), &app.DisplayPane().InflAreaRecord());
                   ASSERT_TRUE(tool.Calibrate());
                   os::SetWindowText(tool.CalibrationEdit(), u"10");
                   DrHandle block = drPropGetHandle(app.CadWindow(), DR_PROP_WND_BLOCK);

@@ -122,8 +122,8 @@ TEST_F(QtMainWindowTest, TheMainWindowShowsItsPanesAndClosesWritingTheSettings) 
         // window: the design rows.
         os::SendMessage(main, os::WM_SIZE, 0, os::MAKELPARAM(1600, 880));
         os::testing::Pump(300);
-        EXPECT_TRUE(os::IsWindowVisible(theApp.InputWindow().propGridWindow));
-        EXPECT_FALSE(os::IsWindowVisible(theApp.InputWindow().coordGridWindow));
+        EXPECT_TRUE(os::IsWindowVisible(theApp.InputWindow().PropGridWindow()));
+        EXPECT_FALSE(os::IsWindowVisible(theApp.InputWindow().CoordGridWindow()));
         inputPicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
         // The equation graph's tab: its window and the chart of its samples;
         // the non-linear solver's: its answer from the math bridge.
@@ -211,19 +211,19 @@ TEST_F(QtMainWindowTest, TheDisplayPaneShowsTheResultCharts) {
         os::testing::Pump(300);
         CDispWndAF& display = theApp.DisplayPane();
         theApp.ToolsPane().OnTabChanged(kToolEqnGraph, CTabCtrl2D_QV::kControlId);
-        display.curves.curves[0].clear();
-        for (int i = 0; i <= 40; ++i) display.curves.curves[0].push_back({i * 0.25, std::sin(i * 0.25), 0});
+        display.Curves().curves[0].clear();
+        for (int i = 0; i <= 40; ++i) display.Curves().curves[0].push_back({i * 0.25, std::sin(i * 0.25), 0});
         theApp.OnToolSelected(kToolEqnGraph, 11);
         os::testing::Pump(300);
         curvePicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
-        if (charts::BaseChart* chart = display.viewer.GetChart()) {
+        if (charts::BaseChart* chart = display.Viewer().GetChart()) {
             curveChart = chart->makePixels();
             curveWidth = chart->getWidth();
         }
         theApp.OnInputPageChanged(0, 0, 0);
         os::testing::Pump(300);
         interactionPicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
-        if (charts::BaseChart* chart = display.viewer.GetChart()) {
+        if (charts::BaseChart* chart = display.Viewer().GetChart()) {
             interactionChart = chart->makePixels();
             interactionWidth = chart->getWidth();
         }
@@ -247,9 +247,9 @@ TEST_F(QtMainWindowTest, TheDisplayPaneShowsTheResultCharts) {
 // pick in the combo does.
 void ChooseBrowserDatabase(int choice) {
     CSteelSecWnd& browser = theApp.SectionBrowser();
-    os::SendMessage(browser.databaseCombo, os::CB_SETCURSEL, static_cast<os::WPARAM>(choice), 0);
-    os::SendMessage(browser.window, os::WM_COMMAND, os::MAKEWPARAM(kDatabaseComboId, 1),
-                    reinterpret_cast<os::LPARAM>(browser.databaseCombo));
+    os::SendMessage(browser.DatabaseCombo(), os::CB_SETCURSEL, static_cast<os::WPARAM>(choice), 0);
+    os::SendMessage(browser.Window(), os::WM_COMMAND, os::MAKEWPARAM(kDatabaseComboId, 1),
+                    reinterpret_cast<os::LPARAM>(browser.DatabaseCombo()));
     os::testing::Pump(300);
 }
 

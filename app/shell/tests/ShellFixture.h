@@ -72,11 +72,11 @@ inline os::HWND ChildAt(os::HWND parent, int x, int y) { return os::ChildWindowF
 // The main window's children as the layout of a 1600 x 880 client area
 // places them.
 inline void ExpectLayoutOf1600x880(os::HWND main) {
-    EXPECT_EQ(PlaceOf(main, theApp.SectionBrowser().window), (Placed{0, 26, 306, 508}));
+    EXPECT_EQ(PlaceOf(main, theApp.SectionBrowser().Window()), (Placed{0, 26, 306, 508}));
     EXPECT_EQ(PlaceOf(main, theApp.InputWindow().Window()), (Placed{306, 26, 280, 508}));
     // The first tool's page: the coordinate table, not the design inputs.
-    EXPECT_TRUE(os::IsWindowVisible(theApp.InputWindow().coordGridWindow));
-    EXPECT_FALSE(os::IsWindowVisible(theApp.InputWindow().propGridWindow));
+    EXPECT_TRUE(os::IsWindowVisible(theApp.InputWindow().CoordGridWindow()));
+    EXPECT_FALSE(os::IsWindowVisible(theApp.InputWindow().PropGridWindow()));
     // The tools pane: its tab strip over the shown tool.
     EXPECT_EQ(PlaceOf(main, theApp.ToolsPane().TabStrip().GetWindow()), (Placed{0, 534, 586, 23}));
     EXPECT_EQ(PlaceOf(main, theApp.ToolsPane().GenSecProps().Window()), (Placed{0, 557, 586, 297}));

@@ -81,6 +81,29 @@ public:
     std::u16string SectionRowText(int row) const;
     std::u16string PropertyRowText(int row) const;
 
+    os::HWND Window() const { return window; }
+    os::HWND DatabaseCombo() const { return databaseCombo; }
+    os::HWND DatabaseLabel() const { return databaseLabel; }
+    os::HWND PropertyGroup() const { return propertyGroup; }
+    os::HWND FamilyList() const { return familyList; }
+    os::HWND SectionList() const { return sectionList; }
+    os::HWND PropertyList() const { return propertyList; }
+    os::HIMAGELIST IconList() const { return iconList; }
+    int32_t ClientWidth() const { return clientWidth; }
+    int32_t ClientHeight() const { return clientHeight; }
+    os::COLORREF BackgroundColour() const { return backgroundColour; }
+    int32_t DatabaseIndex() const { return databaseIndex; }
+    int32_t DatabaseStandard() const { return databaseStandard; }
+    int32_t SelectedSection() const { return selectedSection; }
+    const SectionModel& Model() const { return model; }
+    // Set by the shell; the browser never calls it.
+    std::function<int32_t(int32_t, int32_t, int32_t)>& PageChangedCallback() { return pageChangedCallback; }
+
+    // The family icons of the three catalogues, made at each Create.
+    const SectionIconLists& IconLists() const { return iconLists_; }
+    void SetRenderModeHook(CadViewRenderModeHook hook) { renderModeHook_ = hook; }
+
+private:
     os::HINSTANCE instance = nullptr;
     os::HWND window = nullptr;
     os::HWND parentWindow = nullptr;
@@ -94,7 +117,6 @@ public:
     os::HWND propertyList = nullptr;
     int32_t clientWidth = 0, clientHeight = 0;
     os::COLORREF backgroundColour = 0xEAECED;
-    // Set by the shell; the browser never calls it.
     std::function<int32_t(int32_t, int32_t, int32_t)> pageChangedCallback;
     os::HIMAGELIST iconList = nullptr;
     int32_t databaseIndex = 0;
@@ -103,11 +125,6 @@ public:
     int32_t selectedSection = 0;
     SectionModel model;
 
-    // The family icons of the three catalogues, made at each Create.
-    const SectionIconLists& IconLists() const { return iconLists_; }
-    void SetRenderModeHook(CadViewRenderModeHook hook) { renderModeHook_ = hook; }
-
-private:
     os::LRESULT OnCommand(os::WPARAM wp, os::LPARAM lp);
     // Loads the selected catalogue, family and section and picks its icons.
     void LoadCatalogue();

@@ -38,17 +38,17 @@ protected:
 
     // What a user's pick sends: the new selection, then its notification.
     void Choose(os::HWND control, int index) {
-        const bool combo = control == browser.databaseCombo;
+        const bool combo = control == browser.DatabaseCombo();
         os::SendMessage(control, combo ? os::CB_SETCURSEL : os::LB_SETCURSEL, static_cast<os::WPARAM>(index), 0);
         const int id = static_cast<int>(os::GetDlgCtrlID(control));
-        EXPECT_EQ(os::SendMessage(browser.window, os::WM_COMMAND, os::MAKEWPARAM(id, 1),
+        EXPECT_EQ(os::SendMessage(browser.Window(), os::WM_COMMAND, os::MAKEWPARAM(id, 1),
                                   reinterpret_cast<os::LPARAM>(control)),
                   1);
     }
 
     std::vector<std::u16string> PropertyRows() const {
         std::vector<std::u16string> rows;
-        for (int i = 0; i < Count(browser.propertyList); ++i) rows.push_back(browser.PropertyRowText(i));
+        for (int i = 0; i < Count(browser.PropertyList()); ++i) rows.push_back(browser.PropertyRowText(i));
         return rows;
     }
 
@@ -58,77 +58,77 @@ protected:
 };
 
 TEST_F(SteelSecWndTest, ShowsTheFirstCatalogueAfterCreation) {
-    EXPECT_EQ(os::SendMessage(browser.databaseCombo, os::CB_GETCOUNT, 0, 0), kDatabaseChoiceCount);
-    EXPECT_EQ(os::SendMessage(browser.databaseCombo, os::CB_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(os::SendMessage(browser.DatabaseCombo(), os::CB_GETCOUNT, 0, 0), kDatabaseChoiceCount);
+    EXPECT_EQ(os::SendMessage(browser.DatabaseCombo(), os::CB_GETCURSEL, 0, 0), 0);
     char16_t text[64] = {};
-    os::SendMessage(browser.databaseCombo, os::CB_GETLBTEXT, 11, reinterpret_cast<os::LPARAM>(text));
+    os::SendMessage(browser.DatabaseCombo(), os::CB_GETLBTEXT, 11, reinterpret_cast<os::LPARAM>(text));
     EXPECT_EQ(std::u16string(text), u"SVG_Ren");
-    EXPECT_EQ(Count(browser.familyList), 14);
-    EXPECT_EQ(Count(browser.sectionList), 283);
-    EXPECT_EQ(Count(browser.propertyList), 21);
-    EXPECT_EQ(Selected(browser.familyList), 0);
-    EXPECT_EQ(Selected(browser.sectionList), 0);
+    EXPECT_EQ(Count(browser.FamilyList()), 14);
+    EXPECT_EQ(Count(browser.SectionList()), 283);
+    EXPECT_EQ(Count(browser.PropertyList()), 21);
+    EXPECT_EQ(Selected(browser.FamilyList()), 0);
+    EXPECT_EQ(Selected(browser.SectionList()), 0);
     EXPECT_EQ(browser.PropertyRowText(0), u"Mass=335.00");
     EXPECT_EQ(browser.PropertyRowText(10), u"Ixx=31100.00");
     EXPECT_EQ(browser.SectionRowText(0), u"W44X335");
     EXPECT_EQ(browser.FamilyRowText(13), u"PIPE_Imp_13");
     EXPECT_EQ(browser.PropertyRowText(21), u"");
-    EXPECT_EQ(browser.iconList, browser.IconLists()[0]);
-    EXPECT_FALSE(browser.model.fitToIconBox);
-    EXPECT_EQ(browser.backgroundColour, 0xEAECEDu);
-    EXPECT_EQ(browser.Create(nullptr, host, 30, 600, 500), browser.window);
+    EXPECT_EQ(browser.IconList(), browser.IconLists()[0]);
+    EXPECT_FALSE(browser.Model().fitToIconBox);
+    EXPECT_EQ(browser.BackgroundColour(), 0xEAECEDu);
+    EXPECT_EQ(browser.Create(nullptr, host, 30, 600, 500), browser.Window());
 
     char16_t label[32] = {};
-    os::GetWindowText(browser.databaseLabel, label, 32);
+    os::GetWindowText(browser.DatabaseLabel(), label, 32);
     EXPECT_EQ(std::u16string(label), u"Sec. DB:");
-    os::GetWindowText(browser.propertyGroup, label, 32);
+    os::GetWindowText(browser.PropertyGroup(), label, 32);
     EXPECT_EQ(std::u16string(label), u"Sec. Props.");
-    const auto listStyle = static_cast<os::DWORD>(os::GetWindowLongPtr(browser.sectionList, os::GWL_STYLE));
+    const auto listStyle = static_cast<os::DWORD>(os::GetWindowLongPtr(browser.SectionList(), os::GWL_STYLE));
     EXPECT_TRUE(listStyle & os::LBS_NODATA);
     EXPECT_TRUE(listStyle & os::LBS_OWNERDRAWFIXED);
-    EXPECT_EQ(os::SendMessage(browser.familyList, os::LB_GETITEMHEIGHT, 0, 0), 70);
-    EXPECT_EQ(os::SendMessage(browser.propertyList, os::LB_GETITEMHEIGHT, 0, 0), 16);
+    EXPECT_EQ(os::SendMessage(browser.FamilyList(), os::LB_GETITEMHEIGHT, 0, 0), 70);
+    EXPECT_EQ(os::SendMessage(browser.PropertyList(), os::LB_GETITEMHEIGHT, 0, 0), 16);
 }
 
 TEST_F(SteelSecWndTest, PickingACatalogueReloadsFamiliesSectionsAndIcons) {
-    Choose(browser.familyList, 3);
-    Choose(browser.databaseCombo, 2);
-    EXPECT_EQ(Count(browser.familyList), 21);
-    EXPECT_EQ(Selected(browser.familyList), 0);
+    Choose(browser.FamilyList(), 3);
+    Choose(browser.DatabaseCombo(), 2);
+    EXPECT_EQ(Count(browser.FamilyList()), 21);
+    EXPECT_EQ(Selected(browser.FamilyList()), 0);
     EXPECT_EQ(browser.FamilyRowText(0), u"W");
     EXPECT_EQ(browser.FamilyRowText(20), u"HSS_A500_RND");
     EXPECT_EQ(browser.SectionRowText(0), u"W1100x499");
-    EXPECT_EQ(browser.iconList, browser.IconLists()[2]);
-    EXPECT_EQ(browser.databaseStandard, 33);
-    EXPECT_EQ(os::ImageList_GetImageCount(browser.iconList), 21);
+    EXPECT_EQ(browser.IconList(), browser.IconLists()[2]);
+    EXPECT_EQ(browser.DatabaseStandard(), 33);
+    EXPECT_EQ(os::ImageList_GetImageCount(browser.IconList()), 21);
 
-    Choose(browser.databaseCombo, 1);
-    EXPECT_EQ(Count(browser.sectionList), 283);
+    Choose(browser.DatabaseCombo(), 1);
+    EXPECT_EQ(Count(browser.SectionList()), 283);
     EXPECT_EQ(browser.SectionRowText(0), u"W1100X499");
     const std::vector<std::u16string> rows = PropertyRows();
     ASSERT_GE(rows.size(), 2u);
     EXPECT_EQ(rows[0], u"Mass=499.00");
     EXPECT_EQ(rows[1], u"d=1120.00");
-    EXPECT_EQ(browser.iconList, browser.IconLists()[1]);
-    EXPECT_FALSE(browser.model.fitToIconBox);
+    EXPECT_EQ(browser.IconList(), browser.IconLists()[1]);
+    EXPECT_FALSE(browser.Model().fitToIconBox);
 }
 
 TEST_F(SteelSecWndTest, ASectionPickChangesOnlyThePropertyRows) {
-    Choose(browser.familyList, 6);
-    EXPECT_FALSE(browser.model.fitToIconBox);
-    EXPECT_EQ(Selected(browser.sectionList), 0);
+    Choose(browser.FamilyList(), 6);
+    EXPECT_FALSE(browser.Model().fitToIconBox);
+    EXPECT_EQ(Selected(browser.SectionList()), 0);
     const std::vector<std::u16string> before = PropertyRows();
     const std::u16string firstSection = browser.SectionRowText(0);
 
     // A click on the fourth row, as the user makes it.
-    os::headless::Click(browser.sectionList, 20, 3 * 16 + 8);
+    os::headless::Click(browser.SectionList(), 20, 3 * 16 + 8);
     os::headless::PumpMessages();
-    EXPECT_EQ(browser.selectedSection, 3);
-    EXPECT_EQ(Selected(browser.sectionList), 3);
-    EXPECT_EQ(Selected(browser.familyList), 6);
+    EXPECT_EQ(browser.SelectedSection(), 3);
+    EXPECT_EQ(Selected(browser.SectionList()), 3);
+    EXPECT_EQ(Selected(browser.FamilyList()), 6);
     EXPECT_EQ(browser.SectionRowText(0), firstSection);
-    EXPECT_TRUE(browser.model.fitToIconBox);
-    EXPECT_EQ(browser.model.familyIndex, 6);
+    EXPECT_TRUE(browser.Model().fitToIconBox);
+    EXPECT_EQ(browser.Model().familyIndex, 6);
     const std::vector<std::u16string> after = PropertyRows();
     EXPECT_EQ(after.size(), before.size());
     EXPECT_NE(after, before);
@@ -136,35 +136,35 @@ TEST_F(SteelSecWndTest, ASectionPickChangesOnlyThePropertyRows) {
 }
 
 TEST_F(SteelSecWndTest, OtherCataloguesRefillTheListsFromTheUnchangedModel) {
-    Choose(browser.databaseCombo, 2);
-    Choose(browser.familyList, 5);
-    Choose(browser.sectionList, 2);
+    Choose(browser.DatabaseCombo(), 2);
+    Choose(browser.FamilyList(), 5);
+    Choose(browser.SectionList(), 2);
     const std::vector<std::u16string> picked = PropertyRows();
-    const os::HIMAGELIST icons = browser.iconList;
+    const os::HIMAGELIST icons = browser.IconList();
     for (int choice = 3; choice <= 7; ++choice) {
-        Choose(browser.databaseCombo, choice);
-        EXPECT_EQ(browser.databaseIndex, choice);
-        EXPECT_EQ(Count(browser.familyList), 21);
-        EXPECT_EQ(Selected(browser.familyList), 5);
-        EXPECT_EQ(Selected(browser.sectionList), 0);
+        Choose(browser.DatabaseCombo(), choice);
+        EXPECT_EQ(browser.DatabaseIndex(), choice);
+        EXPECT_EQ(Count(browser.FamilyList()), 21);
+        EXPECT_EQ(Selected(browser.FamilyList()), 5);
+        EXPECT_EQ(Selected(browser.SectionList()), 0);
         EXPECT_EQ(PropertyRows(), picked);  // still the section picked before
-        EXPECT_EQ(browser.iconList, icons);
+        EXPECT_EQ(browser.IconList(), icons);
     }
-    Choose(browser.familyList, 7);
-    EXPECT_EQ(browser.model.standardCode, 33);
+    Choose(browser.FamilyList(), 7);
+    EXPECT_EQ(browser.Model().standardCode, 33);
     EXPECT_EQ(browser.SectionRowText(0).substr(0, 1), u"L");
 }
 
 TEST_F(SteelSecWndTest, RenderEntriesSwitchTheCadViewAndLeaveTheLists) {
-    Choose(browser.familyList, 2);
-    Choose(browser.databaseCombo, 8);  // no hook installed: nothing happens
+    Choose(browser.FamilyList(), 2);
+    Choose(browser.DatabaseCombo(), 8);  // no hook installed: nothing happens
     browser.SetRenderModeHook([](int32_t kind) { RenderModes().push_back(kind); });
-    for (int choice = 8; choice <= 11; ++choice) Choose(browser.databaseCombo, choice);
+    for (int choice = 8; choice <= 11; ++choice) Choose(browser.DatabaseCombo(), choice);
     EXPECT_EQ(RenderModes(), (std::vector<int32_t>{0, 1, 2, 3}));
-    EXPECT_EQ(Count(browser.familyList), 14);
-    EXPECT_EQ(Selected(browser.familyList), 2);
+    EXPECT_EQ(Count(browser.FamilyList()), 14);
+    EXPECT_EQ(Selected(browser.FamilyList()), 2);
     EXPECT_EQ(browser.SectionRowText(0), u"S24X121");
-    EXPECT_EQ(browser.iconList, browser.IconLists()[0]);
+    EXPECT_EQ(browser.IconList(), browser.IconLists()[0]);
 }
 
 TEST_F(SteelSecWndTest, ResizePlacesTheControlsByTheTable) {
@@ -174,31 +174,31 @@ TEST_F(SteelSecWndTest, ResizePlacesTheControlsByTheTable) {
     for (std::size_t i = 0; i < layout.size(); ++i) {
         EXPECT_EQ(layout[i].rect, expected[i]) << layout[i].id;
         os::Rect placed;
-        const os::HWND child = os::GetDlgItem(browser.window, layout[i].id);
+        const os::HWND child = os::GetDlgItem(browser.Window(), layout[i].id);
         os::GetWindowRect(child, &placed);
         os::Point origin{0, 0};
-        os::ClientToScreen(browser.window, &origin);
+        os::ClientToScreen(browser.Window(), &origin);
         if (layout[i].id == kDatabaseComboId) continue;  // its height holds the drop-down list
         EXPECT_EQ(placed.left - origin.x, expected[i].left) << layout[i].id;
         EXPECT_EQ(placed.top - origin.y, expected[i].top) << layout[i].id;
         EXPECT_EQ(placed.Width(), expected[i].Width()) << layout[i].id;
         EXPECT_EQ(placed.Height(), expected[i].Height()) << layout[i].id;
     }
-    EXPECT_EQ(browser.clientWidth, 600);
-    EXPECT_EQ(browser.clientHeight, 500);
+    EXPECT_EQ(browser.ClientWidth(), 600);
+    EXPECT_EQ(browser.ClientHeight(), 500);
     os::Rect window;
-    os::GetWindowRect(browser.window, &window);
+    os::GetWindowRect(browser.Window(), &window);
     EXPECT_EQ(window.Width(), 600);
 
-    const os::HDC dc = os::GetDC(browser.window);
+    const os::HDC dc = os::GetDC(browser.Window());
     EXPECT_EQ(dc->GetPixel(400, 296), 0xEAECEDu);  // between the group boxes
-    os::ReleaseDC(browser.window, dc);
+    os::ReleaseDC(browser.Window(), dc);
 }
 
 TEST_F(SteelSecWndTest, RowsAreDrawnFromTheModel) {
     os::DcRecording recording;
     os::SetRecorderForNewDcs(&recording);
-    for (os::HWND list : {browser.familyList, browser.propertyList}) {
+    for (os::HWND list : {browser.FamilyList(), browser.PropertyList()}) {
         os::InvalidateRect(list, nullptr, true);
         os::UpdateWindow(list);
     }
@@ -206,8 +206,8 @@ TEST_F(SteelSecWndTest, RowsAreDrawnFromTheModel) {
 
     std::vector<const os::DcCall*> family, property;
     for (const os::DcCall* c : recording.Of(os::DcOp::TextOut)) {
-        if (c->hwnd == browser.familyList) family.push_back(c);
-        if (c->hwnd == browser.propertyList) property.push_back(c);
+        if (c->hwnd == browser.FamilyList()) family.push_back(c);
+        if (c->hwnd == browser.PropertyList()) property.push_back(c);
     }
     ASSERT_GE(family.size(), 4u);
     EXPECT_EQ(family[0]->text, u"W_Imp_0");
@@ -237,7 +237,7 @@ TEST_F(SteelSecWndTest, RowsAreDrawnFromTheModel) {
     // The icon of row 0 is drawn pixel by pixel from the list at (2, 1).
     bool iconPixel = false;
     for (const os::DcCall* c : recording.Of(os::DcOp::SetPixel))
-        iconPixel = iconPixel || (c->hwnd == browser.familyList && c->points[0] == os::Point{2, 1});
+        iconPixel = iconPixel || (c->hwnd == browser.FamilyList() && c->points[0] == os::Point{2, 1});
     EXPECT_TRUE(iconPixel);
 }
 
@@ -266,10 +266,10 @@ TEST(SteelSecWnd, ABrowserWithoutAParentIsNotCreated) {
     os::headless::Session session;
     CSteelSecWnd browser;
     EXPECT_EQ(browser.Create(nullptr, nullptr, 0, 200, 200), nullptr);
-    EXPECT_EQ(browser.databaseCombo, nullptr);
-    EXPECT_EQ(browser.familyList, nullptr);
+    EXPECT_EQ(browser.DatabaseCombo(), nullptr);
+    EXPECT_EQ(browser.FamilyList(), nullptr);
     browser.Resize(0, 300, 300);  // nothing to move
-    EXPECT_EQ(browser.clientWidth, 0);
+    EXPECT_EQ(browser.ClientWidth(), 0);
 }
 
 }  // namespace
