@@ -113,17 +113,18 @@ size_t TinDelaunay::SpreadOrder(TinBigVector<uint64_t>& order) {
         }
         i = j;
     }
-    // Rounds of growing size (about 1/128 of the points, 1/128, 1/64 ...
-    // 1/2), each along the curve: every round refines a triangulation that
-    // already spans the whole set, so cavities stay small, and the next point
-    // of a round lies near the last.
-    constexpr int kRounds = 8;
+    // Two rounds, each along the curve: a sample of about one point in 32,
+    // then the rest. The rest goes into a triangulation that already spans
+    // the whole set, so its cavities stay small (in curve order alone each
+    // point lands at the edge of what is made, among long thin triangles out
+    // to the hull), while the sample's few triangles stay in the cache.
+    constexpr int kRounds = 2;
     auto roundOf = [](uint64_t v) {
         v += 0x9E3779B97F4A7C15ull;
         v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
         v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
         v ^= v >> 31;
-        return kRounds - 1 - std::min(kRounds - 1, std::countr_zero(v | (uint64_t(1) << 63)));
+        return (v & 31u) == 0 ? 0 : 1;
     };
     size_t start[kRounds + 1] = {};
     for (size_t v = 0; v < n; ++v) {

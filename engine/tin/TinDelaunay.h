@@ -1,6 +1,6 @@
 // TinDelaunay: the Delaunay triangulation of the triangulator's points, built
-// incrementally (points in Hilbert-curve order, or in rounds of growing size
-// each along the curve, a walk from the last
+// incrementally (points in Hilbert-curve order, or a sample of them and then
+// the rest, each along the curve; a walk from the last
 // triangle made to the triangle that holds the next point, the cavity of the
 // triangles whose circles hold it replaced by a fan) on one flat array of
 // triangle records (vertex and neighbour triples). The outside is covered by triangles through
@@ -27,8 +27,8 @@ public:
     // copied in Hilbert order, so that the work on neighbouring points
     // touches neighbouring memory; positions in and out are the caller's).
     // False when fewer than three points are not on one line, or more than
-    // the arrays can index. Spread: the points go in in rounds (below),
-    // else along the curve.
+    // the arrays can index. Spread: a sample of the points goes in first
+    // (SpreadOrder), else all go along the curve.
     bool Build(const double* x, const double* y, size_t stride, int64_t n, bool spread = false);
     bool Spread() const { return m_spread; }
 
@@ -79,8 +79,8 @@ private:
     int IndexOf(int32_t t, int32_t v) const { return V(t, 0) == v ? 0 : V(t, 1) == v ? 1 : 2; }
     int EdgeTo(int32_t t, int32_t u) const { return N(t, 0) == u ? 0 : N(t, 1) == u ? 1 : 2; }
 
-    // The insertion sequence of the rounds in order's words (vertices), from the
-    // vertices in curve order; the length. Marks no vertex.
+    // The insertion sequence of the two rounds in order's words (vertices),
+    // from the vertices in curve order; its length. Marks no vertex.
     size_t SpreadOrder(TinBigVector<uint64_t>& order);
     int32_t NewTriangle();
     bool Conflict(int32_t t, double px, double py) const;

@@ -126,6 +126,35 @@ bool CTinModel::Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, Ti
         }
         return true;
     };
+    // A box well inside a convex boundary: its corners strictly inside and
+    // farther than twice the tolerance (and far more than rounding) from
+    // every edge. The distance to the edges of a convex polygon is least at
+    // a corner of such a box, so a point inside it is an inner point, as the
+    // edge and inside tests below would find, without them.
+    double boxX0 = 0.0, boxX1 = 0.0, boxY0 = 0.0, boxY1 = 0.0;
+    if (convex) {
+        double x0 = poly[0].x, x1 = x0, y0 = poly[0].y, y1 = y0, cx = 0.0, cy = 0.0, size = 0.0;
+        for (const CGePoint& v : poly) {
+            x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
+            cx += v.x / static_cast<double>(poly.size());
+            cy += v.y / static_cast<double>(poly.size());
+            size = std::max({size, std::fabs(v.x), std::fabs(v.y)});
+        }
+        const double margin = std::max(2.0 * tol, 1e-9 * size);
+        for (const double f : {0.9, 0.7, 0.5, 0.3}) {
+            const double hx = 0.5 * f * (x1 - x0), hy = 0.5 * f * (y1 - y0);
+            bool fits = hx > 0.0 && hy > 0.0;
+            for (const double qx : {cx - hx, cx + hx}) {
+                for (const double qy : {cy - hy, cy + hy}) {
+                    fits = fits && strictlyInside(qx, qy) && inside.EdgeNear(qx, qy, margin) < 0;
+                }
+            }
+            if (fits) {
+                boxX0 = cx - hx, boxX1 = cx + hx, boxY0 = cy - hy, boxY1 = cy + hy;
+                break;
+            }
+        }
+    }
     // A point on a boundary edge (within the tolerance, not at its ends) is
     // part of the boundary: the edge is split there. Equal points on an edge
     // after the first stay unused.
@@ -147,6 +176,11 @@ bool CTinModel::Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, Ti
         }
         saved.push_back(own);
         p->m_triMark = kTinUnused;
+        if (p->x > boxX0 && p->x < boxX1 && p->y > boxY0 && p->y < boxY1) {
+            p->m_triMark = kTinInside;
+            ++marked;
+            continue;
+        }
         if (std::isfinite(p->x) && std::isfinite(p->y)) {
             // On an edge first: the even-odd test counts a point on an upper
             // horizontal edge as inside.
@@ -253,7 +287,14 @@ void CTinModel::CommitTriangles(const CTinTriangulator& tri, int64_t* made) {
     for (size_t i = 0; i < points.size(); ++i) points[i] = tri.GetEntry(static_cast<int64_t>(i)).point;
     DelTriansInBnd();
     int64_t n = 0;
-    for (int64_t i = 0; i < tri.TriangleCount(); ++i) {
+    const int64_t count = tri.TriangleCount();
+    for (int64_t i = 0; i < count; ++i) {
+        // The corners lie anywhere among the points: asked for ahead.
+        constexpr int64_t kAhead = 16;
+        if (i + kAhead < count) {
+            const CTinTriangulator::Triangle& ahead = tri.GetTriangle(i + kAhead);
+            for (const int32_t q : {ahead.a, ahead.b, ahead.c}) __builtin_prefetch(&points[static_cast<size_t>(q)]);
+        }
         const CTinTriangulator::Triangle& t = tri.GetTriangle(i);
         CTinPoint* a = points[static_cast<size_t>(t.a)];
         CTinPoint* b = points[static_cast<size_t>(t.b)];

@@ -276,8 +276,8 @@ TEST_F(Tin, DegenerateInputEndsWithoutCrash) {
 }
 
 TEST_F(Tin, InsertionInRoundsGivesTheTrianglesOfTheCurveOrder) {
-    // Without a reach the Delaunay points go in in rounds; a reach that every
-    // triangle meets keeps them along the curve. Points on one circle (grid
+    // Without a reach the Delaunay points go in in two rounds (a sample, then
+    // the rest); a reach that every triangle meets keeps them along the curve. Points on one circle (grid
     // squares, circles of whole coordinates) and equal points must give the
     // same triangles, in the same order, either way.
     using Set = std::vector<CGePoint>;
