@@ -27,9 +27,9 @@ BENCHMARK(BM_RoundTubeIcon)->Unit(benchmark::kMicrosecond);
 void BM_AllFamilyIcons(benchmark::State& state) {
     SectionModel model;
     for (auto _ : state) {
-        BuildSectionIconLists(model);
+        SectionIconLists lists = BuildSectionIconLists(model);
         state.PauseTiming();
-        for (os::HIMAGELIST& list : SectionIconLists()) os::ImageList_Destroy(list);
+        for (os::HIMAGELIST& list : lists) os::ImageList_Destroy(list);
         state.ResumeTiming();
     }
 }

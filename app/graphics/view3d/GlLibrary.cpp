@@ -9,9 +9,9 @@
 
 #include <cmath>
 
-GlEntryPoints g_gl;
-
 namespace {
+
+GlEntryPoints entries;
 
 // The libraries by their run-time names; the program links neither.
 constexpr const char* kOsMesaLibrary = "libOSMesa.so.8";
@@ -37,7 +37,7 @@ const char* Load() {
     FERRO_GLU_ENTRY_POINTS(FERRO_GLU_TAKE)
 #undef FERRO_GLU_TAKE
     if (missing) return missing;
-    g_gl = loaded;
+    entries = loaded;
     return nullptr;
 }
 
@@ -57,6 +57,8 @@ void Cross(const float a[3], const float b[3], float out[3]) {
 }
 
 }  // namespace
+
+const GlEntryPoints& g_gl = entries;
 
 const char* LoadGlLibraries() {
     static const char* const failure = Load();

@@ -83,7 +83,9 @@ struct GlEntryPoints {
 #undef FERRO_GL_ENTRY
 };
 
-extern GlEntryPoints g_gl;
+// The entry points in use: the stubs until LoadGlLibraries fills them; only
+// the loader writes them.
+extern const GlEntryPoints& g_gl;
 
 // Loads libOSMesa and libGLU and fills g_gl, once; later calls answer as the
 // first did. nullptr when loaded, else what failed (the library or entry point).
