@@ -165,19 +165,44 @@ bool HullCorners(CTinPoint* first, int64_t count, std::vector<CTinPoint*>& hull)
         while (ring.size() > 1 && ring.front().x == ring.back().x && ring.front().y == ring.back().y) ring.pop_back();
         if (ring.size() < 3) ring.clear();
     }
-    auto strictlyInside = [&](const CTinPoint* k) {
+    auto strictlyInside = [&](double x, double y) {
         for (size_t j = 0; j < ring.size(); ++j) {
             const Key& a = ring[j];
             const Key& b = ring[(j + 1) % ring.size()];
-            if (TinOrient(a.x, a.y, b.x, b.y, k->x, k->y) <= 0) return false;
+            if (TinOrient(a.x, a.y, b.x, b.y, x, y) <= 0) return false;
         }
         return !ring.empty();
     };
+    // A box whose corners are strictly inside the polygon is so whole (the
+    // points strictly left of every edge are an intersection of open half
+    // planes): a point inside it needs no side test.
+    double boxX0 = 0.0, boxX1 = 0.0, boxY0 = 0.0, boxY1 = 0.0;
+    if (!ring.empty()) {
+        double x0 = ring[0].x, x1 = x0, y0 = ring[0].y, y1 = y0;
+        for (const Key& k : ring) {
+            x0 = std::min(x0, k.x), x1 = std::max(x1, k.x), y0 = std::min(y0, k.y), y1 = std::max(y1, k.y);
+        }
+        const double cx = 0.5 * (x0 + x1), cy = 0.5 * (y0 + y1);
+        for (const double f : {0.7, 0.5, 0.3}) {
+            const double hx = 0.5 * f * (x1 - x0), hy = 0.5 * f * (y1 - y0);
+            bool fits = hx > 0.0 && hy > 0.0;
+            for (const double qx : {cx - hx, cx + hx}) {
+                for (const double qy : {cy - hy, cy + hy}) {
+                    fits = fits && strictlyInside(qx, qy);
+                }
+            }
+            if (fits) {
+                boxX0 = cx - hx, boxX1 = cx + hx, boxY0 = cy - hy, boxY1 = cy + hy;
+                break;
+            }
+        }
+    }
     std::vector<Key> keys;
     size_t pos = 0;
     for (CTinPoint* p = first; p; p = p->Next(), ++pos) {
+        if (p->x > boxX0 && p->x < boxX1 && p->y > boxY0 && p->y < boxY1) continue;
         if (!std::isfinite(p->x) || !std::isfinite(p->y)) return false;
-        if (!strictlyInside(p)) keys.push_back({p->x, p->y, pos, p});
+        if (!strictlyInside(p->x, p->y)) keys.push_back({p->x, p->y, pos, p});
     }
     std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
         if (a.x != b.x) return a.x < b.x;
