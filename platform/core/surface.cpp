@@ -1,6 +1,7 @@
 #include "core/surface.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -45,9 +46,31 @@ std::shared_ptr<Surface> Surface::Wrap(void* bits, int width, int height, int bi
 
 Surface::~Surface() = default;
 
+void Surface::FillSpan(int y, int x0, int x1, std::uint32_t rgb) {
+  if (x1 <= x0) return;
+  std::uint8_t* p = Row(y) + static_cast<std::ptrdiff_t>(x0) * (bpp_ / 8);
+  if (bpp_ == 32 && std::endian::native == std::endian::little && reinterpret_cast<std::uintptr_t>(p) % 4 == 0) {
+    // Blue, green, red and a zero fourth byte: the pixel as one word.
+    const std::uint32_t word = rgb & 0xFFFFFF;
+    std::uint32_t* w = reinterpret_cast<std::uint32_t*>(p);
+    std::fill(w, w + (x1 - x0), word);
+    return;
+  }
+  if (bpp_ == 32) {
+    for (int x = x0; x < x1; ++x) Set(x, y, rgb);
+    return;
+  }
+  const std::uint8_t b = static_cast<std::uint8_t>(rgb), g = static_cast<std::uint8_t>(rgb >> 8),
+                     r = static_cast<std::uint8_t>(rgb >> 16);
+  for (int x = x0; x < x1; ++x, p += 3) {
+    p[0] = b;
+    p[1] = g;
+    p[2] = r;
+  }
+}
+
 void Surface::Fill(std::uint32_t rgb) {
-  for (int y = 0; y < height_; ++y)
-    for (int x = 0; x < width_; ++x) Set(x, y, rgb);
+  for (int y = 0; y < height_; ++y) FillSpan(y, 0, width_, rgb);
 }
 
 void Surface::CopyFrom(const Surface& other) {

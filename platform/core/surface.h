@@ -65,6 +65,9 @@ class Surface {
     if (bpp_ == 32) p[3] = 0;
   }
 
+  // Sets the pixels x0 <= x < x1 of row y to rgb, as Set would one by one.
+  // No bounds check: callers clip first.
+  void FillSpan(int y, int x0, int x1, std::uint32_t rgb);
   void Fill(std::uint32_t rgb);
   // Copies the overlapping top-left part of another surface.
   void CopyFrom(const Surface& other);

@@ -511,10 +511,28 @@ namespace {
 
 // Fills a rectangle with a raster operation over the pattern and the
 // destination, clipped.
+// True when the operation's result does not depend on the destination: its
+// truth table answers the same for D = 0 and D = 1.
+bool IgnoresDestination(DWORD rop) {
+  const unsigned t = (rop >> 16) & 0xFF;
+  return ((t >> 1) & 0x55) == (t & 0x55);
+}
+
 void PatternRect(DcState& s, const Rect& r, const BrushObject* brush, DWORD rop) {
   Surface* surface = s.Target();
   if (!surface || r.IsEmpty()) return;
   const QRegion area = s.Clip() & SafeRect(r.left, r.top, r.right, r.bottom);
+  // A solid brush (or none, for operations without the pattern) under an
+  // operation that ignores the destination gives one colour: fill rows.
+  const bool usesPattern = (((rop >> 16) & 0xFF) >> 4) != (((rop >> 16) & 0xFF) & 0x0F);
+  const bool solid = brush && brush->style != BS_NULL && brush->style != BS_HATCHED;
+  if (IgnoresDestination(rop) && (solid || !usesPattern)) {
+    const std::uint32_t pat = solid ? ColorToPixel(brush->color) : 0;
+    const std::uint32_t pixel = ApplyRop3(rop, pat, 0, 0);
+    for (const QRect& q : area)
+      for (int y = q.top(); y <= q.bottom(); ++y) surface->FillSpan(y, q.left(), q.right() + 1, pixel);
+    return;
+  }
   for (const QRect& q : area)
     for (int y = q.top(); y <= q.bottom(); ++y)
       for (int x = q.left(); x <= q.right(); ++x) {

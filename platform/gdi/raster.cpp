@@ -182,12 +182,24 @@ void ForEachLinePixel(Point a, Point b, const QRect& box, Fn&& fn) {
     if (inMinor(mid, false)) hi = mid; else lo = mid + 1;
   }
   last = lo - 1;
+  if (first > last) return;
+  // Walk on with the remainder of the division above: each step adds 2m to
+  // the numerator, and since m <= n the quotient grows by at most one.
+  const std::int64_t den = 2 * n;
+  const std::int64_t num0 = 2 * first * m + n - 1;
+  std::int64_t rem = num0 % den;
+  int major = static_cast<int>(major0 + majorStep * first);
+  int minor = static_cast<int>(minor0 + minorStep * (num0 / den));
+  const std::int64_t add = 2 * m;
   for (std::int64_t i = first; i <= last; ++i) {
-    const std::int64_t major = major0 + majorStep * i;
-    const std::int64_t minor = minorAt(i);
-    const int x = static_cast<int>(xMajor ? major : minor);
-    const int y = static_cast<int>(xMajor ? minor : major);
-    fn(x, y, i);
+    if (xMajor) fn(major, minor, i);
+    else fn(minor, major, i);
+    major += majorStep;
+    rem += add;
+    if (rem >= den) {
+      rem -= den;
+      minor += minorStep;
+    }
   }
 }
 
@@ -305,7 +317,18 @@ void StrokeAndPaint(DcState& dc, const Point* points, std::size_t count, bool cl
   const std::uint32_t bk = ColorToPixel(dc.a.bkColor);
   const bool opaque = dc.a.bkMode == OPAQUE;
   const int rop = dc.a.rop2;
-  WalkThinStroke(dc, pattern, points, count, closed, box, target && !clip.isEmpty(), [&](int x, int y, bool on) {
+  const bool walk = target && !clip.isEmpty();
+  if (walk && !pattern && rop == R2_COPYPEN) {
+    // A solid pen that copies: only the ink, the walk limited to the clip
+    // itself (the pixels of a step range inside it are those in it).
+    for (std::size_t i = 0; i + 1 < count; ++i)
+      ForEachLinePixel(points[i], points[i + 1], clip, [&](int x, int y, std::int64_t) { target->Set(x, y, ink); });
+    if (closed && count > 1)
+      ForEachLinePixel(points[count - 1], points[0], clip, [&](int x, int y, std::int64_t) { target->Set(x, y, ink); });
+    dc.dashPhase = 0;
+    return;
+  }
+  WalkThinStroke(dc, pattern, points, count, closed, box, walk, [&](int x, int y, bool on) {
     if ((!on && !opaque) || !clip.contains(x, y)) return;
     target->Set(x, y, ApplyRop2(rop, on ? ink : bk, target->Get(x, y)));
   });

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -96,6 +101,169 @@ TEST_F(Raster, ClippedLinesKeepTheirPixelsAndDashes) {
   far.dc->LineTo(2000000000, 12);
   EXPECT_EQ(far.Count(kBlack), 50);
   EXPECT_EQ(far.Raw(25, 11), 0u);
+}
+
+// The pixels of the thin line a-b without b, as the walk defines them: step
+// i of n moves the minor coordinate floor((2 i m + n - 1) / (2 n)) times.
+std::vector<Point> LinePixels(Point a, Point b) {
+  const std::int64_t dx = std::int64_t{b.x} - a.x, dy = std::int64_t{b.y} - a.y;
+  const std::int64_t n = std::max(std::abs(dx), std::abs(dy)), m = std::min(std::abs(dx), std::abs(dy));
+  const bool xMajor = std::abs(dx) >= std::abs(dy);
+  std::vector<Point> out;
+  for (std::int64_t i = 0; i < n; ++i) {
+    const std::int64_t major = i, minor = (2 * i * m + n - 1) / (2 * n);
+    const std::int64_t ox = xMajor ? major : minor, oy = xMajor ? minor : major;
+    out.push_back(Point{static_cast<int>(a.x + (dx < 0 ? -ox : ox)), static_cast<int>(a.y + (dy < 0 ? -oy : oy))});
+  }
+  return out;
+}
+
+TEST_F(Raster, SolidThinLinesFollowTheWalkWhateverTheRasterOperation) {
+  // Every octant, ties, points on and off the clip's edges, lines that cross
+  // it from far away and lines that miss it; one polyline and one rectangle
+  // outline (the closing segment).
+  const std::vector<std::pair<Point, Point>> segments{{{10, 10}, {50, 17}},
+                                                      {{50, 17}, {10, 10}},
+                                                      {{12, 40}, {20, 2}},
+                                                      {{20, 2}, {12, 40}},
+                                                      {{0, 0}, {63, 47}},
+                                                      {{63, 0}, {0, 47}},
+                                                      {{30, 5}, {40, 10}},
+                                                      {{40, 10}, {30, 5}},
+                                                      {{2, 20}, {62, 20}},
+                                                      {{33, 0}, {33, 47}},
+                                                      {{5, 3}, {58, 40}},
+                                                      {{-900, -650}, {900, 700}},
+                                                      {{-20000, 7}, {20000, 39}},
+                                                      {{31, -50000}, {34, 50000}},
+                                                      {{0, 45}, {63, 46}},
+                                                      {{60, 0}, {63, 47}},
+                                                      {{-20, -20}, {4, 60}},
+                                                      {{7, 7}, {8, 8}},
+                                                      {{9, 9}, {9, 9}}};
+  const Point poly[] = {{6, 30}, {25, 44}, {57, 4}, {61, 33}, {6, 30}};
+  const Rect frame{14, 8, 47, 29};
+  const Rect clip{5, 3, 59, 41};
+
+  std::vector<std::uint32_t> want(64 * 48, Canvas::Bgrx(kWhite));
+  auto mark = [&](const std::vector<Point>& pixels) {
+    for (const Point& p : pixels)
+      if (p.x >= clip.left && p.x < clip.right && p.y >= clip.top && p.y < clip.bottom) want[p.y * 64 + p.x] = 0;
+  };
+  for (const auto& [a, b] : segments) mark(LinePixels(a, b));
+  for (std::size_t i = 0; i + 1 < std::size(poly); ++i) mark(LinePixels(poly[i], poly[i + 1]));
+  const Point corners[] = {{frame.left, frame.top},
+                           {frame.right - 1, frame.top},
+                           {frame.right - 1, frame.bottom - 1},
+                           {frame.left, frame.bottom - 1}};
+  for (int i = 0; i < 4; ++i) mark(LinePixels(corners[i], corners[(i + 1) % 4]));
+
+  // A black pen that copies takes the direct walk; a white pen under
+  // NOTCOPYPEN the general one. Both give the same black pixels.
+  HPEN white = CreatePen(PS_SOLID, 1, kWhite);
+  for (const bool direct : {true, false}) {
+    Canvas canvas(64, 48);
+    canvas.dc->IntersectClipRect(clip.left, clip.top, clip.right, clip.bottom);
+    if (!direct) {
+      canvas.dc->SelectObject(white);
+      canvas.dc->SetROP2(R2_NOTCOPYPEN);
+    }
+    for (const auto& [a, b] : segments) {
+      canvas.dc->MoveToEx(a.x, a.y, nullptr);
+      canvas.dc->LineTo(b.x, b.y);
+    }
+    canvas.dc->Polyline(poly, static_cast<int>(std::size(poly)));
+    canvas.dc->SelectObject(static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
+    canvas.dc->Rectangle(frame.left, frame.top, frame.right, frame.bottom);
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 64; ++x) ASSERT_EQ(canvas.Raw(x, y), want[y * 64 + x]) << direct << " " << x << "," << y;
+    canvas.dc->SelectObject(static_cast<HPEN>(GetStockObject(BLACK_PEN)));
+  }
+  DeleteObject(white);
+}
+
+TEST_F(Raster, SolidFillsOfOddRectanglesInClipRegions) {
+  // 32-bit and 24-bit pictures, top-down and bottom-up (the 24-bit rows of
+  // 7 pixels have 3 bytes of padding, which no fill may touch), a clip of
+  // two rectangles, rectangles partly outside, empty and given backwards.
+  constexpr int kW = 7, kH = 9;
+  constexpr std::uint8_t kPad = 0xAB;
+  const std::vector<Rect> rects{{1, 1, 4, 3}, {-5, 6, 3, 20}, {5, -2, 40, 4}, {2, 2, 2, 8}, {6, 5, 3, 3}, {0, 8, 7, 9}};
+  const COLORREF ink = RGB(10, 200, 77);
+  HRGN left = CreateRectRgn(0, 0, 4, 9), right = CreateRectRgn(5, 1, 7, 7);
+  HRGN both = CreateRectRgn(0, 0, 0, 0);
+  CombineRgn(both, left, right, RGN_OR);
+  auto inClip = [](int x, int y) { return (x < 4) || (x >= 5 && y >= 1 && y < 7); };
+  auto inRect = [](const Rect& r, int x, int y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; };
+
+  for (const int bpp : {32, 24})
+    for (const int height : {kH, -kH}) {
+      BITMAPINFO bi{};
+      bi.bmiHeader.biWidth = kW;
+      bi.bmiHeader.biHeight = height;
+      bi.bmiHeader.biBitCount = static_cast<WORD>(bpp);
+      void* bits = nullptr;
+      HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+      ASSERT_TRUE(dib && bits);
+      const std::size_t stride = bpp == 32 ? 4 * kW : 24;
+      std::memset(bits, kPad, stride * kH);
+      HDC dc = CreateCompatibleDC(nullptr);
+      HGDIOBJ old = dc->SelectObject(dib);
+      dc->SelectClipRgn(both);
+      HBRUSH brush = CreateSolidBrush(ink);
+      HGDIOBJ oldBrush = dc->SelectObject(brush);
+      std::vector<std::uint32_t> want(kW * kH, 0xFFFFFFFFu);  // untouched
+      auto expect = [&](const Rect& r, std::uint32_t pixel) {
+        const Rect n{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                     std::max(r.top, r.bottom)};
+        for (int y = 0; y < kH; ++y)
+          for (int x = 0; x < kW; ++x)
+            if (inClip(x, y) && inRect(n, x, y)) want[y * kW + x] = pixel;
+      };
+      for (const Rect& r : rects) {
+        dc->FillRect(&r, brush);
+        if (r.left < r.right && r.top < r.bottom) expect(r, ColorToPixel(ink));
+      }
+      dc->PatBlt(3, 7, 3, -6, WHITENESS);
+      expect(Rect{3, 1, 6, 7}, 0xFFFFFF);
+      dc->PatBlt(4, 0, 1, 9, BLACKNESS);  // between the clip's rectangles: nothing
+      dc->PatBlt(6, 8, -6, -2, PATCOPY);
+      expect(Rect{0, 6, 6, 8}, ColorToPixel(ink));
+      dc->PatBlt(0, 0, 2, 2, BLACKNESS);
+      expect(Rect{0, 0, 2, 2}, 0);
+      // An operation that reads the destination keeps the pixel path.
+      dc->PatBlt(0, 0, 1, 9, DSTINVERT);
+      for (int y = 0; y < kH; ++y) {
+        std::uint32_t& w = want[y * kW];
+        w = w == 0xFFFFFFFFu ? (~0xABABABu & 0xFFFFFF) : (~w & 0xFFFFFF);
+      }
+
+      const auto* b = static_cast<const std::uint8_t*>(bits);
+      for (int y = 0; y < kH; ++y) {
+        const std::uint8_t* row = b + stride * (height > 0 ? kH - 1 - y : y);
+        for (int x = 0; x < kW; ++x) {
+          const std::uint8_t* p = row + x * (bpp / 8);
+          const std::uint32_t w = want[y * kW + x];
+          const std::uint32_t got = p[0] | (p[1] << 8) | (p[2] << 16);
+          if (w == 0xFFFFFFFFu) {
+            EXPECT_EQ(got, 0xABABABu) << bpp << " " << height << " " << x << "," << y;
+            if (bpp == 32) EXPECT_EQ(p[3], kPad);
+          } else {
+            EXPECT_EQ(got, w) << bpp << " " << height << " " << x << "," << y;
+            if (bpp == 32) EXPECT_EQ(p[3], 0);  // the fourth byte of a drawn pixel
+          }
+        }
+        for (std::size_t i = kW * (bpp / 8); i < stride; ++i) EXPECT_EQ(row[i], kPad) << "padding of row " << y;
+      }
+      dc->SelectObject(oldBrush);
+      DeleteObject(brush);
+      dc->SelectObject(old);
+      DeleteDC(dc);
+      DeleteObject(dib);
+    }
+  DeleteObject(left);
+  DeleteObject(right);
+  DeleteObject(both);
 }
 
 TEST_F(Raster, ExtremeCoordinatesAreClippedOrRefused) {
