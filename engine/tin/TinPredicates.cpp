@@ -185,8 +185,13 @@ inline bool ExactDiff(double a, double b, double d) {
 
 template <int N>
 bool SmallMultiples(const double (&d)[N], int bits) {
+    // The differences are finite here (their products were): a plain
+    // comparison, not the library's call that also orders NaNs.
     double m = 0.0;
-    for (double v : d) m = std::fmax(m, std::fabs(v));
+    for (double v : d) {
+        const double a = std::fabs(v);
+        m = a > m ? a : m;
+    }
     if (m == 0.0) return true;
     // m < 2^e; far from the exponent limits, so powers of u stay normal.
     const int e = static_cast<int>((std::bit_cast<uint64_t>(m) >> 52) & 0x7FF) - 1022;
