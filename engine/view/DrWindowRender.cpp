@@ -366,9 +366,12 @@ bool DrWindow::RenderPicture(const CGeRect& rect, double fw, double fh, os::COLO
     os::HDC mem = os::CreateCompatibleDC(screen);
     os::ReleaseDC(nullptr, screen);
     if (!mem) return false;
-    // The painters draw a 32-bit picture, the one picture buffer of the
-    // render; the sink takes it from there.
-    const os::BITMAPINFO bmi = Header32(width, height);
+    // The painters draw one picture, the one picture buffer of the render;
+    // the sink takes it from there as 24-bit rows. The GDI mode draws it in
+    // 24 bits already (a quarter less memory, the same pixels: the layer
+    // never reads the fourth byte); the anti-aliased renderer needs 32.
+    os::BITMAPINFO bmi = Header32(width, height);
+    if (m_paintOptions.renderMode == 0) bmi.bmiHeader.biBitCount = 24;
     void* bits = nullptr;
     os::HBITMAP dib = os::CreateDIBSection(mem, &bmi, os::DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!dib) {
