@@ -36,6 +36,8 @@ CWvStream::~CWvStream() {
 void CWvStream::Reset() {
     if (m_file) std::fclose(m_file);
     m_file = nullptr;
+    m_readBuffer.reset();
+    m_readPos = m_readEnd = 0;
     m_start = m_cursor = nullptr;
     m_byteCount = 0;
     m_capacity = 0;
@@ -83,6 +85,8 @@ uint64_t CWvStream::Close() {
         const bool written = __fwriting(m_file) != 0;
         if (std::fclose(m_file) != 0 || (written && IoFaultHit(IoFaultKind::kTransfer))) m_error = true;
         m_file = nullptr;
+        m_readBuffer.reset();
+        m_readPos = m_readEnd = 0;
     }
     m_start = m_cursor = nullptr;
     m_capacity = 0;
@@ -186,14 +190,13 @@ bool CWvStream::Read(void* buffer, uint64_t n) {
         return false;
     }
     if (m_file) {
-        // The stream owns its FILE and is used from one thread: no locking
-        // for each of the many small fields of a drawing.
-        if (fread_unlocked(buffer, 1, n, m_file) != n) {
-            m_error = true;
-            return false;
+        if (n <= m_readEnd - m_readPos) {
+            std::memcpy(buffer, m_readBuffer.get() + m_readPos, n);
+            m_readPos += n;
+            m_byteCount += n;
+            return true;
         }
-        m_byteCount += n;
-        return true;
+        return ReadFromFile(buffer, n);
     }
     // Memory: never read past the buffer the stream was given.
     if (!m_cursor || n > m_capacity - m_byteCount) {
@@ -202,6 +205,35 @@ bool CWvStream::Read(void* buffer, uint64_t n) {
     }
     std::memcpy(buffer, m_cursor, n);
     m_cursor += n;
+    m_byteCount += n;
+    return true;
+}
+
+bool CWvStream::ReadFromFile(void* buffer, uint64_t n) {
+    // What the piece read last still holds, then the file: a large read
+    // goes to the caller's memory directly, a small one through a new piece.
+    // The stream owns its FILE and is used from one thread: no locking.
+    auto* out = static_cast<uint8_t*>(buffer);
+    const size_t held = m_readEnd - m_readPos;
+    if (held) std::memcpy(out, m_readBuffer.get() + m_readPos, held);
+    m_readPos = m_readEnd = 0;
+    const uint64_t rest = n - held;
+    if (rest < kReadPiece && !m_readBuffer) m_readBuffer.reset(new (std::nothrow) uint8_t[kReadPiece]);
+    if (rest >= kReadPiece || !m_readBuffer) {
+        if (fread_unlocked(out + held, 1, rest, m_file) != rest) {
+            m_error = true;
+            return false;
+        }
+    } else {
+        m_readEnd = fread_unlocked(m_readBuffer.get(), 1, kReadPiece, m_file);
+        if (m_readEnd < rest) {
+            m_readEnd = 0;
+            m_error = true;
+            return false;
+        }
+        std::memcpy(out + held, m_readBuffer.get(), rest);
+        m_readPos = size_t(rest);
+    }
     m_byteCount += n;
     return true;
 }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string_view>
 
 // Value kinds of CWvStream::Write; they only change the text-dump line.
@@ -81,8 +82,16 @@ private:
     bool ReadLe(uint64_t& value, int bytes);
     void DumpLine(const char* text);
 
+    // A file being read is read in pieces of this size into m_readBuffer;
+    // the many small fields of a record are taken from there.
+    static constexpr size_t kReadPiece = 64 * 1024;
+    bool ReadFromFile(void* buffer, uint64_t n);
+
     char16_t m_name[kNameCapacity] = {};
     FILE* m_file = nullptr;
+    std::unique_ptr<uint8_t[]> m_readBuffer;
+    size_t m_readPos = 0;
+    size_t m_readEnd = 0;
     uint8_t* m_start = nullptr;
     uint8_t* m_cursor = nullptr;
     uint64_t m_byteCount = 0;

@@ -88,12 +88,11 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
                 continue;
             }
         }
-        const double size = e->GetSize();
-        const CGeRect& x = e->GetExtents();
-        if (size != 0.0 &&
-            (x.xmax < cull.xmin || x.xmin > cull.xmax || x.ymin > cull.ymax || x.ymax < cull.ymin))
-            continue;
-        if (size == 0.0 || size / s > 3.0) {
+        const bool sized = !e->HasNoSize();
+        const CGeRect x = e->GetExtents();
+        if (sized && (x.xmax < cull.xmin || x.xmin > cull.xmax || x.ymin > cull.ymax || x.ymax < cull.ymin)) continue;
+        // The size's lower bound settles most entities without the size.
+        if (!sized || e->GetSizeFloor() / s > 3.0 || e->GetSize() / s > 3.0) {
             DrawEntity(pc, dc, e, false, nullptr);
         } else {
             const os::Point p = ToPixel((x.xmin + x.xmax) / 2, (x.ymin + x.ymax) / 2);

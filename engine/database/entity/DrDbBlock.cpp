@@ -545,7 +545,7 @@ bool DrDbBlock::RegenMarked() {
     m_allRegenerated = 1;
     for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
         if (e->IsErased() || !e->NeedsRegen()) continue;
-        e->Regen();
+        e->RegenOnly();
         e->SetFlag(kEntFlagRegen, false);
     }
     UpdateExtents(nullptr);
@@ -559,10 +559,10 @@ bool DrDbBlock::Regen() {
     for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
         if (e->IsErased()) continue;
         if (e->NeedsRegen()) {
-            e->Regen();
+            e->RegenOnly();
             e->SetFlag(kEntFlagRegen, false);
         }
-        if (!CountsForExtents(e) || e->GetSize() == 0.0) continue;
+        if (!CountsForExtents(e) || e->HasNoSize()) continue;
         if (!any) {
             r = e->GetExtents();
             any = true;
@@ -580,7 +580,7 @@ void DrDbBlock::RegenVisible() {
         const int16_t t = e->GetType();
         if (e->IsErased() || t == kEntBlockRef || t == kEntImageRef || t == kEntClipRect || !e->IsLayerOn())
             continue;
-        e->Regen();
+        e->RegenOnly();
     }
 }
 
@@ -604,8 +604,7 @@ void DrDbBlock::UpdateExtents(DrDbEntity* entity) {
     bool any = false;
     CGeRect r;
     for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
-        if (e->IsErased() || e->IsHidden() || !e->IsLayerOn() || !CountsForExtents(e) || e->GetSize() == 0.0)
-            continue;
+        if (e->IsErased() || e->IsHidden() || !e->IsLayerOn() || !CountsForExtents(e) || e->HasNoSize()) continue;
         if (!any) {
             r = e->GetExtents();
             any = true;

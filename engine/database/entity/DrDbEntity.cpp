@@ -68,6 +68,10 @@ DrDbEntity::RareFields& DrDbEntity::EditRare() {
     return *m_rare;
 }
 
+void DrDbEntity::SetClassRare(std::unique_ptr<ClassRare> fields) {
+    if (m_rare || fields) EditRare().classRare = std::move(fields);
+}
+
 void DrDbEntity::SetElevation(double z) {
     if (m_rare || z != 0.0) EditRare().elevation = z;
 }
@@ -321,6 +325,19 @@ double DrDbBoundedEntity::SetExtents(const CGeRect& rect) {
 double DrDbEntity::GetSize() const {
     const CGeRect e = GetExtents();
     return std::hypot(e.GetWidth(), e.GetHeight());
+}
+
+// The diagonal is 0 exactly when both sides are, and at least the longer
+// side; with a NaN side neither answer says more than GetSize would.
+bool DrDbEntity::HasNoSize() const {
+    const CGeRect e = GetExtents();
+    return e.GetWidth() == 0.0 && e.GetHeight() == 0.0;
+}
+
+double DrDbEntity::GetSizeFloor() const {
+    const CGeRect e = GetExtents();
+    const double w = std::fabs(e.GetWidth()), h = std::fabs(e.GetHeight());
+    return w >= h ? w : (h > w ? h : 0.0);
 }
 
 void DrDbEntity::SaveExtents(uint8_t* buffer) const {

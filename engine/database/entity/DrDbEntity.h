@@ -194,6 +194,8 @@ public:
     virtual void Tessellate(CDispBuffer& buffer) = 0;
     // Recomputes extents and size, clears kEntFlagRegen, returns the size.
     virtual double Regen() = 0;
+    // Regen for a caller that needs no size back (a line then computes none).
+    virtual void RegenOnly() { Regen(); }
     virtual bool HitRect(const CGeRect& rect, bool crossing, bool insideFill) = 0;
     virtual bool GetSnap(DrSnapRequest& request) = 0;
     virtual int GetGeometrySize() const = 0;
@@ -355,6 +357,10 @@ public:
     // The entity's size: the diagonal of the extents unless the class keeps
     // another (a block reference's array answers one instance's).
     virtual double GetSize() const;
+    // GetSize() == 0.0, and a lower bound of GetSize() (0 where none is
+    // known), both without the square root of the diagonal.
+    virtual bool HasNoSize() const;
+    virtual double GetSizeFloor() const;
     // Stores the extents where the class keeps them; returns their diagonal.
     virtual double SetExtents(const CGeRect& rect) = 0;
     // Stores the extents and the size as given (a restored snapshot).
@@ -439,6 +445,16 @@ protected:
     // changes.
     void SetRecordReported(int32_t propId, DrDbTableRecord* record);
 
+    // Fields of one class that few of its entities have (a line's end
+    // elevations, widths and arrowheads): kept in the record apart, so that
+    // the others carry no pointer of their own for them.
+    struct ClassRare {
+        virtual ~ClassRare() = default;
+    };
+    ClassRare* GetClassRare() const { return m_rare ? m_rare->classRare.get() : nullptr; }
+    // Takes the fields (null frees them).
+    void SetClassRare(std::unique_ptr<ClassRare> fields);
+
 private:
     // What few entities have (an elevation, extended data, a filling, a
     // draw-order key, a linetype scale other than 1) lives in a record apart
@@ -448,6 +464,7 @@ private:
         std::unique_ptr<XData> xdata;
         DrDbTableRecord* filling = nullptr;
         int64_t orderKey = 0;
+        std::unique_ptr<ClassRare> classRare;
         float ltScale = 1.0f;
     };
     static const RareFields kNoRareFields;
@@ -482,6 +499,8 @@ public:
     using DrDbEntity::DrDbEntity;
     CGeRect GetExtents() const override { return m_extents; }
     double GetSize() const override { return m_size; }
+    bool HasNoSize() const override { return m_size == 0.0; }
+    double GetSizeFloor() const override { return m_size; }
     double SetExtents(const CGeRect& rect) override;
     void StoreExtents(const CGeRect& rect, double size) override {
         m_extents = rect;

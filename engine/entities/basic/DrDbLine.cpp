@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
@@ -104,12 +105,16 @@ DrDbEntity* DrDbLine::Create(DrDbBlock* block) { return new DrDbLine(block, 0); 
 
 const DrDbLine::LineExtras& DrDbLine::Extras() const {
     static const LineExtras none;
-    return m_extras ? *m_extras : none;
+    const LineExtras* x = ExtrasIfAny();
+    return x ? *x : none;
 }
 
 DrDbLine::LineExtras& DrDbLine::EditExtras() {
-    if (!m_extras) m_extras = std::make_unique<LineExtras>();
-    return *m_extras;
+    if (LineExtras* x = ExtrasIfAny()) return *x;
+    auto made = std::make_unique<LineExtras>();
+    LineExtras& x = *made;
+    SetClassRare(std::move(made));
+    return x;
 }
 
 void DrDbLine::Register() { RegisterEntityClass(kEntLine, &DrDbLine::Create); }
@@ -129,13 +134,13 @@ bool DrDbLine::SetCoord(double& field, double v, int id) {
 bool DrDbLine::SetStartX(double v) { return SetCoord(x1, v, kPropLineStartX); }
 bool DrDbLine::SetStartY(double v) { return SetCoord(y1, v, kPropLineStartY); }
 bool DrDbLine::SetStartZ(double v) {
-    if (!m_extras && SameDouble(0.0, v)) return false;
+    if (!ExtrasIfAny() && SameDouble(0.0, v)) return false;
     return SetCoord(EditExtras().startZ, v, kPropLineStartZ);
 }
 bool DrDbLine::SetEndX(double v) { return SetCoord(x2, v, kPropLineEndX); }
 bool DrDbLine::SetEndY(double v) { return SetCoord(y2, v, kPropLineEndY); }
 bool DrDbLine::SetEndZ(double v) {
-    if (!m_extras && SameDouble(0.0, v)) return false;
+    if (!ExtrasIfAny() && SameDouble(0.0, v)) return false;
     return SetCoord(EditExtras().endZ, v, kPropLineEndZ);
 }
 
@@ -157,12 +162,12 @@ bool DrDbLine::SetWidthField(double& field, double w, int id) {
 }
 
 bool DrDbLine::SetStartWidth(double w) {
-    if (!m_extras && SameDouble(0.0, w)) return false;
+    if (!ExtrasIfAny() && SameDouble(0.0, w)) return false;
     return SetWidthField(EditExtras().startWidth, w, kPropLineStartWidth);
 }
 
 bool DrDbLine::SetEndWidth(double w) {
-    if (!m_extras && SameDouble(0.0, w)) return false;
+    if (!ExtrasIfAny() && SameDouble(0.0, w)) return false;
     return SetWidthField(EditExtras().endWidth, w, kPropLineEndWidth);
 }
 
@@ -416,7 +421,7 @@ bool DrDbLine::WriteToStream(CWvStream& stream) {
 DrDbDimStyle* DrDbLine::FindDimStyle(uint64_t id) const { return FindDimStyleById(GetDrawing(), id); }
 
 bool DrDbLine::ReadFromStream(CWvStream& stream) {
-    m_extras.reset();
+    SetClassRare(nullptr);
     if (!ReadBase(stream)) return false;
     LineExtras x;
     const int32_t version = stream.m_fileVersion;
@@ -477,7 +482,7 @@ DrDbEntity* DrDbLine::CloneInto(const DrCreateContext& at) {
     auto* line = static_cast<DrDbLine*>(AddEntityToBlock(at.block, new DrDbLine(at.block, 0)));
     if (!line) return nullptr;
     static_cast<CGeLine&>(*line) = *this;
-    if (m_extras) line->EditExtras() = *m_extras;
+    if (const LineExtras* x = ExtrasIfAny()) line->EditExtras() = *x;
     return line;
 }
 
@@ -486,8 +491,9 @@ void DrDbLine::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
     // A copy in another drawing takes that drawing's styles of the same
     // names, or none, so it never keeps a record of the source drawing.
     DrDbSymbolTable* table = target ? target->GetTable(kTableDimStyle) : nullptr;
-    if (!m_extras) return;
-    for (DrDbDimStyle** field : {&m_extras->startArrow, &m_extras->endArrow}) {
+    LineExtras* extras = ExtrasIfAny();
+    if (!extras) return;
+    for (DrDbDimStyle** field : {&extras->startArrow, &extras->endArrow}) {
         if (!*field || (*field)->GetDrawing() == target) continue;
         DrDbTableRecord* found = table ? table->FindByName((*field)->GetName()) : nullptr;
         *field = static_cast<DrDbDimStyle*>(found);
@@ -497,7 +503,7 @@ void DrDbLine::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
 CGeRect DrDbLine::GetExtents() const {
     CGeRect r;
     r.SetFromCorners(x1, y1, x2, y2);
-    if (!m_extras) return r;
+    if (!ExtrasIfAny()) return r;
     CGePoint pts[4];
     const int n = GetWidthOutline(pts);
     for (int i = 0; i < n; ++i) {

@@ -4,8 +4,6 @@
 // per end taken from a dimension style of its drawing.
 #pragma once
 
-#include <memory>
-
 #include <cstddef>
 #include <cstdint>
 
@@ -117,6 +115,7 @@ public:
     void ResolveRefs(const DrDbEntity* source, DrDrawing* target) override;
     void Tessellate(CDispBuffer& buffer) override;
     double Regen() override;
+    void RegenOnly() override { ClearRegenMark(); }
     // The extents follow from the end points and the width band, so a line
     // stores none: SetExtents only answers the diagonal.
     CGeRect GetExtents() const override;
@@ -158,8 +157,8 @@ private:
     void AfterTransform(const CGeLine& snapshot);
 
     // End elevations, widths and arrowheads: most lines have none, so they
-    // live apart and only lines that have one carry them.
-    struct LineExtras {
+    // live in the entity's record apart, made only for lines that have one.
+    struct LineExtras : ClassRare {
         double startZ = 0.0;
         double endZ = 0.0;
         double startWidth = 0.0;
@@ -167,8 +166,8 @@ private:
         DrDbDimStyle* startArrow = nullptr;
         DrDbDimStyle* endArrow = nullptr;
     };
+    // Null for a line without them.
+    LineExtras* ExtrasIfAny() const { return static_cast<LineExtras*>(GetClassRare()); }
     const LineExtras& Extras() const;
     LineExtras& EditExtras();
-
-    std::unique_ptr<LineExtras> m_extras;
 };
