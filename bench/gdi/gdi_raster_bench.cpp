@@ -49,7 +49,11 @@ void BM_FillPicture(benchmark::State& state) {
   p.dc->SelectObject(old);
   DeleteObject(brush);
 }
-BENCHMARK(BM_FillPicture)->ArgNames({"bits", "hatched"})->Args({32, 0})->Args({24, 0})->Args({32, 1})
+BENCHMARK(BM_FillPicture)
+    ->ArgNames({"bits", "hatched"})
+    ->Args({32, 0})
+    ->Args({24, 0})
+    ->Args({32, 1})
     ->Unit(benchmark::kMillisecond);
 
 // 100,000 short lines (up to 20 pixels) or 2,000 lines from far outside
@@ -80,7 +84,11 @@ void BM_ThinLines(benchmark::State& state) {
   p.dc->SelectObject(old);
   DeleteObject(pen);
 }
-BENCHMARK(BM_ThinLines)->ArgNames({"long", "dashed"})->Args({0, 0})->Args({1, 0})->Args({0, 1})
+BENCHMARK(BM_ThinLines)
+    ->ArgNames({"long", "dashed"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
