@@ -6,6 +6,7 @@
 #include "CommandDispatch.h"
 #include "MainWindow.h"
 #include "ShellFixture.h"
+#include "commandids/CommandIds.h"
 #include "core/headless.h"
 #include "testing/qt_test.h"
 #include "ui/commdlg.h"
@@ -89,6 +90,29 @@ TEST_F(DispatchTest, CtrlOOnAModifiedDrawingAsksFirst) {
                   EXPECT_EQ(os::GetWindowTextString(main), caption);
                   EXPECT_FALSE(theApp.OnKeyDown('O'));          // without Ctrl
                   os::script::on(u"Ferrolux").click(os::IDNO);  // the question at closing
+              }),
+              0);
+}
+
+// The Format menu's dialogs left with Escape leave a fresh drawing
+// unmodified, so closing asks nothing (their dialog templates by number).
+TEST_F(DispatchTest, FormatMenuDialogsLeftWithEscapeChangeNothing) {
+    WritePathSettings();
+    EXPECT_EQ(Run([](os::HWND) {
+                  const struct {
+                      uint32_t id;
+                      int dialogTemplate;
+                  } managers[] = {{ID_COLORS, 1921},  {ID_LAYERS, 1922},    {ID_LINETYPES, 1924}, {ID_TSTYLES, 1927},
+                                  {ID_PSTYLES, 1931}, {ID_DIMSTYLES, 2006}, {ID_MLSTYLES, 2015},  {ID_IMAGES, 1961},
+                                  {ID_LAYOUTS, 1941}, {ID_BLOCKS, 1937},    {ID_XREFS, 1991},     {ID_DRWPROPS, 1945},
+                                  {ID_SELOPTS, 1947}};
+                  for (const auto& m : managers) {
+                      drPropPutBool(theApp.Drawing(), DR_PROP_DRW_MODIFIED, 0);
+                      os::script::on(m.dialogTemplate).key(os::VK_ESCAPE);
+                      EXPECT_TRUE(theApp.OnCommand(m.id));
+                      EXPECT_TRUE(os::script::Unused().empty()) << m.id;
+                      EXPECT_FALSE(drPropGetBool(theApp.Drawing(), DR_PROP_DRW_MODIFIED)) << m.id;
+                  }
               }),
               0);
 }

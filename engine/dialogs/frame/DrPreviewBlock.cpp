@@ -25,14 +25,17 @@ DrDbBlock* DrPreviewBlock::Make(DrDrawing* drawing, const char16_t* label) {
         if (!block || existed) return nullptr;
         m_drawing = drawing;
         m_block = block;
+        m_wasModified = drawing->IsModified();
         return block;
     }
     return nullptr;
 }
 
 void DrPreviewBlock::Remove() {
-    if (m_block && m_drawing)
+    if (m_block && m_drawing) {
         if (DrDbBlockTable* blocks = m_drawing->GetBlockTable()) blocks->RemoveBlock(m_block);
+        m_drawing->SetModified(m_wasModified);
+    }
     m_block = nullptr;
     m_drawing = nullptr;
 }

@@ -4,7 +4,10 @@
 // no typed name holds; should a block of that name exist all the same (read
 // from a file), a number is added until the name is free. The dialog keeps
 // the block by pointer and removes only that block, so a user block is never
-// filled or deleted by a preview.
+// filled or deleted by a preview. The preview is no change of the user's:
+// removing the block gives the drawing back the modified mark it had when
+// the block was made (the dialogs that show one are modal, so nothing else
+// changes the drawing's entities meanwhile).
 #pragma once
 
 class DrDbBlock;
@@ -27,4 +30,5 @@ public:
 private:
     DrDrawing* m_drawing = nullptr;
     DrDbBlock* m_block = nullptr;
+    bool m_wasModified = false;
 };

@@ -569,13 +569,19 @@ bool RunDimStyleDialog(DrWindow* window) {
     DrDbDimStyleTable* table = Styles();
     SetEdited(table ? table->GetCurrentStyle() : nullptr);
     DrDbBlockTable* blocks = drawing->GetBlockTable();
+    // The preview's sample dimensions are no change of the user's: the
+    // drawing keeps the modified mark it had.
+    const bool wasModified = drawing->IsModified();
     bool existed = false;
     g_dim.preview = blocks ? blocks->AddBlock(kPreviewBlockName, &existed) : nullptr;
     if (existed) g_dim.preview = nullptr;
     if (g_dim.preview) BuildDimStylePreview(g_dim.preview, g_dim.edited, g_kind);
     const INT_PTR result = DialogBoxParam(nullptr, kDimStyleTemplate, window->Frame().hwnd, DimStyleDlgProc, 0);
     if (g_dim.previewWindow) DrWindow::Delete(g_dim.previewWindow);
-    if (g_dim.preview) blocks->RemoveBlock(g_dim.preview);
+    if (g_dim.preview) {
+        blocks->RemoveBlock(g_dim.preview);
+        drawing->SetModified(wasModified);
+    }
     g_dim = DimState{};
     DrDbDimStyle::SetDialogStyle(nullptr);
     window->Invalidate();

@@ -265,3 +265,17 @@ TEST_F(LinetypesDialogTest, AMissingFileIsAskedForFirst) {
     EXPECT_EQ(dlg::CurrentLinetypeFile(), path);
     EXPECT_EQ(dlg::LinetypeFileFolder(), os::testing::EnginePath(folder.path()) + u"/");
 }
+
+// Left without a change, by Cancel, by Escape or by OK, the manager leaves
+// the drawing unmodified: its preview block and sample line are its own.
+TEST_F(LinetypesDialogTest, LeftUnchangedTheDrawingStaysUnmodified) {
+    for (int how : {int(kDlgCancel), int(os::VK_ESCAPE), int(kDlgManagerOk)}) {
+        drawing.SetModified(false);
+        if (how == os::VK_ESCAPE)
+            os::script::on(kLinetypesTemplate).key(os::VK_ESCAPE);
+        else
+            os::script::on(kLinetypesTemplate).click(how);
+        EXPECT_EQ(dlg::RunLinetypesDialog(window), how == kDlgManagerOk);
+        EXPECT_FALSE(drawing.IsModified()) << how;
+    }
+}
