@@ -15,6 +15,7 @@
 #include "graphics/pdfimport/PdfImport.h"
 #include "graphics/window/WindowText.h"
 #include "sys/codepage.h"
+#include "sys/files.h"
 #include "ui/commdlg.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
@@ -393,7 +394,10 @@ std::u16string ShowUnderlayOpenDialog(os::HWND owner, bool dxfMode, std::u16stri
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = file;
     ofn.nMaxFile = 256;
-    ofn.lpstrInitialDir = u"";
+    // A plan or a picture is the user's file: the dialog starts in the
+    // documents folder, not wherever the program was started.
+    const std::u16string documents = os::GetUserFolder(os::UserFolder::Documents);
+    ofn.lpstrInitialDir = documents.c_str();
     ofn.lpstrTitle = u"Title-1";
     ofn.Flags = os::OFN_HIDEREADONLY | os::OFN_FILEMUSTEXIST | os::OFN_LONGNAMES;
     ofn.lpstrDefExt = u"txt";

@@ -381,6 +381,33 @@ TEST_F(InflAreaWindowTest, ADxfDrawingGivesAreasAndCancelChangesNothing) {
     EXPECT_NEAR(total, 6200.0 * 4200.0, 1e-4 * 6200 * 4200);
 }
 
+// The plan and picture dialogs start in the user's documents folder, not in
+// the folder the program was started from.
+TEST_F(InflAreaWindowTest, PlanAndPictureDialogsStartInTheDocumentsFolder) {
+    const fs::path home = fs::path(testing::TempDir()) / "inflarea_home";
+    fs::remove_all(home);
+    fs::create_directories(home / "Documents");
+    std::FILE* f = std::fopen((home / "Documents" / "plan.dxf").string().c_str(), "wb");
+    std::fputs("0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\nNODES\n10\n0\n20\n0\n0\nENDSEC\n0\nEOF\n", f);
+    std::fclose(f);
+    std::fclose(std::fopen((home / "Documents" / "photo.png").string().c_str(), "wb"));
+    const char* was = std::getenv("HOME");
+    const std::string oldHome = was ? was : "";
+    setenv("HOME", home.string().c_str(), 1);
+
+    os::script::on(os::kOpenFileTemplate).select(os::kFileList, u"plan.dxf").click(os::IDOK);
+    Command(kIaCmdOpenDxf);
+    EXPECT_EQ(CountByLayer()["NODES"], 1);
+    os::script::on(os::kOpenFileTemplate).select(os::kFileList, u"photo.png").click(os::IDCANCEL);
+    Command(kIaCmdImages);
+
+    if (was)
+        setenv("HOME", oldHome.c_str(), 1);
+    else
+        unsetenv("HOME");
+    fs::remove_all(home);
+}
+
 // The Voronoi cell of site i inside the rectangle lo-hi, worked out on its
 // own: the rectangle cut by the half-plane nearer to site i than to each
 // other site.
