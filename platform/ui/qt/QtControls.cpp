@@ -285,6 +285,12 @@ class StaticView final : public QtView {
     p.setColor(QPalette::Window, ToQColor(back));
     label->setPalette(p);
     label->setAutoFillBackground(true);
+    // A static with an edge (WS_EX_STATICEDGE, WS_EX_CLIENTEDGE) shows the
+    // frame its window paints around the client area: the label fills only
+    // the client area inside it.
+    if (detail::WindowData* w = detail::Find(static_.Handle()))
+      if (QWidget* host = label->parentWidget(); host && host->layout())
+        host->layout()->setContentsMargins(w->insets.left, w->insets.top, w->insets.right, w->insets.bottom);
   }
   Static& static_;
 };

@@ -361,5 +361,33 @@ TEST_F(QtDialogs, AGroupBoxLiesBeneathTheControlsItFrames) {
   }
 }
 
+TEST_F(QtDialogs, ALabelWithAnEdgeShowsItsFrameAroundTheText) {
+  ASSERT_TRUE(RegisterStandardControls());
+  HWND parent = CreateWindow(u"STATIC", u"Edges", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 300, 160, nullptr, nullptr,
+                             nullptr, nullptr);
+  HWND framed = CreateWindowEx(WS_EX_STATICEDGE, u"STATIC", u"Preview", WS_CHILD | WS_VISIBLE | SS_CENTER, 10, 10, 120,
+                               100, parent, ChildId(1), nullptr, nullptr);
+  HWND plain = CreateWindow(u"STATIC", u"Plain", WS_CHILD | WS_VISIBLE | SS_CENTER, 150, 10, 120, 100, parent,
+                            ChildId(2), nullptr, nullptr);
+  PumpBoth();
+  const QColor shadow(GetRValue(GetSysColor(COLOR_BTNSHADOW)), GetGValue(GetSysColor(COLOR_BTNSHADOW)),
+                      GetBValue(GetSysColor(COLOR_BTNSHADOW)));
+  const QColor face(GetRValue(GetSysColor(COLOR_BTNFACE)), GetGValue(GetSysColor(COLOR_BTNFACE)),
+                    GetBValue(GetSysColor(COLOR_BTNFACE)));
+  ASSERT_NE(shadow, face);
+  for (HWND control : {framed, plain}) {
+    QWidget* host = ui::HostWidget(control);
+    ASSERT_TRUE(host);
+    const QImage shot = host->grab().toImage();
+    ASSERT_EQ(shot.size(), QSize(120, 100));
+    // The corners and the middle of each side, then a point just inside them.
+    const QPoint edge[] = {{0, 0}, {119, 0}, {0, 99}, {119, 99}, {60, 0}, {60, 99}, {0, 50}, {119, 50}};
+    const QPoint inside[] = {{1, 1}, {118, 1}, {1, 98}, {118, 98}, {1, 50}, {118, 50}, {60, 98}};
+    for (const QPoint& p : edge)
+      EXPECT_EQ(shot.pixelColor(p), control == framed ? shadow : face) << p.x() << "," << p.y();
+    for (const QPoint& p : inside) EXPECT_EQ(shot.pixelColor(p), face) << p.x() << "," << p.y();
+  }
+}
+
 }  // namespace
 }  // namespace os::testing
