@@ -121,11 +121,14 @@ function(ferro_add_benchmark target)
   target_link_libraries(${target} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
 
-# ferro_add_desktop_test(<name> SCRIPT <file.py> PROGRAM <target> [TIMEOUT <s>]):
+# ferro_add_desktop_test(<name> SCRIPT <file.py> PROGRAM <target> [TIMEOUT <s>]
+#                        [HELPERS <target>...]):
 # a test of the desktop harness (platform/testing/desktop/ferro_desktop.py),
 # registered as "desktop/<name>" with the label `desktop`. The script starts
 # its own X server and window manager and drives the program, whose path it
-# finds in FERRO_DESKTOP_PROGRAM; pictures of failures go to the build folder.
+# finds in FERRO_DESKTOP_PROGRAM; the helpers' paths (programs the test runs
+# beside it, such as readers of the files it saves) are in
+# FERRO_DESKTOP_HELPER_<target>; pictures of failures go to the build folder.
 set(FERRO_DESKTOP_DRIVER "${CMAKE_CURRENT_LIST_DIR}/../platform/testing/desktop")
 # The system interpreter: the X bindings are Debian's python3-xlib.
 find_program(FERRO_DESKTOP_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
@@ -137,7 +140,7 @@ function(ferro_add_desktop_test name)
   if(NOT FERRO_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "SCRIPT;PROGRAM;TIMEOUT" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "SCRIPT;PROGRAM;TIMEOUT" "HELPERS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 90)
   endif()
@@ -145,8 +148,13 @@ function(ferro_add_desktop_test name)
   add_test(NAME desktop/${name} COMMAND "${FERRO_DESKTOP_PYTHON}" "${ARG_SCRIPT}"
            WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
   cmake_path(ABSOLUTE_PATH FERRO_DESKTOP_DRIVER NORMALIZE OUTPUT_VARIABLE driver)
+  set(environment "PYTHONPATH=${driver}" "FERRO_DESKTOP_PROGRAM=$<TARGET_FILE:${ARG_PROGRAM}>"
+      "FERRO_DESKTOP_SHOTS=${CMAKE_CURRENT_BINARY_DIR}")
+  foreach(helper IN LISTS ARG_HELPERS)
+    list(APPEND environment "FERRO_DESKTOP_HELPER_${helper}=$<TARGET_FILE:${helper}>")
+  endforeach()
   set_tests_properties(desktop/${name} PROPERTIES
     LABELS desktop
     TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "PYTHONPATH=${driver};FERRO_DESKTOP_PROGRAM=$<TARGET_FILE:${ARG_PROGRAM}>;FERRO_DESKTOP_SHOTS=${CMAKE_CURRENT_BINARY_DIR}")
+    ENVIRONMENT "${environment}")
 endfunction()

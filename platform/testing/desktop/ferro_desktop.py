@@ -51,6 +51,11 @@ def program_path(name="FERRO_DESKTOP_PROGRAM"):
     return path
 
 
+def helper_path(target):
+    """A helper program of the test (ferro_add_desktop_test's HELPERS), by its target name."""
+    return program_path(f"FERRO_DESKTOP_HELPER_{target}")
+
+
 def _die_with_parent():
     os.setpgrp()
     libc = ctypes.CDLL(None, use_errno=True)
@@ -354,6 +359,20 @@ class Desktop:
         p = Program(self, list(argv), self.env(env), cwd or self.tmp)
         self.programs.append(p)
         return p
+
+    def run_headless(self, argv, timeout=60):
+        """Runs a program to its end without a display (the headless back-end), with the
+        desktop's user folders; answers (exit code, standard output, standard error).
+        A sanitizer report fails the call."""
+        env = self.env()
+        for k in ("DISPLAY", "QT_QPA_PLATFORM"):
+            env.pop(k, None)
+        done = subprocess.run(list(argv), env=env, cwd=self.tmp, stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=timeout, preexec_fn=_die_with_parent)
+        out, err = done.stdout.decode("utf-8", "replace"), done.stderr.decode("utf-8", "replace")
+        if SANITIZER_REPORT.search(err):
+            raise AssertionError(f"{argv[0]} reported:\n{err[-4000:]}")
+        return done.returncode, out, err
 
     def close(self):
         """Ends the programs, the window manager and the server; removes the folder."""

@@ -4,8 +4,9 @@ scrolling on a click of its arrows and on the wheel, no OpenGL stack mapped
 while no 3D view is shown, the property panel docked at the right, the end
 by a signal during a modal dialog; Ctrl+O, a failed open's boxes and Delete
 after a cancelled open dialog; maximised, the tools that fill the pane,
-the open dialog's preview, the influence areas of a six-column plan and the
-3D view's wheel. Each case starts the program once (start-up under the
+the open dialog's preview, the influence areas of a six-column plan (saved
+through the program's Save As and read back from the file) and the 3D
+view's wheel. Each case starts the program once (start-up under the
 sanitizers takes a while)."""
 
 import os
@@ -15,7 +16,7 @@ import struct
 import time
 import zlib
 
-from ferro_desktop import DesktopCase, main, program_path
+from ferro_desktop import DesktopCase, helper_path, main, program_path
 
 ICON_TILE = (0xC8, 0x50, 0x1E)  # the program icon's tile
 # The splash script's bar colours after its first step, in order, and the
@@ -32,19 +33,50 @@ COLUMNS = [(2000, 1500), (6500, 2500), (10500, 1800), (1800, 6200), (6000, 6000)
 # Places in the maximised main window's client area (1920 x 1061 below the
 # title bar): the tabs of the tools pane, the pane (strip and tool), the
 # CAD view, the main toolbar's Open, the section
-# catalogue box and the influence-area tool's DXF Open and Draw buttons.
-# (The design-input pane above the strip changes its page at a layout.)
+# catalogue box and the influence-area tool's DXF Open, Save As and Draw
+# buttons. (The design-input pane above the strip changes its page at a
+# layout.)
 TABS = {"InflArea": (148, 727), "Convert": (221, 727), "Calculator": (303, 727), "EqnGraph": (394, 727)}
 TOOLS_PANE = (0, 713, 585, 317)
 CAD_VIEW = (700, 100, 600, 600)
 OPEN_BUTTON = (38, 34)
 VIEW_MENU, PROPERTIES_ITEM = (85, 8), (125, 120)  # the View menu and its Properties item
 CATALOGUE_BOX = (92, 102)
-DXF_OPEN_BUTTON, DRAW_AREAS_BUTTON = (441, 974), (550, 998)
+DXF_OPEN_BUTTON, SAVE_AS_BUTTON, DRAW_AREAS_BUTTON = (441, 974), (491, 974), (550, 998)
 # In the open dialogs' client area: the file name and the first file row,
 # the preview picture of the drawing dialog.
 FILE_NAME, FIRST_FILE = (235, 212), (44, 54)
 PREVIEW = (489, 79, 150, 74)
+
+
+def clipped_voronoi_cell(sites, i, lo, hi):
+    """The Voronoi cell of site i inside the rectangle lo-hi: the rectangle cut by the
+    half-plane nearer to site i than to each other site."""
+    cell = [lo, (hi[0], lo[1]), hi, (lo[0], hi[1])]
+    for j, other in enumerate(sites):
+        if j == i or not cell:
+            continue
+        n = (other[0] - sites[i][0], other[1] - sites[i][1])
+        m = ((other[0] + sites[i][0]) / 2, (other[1] + sites[i][1]) / 2)
+        side = [(p[0] - m[0]) * n[0] + (p[1] - m[1]) * n[1] for p in cell]
+        cut = []
+        for k, p in enumerate(cell):
+            q, sp, sq = cell[(k + 1) % len(cell)], side[k], side[(k + 1) % len(cell)]
+            if sp <= 0:
+                cut.append(p)
+            if sp * sq < 0:
+                t = sp / (sp - sq)
+                cut.append((p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])))
+        cell = cut
+    return cell
+
+
+def polygon_area(points):
+    return abs(sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(points, points[1:] + points[:1]))) / 2
+
+
+def polygon_perimeter(points):
+    return sum(((b[0] - a[0]) ** 2 + (b[1] - a[1]) ** 2) ** 0.5 for a, b in zip(points, points[1:] + points[:1]))
 
 
 def native_drawing_with_preview(path, colour):
@@ -315,6 +347,39 @@ class Program(DesktopCase):
         cells = re.findall(r"Cell #(\d+) contains a point: \((\d+), (\d+)\)", app.output())
         self.assertEqual(sorted((int(a), int(b)) for _, a, b in cells), sorted(COLUMNS))
 
+        # The areas shown: saved through the tool's Save As, the drawing's
+        # area texts are read back from the file by a reader of the engine's
+        # library. The results lie around the origin, relative to the centre
+        # of the columns' box; each text stands inside its column's cell and
+        # shows that cell's area, worked out here. The clipper takes the
+        # cells' corners to whole units (each moves less than 1 in x and y),
+        # so an area may differ by up to its cell's perimeter.
+        saved = os.path.join(folder, "areas.qdt")
+        d.click(*at(SAVE_AS_BUTTON))
+        dialog = placed("^Save File As$")
+        x, y, _, _ = dialog.geometry
+        d.click(x + FILE_NAME[0], y + FILE_NAME[1])
+        d.key("ctrl+a")
+        d.type(saved + "\n", delay=0.02)
+        d.wait_gone("^Save File As$")
+        d.wait_until(lambda: os.path.exists(saved), 20, "the saved drawing")
+        code, out, err = d.run_headless([helper_path("desktop_drawing_texts"), saved])
+        self.assertEqual(code, 0, err)
+        shown = [line.split(" ", 2) for line in out.splitlines()]
+        shown = [(float(tx), float(ty), text[2:]) for tx, ty, text in shown if text.startswith("A=")]
+        self.assertEqual(len(shown), len(COLUMNS), out)
+        xs, ys = [c[0] for c in COLUMNS], [c[1] for c in COLUMNS]
+        centre = ((min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2)
+        found = set()
+        for tx, ty, value in shown:
+            at_plan = (tx + centre[0], ty + centre[1])
+            i = min(range(len(COLUMNS)), key=lambda k: (COLUMNS[k][0] - at_plan[0]) ** 2 + (COLUMNS[k][1] - at_plan[1]) ** 2)
+            cell = clipped_voronoi_cell(COLUMNS, i, (0, 0), (12000, 8000))
+            with self.subTest(column=COLUMNS[i]):
+                self.assertAlmostEqual(float(value.replace(",", "")), polygon_area(cell), delta=polygon_perimeter(cell))
+            found.add(i)
+        self.assertEqual(found, set(range(len(COLUMNS))), "one area in each column's cell")
+
         # The 3D view (the catalogue box's "sgCore"): the wheel zooms.
         d.click(*at(CATALOGUE_BOX))
         d.key("End")
@@ -325,11 +390,9 @@ class Program(DesktopCase):
         d.wheel(*at((CAD_VIEW[0] + 300, CAD_VIEW[1] + 300)), 3)
         d.wait_until(lambda: grab(CAD_VIEW).data != before, 10, "the 3D view to zoom on the wheel")
 
-        # The drawing has the areas: ended as by the close box, the program
-        # asks whether to save it first; No ends it.
+        # The drawing was saved with its areas: ended as by the close box, the
+        # program asks nothing.
         app.proc.send_signal(signal.SIGTERM)
-        placed("^Ferrolux$")
-        d.key("n")
         d.wait_until(lambda: not app.alive(), 30, "the program to end")
         self.stop_program(app)
 

@@ -1,0 +1,77 @@
+/* Lists the texts of a native drawing's model space, so that a desktop test
+   can read what the program saved: one line a text, "<x> <y> <text>", the
+   insertion point in drawing units and the text as UTF-8. It links only the
+   engine's library and asks nobody anything (headless). Exit status 1 with
+   the engine's reason when the file cannot be read. */
+#include "DraftelCore.h"
+
+#include <stdint.h>
+#include <stdio.h>
+
+enum { kTypeText = 110, kMaxPath = 4096, kMaxTextUnits = 65536 };
+
+/* Writes UTF-16 as UTF-8, at most kMaxTextUnits units; a lone surrogate
+   becomes U+FFFD. */
+static void PutUtf8(const char16_t* text) {
+    for (int i = 0; text && text[i] && i < kMaxTextUnits; ++i) {
+        uint32_t c = text[i];
+        if (c >= 0xD800 && c < 0xDC00 && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        if (c < 0x80) {
+            putchar((int)c);
+        } else if (c < 0x800) {
+            putchar((int)(0xC0 | (c >> 6)));
+            putchar((int)(0x80 | (c & 0x3F)));
+        } else if (c < 0x10000) {
+            putchar((int)(0xE0 | (c >> 12)));
+            putchar((int)(0x80 | ((c >> 6) & 0x3F)));
+            putchar((int)(0x80 | (c & 0x3F)));
+        } else {
+            putchar((int)(0xF0 | (c >> 18)));
+            putchar((int)(0x80 | ((c >> 12) & 0x3F)));
+            putchar((int)(0x80 | ((c >> 6) & 0x3F)));
+            putchar((int)(0x80 | (c & 0x3F)));
+        }
+    }
+}
+
+/* The path (UTF-8, ASCII enough for a test's folders) as UTF-16. */
+static int Widen(const char* path, char16_t* out) {
+    int i = 0;
+    for (; path[i]; ++i) {
+        if (i + 1 >= kMaxPath || (unsigned char)path[i] >= 0x80) return 0;
+        out[i] = (char16_t)path[i];
+    }
+    out[i] = 0;
+    return 1;
+}
+
+int main(int argc, char** argv) {
+    static char16_t path[kMaxPath];
+    if (argc != 2 || !Widen(argv[1], path)) {
+        fprintf(stderr, "usage: %s <drawing file, an ASCII path>\n", argv[0]);
+        return 2;
+    }
+    DrHandle drawing = drCreateDrawing();
+    if (!drawing || !drDrwLoad(drawing, path, NULL)) {
+        fputs("cannot read the drawing: ", stderr);
+        const char16_t* reason = drGetErrorStr();
+        if (reason)
+            for (int i = 0; reason[i] && i < 1024; ++i) fputc(reason[i] < 0x80 ? (int)reason[i] : '?', stderr);
+        fputc('\n', stderr);
+        return 1;
+    }
+    DrHandle model = drDrwGetFirstObject(drawing, DR_TABLE_BLOCK);
+    for (DrHandle e = drBlockGetFirstEnt(model); e; e = drBlockGetNextEnt(model, e)) {
+        if (drPropGetInt(e, DR_PROP_ENT_TYPE) != kTypeText) continue;
+        printf("%.6f %.6f ", drPropGetFloat(e, DR_PROP_TEXT_X), drPropGetFloat(e, DR_PROP_TEXT_Y));
+        PutUtf8(drPropGetStr(e, DR_PROP_TEXT_STRING));
+        putchar('\n');
+    }
+    drDeleteDrawing(drawing);
+    return 0;
+}
