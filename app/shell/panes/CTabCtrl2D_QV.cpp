@@ -2,7 +2,7 @@
 
 #include "panes/CTabCtrl2D_QV.h"
 
-#include "tools/CWvBaseTab.h"
+#include "tabstrip/CWvBaseTab.h"
 
 CTabCtrl2D_QV::CTabCtrl2D_QV() {
     m_tabsBelow = 1;

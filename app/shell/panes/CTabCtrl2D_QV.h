@@ -1,4 +1,4 @@
-// The tools pane's tab strip: the framework strip with the program's answers
+// The tools pane's tab strip: the shared strip with the program's answers
 // to its six questions, a selection callback and the strip's control id and
 // name. A user's choice of a tab reports (tab id, control id) to the owner;
 // SelectTab brings a tab to the front without reporting.
@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "tools/CWvCtrlTabs.h"
+#include "tabstrip/CWvCtrlTabs.h"
 
 class CTabCtrl2D_QV : public CWvCtrlTabs {
 public:

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "tools/CWvBaseTab.h"
 #include "core/os.h"
+#include "tabstrip/CWvBaseTab.h"
 #include "ui/controls.h"
 
 namespace {
@@ -110,8 +110,8 @@ void CToolsWndAF::BuildTabStrip(int y, int width) {
     for (int i = 0; i < CWvCtrlTabs::kColorCount; ++i) tabStrip.SetColor(i, strip[i]);
     std::copy(std::begin(stripStyle.face), std::end(stripStyle.face), tabStrip.m_face);
     tabStrip.m_fontHeight = stripStyle.fontHeight;
-    for (CWvObject* o = tabStrip.Tabs().GetHead(); o; o = o->m_next)
-        static_cast<CWvBaseTab*>(o)->MeasureText(tabStrip.m_face, tabStrip.m_fontHeight, tabStrip.m_selectedExtra);
+    for (CWvBaseTab* tab : tabStrip.Tabs())
+        tab->MeasureText(tabStrip.m_face, tabStrip.m_fontHeight, tabStrip.m_selectedExtra);
     tabStrip.Resize(0, y, width);
     tabStrip.Layout();
     tabStrip.SelectTab(0);

@@ -12,12 +12,12 @@
 
 #include "FerroluxApp.h"
 #include "ShellFixture.h"
-#include "tools/CWvBaseTab.h"
 #include "core/headless.h"
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
 #include "gdi/recorder.h"
+#include "tabstrip/CWvBaseTab.h"
 #include "charts/Chart.h"
 #include "charts/XYChart.h"
 #include "panes/CDispWndAF.h"
@@ -106,7 +106,7 @@ TEST_F(PaneTest, StartsOnTheFirstToolWithTheCadViewAndNoCallback) {
         EXPECT_EQ(PlaceOf(main, tools.Frame(tool)->window), (Placed{0, kPaneTop + 23, kPaneWidth, kPaneHeight - 23}))
             << "tool " << tool << ", x is not used";
 
-    EXPECT_EQ(tools.TabStrip().Tabs().GetCount(), 13);
+    EXPECT_EQ(tools.TabStrip().Tabs().Count(), 13);
     EXPECT_EQ(std::u16string(tools.TabStrip().FindTab(7)->GetTooltip()), u"Solver for Set of Linear Equations ");
     EXPECT_EQ(std::u16string(tools.TabStrip().FindTab(12)->GetCaption()), u"Info");
 
@@ -214,7 +214,7 @@ TEST_F(PaneTest, AClickOnAnotherTabReportsItOnceAndAClickOnTheCurrentOneNothing)
 
     EXPECT_FALSE(tools.TabStrip().CloseTab(nullptr));
     EXPECT_EQ(tools.TabStrip().m_closeButtonShown, 0);
-    EXPECT_EQ(tools.TabStrip().Tabs().GetCount(), 13) << "no tab closes";
+    EXPECT_EQ(tools.TabStrip().Tabs().Count(), 13) << "no tab closes";
 
     tools.TabStrip().onSelect = nullptr;
     tools.TabStrip().SelectTab(0);

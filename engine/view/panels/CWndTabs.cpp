@@ -1,6 +1,7 @@
 #include "view/panels/CWndTabs.h"
 
 #include "base/CWvLangTable.h"
+#include "base/win32/EngineClasses.h"
 #include "core/os.h"
 #include "view/DrWindow.h"
 
@@ -28,3 +29,5 @@ void CWndTabs::ApplyWindowLook() {
 bool CWndTabs::OnSelectTab(CWvBaseTab* tab) { return m_pWindow->OnTabSelect(tab); }
 
 void CWndTabs::OnTabMenu(CWvBaseTab* tab, os::Point screenPoint) { m_pWindow->OnTabMenu(tab, screenPoint); }
+
+bool CWndTabs::RegisterStripClass(const os::WNDCLASS& wc) { return RegisterEngineClass(wc) != 0; }

@@ -1,10 +1,11 @@
-// CWndTabs: the layout tab strip of a CAD window, the engine's tab strip
+// CWndTabs: the layout tab strip of a CAD window, the shared tab strip
 // whose answers go to the window: a clicked tab asks DrWindow::OnTabSelect,
 // the context menu runs DrWindow::OnTabMenu, and tabs are never closed from
-// the strip.
+// the strip. Its window class is registered as an engine class, so that
+// unloading the engine unregisters it.
 #pragma once
 
-#include "base/win32/CWvCtrlTabs.h"
+#include "tabstrip/CWvCtrlTabs.h"
 
 class DrWindow;
 
@@ -25,4 +26,7 @@ public:
     void ApplyWindowLook();
 
     DrWindow* m_pWindow;
+
+protected:
+    bool RegisterStripClass(const os::WNDCLASS& wc) override;
 };

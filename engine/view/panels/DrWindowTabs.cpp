@@ -1,11 +1,11 @@
 // DrWindow: the layout tab strip of windows made with tabs.
 #include "base/CWvLangTable.h"
-#include "base/win32/CWvBaseTab.h"
 #include "core/os.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/undo/DrEvents.h"
+#include "tabstrip/CWvBaseTab.h"
 #include "view/DrWindow.h"
 #include "view/panels/CWndTabs.h"
 #include "view/panels/DrNavigator.h"

@@ -4,13 +4,13 @@
 
 #include "CoordSpaceTestAccess.h"
 #include "ViewTestSupport.h"
-#include "base/win32/CWvBaseTab.h"
 #include "base/win32/Win32Helpers.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "database/drawing/DrDrawing.h"
 #include "entities/EntityClasses.h"
 #include "gdi/recorder.h"
+#include "tabstrip/CWvBaseTab.h"
 #include "view/panels/CWndTabs.h"
 #include "view/panels/DrFrames.h"
 
@@ -278,7 +278,7 @@ protected:
     }
     std::vector<uint64_t> TabIds() const {
         std::vector<uint64_t> ids;
-        for (CWvObject* o = window->Frame().tabStrip->Tabs().GetHead(); o; o = o->m_next) ids.push_back(o->m_id);
+        for (const CWvBaseTab* tab : window->Frame().tabStrip->Tabs()) ids.push_back(tab->m_id);
         return ids;
     }
 

@@ -7,10 +7,10 @@
 #include <QImage>
 
 #include "base/win32/CWvCtrlGrid.h"
-#include "base/win32/CWvCtrlTabs.h"
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
+#include "tabstrip/CWvCtrlTabs.h"
 
 namespace {
 
@@ -58,11 +58,11 @@ TEST(ControlsPicture, DrawsUnderTheQtBackEnd) {
     layouts.SetDefaultMetrics();
     layouts.SetFrame(false);
     for (const char16_t* caption : {u"Model", u"Sheet 1", u"Sheet 2", u"Details", u"Sections", u"Elevations"})
-        layouts.AddTab(new CWvBaseTab(layouts.Tabs().GetCount() + 1, caption, caption, nullptr));
-    static_cast<CWvBaseTab*>(layouts.Tabs().GetHead()->m_next)->m_modified = 1;
-    static_cast<CWvBaseTab*>(layouts.Tabs().GetTail())->m_hover = 1;
+        layouts.AddTab(new CWvBaseTab(layouts.Tabs().Count() + 1, caption, caption, nullptr));
+    layouts.Tabs().At(1)->m_modified = 1;
+    layouts.Tabs().Last()->m_hover = 1;
     ASSERT_TRUE(layouts.Create(module, 10, 10, 400, parent));
-    layouts.Select(static_cast<CWvBaseTab*>(layouts.Tabs().GetHead()), false);
+    layouts.Select(layouts.Tabs().First(), false);
 
     PictureTabs tools;
     tools.m_margin = 0;
@@ -72,9 +72,9 @@ TEST(ControlsPicture, DrawsUnderTheQtBackEnd) {
     tools.m_tabsBelow = 1;
     tools.m_closeButtonShown = 0;
     for (const char16_t* caption : {u"Beams", u"Columns", u"Slabs"})
-        tools.AddTab(new CWvBaseTab(tools.Tabs().GetCount() + 1, caption, nullptr, nullptr));
+        tools.AddTab(new CWvBaseTab(tools.Tabs().Count() + 1, caption, nullptr, nullptr));
     ASSERT_TRUE(tools.Create(module, 10, 50, 300, parent));
-    tools.Select(static_cast<CWvBaseTab*>(tools.Tabs().GetTail()), false);
+    tools.Select(tools.Tabs().Last(), false);
 
     CWvCtrlGrid grid;
     grid.AddColumn(1, u"Section", 150, CWvGridColumn::kTextLeft, true);

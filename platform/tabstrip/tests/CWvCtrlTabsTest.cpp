@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "base/win32/CWvCtrlTabs.h"
 #include "core/headless.h"
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
 #include "gdi/recorder.h"
+#include "tabstrip/CWvCtrlTabs.h"
 #include "ui/controls.h"
 
 namespace {
@@ -175,7 +175,7 @@ TEST_F(StripTest, MeasuresCaptionsWithTheDefaultMetrics) {
 TEST_F(StripTest, ModifiedTabIsDrawnWithAStar) {
     LayoutTabs strip;
     Open(strip, 2);
-    auto* first = static_cast<CWvBaseTab*>(strip.Tabs().GetHead());
+    auto* first = strip.Tabs().First();
     first->m_modified = 1;
     strip.Select(first, false);
     os::DcRecording recording;
@@ -209,8 +209,8 @@ TEST_F(StripTest, SelectingScrollsTheSelectedTabIntoView) {
     LayoutTabs strip;
     Open(strip, 30);
     ASSERT_EQ(strip.m_visibleWidth, 350);
-    auto* last = static_cast<CWvBaseTab*>(strip.Tabs().GetTail());
-    auto* first = static_cast<CWvBaseTab*>(strip.Tabs().GetHead());
+    auto* last = strip.Tabs().Last();
+    auto* first = strip.Tabs().First();
 
     ASSERT_TRUE(strip.Select(last, false));
     EXPECT_EQ(last->m_right - strip.m_origin, strip.m_visibleWidth - 15);
@@ -282,8 +282,8 @@ TEST_F(StripTest, HoldingScrollRightSpeedsUpAndStopsAtTheLastTab) {
     os::headless::PumpMessages();
     EXPECT_EQ(strip.m_scrollStep, 1);
     int cut = -13;
-    for (CWvObject* o = strip.Tabs().GetHead(); o; o = o->m_next)
-        if (static_cast<CWvBaseTab*>(o)->m_left < stopped) cut = static_cast<CWvBaseTab*>(o)->m_left;
+    for (const CWvBaseTab* tab : strip.Tabs())
+        if (tab->m_left < stopped) cut = tab->m_left;
     os::headless::MouseMove(w, strip.m_leftButton.x + 5, strip.m_leftButton.y + 5);
     os::headless::MouseDown(w, strip.m_leftButton.x + 5, strip.m_leftButton.y + 5);
     os::headless::PumpMessages();
@@ -302,7 +302,7 @@ TEST_F(StripTest, AClickOnAScrollButtonOrAWheelNotchScrollsOneTab) {
     Open(strip, 12);
     const os::HWND w = strip.GetWindow();
     std::vector<int> lefts;
-    for (CWvObject* o = strip.Tabs().GetHead(); o; o = o->m_next) lefts.push_back(static_cast<CWvBaseTab*>(o)->m_left);
+    for (const CWvBaseTab* tab : strip.Tabs()) lefts.push_back(tab->m_left);
     auto click = [&](os::Point button) {
         os::headless::MouseMove(w, button.x + 5, button.y + 5);
         os::headless::MouseDown(w, button.x + 5, button.y + 5);
@@ -333,7 +333,7 @@ TEST_F(StripTest, AClickOnAScrollButtonOrAWheelNotchScrollsOneTab) {
 TEST_F(StripTest, ScrollingLeftStopsAtTheStart) {
     LayoutTabs strip;
     Open(strip, 30);
-    strip.Select(static_cast<CWvBaseTab*>(strip.Tabs().GetTail()), false);
+    strip.Select(strip.Tabs().Last(), false);
     strip.m_origin = 5;  // a few pixels right of the start
     const os::HWND w = strip.GetWindow();
     os::headless::MouseMove(w, strip.m_leftButton.x + 5, strip.m_leftButton.y + 5);
@@ -346,7 +346,7 @@ TEST_F(StripTest, ScrollingLeftStopsAtTheStart) {
 TEST_F(StripTest, LeftClickSelectsTheTabUnderThePointer) {
     ToolTabs strip;
     Open(strip, 3);
-    auto* second = static_cast<CWvBaseTab*>(strip.Tabs().GetHead()->m_next);
+    auto* second = strip.Tabs().At(1);
     const int x = (second->m_left + second->m_right) / 2 - strip.m_origin;
     os::headless::MouseMove(strip.GetWindow(), x, 10);
     os::headless::Click(strip.GetWindow(), x, 10);
@@ -358,8 +358,8 @@ TEST_F(StripTest, LeftClickSelectsTheTabUnderThePointer) {
 TEST_F(StripTest, RightClickSelectsTheTabThenAsksForTheMenu) {
     LayoutTabs strip;
     Open(strip, 3);
-    auto* first = static_cast<CWvBaseTab*>(strip.Tabs().GetHead());
-    auto* third = static_cast<CWvBaseTab*>(strip.Tabs().GetTail());
+    auto* first = strip.Tabs().First();
+    auto* third = strip.Tabs().Last();
     strip.Select(first, false);
     const int x = (third->m_left + third->m_right) / 2 - strip.m_origin;
     os::headless::MouseMove(strip.GetWindow(), x, 12);
@@ -385,22 +385,22 @@ TEST_F(StripTest, RightClickSelectsTheTabThenAsksForTheMenu) {
 TEST_F(StripTest, LayoutTabsIgnoreTheCloseButton) {
     LayoutTabs strip;
     Open(strip, 3);
-    strip.Select(static_cast<CWvBaseTab*>(strip.Tabs().GetHead()), false);
+    strip.Select(strip.Tabs().First(), false);
     const os::HWND w = strip.GetWindow();
     os::headless::MouseMove(w, strip.m_closeButton.x + 5, strip.m_closeButton.y + 5);
     os::headless::Click(w, strip.m_closeButton.x + 5, strip.m_closeButton.y + 5);
     os::headless::PumpMessages();
     EXPECT_EQ(strip.calls.log, (std::vector<std::string>{"close button", "close?"}));
-    EXPECT_EQ(strip.Tabs().GetCount(), 3);
+    EXPECT_EQ(strip.Tabs().Count(), 3);
 }
 
 TEST_F(StripTest, ClosingTheSelectedTabSelectsItsNeighbour) {
     LayoutTabs strip;
     strip.allowClose = true;
     Open(strip, 3);
-    auto* first = static_cast<CWvBaseTab*>(strip.Tabs().GetHead());
-    auto* third = static_cast<CWvBaseTab*>(strip.Tabs().GetTail());
-    strip.Select(static_cast<CWvBaseTab*>(first->m_next), false);
+    auto* first = strip.Tabs().First();
+    auto* third = strip.Tabs().Last();
+    strip.Select(strip.Tabs().Next(first), false);
     ASSERT_TRUE(strip.CloseTab(nullptr));
     EXPECT_EQ(strip.GetSelected(), third);  // the successor
     ASSERT_TRUE(strip.CloseTab(third));
@@ -412,7 +412,7 @@ TEST_F(StripTest, ClosingTheSelectedTabSelectsItsNeighbour) {
 
     strip.allowClose = false;
     strip.AddTab(new CWvBaseTab(8, u"Kept", nullptr, nullptr));
-    EXPECT_FALSE(strip.CloseTab(static_cast<CWvBaseTab*>(strip.Tabs().GetHead())));
+    EXPECT_FALSE(strip.CloseTab(strip.Tabs().First()));
     strip.RemoveAllTabs();
     EXPECT_TRUE(strip.Tabs().IsEmpty());
     EXPECT_EQ(strip.calls.log.back(), "remove");
@@ -428,7 +428,7 @@ TEST_F(StripTest, HoveredTabIsFilledWithTheLighterShade) {
 
     LayoutTabs strip;
     Open(strip, 3);
-    auto* second = static_cast<CWvBaseTab*>(strip.Tabs().GetHead()->m_next);
+    auto* second = strip.Tabs().At(1);
     const int x = second->m_left - strip.m_origin + 4;
     const int y = strip.m_margin + 5;
     EXPECT_EQ(Pixel(strip, x, y), kTabFill);
@@ -445,12 +445,12 @@ TEST_F(StripTest, TooltipShowsTheTextOfWhatIsUnderThePointer) {
     LayoutTabs strip;
     strip.SetButtonTips(u"Left", u"Right", u"Shut");
     Open(strip, 3);
-    auto* first = static_cast<CWvBaseTab*>(strip.Tabs().GetHead());
+    auto* first = strip.Tabs().First();
     first->SetTooltip(u"Model space");
     const int x = (first->m_left + first->m_right) / 2 - strip.m_origin;
     os::headless::MouseMove(strip.GetWindow(), x, 10);
     os::headless::PumpMessages();
-    EXPECT_EQ(std::u16string(CWvCtrlTabs::TooltipText()), u"Model space");
+    EXPECT_EQ(std::u16string(strip.TooltipText()), u"Model space");
     TicksUntil(500);
     ASSERT_TRUE(os::IsWindowVisible(strip.m_tooltip));
     char16_t shown[64] = {};
@@ -460,26 +460,26 @@ TEST_F(StripTest, TooltipShowsTheTextOfWhatIsUnderThePointer) {
     // A button's tip, also after a further move within the button.
     os::headless::MouseMove(strip.GetWindow(), strip.m_closeButton.x + 5, strip.m_closeButton.y + 5);
     os::headless::PumpMessages();
-    EXPECT_EQ(std::u16string(CWvCtrlTabs::TooltipText()), u"Shut");
+    EXPECT_EQ(std::u16string(strip.TooltipText()), u"Shut");
     os::headless::MouseMove(strip.GetWindow(), strip.m_closeButton.x + 6, strip.m_closeButton.y + 5);
     os::headless::PumpMessages();
-    EXPECT_EQ(std::u16string(CWvCtrlTabs::TooltipText()), u"Shut");
+    EXPECT_EQ(std::u16string(strip.TooltipText()), u"Shut");
 }
 
 TEST_F(StripTest, StandingTabsSitOnTheBottomBaseline) {
     ToolTabs strip;
     Open(strip, 2);
     ASSERT_EQ(strip.StripHeight(), 23);
-    strip.Select(static_cast<CWvBaseTab*>(strip.Tabs().GetHead()), false);
+    strip.Select(strip.Tabs().First(), false);
     os::headless::PumpMessages();
-    auto* second = static_cast<CWvBaseTab*>(strip.Tabs().GetTail());
+    auto* second = strip.Tabs().Last();
     const int x = second->m_left - strip.m_origin + 5;
     // baseline b = 22; an unselected tab spans f = 4 up to b, the selected one g = 3.
     EXPECT_EQ(Pixel(strip, x, 22), kBlack);
     EXPECT_EQ(Pixel(strip, x, 4), kBlack);
     EXPECT_EQ(Pixel(strip, x, 6), kTabFill);
     EXPECT_EQ(Pixel(strip, x, 3), kWhite);
-    auto* first = static_cast<CWvBaseTab*>(strip.Tabs().GetHead());
+    auto* first = strip.Tabs().First();
     const int sx = first->m_left - strip.m_origin + 5;
     EXPECT_EQ(Pixel(strip, sx, 3), kBlack);
     EXPECT_EQ(Pixel(strip, sx, 6), os::RGB(200, 200, 200));

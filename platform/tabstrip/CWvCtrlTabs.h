@@ -3,7 +3,8 @@
 // scroll-left, scroll-right and close buttons at the right end, and one
 // tooltip for the tabs and buttons. The strip draws, scrolls and hit-tests;
 // what selecting, closing or right-clicking a tab means is answered by the
-// owner's derived class through six virtual operations.
+// owner's derived class through six virtual operations. The CAD window's
+// layout tabs and the program's tools pane both derive from it.
 //
 // Strip coordinates: x = 0 is the start of the first tab; a tab is drawn at
 // its left/right minus the scroll origin (-13 when scrolled fully left).
@@ -11,9 +12,13 @@
 
 #include <cstdint>
 
-#include "base/CWvList.h"
-#include "base/win32/CWvBaseTab.h"
 #include "core/types.h"
+#include "tabstrip/CWvBaseTab.h"
+#include "tabstrip/CWvTabList.h"
+
+namespace os {
+struct WNDCLASS;
+}
 
 class CWvCtrlTabs {
 public:
@@ -36,6 +41,7 @@ public:
     static constexpr int kLeftOrigin = -13;    // origin when scrolled fully left
     static constexpr int kButtonArea = 50;     // width kept for the buttons
     static constexpr int kMaxScrollStep = 50;  // pixels per tick at most
+    static constexpr size_t kTooltipCapacity = 256;
 
     CWvCtrlTabs();
     virtual ~CWvCtrlTabs();
@@ -73,7 +79,8 @@ public:
     CWvBaseTab* GetSelected() const { return m_selected; }
     bool CloseTab(CWvBaseTab* tab);  // null: the selected tab
     void RemoveAllTabs();
-    CWvList& Tabs() { return m_tabs; }
+    CWvTabList& Tabs() { return m_tabs; }
+    const CWvTabList& Tabs() const { return m_tabs; }
 
     void Layout();
     void Invalidate();
@@ -93,8 +100,9 @@ public:
     static os::LRESULT StaticWinProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
     os::LRESULT WinProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
 
-    // The text the tooltip shows, shared by all strips.
-    static const char16_t* TooltipText();
+    // The text this strip's tooltip shows: the tip of the tab or button
+    // last under the pointer.
+    const char16_t* TooltipText() const { return m_tooltipText; }
 
     os::HINSTANCE m_module = nullptr;
     os::HWND m_hwnd = nullptr;
@@ -127,9 +135,17 @@ public:
     uint8_t m_rightPressed = 0;
     uint8_t m_closeButtonShown = 1;
     uint8_t m_pressed = 0;  // a left press on a hot button is held
-    CWvList m_tabs;
+    CWvTabList m_tabs;
     CWvBaseTab* m_selected = nullptr;
     os::COLORREF m_colors[kColorCount];
+    char16_t m_tooltipText[kTooltipCapacity] = {};
+    bool m_tooltipShown = false;  // between the tooltip's show and pop notices
+
+protected:
+    // Registers the strip's window class for its module (once: a class the
+    // module has is kept). An owner whose classes must be unregistered with
+    // its library registers them its own way.
+    virtual bool RegisterStripClass(const os::WNDCLASS& wc);
 
 private:
     void Paint(os::HDC target);

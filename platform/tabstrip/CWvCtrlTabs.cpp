@@ -1,12 +1,11 @@
 // The tab strip: tab list, layout and scrolling, hit tests, the
-// double-buffered paint, the buttons and the shared tooltip.
-#include "base/win32/CWvCtrlTabs.h"
+// double-buffered paint, the buttons and the strip's tooltip.
+#include "tabstrip/CWvCtrlTabs.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
 
-#include "base/win32/Win32Helpers.h"
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
@@ -16,7 +15,6 @@ namespace {
 
 constexpr const char16_t kClassName[] = u"CWvTabsClass";
 constexpr const char16_t kDefaultFace[] = u"Tahoma";
-constexpr size_t kTooltipCapacity = 256;
 constexpr size_t kTipCapacity = 32;
 constexpr int kEdgeKeep = 15;   // the selected tab's right edge stays this far inside
 constexpr int kStartKeep = 13;  // and its left edge this far from the strip's start
@@ -32,10 +30,6 @@ const char* const kGlyphScrollRightOff[9] = {"..#.....", "..##....", "..#.#...",
                                              "..#..#..", "..#.#...", "..##....", "..#....."};
 const char* const kGlyphClose[9] = {"........", "##....##", ".##..##.", "..####..", "...##...",
                                     "..####..", ".##..##.", "##....##", "........"};
-
-// Shared by all strips: the text the tooltip asks for and whether it shows.
-char16_t g_tooltipText[kTooltipCapacity];
-bool g_tooltipShown = false;
 
 void CopyText(char16_t* to, size_t capacity, const char16_t* text) {
     size_t n = 0;
@@ -110,15 +104,23 @@ void CWvCtrlTabs::SetButtonTips(const char16_t* left, const char16_t* right, con
     CopyText(m_tipClose, kTipCapacity, close);
 }
 
-const char16_t* CWvCtrlTabs::TooltipText() { return g_tooltipText; }
-
 // ---- windows --------------------------------------------------------------------
 
 os::HWND CWvCtrlTabs::Create(os::HINSTANCE module, int x, int y, int width, os::HWND parent) {
     if (m_hwnd && os::IsWindow(m_hwnd)) return m_hwnd;
     m_module = module;
-    g_tooltipText[0] = 0;
-    RegisterModuleClass(module, kClassName, &CWvCtrlTabs::StaticWinProc);
+    m_tooltipText[0] = 0;
+    // Classes are kept per module, so strips of several modules (the
+    // engine's and the program's) each have their own.
+    if (os::WNDCLASS existing; !os::GetClassInfo(module, kClassName, &existing)) {
+        os::WNDCLASS wc;
+        wc.style = 0;
+        wc.lpfnWndProc = &CWvCtrlTabs::StaticWinProc;
+        wc.hInstance = module;
+        wc.hCursor = os::LoadCursor(nullptr, os::IDC_ARROW);
+        wc.lpszClassName = kClassName;
+        RegisterStripClass(wc);
+    }
     m_hwnd = os::CreateWindowEx(0, kClassName, u"", os::WS_CHILD | os::WS_VISIBLE, x, y, width, StripHeight(),
                                 parent, nullptr, module, nullptr);
     if (!m_hwnd) return nullptr;
@@ -148,6 +150,8 @@ os::HWND CWvCtrlTabs::Create(os::HINSTANCE module, int x, int y, int width, os::
     return m_hwnd;
 }
 
+bool CWvCtrlTabs::RegisterStripClass(const os::WNDCLASS& wc) { return os::RegisterClass(&wc) != 0; }
+
 void CWvCtrlTabs::Resize(int x, int y, int width) {
     if (!m_hwnd) return;
     const int height = StripHeight();
@@ -175,9 +179,7 @@ CWvBaseTab* CWvCtrlTabs::AddTab(CWvBaseTab* tab) {
     return tab;
 }
 
-CWvBaseTab* CWvCtrlTabs::FindTab(uint64_t key) const {
-    return static_cast<CWvBaseTab*>(m_tabs.FindById(key));
-}
+CWvBaseTab* CWvCtrlTabs::FindTab(uint64_t key) const { return m_tabs.Find(key); }
 
 bool CWvCtrlTabs::IsTab(const CWvBaseTab* tab) const { return tab && m_tabs.Contains(tab); }
 
@@ -193,8 +195,8 @@ bool CWvCtrlTabs::CloseTab(CWvBaseTab* tab) {
     if (!tab) tab = m_selected;
     if (!IsTab(tab) || !OnCloseTab(tab)) return false;
     const bool wasSelected = tab == m_selected;
-    auto* next = static_cast<CWvBaseTab*>(tab->m_next ? tab->m_next : tab->m_prev);
-    m_tabs.Delete(tab);
+    CWvBaseTab* next = m_tabs.Next(tab) ? m_tabs.Next(tab) : m_tabs.Prev(tab);
+    m_tabs.Remove(tab);
     if (wasSelected) {
         m_selected = nullptr;
         if (next && OnSelectTab(next)) m_selected = next;
@@ -205,7 +207,7 @@ bool CWvCtrlTabs::CloseTab(CWvBaseTab* tab) {
 }
 
 void CWvCtrlTabs::RemoveAllTabs() {
-    for (CWvObject* o = m_tabs.GetHead(); o; o = o->m_next) OnRemoveTab(static_cast<CWvBaseTab*>(o));
+    for (CWvBaseTab* tab : m_tabs) OnRemoveTab(tab);
     m_tabs.RemoveAll();
     m_selected = nullptr;
     m_hotTab = -1;
@@ -215,8 +217,7 @@ void CWvCtrlTabs::RemoveAllTabs() {
 
 void CWvCtrlTabs::Layout() {
     int x = 0;
-    for (CWvObject* o = m_tabs.GetHead(); o; o = o->m_next) {
-        auto* tab = static_cast<CWvBaseTab*>(o);
+    for (CWvBaseTab* tab : m_tabs) {
         tab->m_left = x;
         tab->m_right = x + (tab == m_selected ? tab->m_boldWidth : tab->m_width);
         x = tab->m_right;
@@ -236,14 +237,13 @@ void CWvCtrlTabs::Invalidate() {
 }
 
 void CWvCtrlTabs::ClearHover() {
-    for (CWvObject* o = m_tabs.GetHead(); o; o = o->m_next) static_cast<CWvBaseTab*>(o)->m_hover = 0;
+    for (CWvBaseTab* tab : m_tabs) tab->m_hover = 0;
     Invalidate();
 }
 
 CWvBaseTab* CWvCtrlTabs::TabAt(int x) const {
     if (x >= m_visibleWidth) return nullptr;
-    for (CWvObject* o = m_tabs.GetHead(); o; o = o->m_next) {
-        auto* tab = static_cast<CWvBaseTab*>(o);
+    for (CWvBaseTab* tab : m_tabs) {
         if (tab->m_left - m_origin < x && x < tab->m_right - m_origin) return tab;
     }
     return nullptr;
@@ -281,18 +281,18 @@ os::LRESULT CWvCtrlTabs::WinProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lPa
             if (!hdr) break;
             if (hdr->code == os::TTN_GETDISPINFOW) {
                 auto* info = reinterpret_cast<os::NMTTDISPINFO*>(lParam);
-                info->lpszText = g_tooltipText;
+                info->lpszText = m_tooltipText;
                 info->hinst = m_module;
             } else if (hdr->code == os::TTN_SHOW) {
                 os::Point cursor;
                 os::GetCursorPos(&cursor);
-                const int half = static_cast<int>(TextLength(g_tooltipText) / 2);
+                const int half = static_cast<int>(TextLength(m_tooltipText) / 2);
                 os::SetWindowPos(hdr->hwndFrom, nullptr, cursor.x - half * 5, cursor.y + 15, 0, 0,
                                  os::SWP_NOSIZE | os::SWP_NOZORDER | os::SWP_NOACTIVATE);
-                g_tooltipShown = true;
+                m_tooltipShown = true;
                 return 1;
             } else if (hdr->code == os::TTN_POP) {
-                g_tooltipShown = false;
+                m_tooltipShown = false;
             }
             break;
         }
@@ -346,20 +346,18 @@ void CWvCtrlTabs::UpdateTooltip() {
 }
 
 void CWvCtrlTabs::OnMouseMove(int x, int y) {
-    g_tooltipText[0] = 0;
+    m_tooltipText[0] = 0;
     CWvBaseTab* hoveredBefore = nullptr;
-    for (CWvObject* o = m_tabs.GetHead(); o; o = o->m_next) {
-        auto* tab = static_cast<CWvBaseTab*>(o);
+    for (CWvBaseTab* tab : m_tabs) {
         if (tab->m_hover) hoveredBefore = tab;
         tab->m_hover = 0;
     }
     if (CWvBaseTab* tab = TabAt(x)) {
         tab->m_hover = 1;
         if (tab != hoveredBefore) Invalidate();
-        CopyText(g_tooltipText, kTooltipCapacity, tab->GetTooltip());
-        int index = 0;
-        for (CWvObject* o = m_tabs.GetHead(); o != tab; o = o->m_next) ++index;
-        if (index != m_hotTab && g_tooltipShown) UpdateTooltip();
+        CopyText(m_tooltipText, kTooltipCapacity, tab->GetTooltip());
+        const int index = m_tabs.IndexOf(tab);
+        if (index != m_hotTab && m_tooltipShown) UpdateTooltip();
         m_hotTab = index;
     } else if (hoveredBefore) {
         Invalidate();
@@ -381,7 +379,7 @@ void CWvCtrlTabs::OnMouseMove(int x, int y) {
     }
     // The tip text is kept on every move over a button, so that the tooltip
     // finds it when the pointer comes to rest there.
-    if (tip) CopyText(g_tooltipText, kTooltipCapacity, tip);
+    if (tip) CopyText(m_tooltipText, kTooltipCapacity, tip);
     if (button != m_hotButton || button == kNoButton) {
         m_hotButton = button;
         Invalidate();
@@ -423,15 +421,15 @@ void CWvCtrlTabs::ScrollByTab(bool right) {
         // than the end of the strip shows.
         const int last = std::max(kLeftOrigin, m_totalWidth - m_visibleWidth);
         origin = last;
-        for (CWvObject* o = m_tabs.GetHead(); o; o = o->m_next)
-            if (const int left = static_cast<CWvBaseTab*>(o)->m_left; left > std::max(m_origin, 0)) {
+        for (const CWvBaseTab* tab : m_tabs)
+            if (const int left = tab->m_left; left > std::max(m_origin, 0)) {
                 origin = std::min(left, last);
                 break;
             }
     } else {
         origin = kLeftOrigin;
-        for (CWvObject* o = m_tabs.GetHead(); o; o = o->m_next)
-            if (const int left = static_cast<CWvBaseTab*>(o)->m_left; left > 0 && left < m_origin) origin = left;
+        for (const CWvBaseTab* tab : m_tabs)
+            if (const int left = tab->m_left; left > 0 && left < m_origin) origin = left;
     }
     if (origin == m_origin) return;
     m_origin = origin;
@@ -489,8 +487,9 @@ void CWvCtrlTabs::Paint(os::HDC target) {
     const int s = m_tabsBelow ? -1 : 1;
 
     dc->SetTextColor(m_colors[kText]);
-    for (CWvObject* o = m_tabs.GetTail(); o; o = o->m_prev) {
-        auto* tab = static_cast<CWvBaseTab*>(o);
+    // Last to first: each tab is drawn over the one after it.
+    for (int i = m_tabs.Count() - 1; i >= 0; --i) {
+        const CWvBaseTab* tab = m_tabs.At(i);
         const int l = tab->m_left - m_origin, r = tab->m_right - m_origin;
         if (r <= 0 || l >= m_visibleWidth) continue;
         const os::Point outline[6] = {{r, b}, {r, f - 2 * s}, {r - 2, f}, {l + 2, f}, {l, f - 2 * s}, {l, b}};

@@ -1,14 +1,12 @@
-// CWvBaseTab: one tab of a CWvCtrlTabs strip. The object id is the tab's
-// key, chosen by the owner; the tab keeps its caption, tooltip, measured
-// widths and its place in the strip.
+// CWvBaseTab: one tab of a CWvCtrlTabs strip. The key is chosen by the owner
+// (a layout's block id, a tool's index); the tab keeps its caption, tooltip,
+// measured widths and its place in the strip.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include "tools/CWvObject.h"
-
-class CWvBaseTab : public CWvObject {
+class CWvBaseTab {
 public:
     static constexpr size_t kMaxCaption = 64;
     static constexpr size_t kMaxTooltip = 256;
@@ -16,6 +14,9 @@ public:
     // Captions and tooltips longer than their limits are cut; null or empty
     // texts leave them empty.
     CWvBaseTab(uint64_t key, const char16_t* caption, const char16_t* tooltip, void* userData);
+    virtual ~CWvBaseTab() = default;
+    CWvBaseTab(const CWvBaseTab&) = delete;
+    CWvBaseTab& operator=(const CWvBaseTab&) = delete;
 
     // Replaces whichever of the two texts is given and not empty; the
     // widths become 0 until the tab is measured again.
@@ -31,6 +32,7 @@ public:
     // h * 10 / 7 + extra. Both are 0 for an empty caption.
     void MeasureText(const char16_t* face, int h, int extra);
 
+    uint64_t m_id = 0;  // the owner's key
     std::u16string m_caption;
     std::u16string m_tooltip;
     int32_t m_width = 0;      // normal width

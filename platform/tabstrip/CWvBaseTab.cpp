@@ -1,5 +1,5 @@
 // A tab of the tab strip: texts with their limits and the measured widths.
-#include "tools/CWvBaseTab.h"
+#include "tabstrip/CWvBaseTab.h"
 
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
@@ -30,7 +30,7 @@ int32_t TextWidth(os::HDC dc, const char16_t* face, int h, int weight, const std
 }  // namespace
 
 CWvBaseTab::CWvBaseTab(uint64_t key, const char16_t* caption, const char16_t* tooltip, void* userData)
-    : CWvObject(key, 0, 0), m_userData(userData) {
+    : m_id(key), m_userData(userData) {
     CopyLimited(m_caption, caption, kMaxCaption);
     CopyLimited(m_tooltip, tooltip, kMaxTooltip);
 }
