@@ -1,25 +1,20 @@
-// CWvList: an intrusive, doubly linked list of CWvObject items that owns
-// them: every removal but none of the walks deletes the item it removes, and
-// the list's destruction deletes them all. The operations the program's menu
-// record, toolbar definitions and tab strip use.
+// CWvList: the program's own small owning list, a program-side library and
+// not the engine's list: a doubly linked chain of CWvObject items (the
+// menu's key records, the toolbar's button definitions) threaded through
+// their own links. The list owns its items: Delete and RemoveAll delete what
+// they take out, and the list's end deletes the rest; walks delete nothing.
 #pragma once
 
 #include <cstdint>
 
 #include "tools/CWvObject.h"
 
-class CWvList {
+class CWvList final {
 public:
     CWvList() = default;
-    virtual ~CWvList() { RemoveAll(); }
-
     CWvList(const CWvList&) = delete;
     CWvList& operator=(const CWvList&) = delete;
-
-    CWvObject* GetHead() const { return m_head; }
-    CWvObject* GetTail() const { return m_tail; }
-    CWvObject* GetCurrent() const { return m_current; }
-    bool IsEmpty() const { return m_head == nullptr; }
+    ~CWvList();
 
     // Appends obj at the tail and makes it the current item; returns obj.
     CWvObject* Add(CWvObject* obj);
@@ -29,12 +24,19 @@ public:
     // Deletes every item, from the tail to the head.
     void RemoveAll();
 
+    [[nodiscard]] CWvObject* GetHead() const noexcept { return m_head; }
+    [[nodiscard]] CWvObject* GetTail() const noexcept { return m_tail; }
+    [[nodiscard]] CWvObject* GetCurrent() const noexcept { return m_current; }
+    [[nodiscard]] bool IsEmpty() const noexcept { return !m_head; }
     // The first item from the head with this object id, or null.
-    CWvObject* FindById(uint64_t id) const;
-    bool Contains(const CWvObject* obj) const;
-    int GetCount() const;
+    [[nodiscard]] CWvObject* FindById(uint64_t id) const;
+    [[nodiscard]] bool Contains(const CWvObject* obj) const;
+    [[nodiscard]] int GetCount() const;
 
 private:
+    // Takes the item out of the chain; its own links are left as they were.
+    void Unlink(CWvObject* item);
+
     CWvObject* m_head = nullptr;
     CWvObject* m_tail = nullptr;
     CWvObject* m_current = nullptr;

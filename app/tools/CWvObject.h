@@ -1,6 +1,8 @@
-// The base of every item the program keeps in a CWvList: an object id, a
-// type code and a class tag, and the links of the list that owns the item.
-// Items are deleted through the virtual destructor.
+// The program's own list item: the base of what the program keeps in its
+// CWvList (tools/CWvList.h), with an object id, a type code, a class tag and
+// the links of the list that holds it. A plain heap object, deleted through
+// the virtual destructor; unlike the engine's objects it is in no object pool
+// and no set of live handles, and the program never hands it to the engine.
 #pragma once
 
 #include <cstdint>
