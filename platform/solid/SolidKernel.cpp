@@ -3,6 +3,8 @@
 // on first use and dropped when the object moves.
 #include "solid/SolidKernel.h"
 
+#include "SolidEntries.h"
+
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
@@ -47,8 +49,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 #include <cmath>
@@ -426,7 +426,9 @@ TopoDS_Wire MakeProfileWire(const std::vector<ProfileSegment>& segments) {
 
 }  // namespace
 
-Object::Object(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+void Object::ImplDelete::operator()(Impl* impl) const { delete impl; }
+
+Object::Object(std::unique_ptr<Impl> impl) : impl_(impl.release()) {
     // Bodies are triangulated as they are made, so they start shaded.
     if (impl_->type == kBody) attributes_[kFlags] = kFlagShaded;
 }
@@ -1104,30 +1106,6 @@ std::vector<std::unique_ptr<Object>> Subtract(const Object& body, const Object& 
     return pieces;
 }
 
-Scene& Scene::Get() {
-    static Scene* scene = new Scene;
-    return *scene;
-}
-
-void Scene::Clear() { objects_.clear(); }
-
-Object* Scene::Attach(std::unique_ptr<Object> object) {
-    if (!object) return nullptr;
-    objects_.push_back(std::move(object));
-    return objects_.back().get();
-}
-
-Box3 Scene::GetBounds() const {
-    Box3 out;
-    for (const auto& o : objects_) {
-        const Box3 b = o->GetBounds();
-        if (b.empty) continue;
-        Grow(out, b.min);
-        Grow(out, b.max);
-    }
-    return out;
-}
-
 // ---- Scene files ----
 
 struct SceneFileAccess {
@@ -1357,30 +1335,21 @@ bool ReadSceneText(const char* data, size_t size, std::vector<std::unique_ptr<Ob
     return false;
 }
 
-bool SaveScene(const std::string& path) {
-    const std::string text = WriteSceneText(Scene::Get().Objects());
-    if (text.empty()) return false;
-    std::error_code error;
-    const std::filesystem::path file(path);
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), std::streamsize(text.size()));
-    return bool(out);
-}
-
-bool OpenScene(const std::string& path) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > kMaxSceneFileBytes) return false;
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes(size_t(size), '\0');
-    if (!in.read(bytes.data(), std::streamsize(bytes.size()))) return false;
-    std::vector<std::unique_ptr<Object>> objects;
-    if (!ReadSceneText(bytes.data(), bytes.size(), objects)) return false;
-    Scene& scene = Scene::Get();
-    scene.Clear();
-    for (auto& o : objects) scene.Attach(std::move(o));
-    return true;
-}
-
 }  // namespace solid
+
+// The library's one exported function: the kernel's entry points, by address.
+// Everything else in the library is hidden, so its own calls stay inside it.
+extern "C" __attribute__((visibility("default"))) const solid::detail::Entries* FerroSolidKernelEntries() {
+    static const solid::detail::Entries entries = [] {
+        solid::detail::Entries e;
+        e.deleteImpl = [](solid::Object::Impl* impl) { solid::Object::ImplDelete{}(impl); };
+#define FERRO_SOLID_TAKE(name) e.name = &solid::name;
+        FERRO_SOLID_FUNCTIONS(FERRO_SOLID_TAKE)
+#undef FERRO_SOLID_TAKE
+#define FERRO_SOLID_OBJECT_TAKE(name) e.Object##name = &solid::Object::name;
+        FERRO_SOLID_OBJECT_FUNCTIONS(FERRO_SOLID_OBJECT_TAKE)
+#undef FERRO_SOLID_OBJECT_TAKE
+        return e;
+    }();
+    return &entries;
+}

@@ -7,7 +7,9 @@
 #include "GlCalls.h"
 #include "SceneDrawing.h"
 #include "support/TextForms.h"
+#include "core/constants.h"
 #include "core/window.h"
+#include "ui/msgbox.h"
 #include "solid/SolidKernel.h"
 
 namespace {
@@ -22,6 +24,17 @@ void StoreRenderMode(Cad3dView& view, int mode) {
     if (view.renderMode) *view.renderMode = mode;
     DrWnd_Set_Rendering_Parameters(view.cadWindow, mode, 0);
     drWndRedraw(view.cadWindow);
+}
+
+// The kernel's library loads with the first 3D scene; a failure is told once
+// (later calls answer as the first) and leaves the scene empty.
+void ShowKernelError(const char* failed) {
+    static bool told = false;
+    if (told) return;
+    told = true;
+    std::u16string text = u"Could not load ";
+    for (const char* c = failed; *c; ++c) text += char16_t(static_cast<unsigned char>(*c));
+    os::MessageBox(nullptr, text.c_str(), u"Error", os::MB_OK | os::MB_ICONERROR);
 }
 
 bool DrawsFrames(const Cad3dView& view) { return view.viewKind == kGlViewCad0 || view.viewKind == kGlViewCad3; }
@@ -80,6 +93,7 @@ void SetCadViewRenderMode(Cad3dView& view, int kind) {
             view.glView.camera.SetProjection(view.glView.width, view.glView.height);
             FitCameraToScene(view);
         }
+        if (const char* failed = solid::LoadKernel()) ShowKernelError(failed);
         BuildDemoScene(view.demoScene);
         FitCameraToScene(view);
         drWndRedraw(view.cadWindow);

@@ -450,6 +450,8 @@ CRoom_Quorvant::~CRoom_Quorvant() = default;
 void BuildDemoScene(int number) {
     // Saving and exporting keep the scene they write.
     if (number != 17 && number != 19) TheScene().Clear();
+    // Without the kernel's library the scene stays empty.
+    if (solid::LoadKernel()) return;
     switch (number) {
     case 0: BuildSpheres(); break;
     case 1: CRoom_Quorvant(); break;

@@ -11,7 +11,8 @@
 #include "solid/SolidKernel.h"
 
 // Clears the scene and builds demonstration model `number` (0 to 19).
-// The text and dimension scenes stay empty without the scene fonts.
+// The text and dimension scenes stay empty without the scene fonts, every
+// scene without the kernel's library.
 void BuildDemoScene(int number);
 // A flat rectangular face w x h, moved by (x, y, z), colour 25.
 void AddPlate(double width, double depth, double x, double y, double z);

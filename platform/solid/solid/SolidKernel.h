@@ -2,7 +2,9 @@
 // and surfaces, triangle meshes) with the attributes the 3D view draws by,
 // primitives, boolean subtraction, lofts and extrusions, and each object's
 // shaded triangles and edges. Shapes are OpenCASCADE's; its headers stay in
-// this library's sources.
+// this library's sources. The kernel itself is a library of its own, loaded
+// when it is first asked for something (LoadKernel): a program that never
+// shows a solid never maps OpenCASCADE.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +14,13 @@
 #include <vector>
 
 namespace solid {
+
+// Loads the kernel's library (libFerroSolidKernel.so, from the program's
+// folder), once; later calls answer as the first did. nullptr when loaded,
+// else what failed. The functions below load it at their first call; when it
+// does not load they make nothing (null objects, false, empty results). The
+// scene itself needs no kernel: an empty scene is cleared without one.
+const char* LoadKernel();
 
 struct Vec3 {
     double x = 0, y = 0, z = 0;
@@ -51,6 +60,10 @@ inline constexpr int kFlagEdges = 0x200;
 class Object {
 public:
     struct Impl;
+    // Deletes the geometry where the kernel was loaded.
+    struct ImplDelete {
+        void operator()(Impl* impl) const;
+    };
     explicit Object(std::unique_ptr<Impl> impl);
     ~Object();
     Object(const Object&) = delete;
@@ -96,7 +109,7 @@ private:
     friend std::unique_ptr<Object> MakeGroup(std::vector<std::unique_ptr<Object>> members);
     friend struct SceneFileAccess;
 
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<Impl, ImplDelete> impl_;
     std::vector<std::unique_ptr<Object>> children_;
     int attributes_[kAttributeCount] = {};
     bool selected_ = false;

@@ -1,7 +1,7 @@
 """The program on the desktop, as a new user starts it: the splash's bar in
 the script's colours, the main window's icons, the tools pane's tab strip
-scrolling on a click of its arrows and on the wheel, no OpenGL stack mapped
-while no 3D view is shown, the property panel docked at the right, the end
+scrolling on a click of its arrows and on the wheel, no OpenGL stack or
+solid kernel mapped while no 3D view is shown, the property panel docked at the right, the end
 by a signal during a modal dialog; Ctrl+O, a failed open's boxes and Delete
 after a cancelled open dialog; maximised, the tools that fill the pane,
 the open dialog's preview, the influence areas of a six-column plan (saved
@@ -128,11 +128,13 @@ class Program(DesktopCase):
         pictures = main_window.icon_pixels()
         self.assertEqual(pictures[(32, 32)][16 * 32 + 3], ICON_TILE)
 
-        # The OpenGL stack (OSMesa, GLU and the rasteriser's libLLVM) waits
-        # for the first 3D view.
+        # The OpenGL stack (OSMesa, GLU and the rasteriser's libLLVM) and the
+        # solid kernel (its library and OpenCASCADE's libTK*) wait for the
+        # first 3D view.
         with open(f"/proc/{app.proc.pid}/maps") as maps:
             mapped = {line.split()[-1].rsplit("/", 1)[-1] for line in maps if "/" in line}
-        self.assertEqual([name for name in mapped if name.startswith(("libOSMesa", "libGLU", "libLLVM"))], [])
+        lazy = ("libOSMesa", "libGLU", "libLLVM", "libFerroSolidKernel", "libTK")
+        self.assertEqual([name for name in mapped if name.startswith(lazy)], [])
 
         # The tools pane's tab strip: a click on the right arrow scrolls it,
         # and so does the wheel over the strip.
@@ -389,6 +391,9 @@ class Program(DesktopCase):
         before = grab(CAD_VIEW).data
         d.wheel(*at((CAD_VIEW[0] + 300, CAD_VIEW[1] + 300)), 3)
         d.wait_until(lambda: grab(CAD_VIEW).data != before, 10, "the 3D view to zoom on the wheel")
+        # Its scene was made by the solid kernel, loaded for it.
+        with open(f"/proc/{app.proc.pid}/maps") as maps:
+            self.assertIn("libFerroSolidKernel.so", maps.read())
 
         # The drawing was saved with its areas: ended as by the close box, the
         # program asks nothing.
