@@ -2,8 +2,12 @@
 // the parts as polyline items.
 #include "database/entity/CDispBuffer.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGeLine.h"
@@ -11,19 +15,75 @@
 #include "geometry/CGeRect.h"
 #include "geometry/CItemPline.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace {
 
 // A point this close to a crossing of its scan line lies on the boundary.
 constexpr double kBoundaryTolerance = 1e-7;
 
+// Arrays of this size and more take a mapping of their own. The main arrays
+// of the many display buffers the entities keep are mostly never filled
+// whole: zeroed pages cost memory only where points are written, and go back
+// to the system when freed.
+constexpr size_t kMappedArrayBytes = size_t(64) << 10;
+constexpr size_t kPageBytes = 4096;
+
+// The address sanitizer checks the mapping's tail beyond the array as it
+// checks the end of a heap block.
+void Poison(void* p, size_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_POISON_MEMORY_REGION(p, n);
+#else
+    (void)p, (void)n;
+#endif
+}
+
+void Unpoison(void* p, size_t n) {
+#if defined(__SANITIZE_ADDRESS__)
+    ASAN_UNPOISON_MEMORY_REGION(p, n);
+#else
+    (void)p, (void)n;
+#endif
+}
+
+// `count` zeroed elements (the element types are all-zero when zeroed).
+template <class T>
+std::unique_ptr<T[], CDispArrayFree> ZeroedArray(int64_t count) {
+    const size_t bytes = static_cast<size_t>(count) * sizeof(T);
+    if (bytes >= kMappedArrayBytes) {
+        const size_t length = (bytes + kPageBytes - 1) & ~(kPageBytes - 1);
+        void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != MAP_FAILED) {
+            Poison(static_cast<char*>(p) + bytes, length - bytes);
+            return std::unique_ptr<T[], CDispArrayFree>(static_cast<T*>(p), CDispArrayFree{length});
+        }
+    }
+    void* p = std::calloc(static_cast<size_t>(count), sizeof(T));
+    if (!p) throw std::bad_alloc();
+    return std::unique_ptr<T[], CDispArrayFree>(static_cast<T*>(p), CDispArrayFree{});
+}
+
 }  // namespace
+
+void CDispArrayFree::operator()(void* array) const {
+    if (!array) return;
+    if (mappedBytes == 0) {
+        std::free(array);
+        return;
+    }
+    Unpoison(array, static_cast<size_t>(mappedBytes));
+    munmap(array, static_cast<size_t>(mappedBytes));
+}
 
 void CDispPartBuffer::AllocArrays(int64_t pointCapacity, int64_t partCapacity) {
     m_pointCapacity = pointCapacity;
     m_partCapacity = partCapacity;
-    m_points = std::make_unique<CGePoint[]>(static_cast<size_t>(pointCapacity + kSparePoints));
-    m_partSizes = std::make_unique<uint64_t[]>(static_cast<size_t>(partCapacity + kSpareParts));
-    m_partKinds = std::make_unique<uint8_t[]>(static_cast<size_t>(partCapacity + kSpareParts));
+    m_points = ZeroedArray<CGePoint>(pointCapacity + kSparePoints);
+    m_partSizes = ZeroedArray<uint64_t>(partCapacity + kSpareParts);
+    m_partKinds = ZeroedArray<uint8_t>(partCapacity + kSpareParts);
     Reset();
 }
 

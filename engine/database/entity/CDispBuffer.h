@@ -31,6 +31,13 @@ constexpr uint8_t kDispPartMarked = 0x80;     // handed on to the polyline items
 // Kind of a closed part in a solid fill group (AddPolylines with 0x10).
 constexpr uint8_t kDispSolidGroupKind = 17;
 
+// Frees an array of a display buffer: large arrays are mappings of their own
+// (zeroed pages, resident only once written), small ones heap blocks.
+struct CDispArrayFree {
+    uint64_t mappedBytes = 0;  // the mapping's length; 0 for a heap block
+    void operator()(void* array) const;
+};
+
 // Points and parts with their capacities: the form of the buffer and of each
 // of its sub-buffers.
 class CDispPartBuffer : public CGePartSink {
@@ -47,8 +54,8 @@ public:
     CDispPartBuffer(const CDispPartBuffer&) = delete;
     CDispPartBuffer& operator=(const CDispPartBuffer&) = delete;
 
-    // Allocates the arrays for the given capacities (plus the spare room) and
-    // empties the buffer.
+    // Allocates the arrays for the given capacities (plus the spare room),
+    // zeroed, and empties the buffer.
     void AllocArrays(int64_t pointCapacity, int64_t partCapacity);
     // Frees the arrays; adds are refused until the next allocation.
     void Free();
@@ -103,10 +110,10 @@ public:
 
     int64_t m_pointCapacity = 0;
     int64_t m_partCapacity = 0;
-    std::unique_ptr<CGePoint[]> m_points;
+    std::unique_ptr<CGePoint[], CDispArrayFree> m_points;
     int64_t m_pointCount = 0;
-    std::unique_ptr<uint64_t[]> m_partSizes;
-    std::unique_ptr<uint8_t[]> m_partKinds;
+    std::unique_ptr<uint64_t[], CDispArrayFree> m_partSizes;
+    std::unique_ptr<uint8_t[], CDispArrayFree> m_partKinds;
     int64_t m_partCount = 0;
     uint8_t m_content = 0;  // set by some entities (wide lines, point labels), read by the painter
     int64_t m_spare = 0;

@@ -1,7 +1,9 @@
 // The display buffer: capacities, measures, point containment, polyline
 // items and its use as the kernel's part source and sink.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "database/entity/CDispBuffer.h"
@@ -50,6 +52,46 @@ TEST_F(DispBuffer, StartsEmptyWithItsParameters) {
     CDispBuffer bare;
     EXPECT_FALSE(bare.AddPoint({0, 0}));
     EXPECT_FALSE(bare.AddSegment({0, 0}, {1, 1}));
+}
+
+// Pages of [p, p + bytes) that are resident.
+size_t ResidentPages(const void* p, size_t bytes) {
+    const uintptr_t start = reinterpret_cast<uintptr_t>(p) & ~uintptr_t(4095);
+    const size_t pages = (reinterpret_cast<uintptr_t>(p) + bytes - start + 4095) / 4096;
+    std::vector<unsigned char> in(pages);
+    if (mincore(reinterpret_cast<void*>(start), pages * 4096, in.data()) != 0) return SIZE_MAX;
+    size_t n = 0;
+    for (unsigned char c : in) n += c & 1;
+    return n;
+}
+
+TEST(DispBufferArrays, AreZeroedAndTakeMemoryOnlyWhereWritten) {
+    CDispBuffer buffer;
+    buffer.Init();
+    const size_t pointBytes = size_t(CDispBuffer::kPointCapacity + CDispPartBuffer::kSparePoints) * sizeof(CGePoint);
+    const size_t sizeBytes = size_t(CDispBuffer::kPartCapacity + CDispPartBuffer::kSpareParts) * sizeof(uint64_t);
+    EXPECT_EQ(ResidentPages(buffer.m_points.get(), pointBytes), 0u);
+    EXPECT_EQ(ResidentPages(buffer.m_partSizes.get(), sizeBytes), 0u);
+    ASSERT_TRUE(buffer.AddSegment({1, 2}, {3, 4}));
+    EXPECT_LE(ResidentPages(buffer.m_points.get(), pointBytes), 1u);
+    EXPECT_LE(ResidentPages(buffer.m_partSizes.get(), sizeBytes), 1u);
+    // What was not written reads as zeros, the spare room included.
+    const int64_t last = CDispBuffer::kPointCapacity + CDispPartBuffer::kSparePoints - 1;
+    EXPECT_EQ(buffer.m_points[1].y, 4.0);
+    EXPECT_EQ(buffer.m_points[2].x, 0.0);
+    EXPECT_EQ(buffer.m_points[static_cast<size_t>(last)].y, 0.0);
+    EXPECT_EQ(buffer.m_partSizes[CDispBuffer::kPartCapacity + 1], 0u);
+    EXPECT_EQ(buffer.m_partKinds[CDispBuffer::kPartCapacity + 1], 0u);
+
+    // Made again at other sizes (small arrays on the heap), and freed.
+    buffer.Alloc(100, 3);
+    EXPECT_EQ(buffer.m_points[109].x, 0.0);
+    EXPECT_TRUE(buffer.AddPoint({5, 6}));
+    buffer.Alloc(200000, 0);
+    EXPECT_EQ(buffer.m_points[200009].x, 0.0);
+    buffer.Free();
+    EXPECT_FALSE(buffer.AddPoint({5, 6}));
+    EXPECT_EQ(buffer.SubBuffer(3).m_points[2009].y, 0.0);
 }
 
 TEST_F(DispBuffer, AddsRespectThePointAndPartCapacities) {
