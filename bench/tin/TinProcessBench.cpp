@@ -43,6 +43,18 @@ int RunEngine(int set, int64_t n) {
     return drTIN_GetFirstTrian() ? 0 : 6;
 }
 
+// The host's run, then the model written as the model stream (path) and as
+// LandXML (path + ".xml"): two builds' files of the same set compare byte
+// for byte.
+int SaveEngine(int set, int64_t n, const std::string& path) {
+    if (const int failed = RunEngine(set, n)) return failed;
+    for (const std::string& name : {path, path + ".xml"}) {
+        const std::u16string wide(name.begin(), name.end());
+        if (drTIN_FileSave(wide.c_str(), nullptr) != 1) return 7;
+    }
+    return 0;
+}
+
 #ifdef FERRO_TIN_CGAL
 int RunCgal(int set, int64_t n) {
     using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
@@ -110,13 +122,16 @@ BENCHMARK(BM_TinProcess)
 
 }  // namespace
 
-// "--engine set n" and "--cgal set n" are the child processes' work;
-// anything else runs the benchmarks.
+// "--engine set n" and "--cgal set n" are the child processes' work,
+// "--save set n path" the engine's run with its files written; anything
+// else runs the benchmarks.
 int main(int argc, char** argv) {
     char self[PATH_MAX] = {};
     const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
     SelfPath() = len > 0 ? std::string(self, size_t(len)) : std::string(argv[0]);
     if (argc == 4 && std::strcmp(argv[1], "--engine") == 0) return RunEngine(std::atoi(argv[2]), std::atoll(argv[3]));
+    if (argc == 5 && std::strcmp(argv[1], "--save") == 0)
+        return SaveEngine(std::atoi(argv[2]), std::atoll(argv[3]), argv[4]);
 #ifdef FERRO_TIN_CGAL
     if (argc == 4 && std::strcmp(argv[1], "--cgal") == 0) return RunCgal(std::atoi(argv[2]), std::atoll(argv[3]));
 #endif
