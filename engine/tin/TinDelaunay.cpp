@@ -62,14 +62,14 @@ uint64_t HilbertKey(uint32_t x, uint32_t y) {
 // are the point positions in ascending order: a stable radix sort on the
 // high half (four passes of a byte) gives what sorting the whole words would,
 // at a fraction of a comparison sort's cost for a million points.
-void SortByCurve(TinBigVector<uint64_t>& v) {
+void SortByCurve(TinRawVector<uint64_t>& v) {
     const size_t n = v.size();
     if (n < 2) return;
     size_t counts[4][256] = {};
     for (const uint64_t w : v) {
         for (int pass = 0; pass < 4; ++pass) ++counts[pass][(w >> (32 + 8 * pass)) & 0xFF];
     }
-    TinBigVector<uint64_t> other(n);
+    TinRawVector<uint64_t> other(n);
     uint64_t* from = v.data();
     uint64_t* to = other.data();
     for (int pass = 0; pass < 4; ++pass) {
@@ -90,9 +90,57 @@ void SortByCurve(TinBigVector<uint64_t>& v) {
     if (from != v.data()) std::copy(from, from + n, v.data());
 }
 
+// The plain determinants' signs, for coordinates where they are exact.
+inline int PlainOrient(double ax, double ay, double bx, double by, double cx, double cy) {
+    const double det = (ax - cx) * (by - cy) - (ay - cy) * (bx - cx);
+    return (det > 0.0) - (det < 0.0);
+}
+
+inline int PlainInCircle(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+    const double adx = ax - dx, bdx = bx - dx, cdx = cx - dx;
+    const double ady = ay - dy, bdy = by - dy, cdy = cy - dy;
+    const double alift = adx * adx + ady * ady;
+    const double blift = bdx * bdx + bdy * bdy;
+    const double clift = cdx * cdx + cdy * cdy;
+    const double det =
+        alift * (bdx * cdy - cdx * bdy) + blift * (cdx * ady - adx * cdy) + clift * (adx * bdy - bdx * ady);
+    return (det > 0.0) - (det < 0.0);
+}
+
+// Every coordinate a whole multiple of the smallest power of two u with the
+// larger extent below 2^12 u. Then every difference is below 2^12 units
+// and exact, the lifts and cross terms below 2^25, the three products below
+// 2^50 and the circle determinant below 2^52 units of u^4: all of it exact
+// in doubles, the side determinant too, so the plain signs are final.
+bool GridExact(const double* px, const double* py, size_t stride, size_t n, double w, double h) {
+    const double extent = std::max(w, h);
+    if (!(extent > 0.0) || !std::isfinite(extent)) return false;
+    const int s = std::ilogb(extent) - 11;  // extent < 2^(s + 12)
+    if (s < -200 || s > 200) return false;
+    const double inv = std::ldexp(1.0, -s);
+    if (!(w * inv < 4096.0 && h * inv < 4096.0)) return false;
+    auto whole = [inv](double v) {
+        const double q = v * inv;
+        return q == std::trunc(q) && (q != 0.0 || v == 0.0);
+    };
+    for (size_t i = 0; i < n; ++i) {
+        if (!whole(px[i * stride]) || !whole(py[i * stride])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-size_t TinDelaunay::SpreadOrder(TinBigVector<uint64_t>& order) {
+inline int TinDelaunay::Orient(double ax, double ay, double bx, double by, double cx, double cy) const {
+    return m_gridExact ? PlainOrient(ax, ay, bx, by, cx, cy) : TinOrient(ax, ay, bx, by, cx, cy);
+}
+
+inline int TinDelaunay::InCircle(double ax, double ay, double bx, double by, double cx, double cy, double dx,
+                                 double dy) const {
+    return m_gridExact ? PlainInCircle(ax, ay, bx, by, cx, cy, dx, dy) : TinInCircle(ax, ay, bx, by, cx, cy, dx, dy);
+}
+
+size_t TinDelaunay::SpreadOrder(TinRawVector<uint64_t>& order) {
     const size_t n = order.size();
     // Exactly equal points share a curve position: of each such group only
     // the first point (the earliest vertex, the caller's earliest) is
@@ -157,11 +205,11 @@ int32_t TinDelaunay::NewTriangle() {
     const int i = V(t, 0) == kInf ? 0 : V(t, 1) == kInf ? 1 : V(t, 2) == kInf ? 2 : -1;
     if (i < 0) {
         const int32_t a = V(t, 0), b = V(t, 1), c = V(t, 2);
-        return TinInCircle(X(a), Y(a), X(b), Y(b), X(c), Y(c), px, py) > 0;
+        return InCircle(X(a), Y(a), X(b), Y(b), X(c), Y(c), px, py) > 0;
     }
     // The outside of the hull edge u -> w: left of it, or on its open segment.
     const int32_t u = V(t, Next(i)), w = V(t, Prev(i));
-    const int o = TinOrient(X(u), Y(u), X(w), Y(w), px, py);
+    const int o = Orient(X(u), Y(u), X(w), Y(w), px, py);
     if (o != 0) return o > 0;
     if (X(u) != X(w)) return px > std::min(X(u), X(w)) && px < std::max(X(u), X(w));
     return py > std::min(Y(u), Y(w)) && py < std::max(Y(u), Y(w));
@@ -179,7 +227,7 @@ int32_t TinDelaunay::LocateByScan(double px, double py) const {
         bool inside = true;
         for (int k = 0; k < 3 && inside; ++k) {
             const int32_t u = V(t, Next(k)), w = V(t, Prev(k));
-            inside = TinOrient(X(u), Y(u), X(w), Y(w), px, py) >= 0;
+            inside = Orient(X(u), Y(u), X(w), Y(w), px, py) >= 0;
         }
         if (inside) return t;
     }
@@ -200,7 +248,7 @@ int32_t TinDelaunay::Locate(double px, double py, int32_t t) const {
             const int32_t u = N(t, k);
             if (u == from) continue;
             const int32_t a = V(t, Next(k)), b = V(t, Prev(k));
-            if (TinOrient(X(a), Y(a), X(b), Y(b), px, py) < 0) {
+            if (Orient(X(a), Y(a), X(b), Y(b), px, py) < 0) {
                 next = u;
                 break;
             }
@@ -276,6 +324,7 @@ bool TinDelaunay::Build(const double* px, const double* py, size_t stride, int64
     m_points = 0;
     m_failed = false;
     m_spread = spread;
+    m_gridExact = false;
     m_tri.clear();
     m_freeTris.clear();
     m_stampNow = 0;
@@ -302,11 +351,12 @@ bool TinDelaunay::Build(const double* px, const double* py, size_t stride, int64
         y1 = std::max(y1, y);
     }
     const double w = x1 - x0, h = y1 - y0;
+    m_gridExact = GridExact(px, py, stride, static_cast<size_t>(n), w, h);
     const double sx = w > 0.0 && std::isfinite(w) ? 65535.0 / w : 0.0;
     const double sy = h > 0.0 && std::isfinite(h) ? 65535.0 / h : 0.0;
     // Curve position (below 2^32) and point position in one word: sorted
     // by position along the curve, then by point.
-    TinBigVector<uint64_t> order(static_cast<size_t>(n));
+    TinRawVector<uint64_t> order(static_cast<size_t>(n));
     for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
         const double qx = std::clamp((xAt(i) - x0) * sx, 0.0, 65535.0);
         const double qy = std::clamp((yAt(i) - y0) * sy, 0.0, 65535.0);
@@ -349,14 +399,14 @@ bool TinDelaunay::Build(const double* px, const double* py, size_t stride, int64
         if (X(seq(i)) != X(p0) || Y(seq(i)) != Y(p0)) p1 = seq(i1 = i);
     }
     for (size_t i = i1 + 1; p1 >= 0 && i < count && p2 < 0; ++i) {
-        if (TinOrient(X(p0), Y(p0), X(p1), Y(p1), X(seq(i)), Y(seq(i))) != 0) p2 = seq(i);
+        if (Orient(X(p0), Y(p0), X(p1), Y(p1), X(seq(i)), Y(seq(i))) != 0) p2 = seq(i);
     }
     if (p2 < 0) return false;
     const size_t slots = 3 * static_cast<size_t>(2 * n + 8);
     m_tri.reserve(slots / 3);
     m_fanOf.assign(static_cast<size_t>(n) + 1, -1);
     int32_t a = p0, b = p1, c = p2;
-    if (TinOrient(X(a), Y(a), X(b), Y(b), X(c), Y(c)) < 0) std::swap(b, c);
+    if (Orient(X(a), Y(a), X(b), Y(b), X(c), Y(c)) < 0) std::swap(b, c);
     int32_t t[4];
     for (int32_t& s : t) s = NewTriangle();
     const int32_t tri[4][3] = {{a, b, c}, {b, a, kInf}, {c, b, kInf}, {a, c, kInf}};
@@ -467,7 +517,7 @@ bool TinDelaunay::MakeEdge(int32_t a, int32_t b, std::vector<std::pair<int32_t, 
     int have = 0;
     if (FindEdge(a, b, have) >= 0 || FindEdge(b, a, have) >= 0) return true;
     const double ax = X(a), ay = Y(a), bx = X(b), by = Y(b);
-    auto side = [&](int32_t v) { return TinOrient(ax, ay, bx, by, X(v), Y(v)); };
+    auto side = [&](int32_t v) { return Orient(ax, ay, bx, by, X(v), Y(v)); };
     // The triangle at a whose far edge the segment crosses.
     const int32_t start = m_vt[static_cast<size_t>(a)];
     int32_t t = start;
@@ -522,8 +572,8 @@ bool TinDelaunay::MakeEdge(int32_t a, int32_t b, std::vector<std::pair<int32_t, 
         const int32_t n = N(x, k);
         const int32_t c = V(x, k), d = V(n, EdgeTo(n, x));
         if (c == kInf || d == kInf) return false;
-        const int ou = TinOrient(X(c), Y(c), X(d), Y(d), X(u), Y(u));
-        const int ow = TinOrient(X(c), Y(c), X(d), Y(d), X(w), Y(w));
+        const int ou = Orient(X(c), Y(c), X(d), Y(d), X(u), Y(u));
+        const int ow = Orient(X(c), Y(c), X(d), Y(d), X(w), Y(w));
         if (!(ou * ow < 0)) {
             crossing.push_back({u, w});
             continue;
@@ -552,7 +602,7 @@ void TinDelaunay::RestoreDelaunay(std::vector<std::pair<int32_t, int32_t>>& edge
         if (IsGhost(n)) continue;
         const int32_t q = V(n, EdgeTo(n, t));
         const int32_t p0 = V(t, 0), p1 = V(t, 1), p2 = V(t, 2);
-        if (TinInCircle(X(p0), Y(p0), X(p1), Y(p1), X(p2), Y(p2), X(q), Y(q)) <= 0) continue;
+        if (InCircle(X(p0), Y(p0), X(p1), Y(p1), X(p2), Y(p2), X(q), Y(q)) <= 0) continue;
         const int32_t c = V(t, k), b = V(t, Next(k)), d = q, e = V(t, Prev(k));
         Flip(t, k);
         edges.push_back({c, b});
@@ -735,7 +785,7 @@ bool TinDelaunay::Step(int64_t& ra, int64_t& rb, int64_t& rc) {
         if (IsGhost(y) || Made(y)) return -1;
         const int32_t q = V(y, EdgeTo(y, x));
         const int32_t P = V(t, k);
-        return TinInCircle(X(B), Y(B), X(A), Y(A), X(P), Y(P), X(q), Y(q)) == 0 ? static_cast<int>(y) : -1;
+        return InCircle(X(B), Y(B), X(A), Y(A), X(P), Y(P), X(q), Y(q)) == 0 ? static_cast<int>(y) : -1;
     };
     if (cocircular(t, Next(k)) >= 0 || cocircular(t, Prev(k)) >= 0) {
         m_stampNow += 2;
@@ -757,11 +807,17 @@ bool TinDelaunay::Step(int64_t& ra, int64_t& rb, int64_t& rc) {
         }
         if (V(t, k) != best) {
             // The edges A - best and B - best cross only edges inside the
-            // cell; flipped away, A, B and best make a triangle.
-            m_flipped.clear();
-            if (!MakeEdge(A, best, m_flipped) || !MakeEdge(B, best, m_flipped)) {
-                m_failed = true;
-                return false;
+            // cell; flipped away, A, B and best make a triangle. In a cell
+            // of two triangles (the squares of a grid) that is the one flip
+            // of the edge between them, as making the edges would do it.
+            if (cell.size() == 2) {
+                Flip(cell[1], EdgeTo(cell[1], t));
+            } else {
+                m_flipped.clear();
+                if (!MakeEdge(A, best, m_flipped) || !MakeEdge(B, best, m_flipped)) {
+                    m_failed = true;
+                    return false;
+                }
             }
             t = FindEdge(B, A, k);
             if (t < 0 || V(t, k) != best) {

@@ -64,6 +64,11 @@ private:
         int32_t t, k;  // the triangle right of a -> b when pushed (flips may move it)
     };
 
+    // The side and circle tests of this triangulation: the plain
+    // determinant's sign where every coordinate is a small multiple of one
+    // unit (GridExact), else the filtered exact predicates.
+    int Orient(double ax, double ay, double bx, double by, double cx, double cy) const;
+    int InCircle(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) const;
     double X(int32_t v) const { return m_xy[2 * static_cast<size_t>(v)]; }
     double Y(int32_t v) const { return m_xy[2 * static_cast<size_t>(v) + 1]; }
     int32_t& V(int32_t t, int k) { return m_tri[static_cast<size_t>(t)].v[k]; }
@@ -81,7 +86,7 @@ private:
 
     // The insertion sequence of the two rounds in order's words (vertices),
     // from the vertices in curve order; its length. Marks no vertex.
-    size_t SpreadOrder(TinBigVector<uint64_t>& order);
+    size_t SpreadOrder(TinRawVector<uint64_t>& order);
     int32_t NewTriangle();
     bool Conflict(int32_t t, double px, double py) const;
     int32_t Locate(double px, double py, int32_t start) const;
@@ -109,9 +114,9 @@ private:
 
     const double* m_xy = nullptr;
     int32_t m_points = 0;
-    TinBigVector<double> m_sxy;    // coordinates in Hilbert order
-    TinBigVector<int32_t> m_orig;  // the caller's position of each vertex
-    TinBigVector<int32_t> m_rank;  // the vertex of each caller's position (until SetFront)
+    TinRawVector<double> m_sxy;    // coordinates in Hilbert order
+    TinRawVector<int32_t> m_orig;  // the caller's position of each vertex
+    TinRawVector<int32_t> m_rank;  // the vertex of each caller's position (until SetFront)
     // One record per triangle (32 bytes, so a triangle is one memory access):
     // vertices counter-clockwise, the neighbour across the edge opposite each
     // vertex, a work stamp, and the front bits per edge: bit 0 "a live front
@@ -138,6 +143,10 @@ private:
     int64_t m_frontCount = 0;
     bool m_failed = false;
     bool m_spread = false;
+    // Every coordinate a whole multiple of one power of two u and every
+    // difference below 2^12 u: every product and sum of the determinants is
+    // then exact in doubles (an integer grid of up to 4096 x 4096 units).
+    bool m_gridExact = false;
 
     // Insertion scratch.
     int32_t m_stampNow = 0;

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // Blocks of kTinHugePage bytes or more are mappings of their own (so a
@@ -53,8 +55,32 @@ struct TinBigAllocator {
     }
 };
 
+// The same blocks for arrays that are written whole before they are read:
+// resize and the sized constructor leave the elements uninitialised instead
+// of writing every one of them once more beforehand.
+template <class T>
+struct TinBigRawAllocator : TinBigAllocator<T> {
+    template <class U>
+    struct rebind {
+        using other = TinBigRawAllocator<U>;
+    };
+    TinBigRawAllocator() = default;
+    template <class U>
+    TinBigRawAllocator(const TinBigRawAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
 // The work arrays of a million-point run: each page faults in once per
 // 2 MiB instead of once per 4 KiB (tens of microseconds each on a busy
 // machine).
 template <class T>
 using TinBigVector = std::vector<T, TinBigAllocator<T>>;
+template <class T>
+using TinRawVector = std::vector<T, TinBigRawAllocator<T>>;

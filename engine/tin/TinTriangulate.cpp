@@ -283,7 +283,7 @@ void CTinModel::CommitTriangles(const CTinTriangulator& tri, int64_t* made) {
     // points by position in one compact array: the triangles name them in
     // front order, far apart in the entries.
     ReserveTrians(tri.TriangleCount());
-    TinBigVector<CTinPoint*> points(static_cast<size_t>(tri.PointCount()));
+    TinRawVector<CTinPoint*> points(static_cast<size_t>(tri.PointCount()));
     for (size_t i = 0; i < points.size(); ++i) points[i] = tri.GetEntry(static_cast<int64_t>(i)).point;
     DelTriansInBnd();
     int64_t n = 0;

@@ -327,3 +327,61 @@ TEST_F(Tin, InsertionInRoundsGivesTheTrianglesOfTheCurveOrder) {
         EXPECT_EQ(rounds, curve) << name;
     }
 }
+
+TEST_F(Tin, LatticesGiveTheSameTrianglesWhereverTheyLie) {
+    // Coordinates that are all small whole multiples of one unit take the
+    // plain determinants; the same lattice moved by a fraction of that unit
+    // (every difference, so every sign, unchanged) takes the filtered exact
+    // predicates. Squares and circles put many points on one circle, where
+    // the earliest point in the list closes each edge: both must make the
+    // same triangles in the same order.
+    using Set = std::vector<CGePoint>;
+    auto square = [](double side) { return Set{{0, 0}, {side, 0}, {side, side}, {0, side}}; };
+    auto lattice = [](double from, double step, int n) {
+        Set inner;
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) inner.push_back({from + i * step, from + j * step});
+        return inner;
+    };
+    Set circles = {{20, 20}};
+    for (const int r2 : {25, 169})
+        for (int x = -13; x <= 13; ++x)
+            for (int y = -13; y <= 13; ++y)
+                if (x * x + y * y == r2) circles.push_back({20.0 + x, 20.0 + y});
+    struct Case {
+        const char* name;
+        Set outline, inner;
+        double origin, shift;  // the lattice at origin, then at origin + shift
+    };
+    const std::vector<Case> cases = {
+        {"whole units", square(10), lattice(1, 1, 9), 0.0, 0x1p-30},
+        {"quarter units a million out", square(2.5), lattice(0.25, 0.25, 9), 1e6, 0x1p-20},
+        {"steps of 2 over 5000 units", square(5000), lattice(2000, 2, 12), 0.0, 1.0},
+        {"circles", square(40), circles, 0.0, 0x1p-30},
+    };
+    std::mt19937 rng(5);
+    for (const Case& c : cases) {
+        Set inner = c.inner;
+        std::shuffle(inner.begin(), inner.end(), rng);  // list order apart from position
+        auto triangles = [&](double offset) {
+            ResetTinModel();
+            CTinModel& m = TinModel();
+            Set outline = c.outline;
+            for (CGePoint& v : outline) v = {v.x + offset, v.y + offset};
+            SetBoundary(m, outline);
+            for (const CGePoint& p : inner) m.AddPoint(p.x + offset, p.y + offset, 0.0);
+            std::map<const CTinPoint*, size_t> index;
+            for (const CTinPoint* p = m.FirstPoint(); p; p = p->Next()) index[p] = index.size();
+            std::vector<size_t> out;
+            int64_t used = 0;
+            if (!m.Triangulate(&used, nullptr, nullptr, 0)) return out;
+            EXPECT_EQ(m.TrianCount(), 2 * used - 4 - 2) << c.name;
+            for (const CTinTrian* t = m.FirstTrian(); t; t = t->Next())
+                for (const CTinPoint* p : t->Rec().p) out.push_back(index.at(p));
+            return out;
+        };
+        const std::vector<size_t> plain = triangles(c.origin);
+        ASSERT_FALSE(plain.empty()) << c.name;
+        EXPECT_EQ(triangles(c.origin + c.shift), plain) << c.name;
+    }
+}
