@@ -72,7 +72,13 @@ struct WindowData {
   int painting = 0;  // BeginPaint calls not yet ended
   ShowState show = ShowState::Normal;
   Rect restoreRect;
-  std::shared_ptr<Surface> backBuffer;  // client-sized, top-down, 32 bits
+  std::shared_ptr<Surface> backBuffer;  // client-sized when read (BackBuffer), top-down, 32 bits
+  // A new client size waits for the next read of the back buffer; until then
+  // the least width and height of the sizes passed through, the part of the
+  // pixels that a resize at each of them would have kept.
+  bool backBufferResizing = false;
+  int backBufferKeptWidth = 0;
+  int backBufferKeptHeight = 0;
   void* view = nullptr;                 // the back-end's object for the window
   HICON iconSmall = nullptr;            // WM_SETICON
   HICON iconBig = nullptr;

@@ -201,17 +201,43 @@ namespace {
 // Keeps the back buffer at the client size, keeping the pixels that remain.
 // A window has no buffer until it is first painted or shown (BackBuffer):
 // the buffer it then gets is the white one it would have kept until then,
-// and windows never shown cost no pixels.
+// and windows never shown cost no pixels. A size change of a window with a
+// buffer (make false) only notes the size: the buffer is made at the next
+// read, white with the part every size on the way kept, the pixels resizes
+// at each size would have left, so sizes a window passes through while it is
+// laid out cost no pictures.
 void ResizeBackBuffer(WindowData& w, bool make = false) {
   if (!w.backBuffer && !make) return;
   const int cw = std::min(w.ClientWidth(), Surface::kMaxSide);
   const int ch = std::min(w.ClientHeight(), Surface::kMaxSide);
-  if (w.backBuffer && w.backBuffer->Width() == cw && w.backBuffer->Height() == ch) return;
+  if (!make) {
+    if (!w.backBufferResizing) {
+      if (w.backBuffer->Width() == cw && w.backBuffer->Height() == ch) return;
+      w.backBufferResizing = true;
+      w.backBufferKeptWidth = w.backBuffer->Width();
+      w.backBufferKeptHeight = w.backBuffer->Height();
+    }
+    w.backBufferKeptWidth = std::min(w.backBufferKeptWidth, cw);
+    w.backBufferKeptHeight = std::min(w.backBufferKeptHeight, ch);
+    return;
+  }
+  if (w.backBuffer && !w.backBufferResizing && w.backBuffer->Width() == cw && w.backBuffer->Height() == ch) return;
   auto next = NewMappedSurface(cw, ch);
   if (!next) next = Surface::Create(0, 0);
   next->Fill(0xFFFFFF);
-  if (w.backBuffer) next->CopyFrom(*w.backBuffer);
+  if (w.backBuffer) {
+    const Surface& old = *w.backBuffer;
+    int keptWidth = std::min(old.Width(), next->Width());
+    int keptHeight = std::min(old.Height(), next->Height());
+    if (w.backBufferResizing) {
+      keptWidth = std::min(keptWidth, w.backBufferKeptWidth);
+      keptHeight = std::min(keptHeight, w.backBufferKeptHeight);
+    }
+    for (int y = 0; y < keptHeight; ++y)
+      for (int x = 0; x < keptWidth; ++x) next->Set(x, y, old.Get(x, y));
+  }
   w.backBuffer = std::move(next);
+  w.backBufferResizing = false;
 }
 
 void UnionUpdate(WindowData& w, const Rect& r, bool erase) {

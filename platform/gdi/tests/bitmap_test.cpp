@@ -234,5 +234,39 @@ TEST_F(Bitmaps, WindowDCsPaintTheBackBufferInsideTheUpdateArea) {
   EXPECT_EQ(GetDC(reinterpret_cast<HWND>(12345)), nullptr);
 }
 
+TEST_F(Bitmaps, ABackBufferResizedOnTheWayKeepsWhatEverySizeOnTheWayKept) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = &DefWindowProc;
+  wc.lpszClassName = u"Plain";
+  ASSERT_TRUE(RegisterClass(&wc));
+  HWND w = CreateWindowEx(0, u"Plain", u"", WS_POPUP | WS_VISIBLE, 0, 0, 20, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(w);
+  headless::PumpMessages();
+  HDC look = GetDC(w);
+  for (const Point p : {Point{3, 3}, Point{15, 2}, Point{3, 8}, Point{19, 9}}) look->SetPixel(p.x, p.y, RGB(255, 0, 0));
+  ReleaseDC(w, look);
+  // No read between the sizes: 8 x 10 cuts x 8 and beyond, 30 x 4 y 4 and
+  // beyond, and the last size is the first again.
+  MoveWindow(w, 0, 0, 8, 10, false);
+  MoveWindow(w, 0, 0, 30, 4, false);
+  MoveWindow(w, 0, 0, 20, 10, false);
+  look = GetDC(w);
+  EXPECT_EQ(look->GetSurface()->Width(), 20);
+  EXPECT_EQ(look->GetPixel(3, 3), RGB(255, 0, 0));
+  for (const Point p : {Point{15, 2}, Point{3, 8}, Point{19, 9}})
+    EXPECT_EQ(look->GetPixel(p.x, p.y), RGB(255, 255, 255));
+  ReleaseDC(w, look);
+  // A size read at once keeps all it can.
+  look = GetDC(w);
+  look->SetPixel(15, 2, RGB(255, 0, 0));
+  ReleaseDC(w, look);
+  MoveWindow(w, 0, 0, 25, 12, false);
+  look = GetDC(w);
+  EXPECT_EQ(look->GetPixel(15, 2), RGB(255, 0, 0));
+  EXPECT_EQ(look->GetPixel(24, 11), RGB(255, 255, 255));
+  ReleaseDC(w, look);
+  DestroyWindow(w);
+}
+
 }  // namespace
 }  // namespace os
