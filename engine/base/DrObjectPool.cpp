@@ -119,12 +119,22 @@ DrObjectPool::~DrObjectPool() {
     munmap(m_mapping, m_mappingBytes);
 }
 
+uintptr_t DrObjectPool::s_objectsBase = 0;
+size_t DrObjectPool::s_objectsBytes = 0;
+
 DrObjectPool& DrObjectPool::Objects() {
     // In static storage and never destroyed: not a heap block (a library
     // unloaded while its objects are gone leaves nothing behind for the leak
     // checker), and objects destroyed during exit still come back to it.
+    constexpr size_t kReserve = size_t(8) << 30;
+    static_assert(kReserve / kAlign < kOutsideRef, "every address of the range has a reference");
     alignas(DrObjectPool) static unsigned char storage[sizeof(DrObjectPool)];
-    static DrObjectPool* pool = new (storage) DrObjectPool(size_t(8) << 30);
+    static DrObjectPool* pool = [] {
+        DrObjectPool* made = new (storage) DrObjectPool(kReserve);
+        s_objectsBase = made->m_base;
+        s_objectsBytes = made->m_bytes;
+        return made;
+    }();
     return *pool;
 }
 

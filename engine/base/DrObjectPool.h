@@ -35,6 +35,24 @@ public:
     // end of the process (objects freed during exit still come back).
     static DrObjectPool& Objects();
 
+    // A 32-bit reference to an address inside the engine pool's range, for
+    // pointers that millions of objects hold: the address's offset from the
+    // range's start in units of 8 bytes. 0 is null (the range starts with a
+    // slab header, so no object lies there); kOutsideRef is an address it
+    // cannot name (outside the range, or not 8-aligned), which the holder
+    // keeps as a pointer elsewhere.
+    static constexpr uint32_t kOutsideRef = UINT32_MAX;
+    static uint32_t RefOf(const void* p) {
+        if (!p) return 0;
+        const uintptr_t offset = uintptr_t(p) - s_objectsBase;
+        if (offset >= s_objectsBytes || offset == 0 || (offset & (kAlign - 1)) != 0) return kOutsideRef;
+        return uint32_t(offset / kAlign);
+    }
+    // The address of a reference other than kOutsideRef.
+    static void* AtRef(uint32_t ref) {
+        return ref ? reinterpret_cast<void*>(s_objectsBase + uintptr_t(ref) * kAlign) : nullptr;
+    }
+
     // A slot of at least size bytes, aligned to 8, or null.
     void* Allocate(size_t size);
     // p came from Allocate; its live mark goes too.
@@ -66,6 +84,10 @@ private:
     Slab* NewSlab(uint32_t slotSize);
     void ReleaseSlab(Slab* slab);
     static void Unlink(Slab*& head, Slab* slab);
+
+    // The engine pool's range, for references (empty until it is made).
+    static uintptr_t s_objectsBase;
+    static size_t s_objectsBytes;
 
     uintptr_t m_base = 0;
     size_t m_bytes = 0;

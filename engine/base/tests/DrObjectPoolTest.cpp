@@ -146,6 +146,44 @@ TEST(DrObjectPool, ObjectsMadeWithNewLiveInThePoolAndStayHandles) {
     EXPECT_TRUE(DrLiveHandles::Contains(other.get(), DrLiveKind::ClassObject));
 }
 
+TEST(DrObjectPool, ReferencesOf32BitsNameThePooledAddressesOnly) {
+    EXPECT_EQ(DrObjectPool::RefOf(nullptr), 0u);
+    EXPECT_EQ(DrObjectPool::AtRef(0), nullptr);
+    // Objects made with new, and an 8-aligned address inside one (a base
+    // other than the first), come back from their references.
+    std::vector<std::unique_ptr<Narrow>> made;
+    std::set<uint32_t> refs;
+    for (int i = 0; i < 3000; ++i) {
+        if (i % 2)
+            made.push_back(std::make_unique<Wide>());
+        else
+            made.push_back(std::make_unique<Narrow>());
+        const uint32_t ref = DrObjectPool::RefOf(made.back().get());
+        ASSERT_NE(ref, 0u);
+        ASSERT_NE(ref, DrObjectPool::kOutsideRef);
+        EXPECT_EQ(DrObjectPool::AtRef(ref), made.back().get());
+        EXPECT_TRUE(refs.insert(ref).second);
+    }
+    const void* inside = &static_cast<Wide*>(made[1].get())->more[3];
+    EXPECT_EQ(DrObjectPool::AtRef(DrObjectPool::RefOf(inside)), inside);
+
+    // Addresses a reference cannot name: on the stack, on the heap (an
+    // object too large for a slot), in another pool, not 8-aligned.
+    struct Large : CWvObject {
+        Large() : CWvObject(0, 3, 15349) {}
+        char bytes[DrObjectPool::kMaxSlot] = {};
+    };
+    Narrow local;
+    auto large = std::make_unique<Large>();
+    DrObjectPool other(kReserve);
+    void* slot = other.Allocate(64);
+    const char* odd = reinterpret_cast<const char*>(made[0].get()) + 4;
+    for (const void* p : {static_cast<const void*>(&local), static_cast<const void*>(large.get()),
+                          static_cast<const void*>(slot), static_cast<const void*>(odd)})
+        EXPECT_EQ(DrObjectPool::RefOf(p), DrObjectPool::kOutsideRef);
+    other.Free(slot);
+}
+
 TEST(DrObjectPool, FreeingWithASizeOfAnotherSlotStopsTheProgram) {
     DrObjectPool pool(kReserve);
     void* p = pool.Allocate(96);

@@ -121,12 +121,16 @@ uint64_t RecordId(const DrDbTableRecord* r) { return r ? r->m_id : 0; }
 }  // namespace
 
 void DrDbEntity::SetRecordReported(int32_t propId, DrDbTableRecord* record) {
-    DrDbTableRecord*& slot = propId == kEntPropLayer      ? m_layer
-                             : propId == kEntPropLinetype ? m_linetype
-                                                          : EditRare().filling;
-    DrDbTableRecord* old = slot;
+    DrDbTableRecord* old = propId == kEntPropLayer      ? GetLayer()
+                           : propId == kEntPropLinetype ? GetLinetype()
+                                                        : EditRare().filling;
     if (old == record) return;
-    slot = record;
+    if (propId == kEntPropLayer)
+        SetLayer(record);
+    else if (propId == kEntPropLinetype)
+        SetLinetype(record);
+    else
+        EditRare().filling = record;
     ReportCommonRef(*this, propId, RecordId(old), RecordId(record));
 }
 
@@ -288,7 +292,10 @@ void DrDbEntity::SetHidden(bool on) {
     if (old != on) ReportCommonBool(*this, kEntPropHidden, old, on);
 }
 
-bool DrDbEntity::IsLayerOn() const { return !m_layer || (m_layer->GetFlags() & kLayerOff) == 0; }
+bool DrDbEntity::IsLayerOn() const {
+    const DrDbTableRecord* layer = GetLayer();
+    return !layer || (layer->GetFlags() & kLayerOff) == 0;
+}
 
 bool DrDbEntity::IsVisible() const {
     if (IsHidden()) return false;
@@ -299,7 +306,8 @@ bool DrDbEntity::IsVisible() const {
 bool DrDbEntity::IsLocked() const {
     DrDrawing* drawing = GetDrawing();
     if (drawing && drawing->IsReadOnly()) return true;
-    return m_layer && (m_layer->GetFlags() & kLayerLocked) != 0;
+    const DrDbTableRecord* layer = GetLayer();
+    return layer && (layer->GetFlags() & kLayerLocked) != 0;
 }
 
 bool DrDbEntity::IsTinyCurve(double length) const {
@@ -443,8 +451,8 @@ bool DrDbEntity::SetXDataBytes(const void* bytes) {
 
 bool DrDbEntity::WriteBase(CWvStream& stream) const {
     WriteObjectId(stream, m_id);
-    WriteObjectId(stream, m_block && m_layer ? m_layer->m_id : 0);
-    WriteObjectId(stream, m_block && m_linetype ? m_linetype->m_id : 0);
+    WriteObjectId(stream, m_block ? RecordId(GetLayer()) : 0);
+    WriteObjectId(stream, m_block ? RecordId(GetLinetype()) : 0);
     stream.WriteInt32(m_color);
     stream.WriteFloat(Rare().ltScale);
     // The selection mark is never saved; the flag and the data always agree.
@@ -476,20 +484,21 @@ bool DrDbEntity::ReadBase(CWvStream& stream) {
     if (drawing) drawing->RaiseMaxIdRead(m_id);
     const uint64_t layerId = ReadObjectId(stream);
     const uint64_t linetypeId = ReadObjectId(stream);
-    m_layer = nullptr;
-    m_linetype = nullptr;
+    DrDbTableRecord* layer = nullptr;
+    DrDbTableRecord* linetype = nullptr;
     if (m_block && drawing) {
         if (DrDbSymbolTable* layers = drawing->GetTable(kTableLayer)) {
-            m_layer = static_cast<DrDbTableRecord*>(layers->FindById(layerId));
-            if (!m_layer) m_layer = layers->GetFirstRecord();
+            layer = static_cast<DrDbTableRecord*>(layers->FindById(layerId));
+            if (!layer) layer = layers->GetFirstRecord();
         }
         if (DrDbSymbolTable* linetypes = drawing->GetTable(kTableLinetype)) {
-            m_linetype = static_cast<DrDbTableRecord*>(linetypes->FindById(linetypeId));
-            for (DrDbTableRecord* r = linetypes->GetFirstRecord(); !m_linetype && r;
-                 r = DrDbSymbolTable::NextRecord(r))
-                if ((r->GetFlags() & 3) == 1) m_linetype = r;
+            linetype = static_cast<DrDbTableRecord*>(linetypes->FindById(linetypeId));
+            for (DrDbTableRecord* r = linetypes->GetFirstRecord(); !linetype && r; r = DrDbSymbolTable::NextRecord(r))
+                if ((r->GetFlags() & 3) == 1) linetype = r;
         }
     }
+    SetLayer(layer);
+    SetLinetype(linetype);
 
     m_color = stream.ReadInt32();
     SetLinetypeScaleRaw(stream.ReadFloat());
@@ -567,8 +576,8 @@ bool DrDbEntity::ReadBase(CWvStream& stream) {
 
 void DrDbEntity::CopyBaseFrom(const DrDbEntity& source, bool copyFlags, bool copyXData) {
     m_key = 0;
-    m_layer = source.m_layer;
-    m_linetype = source.m_linetype;
+    SetLayer(source.GetLayer());
+    SetLinetype(source.GetLinetype());
     SetLinetypeScaleRaw(source.Rare().ltScale);
     m_width = source.m_width;
     m_color = source.m_color;
@@ -592,8 +601,8 @@ DrDbEntity* DrDbEntity::CloneTransformed(const DrCreateContext& at, const DrClon
     DrDbEntity* copy = CloneInto(into);
     if (!copy) return nullptr;
     copy->m_key = 0;
-    copy->m_layer = m_layer;
-    copy->m_linetype = m_linetype;
+    copy->SetLayer(GetLayer());
+    copy->SetLinetype(GetLinetype());
     copy->SetLinetypeScaleRaw(Rare().ltScale);
     copy->m_width = m_width;
     copy->m_color = m_color;
@@ -624,8 +633,8 @@ DrDbEntity* DrDbEntity::CopyToDrawing(DrDbBlock* target) {
     copy->SetOrderKey(Rare().orderKey);
     copy->FreeXData();
     if (Rare().xdata) copy->SetXDataCopy(*Rare().xdata);
-    copy->m_layer = m_layer ? drawing->ImportRecord(m_layer) : nullptr;
-    copy->m_linetype = m_linetype ? drawing->ImportRecord(m_linetype) : nullptr;
+    copy->SetLayer(GetLayer() ? drawing->ImportRecord(GetLayer()) : nullptr);
+    copy->SetLinetype(GetLinetype() ? drawing->ImportRecord(GetLinetype()) : nullptr);
     copy->SetFilling(nullptr);
     if (Rare().filling) {
         copy->SetFilling(drawing->ImportRecord(Rare().filling));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/CWvObject.h"
+#include "base/DrObjectPool.h"
 #include "database/entity/DrCreateContext.h"
 #include "geometry/CGeLine.h"
 #include "geometry/CGePoint.h"
@@ -274,10 +275,10 @@ public:
     // ---- Common fields ----
     int32_t GetKey() const { return m_key; }
     void SetKey(int32_t key) { m_key = key; }
-    DrDbTableRecord* GetLayer() const { return m_layer; }
-    void SetLayer(DrDbTableRecord* layer) { m_layer = layer; }
-    DrDbTableRecord* GetLinetype() const { return m_linetype; }
-    void SetLinetype(DrDbTableRecord* linetype) { m_linetype = linetype; }
+    DrDbTableRecord* GetLayer() const { return RecordAt(m_layerRef, &RareFields::outsideLayer); }
+    void SetLayer(DrDbTableRecord* layer) { m_layerRef = RefTo(layer, &RareFields::outsideLayer); }
+    DrDbTableRecord* GetLinetype() const { return RecordAt(m_linetypeRef, &RareFields::outsideLinetype); }
+    void SetLinetype(DrDbTableRecord* linetype) { m_linetypeRef = RefTo(linetype, &RareFields::outsideLinetype); }
     DrDbTableRecord* GetFilling() const { return Rare().filling; }
     void SetFilling(DrDbTableRecord* filling);
     // By serial number, or by name (ignoring case): false when the drawing's
@@ -465,11 +466,31 @@ private:
         DrDbTableRecord* filling = nullptr;
         int64_t orderKey = 0;
         std::unique_ptr<ClassRare> classRare;
+        // A layer or linetype record outside the object pool (made on the
+        // stack or in static storage), which a pool reference cannot name.
+        DrDbTableRecord* outsideLayer = nullptr;
+        DrDbTableRecord* outsideLinetype = nullptr;
         float ltScale = 1.0f;
     };
     static const RareFields kNoRareFields;
     const RareFields& Rare() const { return m_rare ? *m_rare : kNoRareFields; }
     RareFields& EditRare();
+
+    using OutsideRecord = DrDbTableRecord* RareFields::*;
+    DrDbTableRecord* RecordAt(uint32_t ref, OutsideRecord outside) const {
+        if (ref != DrObjectPool::kOutsideRef) return static_cast<DrDbTableRecord*>(DrObjectPool::AtRef(ref));
+        return m_rare.get()->*outside;
+    }
+    // The reference to store; a record outside the pool goes to the record
+    // apart.
+    uint32_t RefTo(DrDbTableRecord* record, OutsideRecord outside) {
+        const uint32_t ref = DrObjectPool::RefOf(record);
+        if (ref == DrObjectPool::kOutsideRef)
+            EditRare().*outside = record;
+        else if (m_rare)
+            m_rare.get()->*outside = nullptr;
+        return ref;
+    }
     // Allocates the record only for data.
     void PutXData(std::unique_ptr<XData> data);
 
@@ -479,11 +500,13 @@ private:
 
     // Laid out by size, largest first, without holes: a drawing holds
     // millions of these. m_key fills the padding at the end of CWvObject.
+    // The layer and the linetype are pool references (32 bits, see
+    // DrObjectPool::RefOf), not pointers.
     int32_t m_key = 0;
     DrDbBlock* m_block = nullptr;
-    DrDbTableRecord* m_layer = nullptr;
-    DrDbTableRecord* m_linetype = nullptr;
     std::unique_ptr<RareFields> m_rare;
+    uint32_t m_layerRef = 0;
+    uint32_t m_linetypeRef = 0;
     int32_t m_color;
     uint32_t m_flags = 0;
     int32_t m_fillColor;

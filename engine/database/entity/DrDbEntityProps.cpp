@@ -146,7 +146,7 @@ int DrDbEntity::GetWidthText(char16_t* out, size_t capacity) const {
     switch (m_width) {
     case kWidthByLayer: {
         DrDrawing* d = GetDrawing();
-        const int32_t lw = d && m_layer ? d->GetLayerLineWidth(m_layer) : kWidthDefault;
+        const int32_t lw = d && GetLayer() ? d->GetLayerLineWidth(GetLayer()) : kWidthDefault;
         if (lw == kWidthDefault) {
             Copy(buf, 96, u"ByLayer (default)");
         } else if (lw < 0) {
@@ -219,7 +219,7 @@ bool DrDbEntity::GetBaseProp(int id, DrPropValue& v) {
         v.SetString(Rare().filling ? Rare().filling->GetName() : u"");
         return true;
     case kEntPropLayer: case kEntPropLinetype: {
-        DrDbTableRecord* r = id == kEntPropLayer ? m_layer : m_linetype;
+        DrDbTableRecord* r = id == kEntPropLayer ? GetLayer() : GetLinetype();
         v.handleValue = r;
         v.SetString(r ? r->GetName() : u"");
         return true;
@@ -442,7 +442,7 @@ bool DrDbEntity::GetBasePropText(int id, char16_t* out, size_t capacity) {
     case kEntPropFilled: Ascii(out, capacity, HasFlag(kEntFlagFilled) ? "1" : "0"); return true;
     case kEntPropFillAlpha: std::snprintf(buf, sizeof buf, "%d", m_fillAlpha); Ascii(out, capacity, buf); return true;
     case kEntPropLayer: case kEntPropLinetype: {
-        DrDbTableRecord* r = id == kEntPropLayer ? m_layer : m_linetype;
+        DrDbTableRecord* r = id == kEntPropLayer ? GetLayer() : GetLinetype();
         if (r) r->GetSerialText(out, capacity);
         else Copy(out, capacity, u"");
         return true;

@@ -244,6 +244,54 @@ TEST_F(EntityFixture, CloneOfSelectedBoundaryWithData) {
     EXPECT_EQ(block.GetEntityList().GetCount(), 2);
 }
 
+TEST_F(EntityFixture, RecordsOutsideThePoolAreHeldAsWellAsPooledOnes) {
+    // Records made with new lie in the object pool and are held by reference;
+    // one elsewhere (here on the stack) is kept in the record apart.
+    ASSERT_NE(DrObjectPool::RefOf(layer), DrObjectPool::kOutsideRef);
+    TestRecord outsideLayer(&drawing, kTableLayer);
+    TestRecord outsideLinetype(&drawing, kTableLinetype);
+    outsideLayer.SetId(drawing.NewId());
+    outsideLinetype.SetId(drawing.NewId());
+    ASSERT_EQ(DrObjectPool::RefOf(&outsideLayer), DrObjectPool::kOutsideRef);
+
+    TestEntity* e = AddSegment(block, 0, 0, 1, 1);
+    e->SetLayer(&outsideLayer);
+    e->SetLinetype(linetype);
+    EXPECT_EQ(e->GetLayer(), &outsideLayer);
+    EXPECT_EQ(e->GetLinetype(), linetype);
+    e->SetElevation(2.0);
+    e->SetLinetype(&outsideLinetype);
+    EXPECT_EQ(e->GetLayer(), &outsideLayer);
+    EXPECT_EQ(e->GetLinetype(), &outsideLinetype);
+    EXPECT_EQ(e->GetElevation(), 2.0);
+    std::vector<uint8_t> b = WriteToMemory([&](CWvStream& s) { e->WriteBase(s); });
+    EXPECT_EQ(U64(b, 8), outsideLayer.m_id);
+    EXPECT_EQ(U64(b, 16), outsideLinetype.m_id);
+
+    TestEntity copy(&block);
+    copy.CopyBaseFrom(*e, false, false);
+    auto* clone = e->CloneTransformed(nullptr, nullptr);
+    ASSERT_NE(clone, nullptr);
+    for (const DrDbEntity* c : {static_cast<const DrDbEntity*>(&copy), static_cast<const DrDbEntity*>(clone)}) {
+        EXPECT_EQ(c->GetLayer(), &outsideLayer);
+        EXPECT_EQ(c->GetLinetype(), &outsideLinetype);
+    }
+
+    // Back to pooled records, and to none.
+    e->SetLayer(layer);
+    e->SetLinetype(nullptr);
+    EXPECT_EQ(e->GetLayer(), layer);
+    EXPECT_EQ(e->GetLinetype(), nullptr);
+    e->SetLinetype(&outsideLinetype);
+    e->SetLinetype(linetype);
+    EXPECT_EQ(e->GetLinetype(), linetype);
+    EXPECT_EQ(e->GetElevation(), 2.0);
+    copy.SetLayer(nullptr);
+    clone->SetLayer(nullptr);
+    clone->SetLinetype(nullptr);
+    copy.SetLinetype(nullptr);
+}
+
 TEST_F(EntityFixture, WidthRules) {
     DrPropValue pv;
     TestEntity* e = AddSegment(block, 0, 0, 1, 1);

@@ -32,6 +32,9 @@
 #include "database/entity/DrEntityCreate.h"
 #include "database/drawing/DrDrawingSettings.h"
 
+// A drawing holds millions of lines: one takes a pool slot of 112 bytes.
+static_assert(sizeof(DrDbLine) <= 112, "a line grew past its slot of 112 bytes");
+
 namespace {
 
 // Presence bits of the record.
