@@ -1,5 +1,7 @@
 #include "base/DrObjectPool.h"
 
+#include "base/DrObjectZone.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -119,6 +121,67 @@ DrObjectPool::~DrObjectPool() {
     munmap(m_mapping, m_mappingBytes);
 }
 
+namespace {
+
+// The large objects' zone: blocks of whole 64-byte units, a 16-byte header
+// holding the unit count before the object. A freed block waits in the list
+// of its unit count for the next object of that size (records are few and
+// made and freed a drawing at a time), its pages kept.
+constexpr size_t kZoneBytes = size_t(1) << 30;
+constexpr size_t kZoneUnit = 64;
+constexpr size_t kZoneHeader = 16;
+constexpr size_t kZoneClasses = (DrObjectZone::kMaxObject + kZoneHeader) / kZoneUnit + 2;
+
+struct Zone {
+    uintptr_t base;
+    size_t bytes;
+    size_t used;
+    void* freeBlocks[kZoneClasses];  // per unit count, linked through the object's first word
+};
+Zone g_zone;
+
+size_t ZoneUnits(size_t size) { return (size + kZoneHeader + kZoneUnit - 1) / kZoneUnit; }
+
+}  // namespace
+
+void* DrObjectZone::Allocate(size_t size) {
+    if (g_zone.bytes == 0 || size > kMaxObject) return nullptr;
+    const size_t units = ZoneUnits(size);
+    const size_t objectBytes = units * kZoneUnit - kZoneHeader;
+    char* object = static_cast<char*>(g_zone.freeBlocks[units]);
+    if (object) {
+        Unpoison(object, objectBytes);
+        g_zone.freeBlocks[units] = *reinterpret_cast<void**>(object);
+    } else {
+        if (units * kZoneUnit > g_zone.bytes - g_zone.used) return nullptr;
+        char* block = reinterpret_cast<char*>(g_zone.base + g_zone.used);
+        g_zone.used += units * kZoneUnit;
+        *reinterpret_cast<size_t*>(block) = units;
+        object = block + kZoneHeader;
+    }
+    // Scanned by the leak checker like a heap block: records own heap blocks.
+    ScanForLeaks(object, objectBytes, true);
+    return object;
+}
+
+bool DrObjectZone::Owns(const void* p) { return uintptr_t(p) - g_zone.base < g_zone.bytes; }
+
+void DrObjectZone::Free(void* p, size_t size) {
+    if (!p) return;
+    char* object = static_cast<char*>(p);
+    const size_t units = *reinterpret_cast<const size_t*>(object - kZoneHeader);
+    if ((uintptr_t(object) - g_zone.base) % kZoneUnit != kZoneHeader || units == 0 || units >= kZoneClasses ||
+        (size != 0 && ZoneUnits(size) != units)) {
+        std::fprintf(stderr, "DrObjectPool: large object of %zu bytes freed at %p, not a block of its size\n", size, p);
+        std::abort();
+    }
+    const size_t objectBytes = units * kZoneUnit - kZoneHeader;
+    ScanForLeaks(object, objectBytes, false);
+    *reinterpret_cast<void**>(object) = g_zone.freeBlocks[units];
+    g_zone.freeBlocks[units] = object;
+    Poison(object, objectBytes);
+}
+
 uintptr_t DrObjectPool::s_objectsBase = 0;
 size_t DrObjectPool::s_objectsBytes = 0;
 
@@ -126,13 +189,19 @@ DrObjectPool& DrObjectPool::Objects() {
     // In static storage and never destroyed: not a heap block (a library
     // unloaded while its objects are gone leaves nothing behind for the leak
     // checker), and objects destroyed during exit still come back to it.
+    // The range's top gigabyte is the large objects' zone.
     constexpr size_t kReserve = size_t(8) << 30;
-    static_assert(kReserve / kAlign < kOutsideRef, "every address of the range has a reference");
+    static_assert((kReserve + kZoneBytes) / kAlign < kOutsideRef, "every address of the range has a reference");
     alignas(DrObjectPool) static unsigned char storage[sizeof(DrObjectPool)];
     static DrObjectPool* pool = [] {
-        DrObjectPool* made = new (storage) DrObjectPool(kReserve);
+        DrObjectPool* made = new (storage) DrObjectPool(kReserve + kZoneBytes);
+        if (made->m_bytes != 0) {
+            made->m_bytes = kReserve;
+            g_zone.base = made->m_base + kReserve;
+            g_zone.bytes = kZoneBytes;
+        }
         s_objectsBase = made->m_base;
-        s_objectsBytes = made->m_bytes;
+        s_objectsBytes = made->m_bytes + g_zone.bytes;
         return made;
     }();
     return *pool;

@@ -10,8 +10,8 @@
 // objects are all freed gives its pages back (one empty slab per size is
 // kept, so making and freeing one object in a loop costs no system call).
 // Objects larger than kMaxSlot, or any once the range is used up, are not
-// taken: Allocate answers null and the caller uses the heap. GUI thread
-// only, like the rest of the engine.
+// taken: Allocate answers null (CWvObject's new then takes the large objects'
+// zone at the range's top, base/DrObjectZone.h, or the heap). GUI thread only.
 #pragma once
 
 #include <cstddef>

@@ -10,6 +10,7 @@
 #include "base/CWvObject.h"
 #include "base/DrLiveHandles.h"
 #include "base/DrObjectPool.h"
+#include "base/DrObjectZone.h"
 
 namespace {
 
@@ -146,18 +147,30 @@ TEST(DrObjectPool, ObjectsMadeWithNewLiveInThePoolAndStayHandles) {
     EXPECT_TRUE(DrLiveHandles::Contains(other.get(), DrLiveKind::ClassObject));
 }
 
-TEST(DrObjectPool, ReferencesOf32BitsNameThePooledAddressesOnly) {
+// Objects too large for a slot (a layer record is about 3 KB, a linetype
+// 34 KB) and too large for the zone.
+template <size_t N>
+struct Sized : CWvObject {
+    Sized() : CWvObject(0, 3, 15349) {}
+    char bytes[N] = {};
+};
+
+TEST(DrObjectPool, ReferencesOf32BitsNameThePooledAndLargeObjectsOnly) {
     EXPECT_EQ(DrObjectPool::RefOf(nullptr), 0u);
     EXPECT_EQ(DrObjectPool::AtRef(0), nullptr);
-    // Objects made with new, and an 8-aligned address inside one (a base
-    // other than the first), come back from their references.
-    std::vector<std::unique_ptr<Narrow>> made;
+    // Objects made with new, in slots or in the large objects' zone, and an
+    // 8-aligned address inside one (a base other than the first), come back
+    // from their references.
+    std::vector<std::unique_ptr<CWvObject>> made;
     std::set<uint32_t> refs;
     for (int i = 0; i < 3000; ++i) {
-        if (i % 2)
-            made.push_back(std::make_unique<Wide>());
-        else
-            made.push_back(std::make_unique<Narrow>());
+        switch (i % 4) {
+        case 0: made.push_back(std::make_unique<Narrow>()); break;
+        case 1: made.push_back(std::make_unique<Wide>()); break;
+        case 2: made.push_back(std::make_unique<Sized<3000>>()); break;
+        default: made.push_back(std::make_unique<Sized<34000>>()); break;
+        }
+        EXPECT_EQ(DrObjectPool::Objects().Owns(made.back().get()), i % 4 < 2);
         const uint32_t ref = DrObjectPool::RefOf(made.back().get());
         ASSERT_NE(ref, 0u);
         ASSERT_NE(ref, DrObjectPool::kOutsideRef);
@@ -166,20 +179,24 @@ TEST(DrObjectPool, ReferencesOf32BitsNameThePooledAddressesOnly) {
     }
     const void* inside = &static_cast<Wide*>(made[1].get())->more[3];
     EXPECT_EQ(DrObjectPool::AtRef(DrObjectPool::RefOf(inside)), inside);
+    // A freed large object's block serves the next one of its size.
+    const void* large = made[2].get();
+    made[2].reset();
+    made[2] = std::make_unique<Sized<3000>>();
+    EXPECT_EQ(made[2].get(), large);
 
     // Addresses a reference cannot name: on the stack, on the heap (an
-    // object too large for a slot), in another pool, not 8-aligned.
-    struct Large : CWvObject {
-        Large() : CWvObject(0, 3, 15349) {}
-        char bytes[DrObjectPool::kMaxSlot] = {};
-    };
+    // object too large for the zone, a plain heap block), in another pool,
+    // not 8-aligned.
     Narrow local;
-    auto large = std::make_unique<Large>();
+    auto huge = std::make_unique<Sized<DrObjectZone::kMaxObject>>();
+    auto block = std::make_unique<int64_t[]>(4);
     DrObjectPool other(kReserve);
     void* slot = other.Allocate(64);
     const char* odd = reinterpret_cast<const char*>(made[0].get()) + 4;
-    for (const void* p : {static_cast<const void*>(&local), static_cast<const void*>(large.get()),
-                          static_cast<const void*>(slot), static_cast<const void*>(odd)})
+    for (const void* p :
+         {static_cast<const void*>(&local), static_cast<const void*>(huge.get()), static_cast<const void*>(block.get()),
+          static_cast<const void*>(slot), static_cast<const void*>(odd)})
         EXPECT_EQ(DrObjectPool::RefOf(p), DrObjectPool::kOutsideRef);
     other.Free(slot);
 }
@@ -192,6 +209,11 @@ TEST(DrObjectPool, FreeingWithASizeOfAnotherSlotStopsTheProgram) {
     pool.Free(p, 90);  // the same slot size
     EXPECT_EQ(pool.Allocate(96), p);
     pool.Free(p, 96);
+    // So does a large object freed with the size of another block.
+    void* large = DrObjectZone::Allocate(3000);
+    ASSERT_NE(large, nullptr);
+    EXPECT_DEATH(DrObjectZone::Free(large, 5000), "large object of 5000 bytes freed at .*, not a block of its size");
+    DrObjectZone::Free(large, 3000);
 }
 
 TEST(DrObjectPool, DerivedObjectsFreedThroughTheBaseGiveTheirOwnSize) {
