@@ -631,8 +631,9 @@ bool DrDbHatch::SetPreviewHatchBoundary(const std::vector<CGePoint>& points) {
     m_points = points;
     m_loops.assign(1, int32_t(points.size()));
     m_loopCount = 1;
-    ComputeExtents();
-    ComputeReferencePoint();
+    // The block's extents, and so a preview window's zoom, are read from the
+    // entity's stored extents: they follow the new loop at once.
+    AfterTransform();
     return true;
 }
 

@@ -101,7 +101,8 @@ public:
     int GetLoopSize(int index) const;
     int GetPointCount() const { return int(m_points.size()); }
     int GetLoopCount() const { return m_loopCount; }
-    // The preview hatch's one loop; false below 3 points.
+    // The preview hatch's one loop, with its extents, area and dashes
+    // recomputed from it; false below 3 points.
     bool SetPreviewHatchBoundary(const std::vector<CGePoint>& points);
 
     const CGeRect& GetBoundaryExtents() const { return m_bounds; }

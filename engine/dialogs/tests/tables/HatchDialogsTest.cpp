@@ -1,7 +1,8 @@
 // The hatch pattern dialogs: the pattern list (and mutated pattern files),
 // the density text, the solid entry, the remembered entry, the request for
-// a missing pattern file, and the preview block beside a user block of the
-// old preview name.
+// a missing pattern file, the preview's picture filling its frame, and the
+// preview block beside a user block of the old preview name.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -19,12 +20,40 @@
 #include "fuzz/DialogReaderFuzz.h"
 #include "sys/tests/temp_folder.h"
 #include "ui/commdlg.h"
+#include "gdi/dc.h"
 #include "view/DrWindow.h"
 
 namespace {
 
 constexpr int kCombo = 105, kAngle = 109, kScale = 111, kDensity = 112, kList = 120;
 constexpr char kPatterns[] = "*TEN,Ten apart\n0, 0,0, 0,10\n*ANSI31,ANSI Iron\n45, 0,0, 0,.125\n";
+
+// The rectangle of a preview window's pixels that differ from its corner
+// pixel (the margin the zoom leaves), and the window's size.
+struct Ink {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1, width = 0, height = 0;
+};
+Ink PreviewInk(os::HWND dialog) {
+    os::headless::PumpMessages();
+    Ink ink;
+    os::HWND preview = os::GetWindow(os::GetDlgItem(dialog, 107), os::GW_CHILD);
+    os::Rect client;
+    os::GetClientRect(preview, &client);
+    ink.width = client.right;
+    ink.height = client.bottom;
+    os::HDC dc = os::GetDC(preview);
+    const os::COLORREF background = dc->GetPixel(0, 0);
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            if (dc->GetPixel(x, y) != background) {
+                ink.left = std::min(ink.left, x);
+                ink.right = std::max(ink.right, x);
+                ink.top = std::min(ink.top, y);
+                ink.bottom = std::max(ink.bottom, y);
+            }
+    os::ReleaseDC(preview, dc);
+    return ink;
+}
 
 std::vector<std::u16string> Entries(const std::string& text) {
     FILE* f = std::tmpfile();
@@ -162,4 +191,26 @@ TEST_F(HatchDialogsTest, SelectPatternGivesTheEntryOrNothingForSolid) {
     os::script::on(kSelectHatchPatternTemplate).select(kList, 2).click(kDlgCancel);
     EXPECT_FALSE(dlg::RunSelectHatchPatternDialog(host, window, pattern, std::size(pattern)));
     EXPECT_EQ(std::u16string(pattern), u"");
+}
+
+// The hatch fills the preview frame, centred, less the 5 % the zoom leaves
+// around the boundary: for the solid fill and for a pattern of slanted
+// lines, which reach the boundary's left and right edges.
+TEST_F(HatchDialogsTest, ThePreviewFillsItsFrame) {
+    for (int entry : {0, 2}) {
+        SCOPED_TRACE(entry);
+        Ink ink;
+        os::script::on(kHatchTemplate)
+            .select(kCombo, entry)
+            .run([&ink](os::HWND d) { ink = PreviewInk(d); })
+            .click(kDlgCancel);
+        dlg::RunHatchDialog(window, &params);
+        ASSERT_GT(ink.width, 200);
+        EXPECT_NEAR(ink.right + 1 - ink.left, 0.95 * ink.width, 2);
+        EXPECT_NEAR(ink.left, ink.width - 1 - ink.right, 2);
+        if (entry == 0) {
+            EXPECT_NEAR(ink.top, ink.height - 1 - ink.bottom, 2);
+            EXPECT_LT(ink.top, 5);
+        }
+    }
 }

@@ -1,5 +1,6 @@
 // The hatch entity: associative and plain boundaries, the stream record,
 // explode, drawing, picking and property rows.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -467,6 +468,15 @@ TEST_F(HatchEntityTest, PreviewBoundaryAndSnapshots) {
     EXPECT_EQ(h->GetPointCount(), 4);
     ASSERT_TRUE(h->SetPreviewHatchBoundary({{0, 0}, {4, 0}, {0, 4}}));
     EXPECT_EQ(h->GetLoopCount(), 1);
+    // The stored extents and the dashes follow the new loop at once: the
+    // block (and a preview window zoomed to it) reads them.
+    const CGeRect e = h->GetExtents();
+    EXPECT_EQ((std::vector<double>{e.xmin, e.ymin, e.xmax, e.ymax}), (std::vector<double>{0, 0, 4, 4}));
+    block.UpdateExtents(nullptr);
+    EXPECT_EQ(block.GetExtents().xmax, 4.0);
+    ASSERT_NE(h->GetFirstDash(), nullptr);
+    for (const DrHatchDash* d = h->GetFirstDash(); d; d = d->Next())
+        EXPECT_LE(std::max(d->sx + d->sy, d->ex + d->ey), 4.0 + 1e-9);
     EXPECT_EQ(h->GetGeometrySize(), 48);
     // A buffer too small for the points leaves the copy in the hatch.
     uint8_t small[16];
