@@ -69,8 +69,7 @@ void CTracklabel::DrawTitledContourChart() {
     auto c = std::make_shared<charts::XYChart>(w, h, 0xE0E0FF, 0xCCCCFF, 1);
     c->setBackground(c->linearGradientColor(0, 0, 0, h / 2, 0xE8F0F8, 0xAACCFF, false), 0x88AAEE, 0);
     c->addTitle(chartTitle, "timesi.ttf", 14)->setBackground(0x85C1E9, charts::DefaultColor, 0);
-    c->setPlotArea(64, 64, w - 174, h - 128, 0xFFFFFF, charts::DefaultColor, charts::DefaultColor, 0xCCCCCC,
-                   0xCCCCCC);
+    c->setPlotArea(64, 64, w - 174, h - 128, 0xFFFFFF, charts::DefaultColor, charts::DefaultColor, 0xCCCCCC, 0xCCCCCC);
     AxisTexts(c.get(), 12);
     c->xAxis()->setTickDensity(40);
     c->yAxis()->setTickDensity(40);
@@ -114,8 +113,8 @@ void CTracklabel::DrawRandomContourChart(int scheme, int w, int h, int x0, int y
     c->yAxis()->setLinearScale(-4, 4, 1);
     charts::RanSeries r(99);
     const std::vector<double> z = r.get2DSeries(9, 9, -0.9, 0.9);
-    charts::ColorAxis* axis =
-        AddContour(c.get(), IntegerRange(-4, 4), IntegerRange(-4, 4), z)->setColorAxis(350, 25, charts::TopLeft, 300, charts::Right);
+    charts::ColorAxis* axis = AddContour(c.get(), IntegerRange(-4, 4), IntegerRange(-4, 4), z)
+                                  ->setColorAxis(350, 25, charts::TopLeft, 300, charts::Right);
     if (scheme == 1) {
         axis->setColorGradient(false, {0x0044CC, 0xFFFFFF, 0x00AA00}, charts::DefaultColor, charts::DefaultColor);
     } else if (scheme == 2) {

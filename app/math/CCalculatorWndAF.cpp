@@ -3,10 +3,10 @@
 
 #include "core/os.h"
 #include "gdi/gdi.h"
+#include "graphics/window/WindowText.h"
 #include "math/MathToolsCore.h"
 #include "math/PolynomialSolverCore.h"
 #include "math/ToolMessages.h"
-#include "graphics/window/WindowText.h"
 #include "ui/controls.h"
 
 namespace {

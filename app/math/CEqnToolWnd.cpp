@@ -5,9 +5,9 @@
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
+#include "graphics/window/WindowText.h"
 #include "math/MathToolsCore.h"
 #include "math/ToolMessages.h"
-#include "graphics/window/WindowText.h"
 #include "ui/controls.h"
 #include "ui/msgbox.h"
 

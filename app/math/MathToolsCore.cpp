@@ -11,11 +11,11 @@
 #include <optional>
 
 #include "Numbridge.h"
-#include "support/TextForms.h"
 #include "core/os.h"
+#include "graphics/window/WindowText.h"
 #include "mathlib/Expression.h"
 #include "mathlib/MathError.h"
-#include "graphics/window/WindowText.h"
+#include "support/TextForms.h"
 #include "sys/codepage.h"
 #include "ui/msgbox.h"
 

@@ -9,9 +9,9 @@
 #include "CustomCommands.h"
 #include "FerroluxApp.h"
 #include "TextStyleSample.h"
-#include "support/TextForms.h"
 #include "commandids/CommandIds.h"
 #include "core/os.h"
+#include "support/TextForms.h"
 #include "ui/menu.h"
 
 namespace {

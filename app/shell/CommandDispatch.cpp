@@ -11,8 +11,8 @@
 #include "FerroluxApp.h"
 #include "MainWindow.h"
 #include "commandids/CommandIds.h"
-#include "support/TextForms.h"
 #include "core/os.h"
+#include "support/TextForms.h"
 #include "ui/menu.h"
 #include "ui/msgbox.h"
 

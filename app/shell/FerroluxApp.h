@@ -11,14 +11,14 @@
 #include <string>
 
 #include "DraftelCore.h"
-#include "core/types.h"
 #include "bars/ControlBars.h"
+#include "core/types.h"
+#include "graphics/view3d/CadView3d.h"
 #include "panes/CDispWndAF.h"
-#include "panes/CToolsWndAF.h"
 #include "panes/CPropGridWndAF.h"
+#include "panes/CToolsWndAF.h"
 #include "tools/CWvCtrlToolbar.h"
 #include "tools/browser/CSteelSecWnd.h"
-#include "graphics/view3d/CadView3d.h"
 
 // The product and the names of its per-user data folder.
 inline constexpr char16_t kProductName[] = u"Ferrolux";

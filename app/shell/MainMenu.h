@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "tools/CWvList.h"
 #include "core/types.h"
+#include "tools/CWvList.h"
 
 // Captions are built in 64 units: at most 63 characters are shown.
 inline constexpr size_t kMenuTextCapacity = 64;

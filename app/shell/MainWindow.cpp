@@ -11,11 +11,11 @@
 #include "MainMenu.h"
 #include "PendingSteps.h"
 #include "bars/MainToolbar.h"
-#include "graphics/samples/EngineSamples.h"
-#include "support/TextForms.h"
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
+#include "graphics/samples/EngineSamples.h"
+#include "support/TextForms.h"
 #include "ui/menu.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include <cstdint>
 
-#include "tools/CWvList.h"
 #include "core/types.h"
+#include "tools/CWvList.h"
 #include "ui/controls.h"
 #include "ui/imagelist.h"
 

@@ -1,10 +1,10 @@
 // Grid styling and the title setter.
 #include "tools/GridStyle.h"
 
-#include "support/TextForms.h"
 #include "core/os.h"
 #include "gdi/gdi.h"
 #include "grid/zeegrid_messages.h"
+#include "support/TextForms.h"
 
 using namespace zeegrid;
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "TestPane.h"
 #include "charts/CChartViewer.h"
 #include "charts/CTracklabel.h"
 #include "charts/ChartSettings.h"
@@ -17,7 +18,6 @@
 #include "core/headless.h"
 #include "core/os.h"
 #include "testing/recorder.h"
-#include "TestPane.h"
 
 std::vector<double> SplineSurfaceZ();
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+#include "TestPane.h"
 #include "charts/CChartViewer.h"
 #include "charts/CTracklabel.h"
 #include "charts/ChartSettings.h"
@@ -18,7 +19,6 @@
 #include "core/headless.h"
 #include "core/os.h"
 #include "testing/recorder.h"
-#include "TestPane.h"
 
 namespace {
 

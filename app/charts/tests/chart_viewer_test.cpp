@@ -7,6 +7,7 @@
 #include <cmath>
 #include <random>
 
+#include "TestPane.h"
 #include "charts/CChartViewer.h"
 #include "charts/ViewPortManager.h"
 #include "charts/XYChart.h"
@@ -14,7 +15,6 @@
 #include "core/os.h"
 #include "gdi/gdi.h"
 #include "testing/recorder.h"
-#include "TestPane.h"
 
 namespace {
 

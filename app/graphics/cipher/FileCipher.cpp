@@ -5,10 +5,10 @@
 #include <cwctype>
 #include <filesystem>
 
-#include "support/IoFile.h"
-#include "support/TextForms.h"
 #include "graphics/cipher/Md5Context.h"
 #include "graphics/cipher/Xtea.h"
+#include "support/IoFile.h"
+#include "support/TextForms.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "support/TextForms.h"
-#include "support/OutlineCentroid.h"
+#include "graphics/samples/SampleFolders.h"
 #include "graphics/svg/PictureImport.h"
 #include "graphics/window/WindowText.h"
-#include "graphics/samples/SampleFolders.h"
+#include "support/OutlineCentroid.h"
+#include "support/TextForms.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "gdi/gdi.h"
+#include "graphics/samples/SampleFolders.h"
 #include "graphics/svg/PictureImport.h"
 #include "graphics/window/WindowText.h"
-#include "graphics/samples/SampleFolders.h"
 #include "plot/plot.h"
 
 namespace {

@@ -16,9 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "support/IoFile.h"
 #include "gdi/graphics.h"
 #include "gdi/stb_image_writer.h"
+#include "support/IoFile.h"
 
 #include "graphics/png/PngDecoder.h"
 #include "graphics/window/WindowText.h"

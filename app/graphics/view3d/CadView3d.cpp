@@ -6,11 +6,11 @@
 #include "DemoScenes.h"
 #include "GlCalls.h"
 #include "SceneDrawing.h"
-#include "support/TextForms.h"
 #include "core/constants.h"
 #include "core/window.h"
-#include "ui/msgbox.h"
 #include "solid/SolidKernel.h"
+#include "support/TextForms.h"
+#include "ui/msgbox.h"
 
 namespace {
 

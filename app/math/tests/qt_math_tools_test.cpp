@@ -4,11 +4,11 @@
 // from a fake bridge holding what the math library answers.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <algorithm>
-#include <QColor>
-#include <QRect>
 #include <cstring>
 #include <string>
 #include <utility>

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "support/TextForms.h"
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
+#include "support/TextForms.h"
 #include "tools/ResultGrids.h"
 
 namespace {

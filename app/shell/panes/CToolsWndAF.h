@@ -8,14 +8,14 @@
 #include <functional>
 
 #include "core/types.h"
-#include "panes/CTabCtrl2D_QV.h"
-#include "tools/ToolWindow.h"
 #include "math/CCalculatorWndAF.h"
 #include "math/CDesInfoWndAF.h"
 #include "math/CEqnToolWnd.h"
-#include "math/CNonLinSolverWndAF.h"
 #include "math/CLinSolverWndAF.h"
+#include "math/CNonLinSolverWndAF.h"
 #include "math/CPolynomSolverWndAF.h"
+#include "panes/CTabCtrl2D_QV.h"
+#include "tools/ToolWindow.h"
 #include "tools/inflarea/CInflnceAreaWndAF.h"
 #include "tools/secprops/CGenSecPropsWndAF.h"
 #include "tools/units/CUnitConvertWndAF.h"

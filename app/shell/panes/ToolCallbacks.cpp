@@ -9,11 +9,11 @@
 #include "CustomCommands.h"
 #include "FerroluxApp.h"
 #include "PendingSteps.h"
-#include "graphics/samples/EngineSamples.h"
 #include "core/os.h"
 #include "gdi/gdi.h"
-#include "graphics/window/BitmapUtilities.h"
+#include "graphics/samples/EngineSamples.h"
 #include "graphics/samples/TextBanner.h"
+#include "graphics/window/BitmapUtilities.h"
 
 namespace {
 

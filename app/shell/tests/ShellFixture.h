@@ -20,8 +20,8 @@
 #include "FerroluxApp.h"
 #include "core/headless.h"
 #include "core/os.h"
-#include "sys/library.h"
 #include "sys/files.h"
+#include "sys/library.h"
 #include "sys/tests/temp_folder.h"
 #include "ui/script.h"
 

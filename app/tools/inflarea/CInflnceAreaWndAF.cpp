@@ -6,14 +6,14 @@
 #include <cmath>
 #include <cstdio>
 
-#include "support/TextForms.h"
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
-#include "inflarea/InflAreaDrawing.h"
-#include "inflarea/InflAreaHelp.h"
 #include "graphics/pdfimport/PdfImport.h"
 #include "graphics/window/WindowText.h"
+#include "inflarea/InflAreaDrawing.h"
+#include "inflarea/InflAreaHelp.h"
+#include "support/TextForms.h"
 #include "sys/codepage.h"
 #include "sys/files.h"
 #include "ui/commdlg.h"

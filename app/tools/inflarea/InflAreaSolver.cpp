@@ -11,9 +11,9 @@
 #include <boost/polygon/voronoi.hpp>
 #include <clipper.hpp>
 
-#include "support/TextForms.h"
-#include "support/OutlineCentroid.h"
 #include "inflarea/SiteSplitting.h"
+#include "support/OutlineCentroid.h"
+#include "support/TextForms.h"
 
 namespace bp = boost::polygon;
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <string>
 
-#include "support/TextForms.h"
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
+#include "support/TextForms.h"
 #include "sys/codepage.h"
 #include "tools/TestDialog.h"
 #include "ui/controls.h"

@@ -10,10 +10,10 @@
 #include <iterator>
 #include <string>
 
-#include "support/testing/ByteMutations.h"
 #include "graphics/cipher/FileCipher.h"
 #include "graphics/cipher/Md5Context.h"
 #include "graphics/cipher/Xtea.h"
+#include "support/testing/ByteMutations.h"
 #include "sys/tests/temp_folder.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <QString>
 
 #include <cstdio>
-#include <vector>
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "DraftelCore.h"
 #include "core/constants.h"
@@ -18,8 +18,8 @@
 #include "graphics/cipher/Md5Context.h"
 #include "graphics/pdfimport/PdfImport.h"
 #include "graphics/svg/PictureImport.h"
-#include "graphics/window/WindowText.h"
 #include "graphics/testing/CadWindowHost.h"
+#include "graphics/window/WindowText.h"
 #include "pdf/pdf_library.h"
 #include "sys/library.h"
 #include "ui/dialog.h"

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <functional>
 
-#include "support/testing/ByteMutations.h"
-#include "graphics/png/PngDecoder.h"
 #include "PngFixtures.h"
+#include "graphics/png/PngDecoder.h"
+#include "support/testing/ByteMutations.h"
 
 int FuzzPngDecoder(const uint8_t* data, size_t size);
 

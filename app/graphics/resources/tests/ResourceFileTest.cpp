@@ -10,10 +10,10 @@
 
 #include "core/constants.h"
 #include "core/window.h"
+#include "graphics/cipher/FileCipher.h"
 #include "graphics/resources/CResourceDecrypt.h"
 #include "graphics/resources/CResourceTextFile.h"
 #include "graphics/resources/CResourceZip.h"
-#include "graphics/cipher/FileCipher.h"
 #include "ui/msgbox.h"
 #include "ui/script.h"
 

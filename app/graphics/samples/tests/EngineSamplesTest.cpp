@@ -18,9 +18,9 @@
 
 #include "DraftelCore.h"
 #include "core/headless.h"
-#include "graphics/svg/PictureImport.h"
 #include "graphics/samples/EngineSamples.h"
 #include "graphics/samples/SampleFolders.h"
+#include "graphics/svg/PictureImport.h"
 #include "graphics/testing/CadWindowHost.h"
 #include "sys/tests/temp_folder.h"
 

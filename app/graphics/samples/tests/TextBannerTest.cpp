@@ -14,9 +14,9 @@
 #include "core/headless.h"
 #include "core/surface.h"
 #include "gdi/gdi.h"
-#include "graphics/svg/PictureImport.h"
 #include "graphics/samples/SampleFolders.h"
 #include "graphics/samples/TextBanner.h"
+#include "graphics/svg/PictureImport.h"
 #include "plot/plot.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/testing/ByteMutations.h"
 #include "graphics/svg/PictureImport.h"
+#include "support/testing/ByteMutations.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include "C3dCamera.h"
 #include "CadView3d.h"
-#include "GlView.h"
 #include "GlCalls.h"
+#include "GlView.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "CadView3d.h"
 #include "DemoScenes.h"
 #include "SceneDrawing.h"
-#include "View3dFixture.h"
 #include "SceneFonts.h"
-#include "support/testing/ByteMutations.h"
+#include "View3dFixture.h"
 #include "graphics/samples/SampleFolders.h"
 #include "solid/SolidKernel.h"
+#include "support/testing/ByteMutations.h"
 
 int FuzzSceneFont(const uint8_t* data, size_t size);
 

@@ -12,9 +12,9 @@
 #include "DemoScenes.h"
 #include "SceneDxf.h"
 #include "View3dFixture.h"
-#include "support/testing/ByteMutations.h"
 #include "graphics/samples/SampleFolders.h"
 #include "solid/SolidKernel.h"
+#include "support/testing/ByteMutations.h"
 #include "sys/tests/temp_folder.h"
 
 int FuzzSceneFile(const uint8_t* data, size_t size);

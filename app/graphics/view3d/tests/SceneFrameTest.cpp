@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QRect>
 #include <QPoint>
+#include <QRect>
 
 #include <cmath>
 #include <cstring>

@@ -9,8 +9,8 @@
 
 #include "DxfDrawings.h"
 #include "DxfReader.h"
-#include "support/testing/ByteMutations.h"
 #include "fuzz/DxfReaderFuzz.h"
+#include "support/testing/ByteMutations.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <QImage>
 #include <QPixmap>
-#include <QWidget>
 #include <QString>
+#include <QWidget>
 
 #include <cstdlib>
 

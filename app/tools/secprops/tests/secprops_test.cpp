@@ -13,8 +13,8 @@
 #include "gdi/recorder.h"
 #include "tools/TestDialog.h"
 #include "tools/secprops/CGenSecPropsWndAF.h"
-#include "ui/script.h"
 #include "ui/controls.h"
+#include "ui/script.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "gdi/gdi.h"
 #include "gdi/recorder.h"
 #include "tools/TestDialog.h"
-#include "ui/script.h"
 #include "tools/units/CUnitConvertWndAF.h"
 #include "ui/controls.h"
+#include "ui/script.h"
 
 namespace {
 

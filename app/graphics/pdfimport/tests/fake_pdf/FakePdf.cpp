@@ -3,11 +3,11 @@
 // only with the program's default password, and answers a file marked
 // "%%Damaged" with bytes that are no PNG.
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <cstdio>
 #include <string>
 #include <vector>
 
