@@ -1,6 +1,7 @@
 #include "base/DrObjectPool.h"
 
 #include "base/DrObjectZone.h"
+#include "base/DrPoison.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,7 +11,6 @@
 #include <sys/mman.h>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -24,25 +24,9 @@ constexpr size_t kHeaderPage = 4096;
 constexpr uint32_t kWaitingSlabs = 256;   // 16 MB
 constexpr size_t kPopulateSlabs = 16;     // 1 MB
 
-// Free slots are poisoned for the address sanitizer, and slabs in use are
-// scanned by the leak checker like heap blocks (objects in them own heap
-// blocks of their own).
-void Poison(const void* p, size_t n) {
-#if defined(__SANITIZE_ADDRESS__)
-    ASAN_POISON_MEMORY_REGION(p, n);
-#else
-    (void)p; (void)n;
-#endif
-}
-
-void Unpoison(const void* p, size_t n) {
-#if defined(__SANITIZE_ADDRESS__)
-    ASAN_UNPOISON_MEMORY_REGION(p, n);
-#else
-    (void)p; (void)n;
-#endif
-}
-
+// Free slots are poisoned for the address sanitizer (DrPoison), and slabs in
+// use are scanned by the leak checker like heap blocks (objects in them own
+// heap blocks of their own).
 void ScanForLeaks(const void* p, size_t n, bool on) {
 #if defined(__SANITIZE_ADDRESS__)
     if (on)
@@ -117,7 +101,7 @@ DrObjectPool::~DrObjectPool() {
         Slab* s = reinterpret_cast<Slab*>(m_base + i * kSlabBytes);
         if (s->slotSize) ScanForLeaks(s, kSlabBytes, false);
     }
-    Unpoison(reinterpret_cast<void*>(m_base), m_used * kSlabBytes);
+    DrUnpoison(reinterpret_cast<void*>(m_base), m_used * kSlabBytes);
     munmap(m_mapping, m_mappingBytes);
 }
 
@@ -150,7 +134,7 @@ void* DrObjectZone::Allocate(size_t size) {
     const size_t objectBytes = units * kZoneUnit - kZoneHeader;
     char* object = static_cast<char*>(g_zone.freeBlocks[units]);
     if (object) {
-        Unpoison(object, objectBytes);
+        DrUnpoison(object, objectBytes);
         g_zone.freeBlocks[units] = *reinterpret_cast<void**>(object);
     } else {
         if (units * kZoneUnit > g_zone.bytes - g_zone.used) return nullptr;
@@ -179,7 +163,7 @@ void DrObjectZone::Free(void* p, size_t size) {
     ScanForLeaks(object, objectBytes, false);
     *reinterpret_cast<void**>(object) = g_zone.freeBlocks[units];
     g_zone.freeBlocks[units] = object;
-    Poison(object, objectBytes);
+    DrPoison(object, objectBytes);
 }
 
 uintptr_t DrObjectPool::s_objectsBase = 0;
@@ -242,7 +226,7 @@ DrObjectPool::Slab* DrObjectPool::NewSlab(uint32_t slotSize) {
     *s = Slab{};
     s->slotSize = slotSize;
     s->slotCount = uint32_t((kSlabBytes - first) / slotSize);
-    Poison(reinterpret_cast<char*>(s) + first, kSlabBytes - first);
+    DrPoison(reinterpret_cast<char*>(s) + first, kSlabBytes - first);
     ScanForLeaks(s, kSlabBytes, true);
     ++m_slabsInUse;
     return s;
@@ -258,7 +242,7 @@ DrObjectPool::Slab* DrObjectPool::NewSlab(uint32_t slotSize) {
 void DrObjectPool::ReleaseSlab(Slab* slab) {
     constexpr size_t first = FirstSlotOffset<Slab>();
     ScanForLeaks(slab, kSlabBytes, false);
-    Unpoison(reinterpret_cast<char*>(slab) + first, kSlabBytes - first);
+    DrUnpoison(reinterpret_cast<char*>(slab) + first, kSlabBytes - first);
     slab->slotSize = 0;
     slab->used = (m_freeSlabs ? m_freeSlabs->used : 0) + 1;
     slab->next = m_freeSlabs;
@@ -287,12 +271,12 @@ void* DrObjectPool::Allocate(size_t size) {
     void* p;
     if (s->freeList) {
         p = s->freeList;
-        Unpoison(p, slot);
+        DrUnpoison(p, slot);
         s->freeList = *static_cast<void**>(p);
     } else {
         p = reinterpret_cast<char*>(s) + FirstSlotOffset<Slab>() + size_t(s->bump) * slot;
         ++s->bump;
-        Unpoison(p, slot);
+        DrUnpoison(p, slot);
     }
     ++s->used;
     if (!s->freeList && s->bump == s->slotCount) Unlink(m_partial[cls], s);
@@ -308,7 +292,7 @@ void DrObjectPool::Free(void* p) {
     const bool wasFull = !s->freeList && s->bump == s->slotCount;
     *static_cast<void**>(p) = s->freeList;
     s->freeList = p;
-    Poison(p, slot);
+    DrPoison(p, slot);
     --s->used;
     if (wasFull) {
         s->next = m_partial[cls];

@@ -9,15 +9,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "base/DrPoison.h"
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGeLine.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/CGeRect.h"
 #include "geometry/CItemPline.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/asan_interface.h>
-#endif
 
 namespace {
 
@@ -31,24 +28,6 @@ constexpr double kBoundaryTolerance = 1e-7;
 constexpr size_t kMappedArrayBytes = size_t(64) << 10;
 constexpr size_t kPageBytes = 4096;
 
-// The address sanitizer checks the mapping's tail beyond the array as it
-// checks the end of a heap block.
-void Poison(void* p, size_t n) {
-#if defined(__SANITIZE_ADDRESS__)
-    ASAN_POISON_MEMORY_REGION(p, n);
-#else
-    (void)p, (void)n;
-#endif
-}
-
-void Unpoison(void* p, size_t n) {
-#if defined(__SANITIZE_ADDRESS__)
-    ASAN_UNPOISON_MEMORY_REGION(p, n);
-#else
-    (void)p, (void)n;
-#endif
-}
-
 // `count` zeroed elements (the element types are all-zero when zeroed).
 template <class T>
 std::unique_ptr<T[], CDispArrayFree> ZeroedArray(int64_t count) {
@@ -57,7 +36,8 @@ std::unique_ptr<T[], CDispArrayFree> ZeroedArray(int64_t count) {
         const size_t length = (bytes + kPageBytes - 1) & ~(kPageBytes - 1);
         void* p = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p != MAP_FAILED) {
-            Poison(static_cast<char*>(p) + bytes, length - bytes);
+            // The tail beyond the array is checked as the end of a heap block is.
+            DrPoison(static_cast<char*>(p) + bytes, length - bytes);
             return std::unique_ptr<T[], CDispArrayFree>(static_cast<T*>(p), CDispArrayFree{length});
         }
     }
@@ -74,7 +54,7 @@ void CDispArrayFree::operator()(void* array) const {
         std::free(array);
         return;
     }
-    Unpoison(array, static_cast<size_t>(mappedBytes));
+    DrUnpoison(array, static_cast<size_t>(mappedBytes));
     munmap(array, static_cast<size_t>(mappedBytes));
 }
 
