@@ -43,16 +43,21 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The number-format tests switch to a German locale (decimal comma): make it
-# when it is missing.
-if ! locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; then
-  echo "Generating the de_DE.UTF-8 locale"
-  if ! grep -qE '^de_DE\.UTF-8 UTF-8' /etc/locale.gen; then
-    if grep -qE '^# *de_DE\.UTF-8 UTF-8' /etc/locale.gen; then
-      $sudo sed -i -E 's/^# *(de_DE\.UTF-8 UTF-8)/\1/' /etc/locale.gen
-    else
-      echo 'de_DE.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+# The number-format tests switch to locales with a decimal comma (German and
+# French), and scripts/test.sh runs the readers' and writers' tests under
+# them: make those that are missing.
+generate=0
+for name in de_DE fr_FR; do
+  if ! locale -a 2>/dev/null | grep -qiE "^${name}\.utf-?8$"; then
+    echo "Generating the ${name}.UTF-8 locale"
+    if ! grep -qE "^${name}\.UTF-8 UTF-8" /etc/locale.gen; then
+      if grep -qE "^# *${name}\.UTF-8 UTF-8" /etc/locale.gen; then
+        $sudo sed -i -E "s/^# *(${name}\.UTF-8 UTF-8)/\1/" /etc/locale.gen
+      else
+        echo "${name}.UTF-8 UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+      fi
     fi
+    generate=1
   fi
-  $sudo locale-gen
-fi
+done
+if [ "$generate" -eq 1 ]; then $sudo locale-gen; fi

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "support/CNumbers.h"
+
 namespace {
 
 char16_t LowerAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
@@ -90,24 +92,21 @@ int FormatDouble(double x, char16_t* out, size_t capacity, int decimals, bool tr
     if (decimals <= 0) {
         const double rounded = std::round(x);  // half away from zero
         if (std::isfinite(rounded) && std::fabs(rounded) < 9.2e18)
-            std::snprintf(text, sizeof text, "%lld", static_cast<long long>(rounded));
+            CFormat(text, sizeof text, "%lld", static_cast<long long>(rounded));
         else
-            std::snprintf(text, sizeof text, "%.0f", rounded);
+            CFormat(text, sizeof text, "%.0f", rounded);
         return StoreAscii(text, out, capacity);
     }
     const int digits = std::min(decimals, 8);
     switch (conversion) {
-    case 'e': std::snprintf(text, sizeof text, "%.*e", digits, x); break;
-    case 'E': std::snprintf(text, sizeof text, "%.*E", digits, x); break;
-    case 'g': std::snprintf(text, sizeof text, "%.*g", digits, x); break;
-    case 'G': std::snprintf(text, sizeof text, "%.*G", digits, x); break;
-    default: std::snprintf(text, sizeof text, "%.*f", digits, x); break;
+    case 'e': CFormat(text, sizeof text, "%.*e", digits, x); break;
+    case 'E': CFormat(text, sizeof text, "%.*E", digits, x); break;
+    case 'g': CFormat(text, sizeof text, "%.*g", digits, x); break;
+    case 'G': CFormat(text, sizeof text, "%.*G", digits, x); break;
+    default: CFormat(text, sizeof text, "%.*f", digits, x); break;
     }
     std::string result(text);
     if (trim) TrimFraction(result, keepPointZero);
-    // A locale with another decimal mark still gives the separator.
-    for (char& c : result)
-        if (c == '.' || c == ',') c = '.';
     const int n = StoreAscii(result, out, capacity);
     for (int i = 0; i < n; ++i)
         if (out[i] == u'.') out[i] = separator;

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/CNumbers.h"
 #include "support/IoFile.h"
 
 namespace dxf {
@@ -198,7 +199,7 @@ double Number(const Pair& p) {
     buffer[v.size()] = 0;
     char* end = nullptr;
     errno = 0;
-    const double d = std::strtod(buffer, &end);
+    const double d = CStrToD(buffer, &end);
     if (end != buffer + v.size() || !std::isfinite(d)) Damaged(p.line + 1);
     return d;
 }
@@ -259,7 +260,7 @@ std::string Text(std::string_view raw) {
             const char k = in[i + 2];
             const uint32_t c = k == 'd' || k == 'D'   ? 0xB0
                                : k == 'p' || k == 'P' ? 0xB1
-                               : k == 'c' || k == 'C' ? 0x2300
+                               : k == 'c' || k == 'C' ? 0x2205
                                : k == '%'             ? '%'
                                                       : 0;
             if (c) {

@@ -1,0 +1,55 @@
+// Values as other programs write them: numbers read with a point under
+// locales with a decimal comma, and the percent codes of texts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "DxfReader.h"
+#include "support/testing/LocaleScope.h"
+
+namespace {
+
+// A line with fractional and exponent coordinates, as other programs write it.
+constexpr char kFractional[] =
+    "  0\nSECTION\n  2\nENTITIES\n"
+    "  0\nLINE\n  8\n0\n 10\n0.0\n 20\n12.75\n 30\n0.0\n 11\n-3.125\n 21\n1.5E-3\n 31\n0.0\n"
+    "  0\nENDSEC\n  0\nEOF\n";
+
+TEST(DxfReaderValues, FractionalCoordinatesReadTheSameUnderEveryLocale) {
+    for (const char* name : kCommaLocales) {
+        LocaleScope locale(name);
+        ASSERT_TRUE(locale.ok()) << name << " is missing: run scripts/deps.sh";
+        dxf::Document doc;
+        std::string error;
+        ASSERT_TRUE(dxf::ReadDxf(kFractional, sizeof kFractional - 1, doc, error)) << name << ": " << error;
+        ASSERT_EQ(doc.entities.size(), 1u);
+        const auto& v = doc.entities[0].vertices;
+        ASSERT_EQ(v.size(), 2u);
+        EXPECT_EQ(v[0].x, 0.0);
+        EXPECT_EQ(v[0].y, 12.75);
+        EXPECT_EQ(v[1].x, -3.125);
+        EXPECT_EQ(v[1].y, 1.5e-3);
+        // A comma is no decimal point in a DXF file, in any locale.
+        std::string comma = kFractional;
+        comma.replace(comma.find("12.75"), 5, "12,75");
+        EXPECT_FALSE(dxf::ReadDxf(comma.data(), comma.size(), doc, error)) << name;
+    }
+}
+
+TEST(DxfReaderValues, PercentCodesOfTextsBecomeTheirSigns) {
+    const std::string file =
+        "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\n0\n 10\n0.5\n 20\n0.5\n 40\n2.5\n"
+        "  1\n%%c20 %%C5 90%%d %%p0.1 100%%%\n  0\nENDSEC\n  0\nEOF\n";
+    dxf::Document doc;
+    std::string error;
+    ASSERT_TRUE(dxf::ReadDxf(file.data(), file.size(), doc, error)) << error;
+    ASSERT_EQ(doc.entities.size(), 1u);
+    // The diameter sign is U+2205, the one the engine's fonts draw.
+    EXPECT_EQ(doc.entities[0].text,
+              "\u2205"
+              "20 \u2205"
+              "5 90\u00B0 \u00B1"
+              "0.1 100%");
+}
+
+}  // namespace
