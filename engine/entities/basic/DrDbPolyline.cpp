@@ -23,6 +23,7 @@
 #include "geometry/GeFillet.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/PolyOffset.h"
+#include "geometry/PolygonProbe.h"
 #include "geometry/TessBuffer.h"
 #include "geometry/Tessellation.h"
 #include "base/SnapshotBytes.h"
@@ -560,6 +561,9 @@ double DrDbPolyline::ComputeArea() {
         }
         return area;
     }
+    // Each bulge's probe against the straight polygon, in about constant
+    // time, so that polylines of many arcs are measured in linear time.
+    PolygonProbe probes(poly, 1e-7);
     for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
         if (v->arc == 0.0) continue;
         const DrVertex* next = v->Next() ? v->Next() : GetFirstVertex();
@@ -576,15 +580,7 @@ double DrDbPolyline::ComputeArea() {
         const double side = v->arc > 0 ? -1.0 : 1.0;
         const CGePoint probe{(a.x + b.x) / 2 + side * -(b.y - a.y) / len * 0.001 * len,
                              (a.y + b.y) / 2 + side * (b.x - a.x) / len * 0.001 * len};
-        bool inside = false, onEdge = false;
-        for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
-            if (PointDistance(probe, SegmentFoot(probe, poly[j], poly[i], true)) <= 1e-7) onEdge = true;
-            if ((poly[i].y > probe.y) != (poly[j].y > probe.y)) {
-                const double x = poly[i].x + (probe.y - poly[i].y) * (poly[j].x - poly[i].x) / (poly[j].y - poly[i].y);
-                if (x > probe.x) inside = !inside;
-            }
-        }
-        area += (inside || onEdge) ? -f : f;
+        area += probes.InsideOrOnEdge(probe) ? -f : f;
     }
     return area;
 }
