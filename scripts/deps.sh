@@ -25,6 +25,8 @@ packages=(
   xvfb openbox xdotool x11-utils python3-xlib
   # the JPEG decoder
   libturbojpeg0-dev
+  # the DXF tests' fixtures are made and read with ezdxf (a test tool only)
+  python3-ezdxf
 )
 
 missing=()

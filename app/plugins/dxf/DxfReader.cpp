@@ -6,6 +6,7 @@
 // the copies of the references are counted before any is made.
 #include "DxfReader.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -274,11 +276,262 @@ std::string Text(std::string_view raw) {
     return out;
 }
 
+// Where an entity's groups come from: its DXF type, as far as it decides how
+// they read.
+enum class Source : uint8_t {
+    Point,
+    Line,
+    LwPolyline,
+    Polyline,
+    Circle,
+    Text,
+    Attrib,
+    Attdef,
+    Face,
+    Ellipse,
+    MText,
+    Solid,
+    Spline,
+    Leader,
+    Hatch
+};
+
+// The groups of an entity that decide how it is built, besides its own.
+struct Groups {
+    double nx = 0, ny = 0, nz = 1, elevation = 0;  // extrusion direction, height along it
+    bool extruded = false;
+    bool paper = false;   // code 67 = 1
+    bool fourth = false;  // SOLID: a fourth corner was given
+    bool rotated = false;
+    int32_t flags = 0;     // code 70
+    int32_t m = 0, n = 0;  // codes 71, 72: mesh size; SPLINE: the degree in m
+    double ratio = 1;      // ELLIPSE: minor to major axis
+    double width = 0;      // LWPOLYLINE: the constant width
+    double startWidth = 0, endWidth = 0;
+    std::string mtext;
+    std::vector<double> knots, weights;
+    std::vector<Vertex> fit;
+};
+
+constexpr int kMaxSplineDegree = 15;
+// Points of a spline curve for each span of its knots.
+constexpr size_t kSplineSpanPoints = 16;
+// Points of a hatch boundary's arc for a whole turn.
+constexpr double kTurnPoints = 72;
+
+// The point at parameter u of a (rational) B-spline, by de Boor's steps in
+// the knot span k.
+Vertex SplinePoint(const std::vector<Vertex>& control, const std::vector<double>& knots,
+                   const std::vector<double>& weights, int degree, size_t k, double u) {
+    double x[kMaxSplineDegree + 1], y[kMaxSplineDegree + 1], w[kMaxSplineDegree + 1];
+    for (int j = 0; j <= degree; ++j) {
+        const size_t i = k - size_t(degree) + size_t(j);
+        const double wi = weights.empty() ? 1 : weights[i];
+        x[j] = control[i].x * wi, y[j] = control[i].y * wi, w[j] = wi;
+    }
+    for (int r = 1; r <= degree; ++r) {
+        for (int j = degree; j >= r; --j) {
+            const size_t i = k - size_t(degree) + size_t(j);
+            const double span = knots[i + size_t(degree - r) + 1] - knots[i];
+            const double alpha = span > 0 ? (u - knots[i]) / span : 0;
+            x[j] = (1 - alpha) * x[j - 1] + alpha * x[j];
+            y[j] = (1 - alpha) * y[j - 1] + alpha * y[j];
+            w[j] = (1 - alpha) * w[j - 1] + alpha * w[j];
+        }
+    }
+    return {x[degree] / w[degree], y[degree] / w[degree], 0};
+}
+
+// Points along a B-spline: kSplineSpanPoints a span of its knots, at most
+// the polyline limit in all.
+void SampleSpline(const std::vector<Vertex>& control, const std::vector<double>& knots,
+                  const std::vector<double>& weights, int degree, std::vector<Vertex>& out) {
+    const size_t n = control.size();
+    size_t spans = 0;
+    for (size_t k = size_t(degree); k < n; ++k)
+        if (knots[k + 1] > knots[k]) ++spans;
+    if (spans == 0) return;
+    const size_t per = std::max<size_t>(1, std::min(kSplineSpanPoints, (kMaxPolylineVertices - 1) / spans));
+    for (size_t k = size_t(degree); k < n; ++k) {
+        if (!(knots[k + 1] > knots[k])) continue;
+        for (size_t s = 0; s < per; ++s)
+            out.push_back(SplinePoint(control, knots, weights, degree, k,
+                                      knots[k] + (knots[k + 1] - knots[k]) * double(s) / double(per)));
+    }
+    size_t last = n - 1;
+    while (last > size_t(degree) && !(knots[last + 1] > knots[last])) --last;
+    out.push_back(SplinePoint(control, knots, weights, degree, last, knots[last + 1]));
+}
+
+// The contents of an MTEXT as the engine's multiline text reads them: the
+// same inline codes; only the character set is made UTF-8.
+std::string MTextContents(std::string_view raw) {
+    if (IsUtf8(raw)) return std::string(raw);
+    std::string out;
+    for (unsigned char c : raw) AppendUtf8(out, c < 0x80 ? c : c < 0xA0 ? kCp1252High[c - 0x80] : c);
+    return out;
+}
+
+// A plane map: x' = a x + b y + c, y' = d x + e y + f.
+struct Transform {
+    double a = 1, b = 0, c = 0, d = 0, e = 1, f = 0;
+    double Scale() const { return std::sqrt(std::fabs(a * e - b * d)); }
+    double Angle() const { return std::atan2(d, a); }
+    bool Mirrored() const { return a * e - b * d < 0; }
+    bool Identity() const { return a == 1 && b == 0 && c == 0 && d == 0 && e == 1 && f == 0; }
+    void Apply(double& x, double& y) const {
+        const double nx = a * x + b * y + c, ny = d * x + e * y + f;
+        x = nx, y = ny;
+    }
+    // A direction: the map without its shift.
+    void Turn(double& x, double& y) const {
+        const double nx = a * x + b * y, ny = d * x + e * y;
+        x = nx, y = ny;
+    }
+    Transform Then(const Transform& outer) const {
+        Transform t;
+        t.a = outer.a * a + outer.b * d;
+        t.b = outer.a * b + outer.b * e;
+        t.c = outer.a * c + outer.b * f + outer.c;
+        t.d = outer.d * a + outer.e * d;
+        t.e = outer.d * b + outer.e * e;
+        t.f = outer.d * c + outer.e * f + outer.f;
+        return t;
+    }
+};
+
+// The object coordinate system of an extrusion direction, seen from above:
+// the arbitrary-axis rule gives its x axis (world y or z crossed with the
+// direction) and its y axis (the direction crossed with that); elevation is
+// the height along the direction. A direction of (0, 0, 1) or of no length
+// is the world itself.
+Transform ObjectSystem(double nx, double ny, double nz, double elevation) {
+    Transform t;
+    const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (!(length > 0) || !std::isfinite(length)) return t;
+    nx /= length, ny /= length, nz /= length;
+    if (nx == 0 && ny == 0 && nz > 0) return t;
+    double ax = 0, ay = 0, az = 0;
+    if (std::fabs(nx) < 1.0 / 64 && std::fabs(ny) < 1.0 / 64)
+        ax = nz, az = -nx;  // world y crossed with the direction
+    else
+        ax = -ny, ay = nx;  // world z crossed with the direction
+    const double al = std::sqrt(ax * ax + ay * ay + az * az);
+    ax /= al, ay /= al, az /= al;
+    const double bx = ny * az - nz * ay, by = nz * ax - nx * az;
+    t.a = ax, t.b = bx, t.c = nx * elevation;
+    t.d = ay, t.e = by, t.f = ny * elevation;
+    return t;
+}
+
+// A text through a map. A mirrored text still reads from left to right: it
+// keeps the direction of its baseline and turns over (its top and bottom
+// change places), or keeps its upward direction and runs back along its
+// baseline (its left and right change places), whichever reads forward.
+void PlaceText(Entity& e, const Transform& t) {
+    const double r = e.rotationDeg * kPi / 180;
+    double dx = std::cos(r), dy = std::sin(r), ux = -dy, uy = dx;
+    t.Turn(dx, dy);
+    t.Turn(ux, uy);
+    for (Vertex& v : e.vertices) t.Apply(v.x, v.y);
+    e.height *= t.Scale();
+    e.wrapWidth *= t.Scale();
+    if (!t.Mirrored()) {
+        e.rotationDeg = std::atan2(dy, dx) * 180 / kPi;
+        return;
+    }
+    const bool keepBaseline = dx > 1e-9 || (std::fabs(dx) <= 1e-9 && dy > 0);
+    const double turn = keepBaseline ? std::atan2(dy, dx) : std::atan2(-dy, -dx);
+    e.rotationDeg = turn * 180 / kPi;
+    if (e.alignment == 11 || e.alignment == 12) {
+        if (e.vertices.size() < 2) return;
+        if (!keepBaseline) {
+            std::swap(e.vertices[0], e.vertices[1]);
+            return;
+        }
+        // The baseline moves to the bottom of the turned-over text.
+        const double ul = std::hypot(ux, uy);
+        if (!(ul > 0)) return;
+        for (Vertex& v : e.vertices) v.x += e.height * ux / ul, v.y += e.height * uy / ul;
+        return;
+    }
+    const int32_t row = e.alignment / 3, column = e.alignment % 3;
+    e.alignment = keepBaseline ? (2 - row) * 3 + column : row * 3 + (2 - column);
+}
+
+// An entity through a map (a reference's, an object coordinate system's).
+void Place(Entity& e, const Transform& t) {
+    if (t.Identity()) return;
+    if (e.kind == Kind::Text || e.kind == Kind::MText) {
+        PlaceText(e, t);
+        return;
+    }
+    const bool mirrored = t.Mirrored();
+    const double scale = t.Scale(), turn = t.Angle() * 180 / kPi;
+    for (Vertex& v : e.vertices) {
+        t.Apply(v.x, v.y);
+        if (mirrored) v.bulge = -v.bulge;
+    }
+    for (double& w : e.widths) w *= scale;
+    switch (e.kind) {
+    case Kind::Circle:
+    case Kind::Arc:
+        t.Apply(e.cx, e.cy);
+        e.radius *= scale;
+        if (mirrored) {
+            // A mirror is a turn after a flip about the x axis: an angle a
+            // goes to turn - a, and the arc runs the other way.
+            const double start = e.startDeg;
+            e.startDeg = turn - e.endDeg;
+            e.endDeg = turn - start;
+        } else {
+            e.startDeg += turn;
+            e.endDeg += turn;
+        }
+        break;
+    case Kind::Ellipse: {
+        t.Apply(e.cx, e.cy);
+        const double r = e.rotationDeg * kPi / 180;
+        double ax = std::cos(r) * e.radius, ay = std::sin(r) * e.radius;
+        t.Turn(ax, ay);
+        const double major = std::hypot(ax, ay);
+        e.height *= scale;
+        e.radius = major;
+        e.rotationDeg = std::atan2(ay, ax) * 180 / kPi;
+        if (mirrored) {
+            const double start = e.startDeg;
+            e.startDeg = -e.endDeg;
+            e.endDeg = -start;
+        }
+        break;
+    }
+    case Kind::Hatch:
+        // Pattern lines: angle, base point, offset, dash count, dashes.
+        for (size_t i = 0; i + 6 <= e.pattern.size(); i += 6 + size_t(e.pattern[i + 5])) {
+            double* line = e.pattern.data() + i;
+            double dx = std::cos(line[0] * kPi / 180), dy = std::sin(line[0] * kPi / 180);
+            t.Turn(dx, dy);
+            line[0] = std::atan2(dy, dx) * 180 / kPi;
+            t.Apply(line[1], line[2]);
+            t.Turn(line[3], line[4]);
+            for (size_t k = 0; k < size_t(line[5]) && i + 6 + k < e.pattern.size(); ++k) line[6 + k] *= scale;
+        }
+        e.widthFactor *= scale;
+        e.rotationDeg += turn;
+        break;
+    default: break;
+    }
+}
+
 struct Insert {
     std::string block;
     std::string layer = "0";
     int32_t colour = kByLayer;
     double x = 0, y = 0, sx = 1, sy = 1, angleDeg = 0;
+    // MINSERT: columns and rows of copies, and their spacings.
+    int32_t columns = 1, rows = 1;
+    double columnSpacing = 0, rowSpacing = 0;
+    Transform ocs;
     size_t line = 0;  // of its INSERT
 };
 
@@ -300,16 +553,16 @@ struct Cost {
 
     static uint64_t Add(uint64_t a, uint64_t b) { return a > kHuge - b ? kHuge : a + b; }
     static uint64_t Mul(uint64_t a, uint64_t b) { return a != 0 && b > kHuge / a ? kHuge : a * b; }
-    // Adds the cost of a reference on layer.
-    void AddReference(const Cost& c, const std::string& layer) {
-        entities = Add(entities, c.entities);
-        kept = Add(kept, c.kept);
-        vertices = Add(vertices, c.vertices);
-        bytes = Add(bytes, c.bytes);
+    // Adds the cost of a reference on layer, of so many copies.
+    void AddReference(const Cost& c, const std::string& layer, uint64_t copies) {
+        entities = Add(entities, Mul(c.entities, copies));
+        kept = Add(kept, Mul(c.kept, copies));
+        vertices = Add(vertices, Mul(c.vertices, copies));
+        bytes = Add(bytes, Mul(c.bytes, copies));
         if (layer == "0")
-            inherit = Add(inherit, c.inherit);
+            inherit = Add(inherit, Mul(c.inherit, copies));
         else
-            bytes = Add(bytes, Mul(c.inherit, HeapBytes(layer)));
+            bytes = Add(bytes, Mul(Mul(c.inherit, copies), HeapBytes(layer)));
     }
 };
 
@@ -353,28 +606,6 @@ public:
     }
 
 private:
-    struct Transform {
-        // x' = a x + b y + c, y' = d x + e y + f
-        double a = 1, b = 0, c = 0, d = 0, e = 1, f = 0;
-        double Scale() const { return std::sqrt(std::fabs(a * e - b * d)); }
-        double Angle() const { return std::atan2(d, a); }
-        bool Mirrored() const { return a * e - b * d < 0; }
-        void Apply(double& x, double& y) const {
-            const double nx = a * x + b * y + c, ny = d * x + e * y + f;
-            x = nx, y = ny;
-        }
-        Transform Then(const Transform& outer) const {
-            Transform t;
-            t.a = outer.a * a + outer.b * d;
-            t.b = outer.a * b + outer.b * e;
-            t.c = outer.a * c + outer.b * f + outer.c;
-            t.d = outer.d * a + outer.e * d;
-            t.e = outer.d * b + outer.e * e;
-            t.f = outer.d * c + outer.e * f + outer.f;
-            return t;
-        }
-    };
-
     void Advance() { has_ = pairs_.Next(cur_); }
     bool AtEnd() const { return !has_; }
     std::string_view Value() const { return Trim(cur_.value); }
@@ -428,6 +659,7 @@ private:
                     layer.colour = c >= 1 && c <= 255 ? c : c >= -255 && c <= -1 ? -c : 7;
                 }
                 if (cur_.code == 420) layer.rgb = Integer(cur_) & 0xFFFFFF;
+                if (cur_.code == 70) layer.frozen = (Integer(cur_) & 1) != 0;
             }
             if (layer.name.empty()) continue;
             if (doc.layers.size() >= kMaxLayers) throw Failure{"The DXF file has too many layers."};
@@ -464,52 +696,108 @@ private:
         EndSection();
     }
 
-    // Entities up to ENDSEC (or ENDBLK inside a block).
+    // Entities up to ENDSEC (or ENDBLK inside a block). Entities of paper
+    // space (code 67 = 1) stay out of the drawing.
     void Entities(std::vector<Entity>& out, std::vector<Insert>& inserts, bool section) {
         while (!AtEnd() && !AtZero("ENDSEC") && !(!section && AtZero("ENDBLK"))) {
             if (cur_.code != 0) Damaged(cur_.line);
             const std::string type(Value());
             const size_t line = cur_.line;
             Advance();
-            if (type == "INSERT") {
-                Insert ins = ReadInsert();
+            if (type == "INSERT" || type == "DIMENSION") {
+                bool paper = false;
+                Insert ins = ReadInsert(type == "DIMENSION", paper);
                 ins.line = line;
+                if (paper || ins.block.empty()) continue;
                 Charge(sizeof(Insert) + HeapBytes(ins.block) + HeapBytes(ins.layer));
                 inserts.push_back(std::move(ins));
                 continue;
             }
             Entity e;
-            bool keep = true;
+            Source source = Source::Point;
             if (type == "POINT")
                 e.kind = Kind::Point, e.vertices.resize(1);
             else if (type == "LINE")
-                e.kind = Kind::Line, e.vertices.resize(2);
+                e.kind = Kind::Line, e.vertices.resize(2), source = Source::Line;
             else if (type == "LWPOLYLINE")
-                e.kind = Kind::Polyline;
+                e.kind = Kind::Polyline, source = Source::LwPolyline;
             else if (type == "POLYLINE")
-                e.kind = Kind::Polyline;
+                e.kind = Kind::Polyline, source = Source::Polyline;
             else if (type == "CIRCLE")
-                e.kind = Kind::Circle;
+                e.kind = Kind::Circle, source = Source::Circle;
             else if (type == "ARC")
-                e.kind = Kind::Arc;
+                e.kind = Kind::Arc, source = Source::Circle;
             else if (type == "TEXT")
-                e.kind = Kind::Text, e.vertices.resize(1);
+                e.kind = Kind::Text, e.vertices.resize(1), source = Source::Text;
+            else if (type == "ATTRIB")
+                e.kind = Kind::Text, e.vertices.resize(1), source = Source::Attrib;
+            else if (type == "ATTDEF" && section)
+                e.kind = Kind::Text, e.vertices.resize(1), source = Source::Attdef;
             else if (type == "3DFACE")
-                e.kind = Kind::Face, e.vertices.resize(4);
-            else
-                keep = false;
-            if (!keep) {
+                e.kind = Kind::Face, e.vertices.resize(4), source = Source::Face;
+            else if (type == "ELLIPSE")
+                e.kind = Kind::Ellipse, source = Source::Ellipse;
+            else if (type == "MTEXT")
+                e.kind = Kind::MText, e.vertices.resize(1), source = Source::MText;
+            else if (type == "SOLID" || type == "TRACE")
+                e.kind = Kind::Polyline, e.vertices.resize(4), source = Source::Solid;
+            else if (type == "SPLINE")
+                e.kind = Kind::Polyline, source = Source::Spline;
+            else if (type == "LEADER")
+                e.kind = Kind::Polyline, source = Source::Leader;
+            else if (type == "HATCH")
+                e.kind = Kind::Hatch, source = Source::Hatch;
+            else {
                 SkipGroups();
                 continue;
             }
-            ReadGroups(e, type == "LWPOLYLINE");
-            if (type == "POLYLINE") ReadVertices(e);
-            e.vertices.shrink_to_fit();
-            CountEntity(e.vertices.size());
-            Charge(sizeof(Entity) + e.vertices.capacity() * sizeof(Vertex) + HeapBytes(e.layer) + HeapBytes(e.text));
-            out.push_back(std::move(e));
+            Groups g;
+            if (source == Source::Hatch)
+                ReadHatch(e, g);
+            else
+                ReadGroups(e, source, g);
+            bool keep = !g.paper;
+            if (source == Source::Polyline) keep = ReadVertices(e, g, out) && keep;
+            if ((source == Source::Attrib || source == Source::Attdef) && (g.flags & 1)) keep = false;  // invisible
+            if (source == Source::Spline) keep = MakeSpline(e, g) && keep;
+            if (source == Source::Hatch && e.loops.empty()) keep = false;
+            if (!keep) continue;
+            if (g.extruded && HasObjectSystem(source, g)) {
+                Place(e, ObjectSystem(g.nx, g.ny, g.nz, g.elevation));
+                if (!Finite(e)) Damaged(line);
+            }
+            Add(out, std::move(e));
         }
         if (section) EndSection();
+    }
+
+    // Entities whose points are in the object coordinate system of their
+    // extrusion; the others are in world coordinates.
+    static bool HasObjectSystem(Source source, const Groups& g) {
+        switch (source) {
+        case Source::Circle:
+        case Source::LwPolyline:
+        case Source::Text:
+        case Source::Attrib:
+        case Source::Attdef:
+        case Source::Solid:
+        case Source::Hatch: return true;
+        case Source::Polyline: return (g.flags & (16 | 64)) == 0;  // meshes are in world coordinates
+        default: return false;
+        }
+    }
+
+    static uint64_t EntityBytes(const Entity& e) {
+        return sizeof(Entity) + e.vertices.capacity() * sizeof(Vertex) + e.widths.capacity() * sizeof(double) +
+               e.loops.capacity() * sizeof(uint32_t) + e.pattern.capacity() * sizeof(double) + HeapBytes(e.text);
+    }
+
+    void Add(std::vector<Entity>& out, Entity&& e) {
+        e.vertices.shrink_to_fit();
+        e.widths.shrink_to_fit();
+        CountEntity(e.vertices.size());
+        Charge(EntityBytes(e) + HeapBytes(e.layer));
+        out.push_back(std::move(e));
     }
 
     void CountEntity(size_t vertices = 0) {
@@ -524,68 +812,144 @@ private:
         if (built_ > kMaxBuildBytes) throw Failure{"The DXF file holds more than the import may build."};
     }
 
-    Insert ReadInsert() {
+    void AddVertex(std::vector<Vertex>& vertices, const Vertex& v) {
+        if (vertices.size() >= kMaxPolylineVertices) throw Failure{"A polyline of the DXF file has too many vertices."};
+        vertices.push_back(v);
+    }
+
+    // An INSERT, or the block of a DIMENSION (its picture, drawn in world
+    // coordinates).
+    Insert ReadInsert(bool dimension, bool& paper) {
         Insert ins;
+        double nx = 0, ny = 0, nz = 1, z = 0;
+        bool extruded = false;
         for (; !AtEnd() && cur_.code != 0; Advance()) {
             const Pair& g = cur_;
             switch (g.code) {
             case 2: ins.block = Text(Value()); break;
             case 8: ins.layer = Text(Value()); break;
             case 62: ins.colour = Integer(g); break;
+            case 67: paper = Integer(g) == 1; break;
+            default: break;
+            }
+            if (dimension) continue;
+            switch (g.code) {
             case 10: ins.x = Number(g); break;
             case 20: ins.y = Number(g); break;
+            case 30: z = Number(g); break;
             case 41: ins.sx = Number(g); break;
             case 42: ins.sy = Number(g); break;
             case 50: ins.angleDeg = Number(g); break;
+            case 70: ins.columns = std::max(1, Integer(g)); break;
+            case 71: ins.rows = std::max(1, Integer(g)); break;
+            case 44: ins.columnSpacing = Number(g); break;
+            case 45: ins.rowSpacing = Number(g); break;
+            case 210: nx = Number(g), extruded = true; break;
+            case 220: ny = Number(g), extruded = true; break;
+            case 230: nz = Number(g), extruded = true; break;
             default: break;
             }
         }
+        if (extruded) ins.ocs = ObjectSystem(nx, ny, nz, z);
         return ins;
     }
 
-    void ReadGroups(Entity& e, bool lightweight) {
+    // The groups every entity has: layer, colour, paper space, extrusion.
+    bool CommonGroup(Entity& e, Groups& gr) {
+        const Pair& g = cur_;
+        switch (g.code) {
+        case 8: e.layer = Text(Value()); return true;
+        case 62: e.colour = Integer(g); return true;
+        case 420: e.rgb = Integer(g) & 0xFFFFFF; return true;
+        case 67: gr.paper = Integer(g) == 1; return true;
+        case 210: gr.nx = Number(g), gr.extruded = true; return true;
+        case 220: gr.ny = Number(g), gr.extruded = true; return true;
+        case 230: gr.nz = Number(g), gr.extruded = true; return true;
+        default: return false;
+        }
+    }
+
+    void ReadGroups(Entity& e, Source source, Groups& gr) {
         double x2 = 0, y2 = 0;
         bool second = false;
         int32_t hAlign = 0, vAlign = 0;
+        double startWidth = 0, endWidth = 0;  // POLYLINE: the default widths
+        std::vector<double> weights;
+        const bool lightweight = source == Source::LwPolyline;
+        const bool pointList = lightweight || source == Source::Spline || source == Source::Leader;
+        const bool textLike = e.kind == Kind::Text;
         for (; !AtEnd() && cur_.code != 0; Advance()) {
             const Pair& g = cur_;
+            if (CommonGroup(e, gr)) continue;
             switch (g.code) {
-            case 8: e.layer = Text(Value()); break;
-            case 62: e.colour = Integer(g); break;
-            case 420: e.rgb = Integer(g) & 0xFFFFFF; break;
-            case 70:
-                if (e.kind == Kind::Polyline) e.closed = (Integer(g) & 1) != 0;
-                break;
-            case 10:
-                if (lightweight) {
-                    if (e.vertices.size() >= kMaxPolylineVertices)
-                        throw Failure{"A polyline of the DXF file has too many vertices."};
-                    e.vertices.push_back({Number(g), 0, 0});
-                } else if (e.kind == Kind::Circle || e.kind == Kind::Arc) {
-                    e.cx = Number(g);
-                } else if (!e.vertices.empty()) {
-                    e.vertices[0].x = Number(g);
+            case 38: gr.elevation = Number(g); continue;
+            case 70: gr.flags = Integer(g); continue;
+            default: break;
+            }
+            if (pointList) {
+                switch (g.code) {
+                case 10: AddVertex(e.vertices, {Number(g), 0, 0}); break;
+                case 20:
+                    if (!e.vertices.empty()) e.vertices.back().y = Number(g);
+                    break;
+                case 30:
+                    if (!e.vertices.empty() && !lightweight) e.vertices.back().z = Number(g);
+                    break;
+                case 40:
+                    if (lightweight && !e.vertices.empty()) SetWidth(e, e.vertices.size() - 1, 0, Number(g));
+                    if (source == Source::Spline) gr.knots.push_back(Number(g)), ChargeNumber();
+                    break;
+                case 41:
+                    if (lightweight && !e.vertices.empty()) SetWidth(e, e.vertices.size() - 1, 1, Number(g));
+                    if (source == Source::Spline) weights.push_back(Number(g)), ChargeNumber();
+                    break;
+                case 42:
+                    if (lightweight && !e.vertices.empty()) e.vertices.back().bulge = Number(g);
+                    break;
+                case 43:
+                    if (lightweight) gr.width = Number(g);
+                    break;
+                case 11:
+                    if (source == Source::Spline) AddVertex(gr.fit, {Number(g), 0, 0});
+                    break;
+                case 21:
+                    if (source == Source::Spline && !gr.fit.empty()) gr.fit.back().y = Number(g);
+                    break;
+                case 71: gr.m = Integer(g); break;
+                default: break;
                 }
+                continue;
+            }
+            switch (g.code) {
+            case 10:
+                if (e.kind == Kind::Circle || e.kind == Kind::Arc || e.kind == Kind::Ellipse)
+                    e.cx = Number(g);
+                else if (!e.vertices.empty())
+                    e.vertices[0].x = Number(g);
                 break;
             case 20:
-                if (lightweight) {
-                    if (!e.vertices.empty()) e.vertices.back().y = Number(g);
-                } else if (e.kind == Kind::Circle || e.kind == Kind::Arc) {
+                if (e.kind == Kind::Circle || e.kind == Kind::Arc || e.kind == Kind::Ellipse)
                     e.cy = Number(g);
-                } else if (!e.vertices.empty()) {
+                else if (!e.vertices.empty())
                     e.vertices[0].y = Number(g);
-                }
                 break;
             case 11:
-                if (e.kind == Kind::Line || e.kind == Kind::Face) e.vertices[1].x = Number(g);
-                if (e.kind == Kind::Text) x2 = Number(g), second = true;
+                if (source == Source::Line || source == Source::Face || source == Source::Solid)
+                    e.vertices[1].x = Number(g);
+                else
+                    x2 = Number(g), second = true;
                 break;
             case 21:
-                if (e.kind == Kind::Line || e.kind == Kind::Face) e.vertices[1].y = Number(g);
-                if (e.kind == Kind::Text) y2 = Number(g), second = true;
+                if (source == Source::Line || source == Source::Face || source == Source::Solid)
+                    e.vertices[1].y = Number(g);
+                else
+                    y2 = Number(g), second = true;
                 break;
             case 30:
-                if (e.kind == Kind::Point || e.kind == Kind::Line || e.kind == Kind::Face) e.vertices[0].z = Number(g);
+                if (e.kind == Kind::Point || e.kind == Kind::Line || e.kind == Kind::Face)
+                    e.vertices[0].z = Number(g);
+                else
+                    gr.elevation = Number(g);
                 break;
             case 31:
                 if (e.kind == Kind::Line || e.kind == Kind::Face) e.vertices[1].z = Number(g);
@@ -596,69 +960,465 @@ private:
             case 13:
             case 23:
             case 33:
-                if (e.kind == Kind::Face) {
+                if (source == Source::Face || (source == Source::Solid && g.code < 30)) {
                     Vertex& v = e.vertices[size_t(g.code % 10)];
                     (g.code < 20 ? v.x : g.code < 30 ? v.y : v.z) = Number(g);
+                    if (g.code == 13 || g.code == 23) gr.fourth = true;
                 }
                 break;
             case 40:
                 if (e.kind == Kind::Circle || e.kind == Kind::Arc) e.radius = Number(g);
-                if (e.kind == Kind::Text) e.height = Number(g);
+                if (textLike || e.kind == Kind::MText) e.height = Number(g);
+                if (e.kind == Kind::Ellipse) gr.ratio = Number(g);
+                if (source == Source::Polyline) startWidth = Number(g);
                 break;
             case 41:
-                if (e.kind == Kind::Text) e.widthFactor = Number(g);
+                if (textLike) e.widthFactor = Number(g);
+                if (e.kind == Kind::MText) e.wrapWidth = Number(g);
+                if (e.kind == Kind::Ellipse) e.startDeg = Number(g) * 180 / kPi;
+                if (source == Source::Polyline) endWidth = Number(g);
                 break;
             case 42:
-                if (lightweight && !e.vertices.empty()) e.vertices.back().bulge = Number(g);
+                if (e.kind == Kind::Ellipse) e.endDeg = Number(g) * 180 / kPi;
                 break;
             case 50:
                 if (e.kind == Kind::Arc) e.startDeg = Number(g);
-                if (e.kind == Kind::Text) e.rotationDeg = Number(g);
+                if (textLike || e.kind == Kind::MText) e.rotationDeg = Number(g), gr.rotated = true;
                 break;
             case 51:
                 if (e.kind == Kind::Arc) e.endDeg = Number(g);
                 break;
             case 1:
-                if (e.kind == Kind::Text) e.text = Text(g.value);
+                if (textLike && source != Source::Attdef) e.text = Text(g.value);
+                if (e.kind == Kind::MText) ChargeText(g.value), gr.mtext += g.value;
                 break;
-            case 72: hAlign = Integer(g); break;
-            case 73: vAlign = Integer(g); break;
+            case 2:
+                if (source == Source::Attdef) e.text = Text(g.value);
+                break;
+            case 3:
+                if (e.kind == Kind::MText) ChargeText(g.value), gr.mtext += g.value;
+                break;
+            case 71:
+                if (e.kind == Kind::MText) vAlign = Integer(g);
+                gr.m = Integer(g);
+                break;
+            case 72:
+                hAlign = Integer(g);
+                gr.n = Integer(g);
+                break;
+            case 73:
+                if (source == Source::Text) vAlign = Integer(g);
+                break;
+            case 74:
+                if (source == Source::Attrib || source == Source::Attdef) vAlign = Integer(g);
+                break;
             default: break;
             }
         }
-        if (e.kind == Kind::Text) {
-            // Rows bottom 0, baseline 3, top 6 (middle goes with the baseline);
-            // columns left, centre, right.
-            const int32_t column = hAlign == 1 || hAlign == 4 ? 1 : hAlign == 2 ? 2 : 0;
-            const int32_t row = vAlign == 1 ? 0 : vAlign == 3 ? 6 : 3;
-            e.alignment = row + column;
-            if ((hAlign != 0 || vAlign != 0) && second && e.vertices.size() == 1) e.vertices[0] = {x2, y2, 0};
+        if (textLike) {
+            // DXF rows: 0 baseline, 1 bottom, 2 middle, 3 top; columns 0 left,
+            // 1 centre, 2 right, 4 middle (centred both ways), 3 aligned and
+            // 5 fit between the two points. The engine's bottom row is the
+            // baseline.
+            if (hAlign == 3 || hAlign == 5) {
+                e.alignment = hAlign == 3 ? 11 : 12;
+                if (second)
+                    e.vertices.push_back({x2, y2, 0});
+                else
+                    e.alignment = 0;
+            } else {
+                const int32_t column = hAlign == 1 || hAlign == 4 ? 1 : hAlign == 2 ? 2 : 0;
+                const int32_t row = hAlign == 4 || vAlign == 2 ? 3 : vAlign == 3 ? 6 : 0;
+                e.alignment = row + column;
+                if ((hAlign != 0 || vAlign != 0) && second) e.vertices[0] = {x2, y2, 0};
+            }
         }
+        if (e.kind == Kind::MText) {
+            // Attachments 1-9: top, middle, bottom rows by left, centre, right.
+            const int32_t a = vAlign >= 1 && vAlign <= 9 ? vAlign - 1 : 0;
+            e.alignment = (2 - a / 3) * 3 + a % 3;
+            e.text = MTextContents(gr.mtext);
+            ChargeText(e.text);
+            // A direction vector (in world coordinates) gives the rotation
+            // when no angle does.
+            if (second && !gr.rotated && (x2 != 0 || y2 != 0)) e.rotationDeg = std::atan2(y2, x2) * 180 / kPi;
+        }
+        if (e.kind == Kind::Ellipse) {
+            e.radius = std::hypot(x2, y2);
+            e.rotationDeg = std::atan2(y2, x2) * 180 / kPi;
+            e.height = e.radius * gr.ratio;
+            if (gr.extruded && gr.nz < 0) {
+                // Its axes are in world coordinates, but seen from below it
+                // turns the other way.
+                const double start = e.startDeg;
+                e.startDeg = -e.endDeg;
+                e.endDeg = -start;
+            }
+        }
+        if (source == Source::Solid) {
+            // Corners 1, 2, 3, 4 go round as 1, 2, 4, 3; a triangle has no
+            // fourth.
+            e.closed = e.filled = true;
+            if (!gr.fourth) e.vertices[3] = e.vertices[2];
+            std::swap(e.vertices[2], e.vertices[3]);
+            if (e.vertices[2].x == e.vertices[3].x && e.vertices[2].y == e.vertices[3].y) e.vertices.pop_back();
+            for (Vertex& v : e.vertices) v.z = 0;
+        }
+        if (source == Source::LwPolyline || source == Source::Polyline) e.closed = (gr.flags & 1) != 0;
+        if (!e.widths.empty()) e.widths.resize(2 * e.vertices.size(), 0);
+        if (lightweight && gr.width != 0)
+            for (size_t i = 0; i < e.vertices.size(); ++i) SetWidth(e, i, 0, gr.width), SetWidth(e, i, 1, gr.width);
+        if (source == Source::Polyline) gr.startWidth = startWidth, gr.endWidth = endWidth;
+        if (source == Source::Spline) gr.weights = std::move(weights);
     }
 
-    // The VERTEX entities after a POLYLINE, to SEQEND.
-    void ReadVertices(Entity& e) {
+    // The start (which 0) or end (1) width of vertex i.
+    void SetWidth(Entity& e, size_t i, int which, double w) {
+        if (w == 0 && e.widths.empty()) return;
+        if (e.widths.size() < 2 * (i + 1)) e.widths.resize(2 * (i + 1), 0);
+        e.widths[2 * i + size_t(which)] = w;
+    }
+
+    void ChargeNumber() { Charge(sizeof(double)); }
+    void ChargeText(const std::string& s) { Charge(HeapBytes(s)); }
+
+    // The VERTEX entities after a POLYLINE, to SEQEND. A polyface mesh (flag
+    // 64) gives the edges of its faces, a polygon mesh (flag 16) its rows
+    // and columns, each as entities of their own; false then, and for a
+    // polyline of fewer than two vertices.
+    bool ReadVertices(Entity& e, const Groups& gr, std::vector<Entity>& out) {
+        const bool polyface = (gr.flags & 64) != 0, mesh = (gr.flags & 16) != 0 && !polyface;
+        std::vector<std::array<int32_t, 4>> faces;
+        std::vector<double> widths;
+        bool wide = gr.startWidth != 0 || gr.endWidth != 0;
         while (AtZero("VERTEX")) {
             Advance();
             Vertex v;
             int32_t flags = 0;
+            std::array<int32_t, 4> face{};
+            double sw = gr.startWidth, ew = gr.endWidth;
             for (; !AtEnd() && cur_.code != 0; Advance()) {
                 const Pair& g = cur_;
-                if (g.code == 10) v.x = Number(g);
-                if (g.code == 20) v.y = Number(g);
-                if (g.code == 42) v.bulge = Number(g);
-                if (g.code == 70) flags = Integer(g);
+                switch (g.code) {
+                case 10: v.x = Number(g); break;
+                case 20: v.y = Number(g); break;
+                case 30: v.z = Number(g); break;
+                case 40: sw = Number(g); break;
+                case 41: ew = Number(g); break;
+                case 42: v.bulge = Number(g); break;
+                case 70: flags = Integer(g); break;
+                case 71:
+                case 72:
+                case 73:
+                case 74: face[size_t(g.code - 71)] = Integer(g); break;
+                default: break;
+                }
             }
-            // Spline frame points and face records are no vertices of the outline.
-            if ((flags & 16) || ((flags & 128) && !(flags & 64))) continue;
-            if (e.vertices.size() >= kMaxPolylineVertices)
-                throw Failure{"A polyline of the DXF file has too many vertices."};
-            e.vertices.push_back(v);
+            if (polyface && (flags & 128) && !(flags & 64)) {
+                if (faces.size() >= kMaxPolylineVertices)
+                    throw Failure{"A polyline of the DXF file has too many vertices."};
+                Charge(sizeof face);
+                faces.push_back(face);
+                continue;
+            }
+            // Spline frame points are no vertices of the outline.
+            if (!polyface && !mesh && (flags & 16)) continue;
+            AddVertex(e.vertices, v);
+            if (!polyface && !mesh) {
+                widths.push_back(sw), widths.push_back(ew);
+                wide = wide || sw != 0 || ew != 0;
+            }
         }
         if (AtZero("SEQEND")) {
             Advance();
             SkipGroups();
         }
+        if (wide) e.widths = std::move(widths);
+        if (polyface) {
+            if (!gr.paper) FaceEdges(e, faces, out);
+            return false;
+        }
+        if (mesh) {
+            if (!gr.paper) MeshLines(e, gr, out);
+            return false;
+        }
+        return true;
+    }
+
+    // A line between two vertices of a mesh, with the mesh's layer and colour.
+    void AddEdge(const Entity& mesh, const Vertex& a, const Vertex& b, std::vector<Entity>& out) {
+        Entity line;
+        line.kind = Kind::Line;
+        line.layer = mesh.layer;
+        line.colour = mesh.colour;
+        line.rgb = mesh.rgb;
+        line.vertices = {a, b};
+        line.vertices[0].bulge = line.vertices[1].bulge = 0;
+        Add(out, std::move(line));
+    }
+
+    // Each visible edge of the faces once (a negative index hides the edge
+    // that starts at it).
+    void FaceEdges(const Entity& mesh, const std::vector<std::array<int32_t, 4>>& faces, std::vector<Entity>& out) {
+        std::set<std::pair<size_t, size_t>> drawn;
+        const int64_t count = int64_t(mesh.vertices.size());
+        for (const auto& face : faces) {
+            int32_t corners[4];
+            int n = 0;
+            for (int32_t index : face)
+                if (index != 0) corners[n++] = index;
+            for (int k = 0; k < n; ++k) {
+                if (n == 2 && k == 1) break;
+                const int32_t from = corners[k], to = corners[(k + 1) % n];
+                const int64_t i = std::abs(int64_t(from)) - 1, j = std::abs(int64_t(to)) - 1;
+                if (from < 0 || i >= count || j >= count || i == j) continue;
+                if (!drawn.insert({size_t(std::min(i, j)), size_t(std::max(i, j))}).second) continue;
+                Charge(64);
+                AddEdge(mesh, mesh.vertices[size_t(i)], mesh.vertices[size_t(j)], out);
+            }
+        }
+    }
+
+    // The rows and columns of an M by N mesh as polylines.
+    void MeshLines(const Entity& mesh, const Groups& gr, std::vector<Entity>& out) {
+        const size_t count = mesh.vertices.size();
+        size_t m = size_t(std::max(gr.m, 0)), n = size_t(std::max(gr.n, 0));
+        if (m == 0 || n == 0 || m > count || n > count / m) m = 1, n = count;
+        const auto line = [&](size_t first, size_t step, size_t length, bool closed) {
+            if (length < 2) return;
+            Entity p;
+            p.kind = Kind::Polyline;
+            p.layer = mesh.layer;
+            p.colour = mesh.colour;
+            p.rgb = mesh.rgb;
+            p.closed = closed;
+            p.vertices.reserve(length);
+            for (size_t k = 0; k < length; ++k) {
+                Vertex v = mesh.vertices[first + k * step];
+                v.bulge = 0, v.z = 0;
+                p.vertices.push_back(v);
+            }
+            Add(out, std::move(p));
+        };
+        for (size_t i = 0; i < m; ++i) line(i * n, 1, n, (gr.flags & 32) != 0);
+        for (size_t j = 0; j < n; ++j) line(j, n, m, (gr.flags & 1) != 0);
+    }
+
+    // A SPLINE as the polyline of points along it: its control points,
+    // knots and weights when they make a curve, else its fit points or
+    // control points themselves. False for one of fewer than two points.
+    bool MakeSpline(Entity& e, Groups& gr) {
+        const int degree = gr.m;
+        std::vector<Vertex> control = std::move(e.vertices);
+        e.vertices.clear();
+        e.closed = false;
+        const size_t n = control.size();
+        bool curve = degree >= 1 && degree <= kMaxSplineDegree && n > size_t(degree) &&
+                     gr.knots.size() == n + size_t(degree) + 1;
+        for (size_t i = 1; curve && i < gr.knots.size(); ++i) curve = gr.knots[i] >= gr.knots[i - 1];
+        if (curve && !gr.weights.empty()) {
+            curve = gr.weights.size() == n;
+            for (double w : gr.weights) curve = curve && w > 0;
+        }
+        if (curve) {
+            SampleSpline(control, gr.knots, gr.weights, degree, e.vertices);
+        } else {
+            e.vertices = gr.fit.size() >= 2 ? std::move(gr.fit) : std::move(control);
+            e.closed = (gr.flags & 1) != 0;
+        }
+        for (Vertex& v : e.vertices) v.z = 0, v.bulge = 0;
+        return e.vertices.size() >= 2;
+    }
+
+    // Points of an arc of the ellipse centre + cos t major + sin t minor from
+    // parameter start (degrees) over sweep, its first point left out.
+    void AppendArc(std::vector<Vertex>& out, double cx, double cy, double mx, double my, double nx, double ny,
+                   double start, double sweep) {
+        const size_t count = size_t(std::clamp(std::ceil(std::fabs(sweep) / 360 * kTurnPoints), 2.0, kTurnPoints));
+        for (size_t k = 1; k <= count; ++k) {
+            const double t = (start + sweep * double(k) / double(count)) * kPi / 180;
+            AppendPoint(out, {cx + std::cos(t) * mx + std::sin(t) * nx, cy + std::cos(t) * my + std::sin(t) * ny, 0});
+        }
+    }
+
+    void AppendPoint(std::vector<Vertex>& out, const Vertex& v) {
+        if (!out.empty() && out.back().x == v.x && out.back().y == v.y) return;
+        AddVertex(out, v);
+    }
+
+    static double Sweep(double start, double end) {
+        double sweep = std::fmod(end - start, 360.0);
+        if (sweep <= 0) sweep += 360;
+        return sweep;
+    }
+
+    // A HATCH: whether it is solid, the points of its boundary paths (the
+    // lines, arcs, elliptic arcs and splines of edge paths followed, the arcs
+    // of polyline paths too) a loop each, and the lines of its pattern.
+    void ReadHatch(Entity& e, Groups& gr) {
+        enum class At { Head, Paths, Pattern, Seeds } at = At::Head;
+        struct Edge {
+            int32_t type = 0;  // 1 line, 2 arc, 3 elliptic arc, 4 spline
+            double v[7] = {};  // start or centre, end or major axis, radius or ratio, start and end angle
+            bool ccw = true;
+            int32_t degree = 0;
+            std::vector<Vertex> control;
+            std::vector<double> knots, weights;
+        } edge;
+        bool polylinePath = false;
+        std::vector<Vertex> path;  // a polyline path with its bulges
+        size_t loopStart = 0, lineStart = 0;
+        const auto endEdge = [&] {
+            const double* v = edge.v;
+            if (edge.type == 1) {
+                AppendPoint(e.vertices, {v[0], v[1], 0});
+                AppendPoint(e.vertices, {v[2], v[3], 0});
+            } else if (edge.type == 2 || edge.type == 3) {
+                const double mx = edge.type == 2 ? v[4] : v[2], my = edge.type == 2 ? 0 : v[3];
+                const double ratio = edge.type == 2 ? 1 : v[4];
+                const double sweep = Sweep(v[5], v[6]);
+                // A clockwise edge keeps its angles as seen from below.
+                const double start = edge.ccw ? v[5] : -v[5];
+                AppendPoint(e.vertices,
+                            {v[0] + std::cos(start * kPi / 180) * mx - std::sin(start * kPi / 180) * my * ratio,
+                             v[1] + std::cos(start * kPi / 180) * my + std::sin(start * kPi / 180) * mx * ratio, 0});
+                AppendArc(e.vertices, v[0], v[1], mx, my, -my * ratio, mx * ratio, start, edge.ccw ? sweep : -sweep);
+            } else if (edge.type == 4) {
+                std::vector<Vertex> points;
+                const size_t n = edge.control.size();
+                bool curve = edge.degree >= 1 && edge.degree <= kMaxSplineDegree && n > size_t(edge.degree) &&
+                             edge.knots.size() == n + size_t(edge.degree) + 1 &&
+                             (edge.weights.empty() || edge.weights.size() == n);
+                for (size_t i = 1; curve && i < edge.knots.size(); ++i) curve = edge.knots[i] >= edge.knots[i - 1];
+                for (double w : edge.weights) curve = curve && w > 0;
+                if (curve) SampleSpline(edge.control, edge.knots, edge.weights, edge.degree, points);
+                for (const Vertex& p : curve ? points : edge.control) AppendPoint(e.vertices, p);
+            }
+            edge = Edge{};
+        };
+        const auto endLoop = [&] {
+            endEdge();
+            for (size_t i = 0; i < path.size(); ++i) {
+                const Vertex& a = path[i];
+                AppendPoint(e.vertices, {a.x, a.y, 0});
+                const Vertex& b = path[(i + 1) % path.size()];
+                if (a.bulge == 0 || !std::isfinite(a.bulge) || (a.x == b.x && a.y == b.y)) continue;
+                // The arc of the bulge: its included angle is four times the
+                // bulge's arc tangent.
+                const double included = 4 * std::atan(a.bulge);
+                const double chord = std::hypot(b.x - a.x, b.y - a.y);
+                const double radius = chord / (2 * std::sin(std::fabs(included) / 2));
+                const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+                const double h = radius * std::cos(included / 2) * (a.bulge > 0 ? 1 : -1);
+                const double cx = mx - h * (b.y - a.y) / chord, cy = my + h * (b.x - a.x) / chord;
+                const double start = std::atan2(a.y - cy, a.x - cx) * 180 / kPi;
+                AppendArc(e.vertices, cx, cy, radius, 0, 0, radius, start, included * 180 / kPi);
+            }
+            path.clear();
+            if (e.vertices.size() > loopStart) {
+                Charge(sizeof(uint32_t));
+                e.loops.push_back(uint32_t(e.vertices.size() - loopStart));
+            }
+            loopStart = e.vertices.size();
+        };
+        for (; !AtEnd() && cur_.code != 0; Advance()) {
+            const Pair& g = cur_;
+            if (CommonGroup(e, gr)) continue;
+            if (at == At::Head) {
+                if (g.code == 30) gr.elevation = Number(g);
+                if (g.code == 2) e.text = Text(Value());
+                if (g.code == 70) e.filled = (Integer(g) & 1) != 0;
+                if (g.code == 91) at = At::Paths;
+                continue;
+            }
+            if (at == At::Paths) {
+                switch (g.code) {
+                case 92:
+                    endLoop();
+                    polylinePath = (Integer(g) & 2) != 0;
+                    break;
+                case 72:
+                    if (!polylinePath) {
+                        endEdge();
+                        edge.type = Integer(g);
+                    }
+                    break;
+                case 73:
+                    if (!polylinePath) edge.ccw = Integer(g) != 0;
+                    break;
+                case 94: edge.degree = Integer(g); break;
+                case 10:
+                    if (polylinePath)
+                        AddVertex(path, {Number(g), 0, 0});
+                    else if (edge.type == 4)
+                        AddVertex(edge.control, {Number(g), 0, 0});
+                    else
+                        edge.v[0] = Number(g);
+                    break;
+                case 20:
+                    if (polylinePath) {
+                        if (!path.empty()) path.back().y = Number(g);
+                    } else if (edge.type == 4) {
+                        if (!edge.control.empty()) edge.control.back().y = Number(g);
+                    } else {
+                        edge.v[1] = Number(g);
+                    }
+                    break;
+                case 11: edge.v[2] = Number(g); break;
+                case 21: edge.v[3] = Number(g); break;
+                case 40:
+                    if (edge.type == 4)
+                        ChargeNumber(), edge.knots.push_back(Number(g));
+                    else
+                        edge.v[4] = Number(g);
+                    break;
+                case 42:
+                    if (polylinePath && !path.empty())
+                        path.back().bulge = Number(g);
+                    else if (edge.type == 4)
+                        ChargeNumber(), edge.weights.push_back(Number(g));
+                    break;
+                case 50: edge.v[5] = Number(g); break;
+                case 51: edge.v[6] = Number(g); break;
+                // The count of a spline's fit points or of the boundary's
+                // source objects: the edge's geometry is complete.
+                case 97: endEdge(); break;
+                case 75:
+                    endLoop();
+                    at = At::Pattern;
+                    break;
+                default: break;
+                }
+                continue;
+            }
+            if (at == At::Pattern) {
+                switch (g.code) {
+                case 52: e.rotationDeg = Number(g); break;
+                case 41: e.widthFactor = Number(g); break;
+                case 53:
+                    Charge(6 * sizeof(double));
+                    lineStart = e.pattern.size();
+                    e.pattern.insert(e.pattern.end(), {Number(g), 0, 0, 0, 0, 0});
+                    break;
+                case 43:
+                case 44:
+                case 45:
+                case 46:
+                    if (!e.pattern.empty()) e.pattern[lineStart + size_t(g.code - 42)] = Number(g);
+                    break;
+                case 49:
+                    if (!e.pattern.empty()) {
+                        ChargeNumber();
+                        e.pattern.push_back(Number(g));
+                        e.pattern[lineStart + 5] += 1;
+                    }
+                    break;
+                case 98: at = At::Seeds; break;
+                default: break;
+                }
+            }
+        }
+        if (at == At::Paths) endLoop();
     }
 
     // What Flatten builds for a reference to the named block at depth, on
@@ -675,22 +1435,26 @@ private:
             c.entities = Cost::Add(c.entities, 1);
             c.kept = Cost::Add(c.kept, 1);
             c.vertices = Cost::Add(c.vertices, e.vertices.size());
-            c.bytes = Cost::Add(c.bytes, sizeof(Entity) + e.vertices.size() * sizeof(Vertex) + HeapBytes(e.text));
+            c.bytes = Cost::Add(c.bytes, EntityBytes(e));
             if (e.layer == "0")
                 c.inherit = Cost::Add(c.inherit, 1);
             else
                 c.bytes = Cost::Add(c.bytes, HeapBytes(e.layer));
         }
-        for (const Insert& inner : block.inserts) c.AddReference(ReferenceCost(inner.block, depth + 1), inner.layer);
+        for (const Insert& inner : block.inserts)
+            c.AddReference(ReferenceCost(inner.block, depth + 1), inner.layer, Copies(inner));
         costs_[&block][size_t(depth)] = c;
         return c;
     }
+
+    static uint64_t Copies(const Insert& ins) { return Cost::Mul(uint64_t(ins.columns), uint64_t(ins.rows)); }
 
     // Refuses a file whose references would build past the limits, before
     // any copy is made.
     void BudgetReferences() {
         Cost total;
-        for (const Insert& ins : model_.inserts) total.AddReference(ReferenceCost(ins.block, 0), ins.layer);
+        for (const Insert& ins : model_.inserts)
+            total.AddReference(ReferenceCost(ins.block, 0), ins.layer, Copies(ins));
         if (Cost::Add(entities_, total.entities) > kMaxEntities) throw Failure{"The DXF file has too many entities."};
         if (Cost::Add(vertices_, total.vertices) > kMaxTotalVertices)
             throw Failure{"The DXF file has too many vertices."};
@@ -703,63 +1467,57 @@ private:
         for (const Vertex& v : e.vertices)
             if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z) || !std::isfinite(v.bulge))
                 return false;
+        for (double w : e.widths)
+            if (!std::isfinite(w)) return false;
+        for (double p : e.pattern)
+            if (!std::isfinite(p)) return false;
         return std::isfinite(e.cx) && std::isfinite(e.cy) && std::isfinite(e.radius) && std::isfinite(e.startDeg) &&
-               std::isfinite(e.endDeg) && std::isfinite(e.height) && std::isfinite(e.rotationDeg);
+               std::isfinite(e.endDeg) && std::isfinite(e.height) && std::isfinite(e.rotationDeg) &&
+               std::isfinite(e.widthFactor) && std::isfinite(e.wrapWidth);
     }
 
     // The block's entities through the reference's transform (and those of
-    // the references around it); layer 0 and by-block colours take the
-    // reference's. A reference that carries a coordinate past the range of
-    // numbers refuses the file at its line.
+    // the references around it), once for each copy of a MINSERT; layer 0
+    // and by-block colours take the reference's. A reference that carries a
+    // coordinate past the range of numbers refuses the file at its line.
     void Flatten(Document& doc, const Insert& ins, const Transform& outer, int depth) {
         if (depth >= kMaxInsertDepth) return;
-        CountEntity();
         auto found = blocks_.find(ins.block);
-        if (found == blocks_.end()) return;
+        if (found == blocks_.end()) {
+            for (uint64_t k = 0; k < Copies(ins); ++k) CountEntity();
+            return;
+        }
         const Block& block = found->second;
         const double r = ins.angleDeg * kPi / 180;
-        Transform local;
-        local.a = std::cos(r) * ins.sx;
-        local.b = -std::sin(r) * ins.sy;
-        local.d = std::sin(r) * ins.sx;
-        local.e = std::cos(r) * ins.sy;
-        local.c = ins.x - (local.a * block.baseX + local.b * block.baseY);
-        local.f = ins.y - (local.d * block.baseX + local.e * block.baseY);
-        const Transform t = local.Then(outer);
-        const double scale = t.Scale(), turn = t.Angle() * 180 / kPi;
-        for (const Entity& source : block.entities) {
-            CountEntity(source.vertices.size());
-            Entity e = source;
-            if (e.layer == "0") e.layer = ins.layer;
-            if (e.colour == kByBlock) e.colour = ins.colour;
-            for (Vertex& v : e.vertices) {
-                t.Apply(v.x, v.y);
-                if (t.Mirrored()) v.bulge = -v.bulge;
-            }
-            if (e.kind == Kind::Circle || e.kind == Kind::Arc) {
-                t.Apply(e.cx, e.cy);
-                e.radius *= scale;
-                if (t.Mirrored()) {
-                    const double start = e.startDeg;
-                    e.startDeg = 180 - e.endDeg + turn;
-                    e.endDeg = 180 - start + turn;
-                } else {
-                    e.startDeg += turn;
-                    e.endDeg += turn;
+        for (int32_t row = 0; row < ins.rows; ++row) {
+            for (int32_t column = 0; column < ins.columns; ++column) {
+                CountEntity();
+                // The copies stand on a grid turned with the reference.
+                const double gx = column * ins.columnSpacing, gy = row * ins.rowSpacing;
+                Transform local;
+                local.a = std::cos(r) * ins.sx;
+                local.b = -std::sin(r) * ins.sy;
+                local.d = std::sin(r) * ins.sx;
+                local.e = std::cos(r) * ins.sy;
+                local.c = ins.x + std::cos(r) * gx - std::sin(r) * gy - (local.a * block.baseX + local.b * block.baseY);
+                local.f = ins.y + std::sin(r) * gx + std::cos(r) * gy - (local.d * block.baseX + local.e * block.baseY);
+                const Transform t = local.Then(ins.ocs).Then(outer);
+                for (const Entity& source : block.entities) {
+                    CountEntity(source.vertices.size());
+                    Entity e = source;
+                    if (e.layer == "0") e.layer = ins.layer;
+                    if (e.colour == kByBlock) e.colour = ins.colour;
+                    Place(e, t);
+                    if (!Finite(e)) Damaged(ins.line);
+                    doc.entities.push_back(std::move(e));
+                }
+                for (const Insert& inner : block.inserts) {
+                    Insert copy = inner;
+                    if (copy.layer == "0") copy.layer = ins.layer;
+                    if (copy.colour == kByBlock) copy.colour = ins.colour;
+                    Flatten(doc, copy, t, depth + 1);
                 }
             }
-            if (e.kind == Kind::Text) {
-                e.height *= scale;
-                e.rotationDeg += turn;
-            }
-            if (!Finite(e)) Damaged(ins.line);
-            doc.entities.push_back(std::move(e));
-        }
-        for (const Insert& inner : block.inserts) {
-            Insert copy = inner;
-            if (copy.layer == "0") copy.layer = ins.layer;
-            if (copy.colour == kByBlock) copy.colour = ins.colour;
-            Flatten(doc, copy, t, depth + 1);
         }
     }
 

@@ -33,9 +33,10 @@ struct Layer {
     int32_t colour = 7;  // colour index 1-255
     int32_t rgb = -1;    // true colour 0xRRGGBB, or -1
     bool off = false;
+    bool frozen = false;
 };
 
-enum class Kind : uint8_t { Point, Line, Polyline, Circle, Arc, Text, Face };
+enum class Kind : uint8_t { Point, Line, Polyline, Circle, Arc, Text, Face, Ellipse, MText, Hatch };
 
 struct Vertex {
     double x = 0, y = 0, bulge = 0;
@@ -49,14 +50,33 @@ struct Entity {
     int32_t rgb = -1;           // true colour 0xRRGGBB, or -1
     // Point: vertex 0. Line: vertices 0 and 1. Polyline: all, with bulges.
     // Face (3DFACE): its four corners, the fourth the third again for a
-    // triangle.
+    // triangle. Text, MText: vertex 0 the insertion point, for an aligned or
+    // fitted text vertex 1 the end of its baseline. Hatch: the points of
+    // its boundary loops one after the other.
     std::vector<Vertex> vertices;
     bool closed = false;
-    double cx = 0, cy = 0, radius = 0;                    // circle, arc
-    double startDeg = 0, endDeg = 360;                    // arc, counter-clockwise
-    double height = 0, rotationDeg = 0, widthFactor = 1;  // text
-    int32_t alignment = 3;                                // text: 0-8, bottom/baseline/top by left/centre/right
-    std::string text;                                     // UTF-8
+    bool filled = false;  // polyline (solids and traces), hatch (solid)
+    // Circle, arc, ellipse: the centre; radius, for an ellipse the major
+    // semi-axis, whose direction is rotationDeg and whose minor semi-axis is
+    // height.
+    double cx = 0, cy = 0, radius = 0;
+    double startDeg = 0, endDeg = 360;  // arc, counter-clockwise; ellipse: its parameters
+    // Text, mtext: height, rotation and width factor; hatch: the pattern's
+    // angle and scale (in widthFactor).
+    double height = 0, rotationDeg = 0, widthFactor = 1;
+    double wrapWidth = 0;  // mtext, 0 for no wrapping
+    // Text: 0-8, bottom (the baseline), middle, top by left, centre, right,
+    // or 11 aligned and 12 fit between vertices 0 and 1. MText: the same
+    // nine.
+    int32_t alignment = 0;
+    std::string text;  // UTF-8; hatch: the pattern's name
+    // Polyline: start and end width of each vertex, empty for a thin one.
+    std::vector<double> widths;
+    // Hatch: the point count of each boundary loop; the pattern's lines,
+    // seven numbers each (angle in degrees, base x y, offset x y, dash count)
+    // and then the dashes.
+    std::vector<uint32_t> loops;
+    std::vector<double> pattern;
 };
 
 struct Document {

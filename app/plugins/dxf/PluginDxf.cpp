@@ -2,6 +2,7 @@
 // with our own reader and adds layers and entities to the drawing the engine
 // hands it through the engine's C interface, whose functions the library
 // takes from the process that loaded it.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -19,6 +20,8 @@ constexpr double kPi = 3.14159265358979323846;
 // The capacity of the message buffer the engine hands an import.
 constexpr size_t kMessageCapacity = 256;
 constexpr char16_t kPlineCircleOption[] = u"IMP_PLINECIRCLE";
+// The layer record's "on" property (true unless the layer is off).
+constexpr int32_t kLayerOnProperty = 4115;
 
 struct Options {
     // A closed polyline of two half-circle arcs comes in as a circle.
@@ -71,6 +74,56 @@ bool IsPolylineCircle(const dxf::Entity& e) {
            std::fabs(e.vertices[0].bulge - e.vertices[1].bulge) < 1e-9;
 }
 
+// The engine's polar angle of the point at eccentric parameter t of an
+// ellipse of semi-axes a and b.
+double PolarAngle(double a, double b, double t) { return std::atan2(b * std::sin(t), a * std::cos(t)); }
+
+DrHandle AddEllipse(DrHandle model, const dxf::Entity& e) {
+    if (!(e.radius > 0) || !(e.height > 0)) return nullptr;
+    const double from = e.startDeg * kPi / 180, to = e.endDeg * kPi / 180;
+    double sweep = std::fmod(to - from, 2 * kPi);
+    if (sweep <= 1e-12) sweep += 2 * kPi;
+    double start = 0, arc = 2 * kPi;
+    if (sweep < 2 * kPi - 1e-9) {
+        start = PolarAngle(e.radius, e.height, from);
+        arc = std::fmod(PolarAngle(e.radius, e.height, from + sweep) - start, 2 * kPi);
+        if (arc <= 0) arc += 2 * kPi;
+    }
+    return drBlockAddEllipse(model, e.cx, e.cy, e.radius, e.height, e.rotationDeg * kPi / 180, start, arc);
+}
+
+DrHandle AddHatch(DrHandle model, const dxf::Entity& e) {
+    if (e.loops.empty()) return nullptr;
+    DrHandle hatch = drBlockAddHatch(model, nullptr, u"SOLID", 1, 0);
+    if (!hatch) return nullptr;
+    drHatchBoundStart(hatch);
+    size_t at = 0;
+    for (uint32_t count : e.loops) {
+        for (size_t k = at; k < at + count && k < e.vertices.size(); ++k)
+            drHatchBoundPoint(hatch, e.vertices[k].x, e.vertices[k].y);
+        at += count;
+        drHatchBoundEndLoop(hatch);
+    }
+    drHatchBoundEnd(hatch);
+    if (e.filled || e.pattern.empty()) return hatch;
+    // The file's pattern lines; their offsets are in world directions, the
+    // engine's along and across each line.
+    drHatchPatStart(hatch);
+    for (size_t i = 0; i + 6 <= e.pattern.size(); i += 6 + size_t(e.pattern[i + 5])) {
+        const double* line = e.pattern.data() + i;
+        const double angle = line[0] * kPi / 180;
+        const double along = line[3] * std::cos(angle) + line[4] * std::sin(angle);
+        const double across = -line[3] * std::sin(angle) + line[4] * std::cos(angle);
+        double dashes[8] = {};
+        const size_t n = std::min<size_t>({8, size_t(line[5]), e.pattern.size() - i - 6});
+        for (size_t k = 0; k < n; ++k) dashes[k] = line[6 + k];
+        drHatchPatLine(hatch, angle, line[1], line[2], along, across, int32_t(n), dashes[0], dashes[1], dashes[2],
+                       dashes[3], dashes[4], dashes[5], dashes[6], dashes[7]);
+    }
+    drHatchPatEnd(hatch);
+    return hatch;
+}
+
 DrHandle AddEntity(DrHandle model, const dxf::Entity& e) {
     switch (e.kind) {
     case dxf::Kind::Point: return drBlockAddPoint(model, e.vertices[0].x, e.vertices[0].y);
@@ -78,7 +131,7 @@ DrHandle AddEntity(DrHandle model, const dxf::Entity& e) {
         return drBlockAddLine(model, e.vertices[0].x, e.vertices[0].y, e.vertices[1].x, e.vertices[1].y);
     case dxf::Kind::Polyline: {
         if (e.vertices.size() < 2) return nullptr;
-        if (PluginOptions().polylineCircles && IsPolylineCircle(e)) {
+        if (PluginOptions().polylineCircles && IsPolylineCircle(e) && e.widths.empty()) {
             const dxf::Vertex &a = e.vertices[0], &b = e.vertices[1];
             // Halves first, so that ends near the largest numbers keep a
             // finite centre and radius.
@@ -87,8 +140,13 @@ DrHandle AddEntity(DrHandle model, const dxf::Entity& e) {
             return drBlockAddCircle(model, cx, cy, radius, 0);
         }
         drPlineAddVer(nullptr, DR_VERTEX_CLEAR, 0, 0);
-        for (const dxf::Vertex& v : e.vertices) drPlineAddVer2(nullptr, nullptr, v.x, v.y, v.bulge, 0, 0);
-        return drBlockAddPolyline(model, 0, e.closed ? 1 : 0, 0);
+        const bool wide = e.widths.size() >= 2 * e.vertices.size();
+        for (size_t i = 0; i < e.vertices.size(); ++i) {
+            const dxf::Vertex& v = e.vertices[i];
+            drPlineAddVer2(nullptr, nullptr, v.x, v.y, v.bulge, wide ? e.widths[2 * i] : 0,
+                           wide ? e.widths[2 * i + 1] : 0);
+        }
+        return drBlockAddPolyline(model, 0, e.closed ? 1 : 0, e.filled ? 1 : 0);
     }
     case dxf::Kind::Circle: return e.radius > 0 ? drBlockAddCircle(model, e.cx, e.cy, e.radius, 0) : nullptr;
     case dxf::Kind::Arc: {
@@ -97,12 +155,28 @@ DrHandle AddEntity(DrHandle model, const dxf::Entity& e) {
         if (sweep <= 0) sweep += 360;
         return drBlockAddArc(model, e.cx, e.cy, e.radius, e.startDeg * kPi / 180, sweep * kPi / 180);
     }
+    case dxf::Kind::Ellipse: return AddEllipse(model, e);
     case dxf::Kind::Text: {
         const std::u16string text = Utf16(e.text);
         const double width = e.widthFactor >= 0.05 && e.widthFactor <= 20 ? e.widthFactor : 0;
-        return drBlockAddText2(model, text.c_str(), e.vertices[0].x, e.vertices[0].y, e.alignment,
-                               e.height > 0 ? e.height : 0, width, e.rotationDeg * kPi / 180, 0);
+        if ((e.alignment == 11 || e.alignment == 12) && e.vertices.size() >= 2) {
+            // Aligned: the height follows from the span, fit: the width.
+            const double value = e.alignment == 11 ? (width > 0 ? width : 1) : e.height;
+            if (DrHandle t = drBlockAddText3(model, text.c_str(), e.vertices[0].x, e.vertices[0].y, e.vertices[1].x,
+                                             e.vertices[1].y, e.alignment, value, 0))
+                return t;
+        }
+        return drBlockAddText2(model, text.c_str(), e.vertices[0].x, e.vertices[0].y,
+                               e.alignment >= 0 && e.alignment <= 8 ? e.alignment : 0, e.height > 0 ? e.height : 0,
+                               width, e.rotationDeg * kPi / 180, 0);
     }
+    case dxf::Kind::MText: {
+        const std::u16string text = Utf16(e.text);
+        const double width = e.widthFactor >= 0.05 && e.widthFactor <= 20 ? e.widthFactor : 1;
+        return drBlockAddMText(model, text.c_str(), e.vertices[0].x, e.vertices[0].y, e.wrapWidth > 0 ? e.wrapWidth : 0,
+                               e.alignment, e.rotationDeg * kPi / 180, e.height > 0 ? e.height : 0, width);
+    }
+    case dxf::Kind::Hatch: return AddHatch(model, e);
     // 3D faces have no place in a drawing of lines and curves.
     case dxf::Kind::Face: return nullptr;
     }
@@ -118,7 +192,9 @@ DRPLUG_EXPORT int32_t DrPlug_GetIType(int32_t) { return 2; }
 
 DRPLUG_EXPORT int32_t DrPlug_GetIName(int32_t, char name[64], char description[256], char author[64]) {
     std::strcpy(name, "DXF import");
-    std::strcpy(description, "Reads ASCII DXF drawings: layers, points, lines, polylines, circles, arcs and texts");
+    std::strcpy(description,
+                "Reads ASCII DXF drawings: layers, points, lines, polylines, circles, arcs, ellipses, splines, texts "
+                "and hatches");
     std::strcpy(author, "Ferrolux");
     return 1;
 }
@@ -166,7 +242,11 @@ DRPLUG_EXPORT int32_t DrPlug_Import(int32_t, DrHandle drawing, const char16_t* f
         CopyMessage(message, "The drawing takes no entities.");
         return 0;
     }
-    for (const dxf::Layer& layer : doc.layers) FindOrAddLayer(drawing, layer.name, ColourText(layer.colour, layer.rgb));
+    for (const dxf::Layer& layer : doc.layers) {
+        DrHandle record = FindOrAddLayer(drawing, layer.name, ColourText(layer.colour, layer.rgb));
+        // The engine has no frozen layers: a frozen one is off.
+        if (record && (layer.off || layer.frozen)) drPropPutBool(record, kLayerOnProperty, 0);
+    }
     if (progress) progress(2, int64_t(doc.entities.size()), drawing);
     std::string lastLayerName;
     DrHandle lastLayer = nullptr;

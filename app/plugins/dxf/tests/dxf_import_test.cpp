@@ -4,9 +4,13 @@
 // it was and says why.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <locale>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -118,6 +122,165 @@ TEST(DxfImport, ABinaryOrDamagedFileLeavesTheDrawingAsItWas) {
         EXPECT_EQ(Image(drawing), before);
     }
     drDeleteDrawing(drawing);
+}
+
+struct Box {
+    double xmin = 1e300, ymin = 1e300, xmax = -1e300, ymax = -1e300;
+    void Add(DrHandle e) {
+        xmin = std::min(xmin, drPropGetFloat(e, DR_PROP_XMIN));
+        ymin = std::min(ymin, drPropGetFloat(e, DR_PROP_YMIN));
+        xmax = std::max(xmax, drPropGetFloat(e, DR_PROP_XMAX));
+        ymax = std::max(ymax, drPropGetFloat(e, DR_PROP_YMAX));
+    }
+};
+
+// The model space's entities of each layer, and their extents.
+struct Layers {
+    std::map<std::string, std::vector<DrHandle>> entities;
+    std::map<std::string, Box> boxes;
+    explicit Layers(DrHandle drawing) {
+        DrHandle model = drDrwGetFirstObject(drawing, DR_TABLE_BLOCK);
+        for (DrHandle e = drBlockGetFirstEnt(model); e; e = drBlockGetNextEnt(model, e)) {
+            const std::string name = Narrow(drPropGetStr(drPropGetHandle(e, DR_PROP_LAYER), DR_PROP_REC_NAME));
+            entities[name].push_back(e);
+            boxes[name].Add(e);
+        }
+    }
+    std::vector<int> Types(const std::string& layer) const {
+        std::vector<int> out;
+        if (entities.count(layer))
+            for (DrHandle e : entities.at(layer)) out.push_back(drPropGetInt(e, DR_PROP_ENT_TYPE));
+        return out;
+    }
+};
+
+// What ezdxf read of data/drawn.dxf (made by fixtures/make_drawn.py): per
+// layer the extents of its entities, and the world insertion points of texts.
+std::map<std::string, std::vector<double>> EzdxfReading() {
+    std::istringstream in(DataFile("drawn.txt"));
+    in.imbue(std::locale::classic());
+    std::map<std::string, std::vector<double>> out;
+    std::string name;
+    while (in >> name) {
+        std::string line;
+        std::getline(in, line);
+        std::istringstream values(line);
+        values.imbue(std::locale::classic());
+        for (double v; values >> v;) out[name].push_back(v);
+    }
+    return out;
+}
+
+class DrawnDrawing : public testing::Test {
+protected:
+    void SetUp() override {
+        drawing = drCreateDrawing();
+        const std::u16string path = WriteFile("drawn.dxf", DataFile("drawn.dxf"));
+        ASSERT_EQ(drDrwLoad(drawing, path.c_str(), nullptr), 1) << Narrow(drGetErrorStr());
+    }
+    void TearDown() override { drDeleteDrawing(drawing); }
+    DrHandle drawing = nullptr;
+};
+
+// Entities in object coordinate systems seen from below (mirrored), in
+// references, minserts, hatches, ellipses and splines lie where ezdxf puts
+// them.
+TEST_F(DrawnDrawing, ExtentsAreThoseEzdxfReads) {
+    const Layers layers(drawing);
+    const auto ezdxf = EzdxfReading();
+    for (const char* name :
+         {"ocs_circle", "ocs_arc", "ocs_lwpolyline", "ocs_polyline", "ocs_insert", "ocs_solid", "mirrored_insert",
+          "minsert", "ellipse", "ellipse_down", "spline", "trace", "hatch_solid", "hatch_pattern", "leader", "point"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(layers.boxes.count(name));
+        ASSERT_EQ(ezdxf.at(name).size(), 4u);
+        const Box& box = layers.boxes.at(name);
+        const std::vector<double>& want = ezdxf.at(name);
+        const double tolerance = 1e-3 * std::max(want[2] - want[0], want[3] - want[1]) + 1e-6;
+        EXPECT_NEAR(box.xmin, want[0], tolerance);
+        EXPECT_NEAR(box.ymin, want[1], tolerance);
+        EXPECT_NEAR(box.xmax, want[2], tolerance);
+        EXPECT_NEAR(box.ymax, want[3], tolerance);
+    }
+}
+
+TEST_F(DrawnDrawing, EntitiesComeInAsTheirEngineCounterparts) {
+    const Layers layers(drawing);
+    EXPECT_EQ(layers.Types("minsert"), std::vector<int>(6, 103));    // every copy
+    EXPECT_EQ(layers.Types("polyface"), std::vector<int>(12, 101));  // the cube's edges
+    EXPECT_EQ(layers.Types("polymesh"), std::vector<int>(7, 102));   // three rows and four columns
+    EXPECT_EQ(layers.Types("ellipse"), std::vector<int>{109});
+    EXPECT_EQ(layers.Types("mtext"), std::vector<int>{122});
+    EXPECT_EQ(layers.Types("hatch_solid"), std::vector<int>{124});
+    EXPECT_EQ(layers.Types("hatch_pattern"), std::vector<int>{124});
+    EXPECT_EQ(layers.Types("trace"), std::vector<int>{102});
+    EXPECT_EQ(layers.Types("attdef"), std::vector<int>{110});
+    EXPECT_EQ(layers.Types("face"), std::vector<int>{});
+    // Paper space stays out of model space.
+    EXPECT_EQ(layers.Types("paper"), std::vector<int>{});
+    // The reference's attribute is a text of its value.
+    int attributes = 0;
+    for (const auto& [name, list] : layers.entities)
+        for (DrHandle e : list) attributes += Narrow(drPropGetStr(e, DR_PROP_TEXT_STRING)) == "Pump 1";
+    EXPECT_EQ(attributes, 1);
+    EXPECT_EQ(drPropGetBool(layers.entities.at("hatch_solid")[0], DR_PROP_HATCH_SOLID), 1);
+    EXPECT_EQ(drPropGetBool(layers.entities.at("hatch_pattern")[0], DR_PROP_HATCH_SOLID), 0);
+    // The dimension's picture: its lines, arrows and text.
+    const std::vector<int> dimension = layers.Types("dimension");
+    EXPECT_GE(std::count(dimension.begin(), dimension.end(), 101), 3);
+    EXPECT_EQ(std::count(dimension.begin(), dimension.end(), 122), 1);
+}
+
+TEST_F(DrawnDrawing, LayersOffAndFrozenComeInOff) {
+    for (const auto& [name, on] : std::vector<std::pair<std::u16string, int>>{
+             {u"off_layer", 0}, {u"frozen_layer", 0}, {u"0", 1}, {u"ocs_circle", 1}}) {
+        DrHandle layer = drDrwGetObjectByName(drawing, DR_TABLE_LAYER, name.c_str());
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(drPropGetBool(layer, 4115), on) << Narrow(name.c_str());
+    }
+}
+
+// Texts stand on their baselines, fill the span of aligned and fitted
+// texts, and read from left to right in mirrored references and object
+// systems, where they fill the mirrored box.
+TEST_F(DrawnDrawing, TextsStandWhereTheirAuthorsPutThem) {
+    const Layers layers(drawing);
+    const auto ezdxf = EzdxfReading();
+    const auto box = [&](const char* name) {
+        const auto& list = layers.entities.at(name);
+        EXPECT_EQ(list.size(), 1u) << name;
+        return layers.boxes.at(name);
+    };
+    // "Base" has no descender: its ink starts at the baseline.
+    const Box base = box("text_base");
+    EXPECT_NEAR(base.ymin, 0, 0.1);
+    EXPECT_NEAR(base.ymax, 2.5, 0.2);
+    EXPECT_NEAR(base.xmin, 0, 0.3);
+    const Box fit = box("text_fit");
+    EXPECT_NEAR(fit.xmin, 0, 0.3);
+    EXPECT_NEAR(fit.xmax, 20, 0.3);
+    EXPECT_NEAR(fit.ymin, 10, 0.1);
+    EXPECT_NEAR(fit.ymax, 12, 0.2);
+    const Box aligned = box("text_aligned");
+    EXPECT_NEAR(aligned.xmin, 0, 0.3);
+    EXPECT_NEAR(aligned.xmax, 30, 0.3);
+    EXPECT_NEAR(aligned.ymin, 20, 0.2);
+    // Seen from below, "Mirror" at (5, 5) runs leftwards from x -5; turned
+    // to read forward it ends there.
+    EXPECT_EQ(ezdxf.at("text_ocs.insert"), (std::vector<double>{-5, 5}));
+    const Box ocs = box("text_ocs");
+    EXPECT_NEAR(ocs.xmax, -5, 0.3);
+    EXPECT_NEAR(ocs.ymin, 5, 0.1);
+    // "AB" of the mirrored reference fills the box ezdxf gives the mirrored
+    // text, reading forward.
+    const Box mirrored = box("text_mirrored");
+    const std::vector<double>& want = ezdxf.at("text_mirrored");
+    EXPECT_NEAR(mirrored.xmax, want[2], 0.3);
+    EXPECT_LT(mirrored.xmin, want[2] - 1);
+    EXPECT_GT(mirrored.xmin, want[0] - 1);
+    EXPECT_NEAR(mirrored.ymin, 0, 0.1);
+    DrHandle text = layers.entities.at("text_mirrored")[0];
+    EXPECT_EQ(Narrow(drPropGetStr(text, DR_PROP_TEXT_STRING)), "AB");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // damaged, cut, mutated, hostile or too large to build.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -121,6 +122,86 @@ TEST(DxfReader, BlockReferencesAreFlattened) {
     EXPECT_FALSE(dxf::ReadDxf(bomb.data(), bomb.size(), doc2, error));
     EXPECT_EQ(error, "The DXF file has too many entities.");
     EXPECT_TRUE(doc2.entities.empty());
+}
+
+TEST(DxfReader, EntitiesBesidesLinesAndArcs) {
+    const dxf::Document doc = Read(kEntities);
+    ASSERT_EQ(doc.layers.size(), 1u);
+    EXPECT_TRUE(doc.layers[0].frozen);
+    ASSERT_EQ(doc.entities.size(), 18u);
+    const auto near = [](const dxf::Vertex& v, double x, double y) {
+        return std::fabs(v.x - x) < 1e-9 && std::fabs(v.y - y) < 1e-9;
+    };
+    // Seen from below, the ellipse's half from 0 to 180 degrees runs from
+    // -180 to 0; its axes stay in world coordinates.
+    const dxf::Entity& ellipse = doc.entities[0];
+    EXPECT_EQ(ellipse.kind, dxf::Kind::Ellipse);
+    EXPECT_EQ(ellipse.cx, 1);
+    EXPECT_EQ(ellipse.radius, 4);
+    EXPECT_EQ(ellipse.height, 2);
+    EXPECT_NEAR(ellipse.startDeg, -180, 1e-3);
+    EXPECT_NEAR(ellipse.endDeg, 0, 1e-9);
+    // The mtext keeps its codes for the engine; bottom left, turned up.
+    const dxf::Entity& mtext = doc.entities[1];
+    EXPECT_EQ(mtext.kind, dxf::Kind::MText);
+    EXPECT_EQ(mtext.text, "{\\fArial;First}\\PSecond");
+    EXPECT_EQ(mtext.alignment, 0);
+    EXPECT_EQ(mtext.wrapWidth, 30);
+    EXPECT_NEAR(mtext.rotationDeg, 90, 1e-9);
+    // The solid's corners go round.
+    const dxf::Entity& solid = doc.entities[2];
+    EXPECT_TRUE(solid.filled && solid.closed);
+    ASSERT_EQ(solid.vertices.size(), 4u);
+    EXPECT_TRUE(near(solid.vertices[2], 2, 1) && near(solid.vertices[3], 0, 1));
+    // The quadratic spline through its knots: ends and middle.
+    const dxf::Entity& spline = doc.entities[3];
+    ASSERT_EQ(spline.vertices.size(), 17u);
+    EXPECT_TRUE(near(spline.vertices[0], 0, 0) && near(spline.vertices[8], 1, 1) && near(spline.vertices[16], 2, 0));
+    // The hatch: two loops, the second a bulge's half circle and back.
+    const dxf::Entity& hatch = doc.entities[4];
+    EXPECT_EQ(hatch.kind, dxf::Kind::Hatch);
+    EXPECT_FALSE(hatch.filled);
+    EXPECT_EQ(hatch.text, "ANSI31");
+    ASSERT_EQ(hatch.loops.size(), 2u);
+    EXPECT_EQ(hatch.loops[1], 37u);
+    EXPECT_TRUE(near(hatch.vertices[hatch.loops[0] + 18], 5.5, 4.5));
+    EXPECT_EQ(hatch.pattern, (std::vector<double>{45, 0, 0, -2.2, 2.2, 2, 1, -0.5}));
+    EXPECT_EQ(doc.entities[5].vertices.size(), 2u);  // the leader
+    // The polyface's two visible edges.
+    EXPECT_EQ(doc.entities[6].kind, dxf::Kind::Line);
+    EXPECT_TRUE(near(doc.entities[7].vertices[0], 1, 0) && near(doc.entities[7].vertices[1], 0, 1));
+    EXPECT_EQ(doc.entities[8].text, "V1");
+    // Seen from below: the polyline mirrored with its width, the text
+    // mirrored and reading forward from its right end.
+    const dxf::Entity& wide = doc.entities[9];
+    EXPECT_TRUE(near(wide.vertices[0], -1, 1) && near(wide.vertices[1], -3, 1));
+    EXPECT_EQ(wide.widths, (std::vector<double>{0.5, 0.5, 0.5, 0.5}));
+    const dxf::Entity& text = doc.entities[10];
+    EXPECT_TRUE(near(text.vertices[0], -1, 1));
+    EXPECT_EQ(text.alignment, 2);
+    EXPECT_NEAR(text.rotationDeg, 0, 1e-9);
+    // The minsert's six copies, in the mirrored system; the dimension's block.
+    for (int i = 0; i < 6; ++i) {
+        const dxf::Entity& c = doc.entities[size_t(11 + i)];
+        EXPECT_EQ(c.kind, dxf::Kind::Circle);
+        EXPECT_NEAR(c.cx, -10 - 5 * (i % 2), 1e-9) << i;
+        EXPECT_NEAR(c.cy, 4 * (i / 2), 1e-9) << i;
+    }
+    EXPECT_EQ(doc.entities[17].kind, dxf::Kind::Line);
+
+    // Vertex widths as written by ezdxf: from 1 to 2 on the first segment.
+    std::vector<std::vector<double>> widths;
+    for (const dxf::Entity& e : Read(DataFile("drawn.dxf")).entities)
+        if (e.layer == "widths") widths.push_back(e.widths);
+    EXPECT_EQ(widths, (std::vector<std::vector<double>>{{0.5, 0.5, 0.5, 0.5}, {1, 2, 0, 0}}));
+
+    // A minsert of more copies than the import may build is refused first.
+    std::string many = kEntities;
+    many.replace(many.find("70\n2\n71\n3"), 9, "70\n32767\n71\n32767");
+    dxf::Document refused;
+    std::string error;
+    EXPECT_FALSE(dxf::ReadDxf(many.data(), many.size(), refused, error));
+    EXPECT_EQ(error, "The DXF file has too many entities.");
 }
 
 TEST(DxfReader, FilesThatAreNoAsciiDxfOrAreDamagedSaySo) {
