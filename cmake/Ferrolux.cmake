@@ -145,15 +145,36 @@ function(ferro_add_desktop_test name)
     set(ARG_TIMEOUT 90)
   endif()
   cmake_path(ABSOLUTE_PATH ARG_SCRIPT BASE_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}")
-  add_test(NAME desktop/${name} COMMAND "${FERRO_DESKTOP_PYTHON}" "${ARG_SCRIPT}"
-           WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
   cmake_path(ABSOLUTE_PATH FERRO_DESKTOP_DRIVER NORMALIZE OUTPUT_VARIABLE driver)
   set(environment "PYTHONPATH=${driver}" "FERRO_DESKTOP_PROGRAM=$<TARGET_FILE:${ARG_PROGRAM}>"
       "FERRO_DESKTOP_SHOTS=${CMAKE_CURRENT_BINARY_DIR}")
   foreach(helper IN LISTS ARG_HELPERS)
     list(APPEND environment "FERRO_DESKTOP_HELPER_${helper}=$<TARGET_FILE:${helper}>")
   endforeach()
-  set_tests_properties(desktop/${name} PROPERTIES
+  # Each case of the module is an entry of its own, desktop/<name>/<case>
+  # (its name without "test_"), so CTest runs the cases side by side: every
+  # case has its own X server on a free display. A module without cases
+  # found here runs whole as desktop/<name>.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${ARG_SCRIPT}")
+  file(STRINGS "${ARG_SCRIPT}" lines REGEX "^(class [A-Za-z_][A-Za-z0-9_]*\\(|    def test_[A-Za-z0-9_]+\\()")
+  set(class "")
+  set(entries "")
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^class ([A-Za-z_][A-Za-z0-9_]*)\\(")
+      set(class "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^    def test_([A-Za-z0-9_]+)\\(" AND class)
+      set(test desktop/${name}/${CMAKE_MATCH_1})
+      add_test(NAME ${test} COMMAND "${FERRO_DESKTOP_PYTHON}" "${ARG_SCRIPT}" "${class}.test_${CMAKE_MATCH_1}"
+               WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+      list(APPEND entries ${test})
+    endif()
+  endforeach()
+  if(NOT entries)
+    add_test(NAME desktop/${name} COMMAND "${FERRO_DESKTOP_PYTHON}" "${ARG_SCRIPT}"
+             WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+    set(entries desktop/${name})
+  endif()
+  set_tests_properties(${entries} PROPERTIES
     LABELS desktop
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "${environment}")
