@@ -10,6 +10,7 @@ view's wheel. Each case starts the program once (start-up under the
 sanitizers takes a while)."""
 
 import os
+from types import SimpleNamespace
 import re
 import signal
 import struct
@@ -250,7 +251,8 @@ class Program(DesktopCase):
         d.wait_until(lambda: not app.alive(), 30, "the program to end")
         self.stop_program(app)
 
-    def test_maximised(self):
+    def start_maximisable(self):
+        """The program with its plans folder, and the helpers of the cases that maximise its main window."""
         d = self.desktop
         folder = os.path.join(d.home, "plans")
         os.makedirs(folder)
@@ -298,6 +300,13 @@ class Program(DesktopCase):
             x, y = at(rect[:2])
             return d.grab(x, y, rect[2], rect[3])
 
+        return SimpleNamespace(d=d, app=app, folder=folder, main_window=main_window, maximise=maximise, at=at,
+                               placed=placed, steady=steady, grab=grab)
+
+    def test_maximised_open_preview(self):
+        s = self.start_maximisable()
+        d, app, folder, at, placed, steady, grab = s.d, s.app, s.folder, s.at, s.placed, s.steady, s.grab
+        maximise = s.maximise
         # The open dialog shows the preview of a native drawing.
         d.click(*at(OPEN_BUTTON))
         dialog = placed("^Open File$")
@@ -310,6 +319,26 @@ class Program(DesktopCase):
         d.key("Escape")
         d.wait_gone("^Open File$")
 
+        maximise()
+        # The 3D view (the catalogue box's "sgCore"): the wheel zooms.
+        d.click(*at(CATALOGUE_BOX))
+        d.key("End")
+        d.key("Up")
+        d.key("Return")
+        d.settle(3)
+        before = grab(CAD_VIEW).data
+        d.wheel(*at((CAD_VIEW[0] + 300, CAD_VIEW[1] + 300)), 3)
+        d.wait_until(lambda: grab(CAD_VIEW).data != before, 10, "the 3D view to zoom on the wheel")
+        # Its scene was made by the solid kernel, loaded for it.
+        with open(f"/proc/{app.proc.pid}/maps") as maps:
+            self.assertIn("libFerroSolidKernel.so", maps.read())
+
+        self.stop_program(app)
+
+    def test_maximised_tools_fill_the_pane(self):
+        s = self.start_maximisable()
+        d, app, folder, at, placed, steady, grab = s.d, s.app, s.folder, s.at, s.placed, s.steady, s.grab
+        maximise = s.maximise
         maximise()
         # Every tool shown fills the pane, whatever was resized while it was
         # hidden: as shown it is what a resize while shown lays out.
@@ -331,6 +360,13 @@ class Program(DesktopCase):
                     laid_out.save_png(os.path.join(folder, f"desktop-{tab}-laid-out.png"))
                     self.fail(f"{tab} as shown differs from {tab} laid out by a resize (pictures beside the test)")
 
+        self.stop_program(app)
+
+    def test_maximised_influence_areas(self):
+        s = self.start_maximisable()
+        d, app, folder, at, placed, steady, grab = s.d, s.app, s.folder, s.at, s.placed, s.steady, s.grab
+        maximise = s.maximise
+        maximise()
         # The six-column plan in the influence-area tool: each column gets its cell.
         d.click(*at(TABS["InflArea"]))
         d.click(*at(DXF_OPEN_BUTTON))
@@ -381,19 +417,6 @@ class Program(DesktopCase):
                 self.assertAlmostEqual(float(value.replace(",", "")), polygon_area(cell), delta=polygon_perimeter(cell))
             found.add(i)
         self.assertEqual(found, set(range(len(COLUMNS))), "one area in each column's cell")
-
-        # The 3D view (the catalogue box's "sgCore"): the wheel zooms.
-        d.click(*at(CATALOGUE_BOX))
-        d.key("End")
-        d.key("Up")
-        d.key("Return")
-        d.settle(3)
-        before = grab(CAD_VIEW).data
-        d.wheel(*at((CAD_VIEW[0] + 300, CAD_VIEW[1] + 300)), 3)
-        d.wait_until(lambda: grab(CAD_VIEW).data != before, 10, "the 3D view to zoom on the wheel")
-        # Its scene was made by the solid kernel, loaded for it.
-        with open(f"/proc/{app.proc.pid}/maps") as maps:
-            self.assertIn("libFerroSolidKernel.so", maps.read())
 
         # The drawing was saved with its areas: ended as by the close box, the
         # program asks nothing.
