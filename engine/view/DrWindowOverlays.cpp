@@ -3,7 +3,8 @@
 // copy of the last painted picture.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <string>
+#include <vector>
 
 #include "base/TextHelpers.h"
 #include "base/win32/Win32Helpers.h"
@@ -288,18 +289,25 @@ void DrWindow::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORRE
         os::HFONT oldFont = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
         os::Size t;
         dc->GetTextExtentPoint32(u"T", 1, &t);
-        const char16_t* line = m_cursor.text;
-        for (int k = 0; *line; ++k) {
+        // Each line framed by blanks; the box goes right of and below the
+        // cursor, or left of or above it where the view ends before it.
+        std::vector<std::u16string> lines;
+        int width = 0;
+        for (const char16_t* line = m_cursor.text; *line;) {
             const char16_t* end = line;
             while (*end && *end != u'\n') ++end;
-            char16_t text[kTextCapacity + 2];
-            const size_t n = size_t(end - line);
-            text[0] = u' ';
-            std::memcpy(text + 1, line, n * sizeof(char16_t));
-            text[n + 1] = u' ';
-            dc->TextOut(x + 16, y + 16 + k * t.cy, text, int(n + 2));
+            lines.push_back(u" " + std::u16string(line, size_t(end - line)) + u" ");
+            os::Size extent;
+            dc->GetTextExtentPoint32(lines.back().c_str(), int(lines.back().size()), &extent);
+            width = std::max(width, int(extent.cx));
             line = *end ? end + 1 : end;
         }
+        const int height = int(lines.size()) * t.cy;
+        int left = x + 16, top = y + 16;
+        if (left + width > OriginX() + int(PixelWidth())) left = std::max(OriginX(), x - 16 - width);
+        if (top + height > OriginY() + int(PixelHeight())) top = std::max(OriginY(), y - 16 - height);
+        for (size_t k = 0; k < lines.size(); ++k)
+            dc->TextOut(left, top + int(k) * t.cy, lines[k].c_str(), int(lines[k].size()));
         dc->SelectObject(oldFont);
         dc->SetBkMode(mode);
     }

@@ -1,6 +1,9 @@
 // DrWindow: printing the shown block on a print device, as vectors through
 // the painters of the render mode or as one bitmap at the printer's
-// resolution; the print preview frame; the window's paper.
+// resolution; the print preview frame; the window's paper. A PDF file takes
+// paths and text: it is always drawn through the GDI painters, so its lines
+// stay lines and its texts text, whatever the render mode and the raster
+// option (which serve printers).
 #include <algorithm>
 #include <cmath>
 
@@ -109,8 +112,9 @@ bool DrWindow::Print(os::PrintDevice& device, const DrPrintParams& params) {
         const int d = dc->GetDeviceCaps(os::HORZRES), e = dc->GetDeviceCaps(os::VERTRES);
         const int fx = dc->GetDeviceCaps(os::LOGPIXELSX), fy = dc->GetDeviceCaps(os::LOGPIXELSY);
         m_paint.printing = true;
-        bool raster =
-            settings.rasterOn && RenderForPrint(params.m_rcPrint, params.m_dScale, fx, fy, *m_buffers.printPicture);
+        const bool pdf = device.IsPdf();
+        bool raster = settings.rasterOn && !pdf &&
+                      RenderForPrint(params.m_rcPrint, params.m_dScale, fx, fy, *m_buffers.printPicture);
 
         const double widthMm = fx > 0 ? d * 25.4 / fx : 0.0, heightMm = fy > 0 ? e * 25.4 / fy : 0.0;
         const CGeRect area = AreaOnPage(params, widthMm, heightMm, IsPrinterLandscape());
@@ -139,13 +143,15 @@ bool DrWindow::Print(os::PrintDevice& device, const DrPrintParams& params) {
             dc->SelectClipRgn(region);
             m_paint.painting = true;
             const bool rasterImages = m_paintOptions.rasterImageDib && CreateRasterDC(dc);
-            if (m_paintOptions.renderMode == 0) {
+            if (m_paintOptions.renderMode == 0 || (pdf && m_paintOptions.renderMode == 10)) {
                 PaintGdi(dc, 0);
             } else if (m_paintOptions.renderMode == 10) {
                 DrAaRenderer& aa = DrAaRenderer::Engine();
                 aa.Attach(dc->GetSurface());
                 RenderTo(dc, 0);
                 aa.Detach();
+                // The renderer writes the page's pixels itself: they go out as a picture.
+                device.KeepAsPicture(clip);
             }
             if (rasterImages) FreeRasterDC();
             m_paint.painting = false;

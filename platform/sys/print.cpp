@@ -1,5 +1,6 @@
 // Print devices: a memory DC on a page bitmap at the device's resolution,
-// whose pages go to a PDF file (QPdfWriter) or a printer (QPrinter).
+// whose pages go to a PDF file (QPdfWriter) or a printer (QPrinter) as
+// vectors and text, the pictures on them as pictures (sys/print_vectors.h).
 
 #include "sys/print.h"
 
@@ -24,6 +25,7 @@
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
 #include "sys/error.h"
+#include "sys/print_vectors.h"
 
 namespace os {
 
@@ -37,16 +39,6 @@ constexpr double kMmPerInch = 25.4;
 int ToPixels(double mm, int dpi) { return static_cast<int>(std::lround(mm * dpi / kMmPerInch)); }
 
 bool Plausible(double mm) { return std::isfinite(mm) && mm > 0 && mm <= kMaxPaperMm; }
-
-// The part of a surface as a Qt image for the output.
-QImage ToImage(const Surface& s) {
-  QImage image(s.Width(), s.Height(), QImage::Format_RGB32);
-  for (int y = 0; y < s.Height(); ++y) {
-    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-    for (int x = 0; x < s.Width(); ++x) line[x] = 0xFF000000u | s.Get(x, y);
-  }
-  return image;
-}
 
 }  // namespace
 
@@ -65,6 +57,8 @@ struct PrintDevice::Impl {
   std::unique_ptr<QPdfWriter> writer;
   std::unique_ptr<QPrinter> printer;
   std::unique_ptr<QPainter> painter;
+  std::unique_ptr<detail::PageVectors> vectors;  // while a page is open
+  DcRecorder* callerRecorder = nullptr;          // the DC's recorder before the page
 
   ~Impl() {
     if (dc && initialBitmap) dc->SelectObject(initialBitmap);
@@ -100,7 +94,28 @@ struct PrintDevice::Impl {
     page = nullptr;
   }
 
+  // The page's calls go to the output as they are made.
+  void BeginVectors() {
+    callerRecorder = dc->GetRecorder();
+    painter->save();
+    painter->translate(g.offsetX, g.offsetY);
+    vectors = std::make_unique<detail::PageVectors>(*painter, dc, callerRecorder);
+    dc->SetRecorder(vectors.get());
+  }
+
+  void EndVectors() {
+    if (!vectors) return;
+    vectors->Flush();
+    dc->SetRecorder(callerRecorder);
+    vectors.reset();
+    painter->restore();
+  }
+
   void EndJob(bool keepOutput) {
+    if (vectors) {
+      dc->SetRecorder(callerRecorder);
+      vectors.reset();
+    }
     if (painter && painter->isActive()) {
       if (!keepOutput && printer) printer->abort();
       painter->end();
@@ -215,6 +230,12 @@ std::u16string PrintDevice::Name() const { return impl_->name; }
 
 int PrintDevice::GetDeviceCaps(int index) const { return PrinterDeviceCaps(impl_->g, index); }
 
+bool PrintDevice::IsPdf() const { return impl_->pdf; }
+
+void PrintDevice::KeepAsPicture(const Rect& area) {
+  if (impl_->vectors) impl_->vectors->KeepAsPicture(QRect(area.left, area.top, area.Width(), area.Height()));
+}
+
 int PrinterDeviceCaps(const PageGeometry& g, int index) {
   switch (index) {
     case DRIVERVERSION: return 0x0400;
@@ -272,22 +293,6 @@ int PrintDevice::StartDoc(const char16_t* documentName) {
 int PrintDevice::StartPage() {
   Impl& d = *impl_;
   if (d.stage != Impl::Stage::Document) return Fail(ERROR_INVALID_PARAMETER);
-  if (!d.page) {
-    d.page = CreateCompatibleBitmap(d.dc, d.g.printWidth, d.g.printHeight);
-    if (!d.page) return Fail(ERROR_NOT_ENOUGH_MEMORY);
-    d.dc->SelectObject(d.page);
-  }
-  const Rect all{0, 0, d.g.printWidth, d.g.printHeight};
-  d.dc->FillRect(&all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-  d.stage = Impl::Stage::Page;
-  return 1;
-}
-
-int PrintDevice::EndPage() {
-  Impl& d = *impl_;
-  if (d.stage != Impl::Stage::Page) return Fail(ERROR_INVALID_PARAMETER);
-  const Surface* surface = d.dc->GetSurface();
-  if (!surface) return Fail(ERROR_INVALID_HANDLE);
   if (d.pagesDone > 0) {
     const bool next = d.pdf ? d.writer->newPage() : d.printer->newPage();
     if (!next) {
@@ -295,7 +300,23 @@ int PrintDevice::EndPage() {
       return Fail(ERROR_WRITE_FAULT);
     }
   }
-  d.painter->drawImage(QPoint(d.g.offsetX, d.g.offsetY), ToImage(*surface));
+  if (!d.page) {
+    d.page = CreateCompatibleBitmap(d.dc, d.g.printWidth, d.g.printHeight);
+    if (!d.page) return Fail(ERROR_NOT_ENOUGH_MEMORY);
+    d.dc->SelectObject(d.page);
+  }
+  const Rect all{0, 0, d.g.printWidth, d.g.printHeight};
+  d.dc->FillRect(&all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  d.BeginVectors();
+  d.stage = Impl::Stage::Page;
+  return 1;
+}
+
+int PrintDevice::EndPage() {
+  Impl& d = *impl_;
+  if (d.stage != Impl::Stage::Page) return Fail(ERROR_INVALID_PARAMETER);
+  if (!d.dc->GetSurface()) return Fail(ERROR_INVALID_HANDLE);
+  d.EndVectors();
   ++d.pagesDone;
   d.stage = Impl::Stage::Document;
   return 1;

@@ -1,7 +1,10 @@
 // Printing: a print device gives a device context (os::Dc) for the pages of a
 // document, sent to a printer through Qt or written to a PDF file. Pages are
 // drawn at the device's resolution into a page bitmap with the layer's GDI
-// rules and handed to the output at EndPage.
+// rules; each drawing call goes to the output as well, lines and figures as
+// paths, texts as text, and what has no such form (blits, DIB transfers,
+// paths, formatted text, raster operations other than copying) as the
+// picture the page bitmap shows under it.
 //
 // As on a Win32 printer DC, the DC's origin is the top-left corner of the
 // printable area and HORZRES x VERTRES pixels are printable; the device's
@@ -85,6 +88,11 @@ class PrintDevice {
   HDC Dc() const;
   int GetDeviceCaps(int index) const;
   std::u16string Name() const;  // the printer's name, or the PDF file's path
+  bool IsPdf() const;           // a PDF file, not a printer
+  // The page bitmap's pixels in `area` (page pixels) go out as a picture, as
+  // they are at the end of the page: for drawing that writes the page's
+  // pixels without a DC call. Nothing outside a page.
+  void KeepAsPicture(const Rect& area);
 
   // The job, with Win32's results: StartDoc a job number > 0, the others
   // > 0; <= 0 on failure (with the last error): out of order, a page bitmap

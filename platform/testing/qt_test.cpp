@@ -14,9 +14,13 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QRegularExpression>
+#include <QHeaderView>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWidget>
 
+#include "gdi/dc.h"
+#include "gdi/recorder.h"
 #include "ui/controls.h"
 #include "ui/qt/native.h"
 
@@ -84,6 +88,82 @@ int ButtonRoom(const QAbstractButton& b) {
   return b.style()->subElementRect(element, &option, &b).width();
 }
 
+std::string Utf8(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())).toStdString();
+}
+
+// The dialog's control that holds a window (the window itself for a control).
+HWND ControlOf(HWND dialog, HWND window) {
+  while (window && GetParent(window) && GetParent(window) != dialog) window = GetParent(window);
+  return window;
+}
+
+// Texts that the layer's own painting draws cut: each text call of a DC
+// whose text runs past its rectangle (DrawText, ExtTextOut with
+// ETO_CLIPPED) or past the DC's clip box, measured with the DC's font as
+// the call finds it.
+class TextCutRecorder final : public DcRecorder {
+ public:
+  TextCutRecorder(HWND dialog, std::vector<std::string>& cuts) : dialog_(dialog), cuts_(cuts) {}
+  // The window being painted: the one a memory DC's text belongs to.
+  void Painting(HWND window) { painting_ = window; }
+
+  void Record(const DcCall& c) override {
+    if (c.inPath || !c.dc) return;
+    if (c.op == DcOp::DrawText) {
+      std::u16string text = c.text;
+      if (!(c.flags & DT_NOPREFIX)) text = Shown(QString::fromStdU16String(text)).toStdU16String();
+      int need = 0;
+      std::size_t start = 0;
+      for (std::size_t i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u'\n') continue;
+        need = std::max(need, Width(c.dc, std::u16string_view(text).substr(start, i - start)));
+        start = i + 1;
+      }
+      Check(c, text, need, c.rect.right - c.rect.left);
+      return;
+    }
+    if (c.op != DcOp::TextOut && c.op != DcOp::ExtTextOut) return;
+    if (c.points.empty() || (c.textAlign & TA_UPDATECP) || c.font.lfEscapement != 0) return;
+    const int need = Width(c.dc, c.text);
+    int left = c.points[0].x;
+    if ((c.textAlign & TA_CENTER) == TA_CENTER) left -= need / 2;
+    else if (c.textAlign & TA_RIGHT) left -= need;
+    Rect room;
+    c.dc->GetClipBox(&room);
+    if (c.op == DcOp::ExtTextOut && (c.flags & ETO_CLIPPED)) {
+      room.left = std::max(room.left, std::min(c.rect.left, c.rect.right));
+      room.right = std::min(room.right, std::max(c.rect.left, c.rect.right));
+    }
+    const int shown = std::min(left + need, room.right) - std::max(left, room.left);
+    if (shown < need) Check(c, c.text, need, std::max(0, shown));
+  }
+
+ private:
+  static int Width(HDC dc, std::u16string_view text) {
+    Size size;
+    return dc->GetTextExtentPoint32(text.data(), static_cast<int>(text.size()), &size) ? size.cx : 0;
+  }
+  void Check(const DcCall& c, const std::u16string& text, int need, int room) {
+    if (need <= room || text.find_first_not_of(u' ') == std::u16string::npos) return;
+    const HWND window = c.hwnd ? c.hwnd : painting_;
+    const HWND control = ControlOf(dialog_, window);
+    char16_t kind[64] = {};
+    GetClassName(window, kind, 64);
+    cuts_.push_back("control " + std::to_string(GetDlgCtrlID(control)) + " (" + Utf8(kind) + ") \"" + Utf8(text) +
+                    "\" needs " + std::to_string(need) + " pixels, has " + std::to_string(room));
+  }
+
+  HWND dialog_;
+  HWND painting_ = nullptr;
+  std::vector<std::string>& cuts_;
+};
+
+BOOL CollectWindow(HWND window, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> CutTexts(HWND dialog) {
@@ -123,8 +203,31 @@ std::vector<std::string> CutTexts(HWND dialog) {
       const int height = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text).height();
       if (word > room.width()) report(control, text, word, room.width());
       else if (height > room.height()) report(control, text + " (height)", height, room.height());
+    } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+      // A list view's column headings, inside the style's margins of a section.
+      const QHeaderView* header = tree->header();
+      const int margin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+      const QFontMetrics hm(header->font());
+      for (int i = 0; i < tree->columnCount() && !tree->isHeaderHidden(); ++i) {
+        const QString text = tree->headerItem()->text(i);
+        const int need = hm.horizontalAdvance(text), room = header->sectionSize(i) - margin;
+        if (!text.isEmpty() && need > room) report(control, text, need, room);
+      }
     }
   }
+  // What the layer paints itself: every window inside the dialog painted
+  // once more, its text calls measured.
+  std::vector<HWND> windows;
+  EnumChildWindows(dialog, &CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  TextCutRecorder recorder(dialog, cuts);
+  SetRecorderForNewDcs(&recorder);
+  for (HWND window : windows) {
+    if (!IsWindowVisible(window)) continue;
+    recorder.Painting(window);
+    InvalidateRect(window, nullptr, true);
+    UpdateWindow(window);
+  }
+  SetRecorderForNewDcs(nullptr);
   return cuts;
 }
 

@@ -43,8 +43,13 @@ int CountColour(const QImage& image, COLORREF colour, int top = 0, int bottom = 
 // the pixels it has. Push buttons, check boxes and radio buttons are measured
 // inside the style's room for their label, single-line labels across their
 // width, word-wrapped labels by their height and longest word, group boxes
-// by their title. Picture buttons (a bitmap or icon given, or the BS_BITMAP or
-// BS_ICON style) show no text and are skipped.
+// by their title, list views' column headings inside their sections. Picture
+// buttons (a bitmap or icon given, or the BS_BITMAP or BS_ICON style) show no
+// text and are skipped. What the layer paints itself (owner-drawn lists and
+// cells, header controls, an engine grid's headings and cells, status bar
+// panes, property rows) is measured by painting every window inside the
+// dialog once more: each text call that runs past its rectangle or the DC's
+// clip box is reported with the control that holds it.
 std::vector<std::string> CutTexts(HWND dialog);
 
 }  // namespace os::testing

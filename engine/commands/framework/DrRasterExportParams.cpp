@@ -18,3 +18,15 @@ void InitRasterExport(DrRasterExportParams& params) {
     const std::u16string& folder = LastFolder();
     params.SetDefaultFileName(folder.empty() ? u"." : folder.c_str());
 }
+
+CGeRect GrowExportExtents(const CGeRect& extents, double pixelsPerUnit) {
+    constexpr double kMarginPixels = 2.0;
+    CGeRect r = extents;
+    if (!(pixelsPerUnit > 0.0)) return r;
+    const double m = kMarginPixels / pixelsPerUnit;
+    r.xmin -= m;
+    r.ymin -= m;
+    r.xmax += m;
+    r.ymax += m;
+    return r;
+}

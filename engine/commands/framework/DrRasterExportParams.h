@@ -23,3 +23,11 @@ struct DrRasterExportParams {
 // Clears the record; its file is "Image001.bmp" in the engine's last-used
 // folder ("LASTDIR"), in the current folder while that is empty.
 void InitRasterExport(DrRasterExportParams& params);
+
+// The exported region of a picture of the extents: the extents grown by a
+// margin of a few pixels on every side. An entity on the extents' edge (a
+// text's lowest stroke, a line, a hatch's outline) is drawn into the pixels
+// beside the edge, and those of the right and lower edges would lie outside
+// the picture. The dialog shows the size of this region and the export draws
+// it, so the size announced is the size written.
+CGeRect GrowExportExtents(const CGeRect& extents, double pixelsPerUnit);

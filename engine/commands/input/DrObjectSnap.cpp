@@ -263,6 +263,8 @@ bool SnapPoint(DrWindow& w, const CGePoint& p, CGePoint& out, bool click) {
                 out = q;
                 return true;
             }
+            // Nothing to snap to here: no marker stays where the last snap was.
+            w.Cursor().lastSnapKind = 0;
         }
         if (hasBase) {
             const int32_t override = osnap ? osnap->GetOverride() : 0;

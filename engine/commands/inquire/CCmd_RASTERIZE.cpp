@@ -38,22 +38,6 @@ std::u16string ExportFailure(const DrRasterExportParams& p, const CGeRect& rect)
     return std::u16string(u"The file \"") + p.fileName + u"\" could not be written.";
 }
 
-// The region drawn into the picture. The extents are grown by a margin of a
-// few pixels on every side: an entity on the extents' edge (a text's lowest
-// stroke, a line, a hatch's outline) is drawn into the pixels beside the
-// edge, and those of the right and lower edges would lie outside the picture.
-CGeRect ExportedRect(const DrRasterExportParams& p) {
-    constexpr double kMarginPixels = 2.0;
-    CGeRect r = p.rect;
-    if (p.region != DrRasterExportParams::kExtents || !(p.pixelsPerUnit > 0.0)) return r;
-    const double m = kMarginPixels / p.pixelsPerUnit;
-    r.xmin -= m;
-    r.ymin -= m;
-    r.xmax += m;
-    r.ymax += m;
-    return r;
-}
-
 }  // namespace
 
 CCmd_RASTERIZE::CCmd_RASTERIZE(DrWindow* window)
@@ -70,7 +54,10 @@ bool CCmd_RASTERIZE::Start(uint32_t) {
     if (answer == kDialogExport) {
         char16_t text[600];
         std::u16string problem = ImageSaveProblem(p.fileName);
-        const CGeRect rect = ExportedRect(p);
+        // The extents as the window has them now, grown as the dialog showed them.
+        const CGeRect rect = p.region == DrRasterExportParams::kExtents
+                                 ? GrowExportExtents(window->ExtentsRect(), p.pixelsPerUnit)
+                                 : p.rect;
         if (problem.empty() && p.pixelsPerUnit > 0.0 && window->RenderToFile(rect, 1.0 / p.pixelsPerUnit, p.fileName)) {
             FormatLangText(text, std::size(text), u"RASTER_OK", p.fileName);
             window->MessageBox(text, os::MB_OK | os::MB_ICONINFORMATION);

@@ -17,6 +17,7 @@
 #include "gdi/recorder.h"
 #include "geometry/CGePointSet.h"
 #include "gdi/tests/canvas.h"
+#include "view/DrViewOptions.h"
 
 namespace {
 
@@ -159,6 +160,27 @@ TEST_F(ObjectSnapTest, ACandidateOutsideTheApertureIsMarkedOnAMoveAndTakenOnAPre
     EXPECT_TRUE(ok);
     EXPECT_EQ(p.x, 97.0);
     EXPECT_EQ(p.y, 0.0);
+}
+
+// The marker follows the snap: where nothing is in reach any more the
+// overlay draws no marker, not the last one again.
+TEST_F(ObjectSnapTest, TheMarkerGoesWhenNothingIsInReach) {
+    Line({0, 0}, {100, 0});
+    window->View().basePoint = {0, 50};
+    window->Aids().osnap->SetModes(DrOsnap::kEndpoint);
+    window->Aids().osnap->SetOn(true);
+    window->Commands().pickMode = 0;  // pointing: the overlay draws the cursor marks
+    auto markerPixels = [&](CGePoint p) {
+        bool ok = false;
+        Snap(p, false, ok);
+        os::testing::Canvas canvas(int(window->PixelWidth()), int(window->PixelHeight()));
+        const os::Point px = window->ToPixel(p.x, p.y);
+        window->DrawOverlays(canvas.dc, px.x, px.y, 0, 0);
+        return canvas.Count(ViewOptions().snapMarkerColor);
+    };
+    EXPECT_GT(markerPixels({98, 1}), 0);
+    EXPECT_EQ(markerPixels({50, 40}), 0);
+    EXPECT_GT(markerPixels({98, 1}), 0);
 }
 
 TEST_F(ObjectSnapTest, OrthoConstrainsByTheLargerOffset) {

@@ -50,7 +50,8 @@ struct RasterExportState {
 
 CGeRect RegionRect() {
     const DrRasterExportParams& p = *g_export.params;
-    if (p.region == DrRasterExportParams::kExtents && g_export.window) return g_export.window->ExtentsRect();
+    if (p.region == DrRasterExportParams::kExtents && g_export.window)
+        return GrowExportExtents(g_export.window->ExtentsRect(), g_export.typedPixelsPerUnit);
     if (p.region == DrRasterExportParams::kDisplay && g_export.window) return g_export.window->VisibleRect();
     return p.rect;
 }

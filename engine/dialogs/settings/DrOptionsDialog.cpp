@@ -224,7 +224,8 @@ namespace dlg {
 void RunOptionsDialog(DrWindow* window) {
     if (!window) return;
     g_options.window = window;
-    const DrManagerColumn columns[2] = {{0, u"DG_OPT_H_NAME", 150, 0}, {1, u"DG_OPT_H_VALUE", 120, 3}};
+    // Wide enough for the longest property name ("Display system cursor (arrow)").
+    const DrManagerColumn columns[2] = {{0, u"DG_OPT_H_NAME", 180, 0}, {1, u"DG_OPT_H_VALUE", 120, 3}};
     CWvCtrlGrid& grid = Sheet().m_grid;
     DeclareGridColumns(grid, columns, g_options.widths);
     grid.SetCellPainter(&PaintCell);

@@ -52,10 +52,11 @@ enum Column : int32_t {
 };
 
 constexpr uint32_t kPainted = 259, kText = 256;
+// The colour columns hold a swatch and a name ("Foreground") beside it.
 constexpr DrManagerColumn kColumns[kColumnCount] = {
     {kStatus, u"DG_LAY_H_STATUS", 50, 3},     {kName, u"DG_LAY_H_NAME", 150, 0},
     {kOn, u"DG_LAY_H_ON", 50, kPainted},       {kLock, u"DG_LAY_H_LOCK", 50, kPainted},
-    {kColor, u"DG_LAY_H_COLOR", 80, kPainted}, {kFillColor, u"DG_LAY_H_FCOLOR", 80, kPainted},
+    {kColor, u"DG_LAY_H_COLOR", 90, kPainted}, {kFillColor, u"DG_LAY_H_FCOLOR", 90, kPainted},
     {kLineWidth, u"DG_LAY_H_LW", 80, kText},   {kLinetype, u"DG_LAY_H_LTYPE", 80, kText},
     {kPrint, u"DG_LAY_H_PRINT", 50, kPainted}, {kOsnap, u"DG_LAY_H_OSNAP", 50, kPainted},
     {kObjects, u"DG_LAY_H_OBJS", 50, 1},       {kDescription, u"DG_LAY_H_DESCR", 250, 0},

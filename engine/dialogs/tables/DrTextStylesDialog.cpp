@@ -214,6 +214,8 @@ void TextStylesManager::ShowPreview(DrDbTextStyle* style) {
     m_previewText->SetBackward((style->GetFlags() & kTextStyleBackward) != 0);
     m_previewText->SetUpsideDown((style->GetFlags() & kTextStyleUpsideDown) != 0);
     m_previewText->Regen();
+    // The preview fits the text as it is now: the block's extents follow it.
+    if (m_previewDrawing) SetPreviewExtents(m_preview, m_previewDrawing->GetModelSpace());
     if (m_dialog) InvalidateRect(GetDlgItem(m_dialog, kPreviewPlace), nullptr, true);
 }
 
@@ -397,6 +399,8 @@ const char16_t* DefaultPreviewText() { return u"ABCDefgh1234567890"; }
 CWvCtrlGrid& TextStylesGrid() { return Manager().m_grid; }
 
 DrDbText* TextStylePreviewText() { return Manager().m_previewText; }
+
+DrWindow* TextStylePreviewWindow() { return Manager().m_preview; }
 
 int TextStyleStatusBitmap(const DrDbTextStyle& style) {
     return RecordStatusBitmap(style, 184);

@@ -24,6 +24,8 @@ int TextStyleStatusBitmap(const DrDbTextStyle& style);
 CWvCtrlGrid& TextStylesGrid();
 // The preview's text entity while the dialog is open, else null.
 DrDbText* TextStylePreviewText();
+// The preview's window while the dialog is open, else null.
+DrWindow* TextStylePreviewWindow();
 
 void RegisterTextStylesTemplate();
 

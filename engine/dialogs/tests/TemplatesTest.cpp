@@ -9,10 +9,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "core/os.h"
+#include "commands/framework/DrDialogEntries.h"
+#include "database/drawing/DrDrawing.h"
 #include "dialogs/DrEngineDialogs.h"
+#include "dialogs/settings/DrOptionsDialog.h"
+#include "dialogs/tables/DrLayersDialog.h"
+#include "dialogs/tables/DrLinetypesDialog.h"
+#include "dialogs/tables/DrPointStylesDialog.h"
+#include "dialogs/tables/DrTextStylesDialog.h"
 #include "environment/DrDefaultStrings.h"
 #include "testing/qt_test.h"
 #include "ui/controls.h"
@@ -20,6 +28,7 @@
 #include "ui/msgbox.h"
 #include "ui/qt/native.h"
 #include "ui/script.h"
+#include "view/DrWindow.h"
 
 namespace {
 
@@ -93,6 +102,43 @@ TEST(EngineTemplates, ShownUnderQtAndSaved) {
             },
             0);
     }
+    os::DestroyWindow(owner);
+    EXPECT_TRUE(os::script::Unused().empty());
+    os::script::Reset();
+    os::script::SetFailureHandler(nullptr);
+    os::Shutdown();
+}
+
+// The table managers and the options dialog as they run, their grids
+// filled: every heading, cell and label shown whole.
+TEST(EngineTemplates, TheManagersShowTheirTextsWhole) {
+    ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
+    os::script::Reset();
+    os::script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
+    SetDefaultStrings();
+    RegisterEngineDialogs();
+    os::HWND owner = os::testing::CreateHostWindow(u"Host", 20, 20, 800, 600);
+    DrDrawing drawing;
+    drawing.Reset();
+    DrWindow* window = DrWindow::Create(owner, 0, 0, 0, 400, 300, 0);
+    window->SetBlock(drawing.GetModelSpace(), true);
+    const std::pair<int, std::function<void()>> runs[] = {
+        {kLayersTemplate, [&] { ::RunLayersDialog(window, nullptr); }},
+        {kLinetypesTemplate, [&] { ::RunLinetypesDialog(window); }},
+        {kTextStylesTemplate, [&] { ::RunTextStylesDialog(window); }},
+        {kPointStylesTemplate, [&] { ::RunPointStylesDialog(window); }},
+        {kOptionsTemplate, [&] { ::RunOptionsDialog(window); }},
+    };
+    for (const auto& [id, run] : runs) {
+        os::script::on(id)
+            .run([id](os::HWND dialog) {
+                for (const std::string& cut : os::testing::CutTexts(dialog))
+                    ADD_FAILURE() << "template " << id << ": " << cut;
+            })
+            .close();
+        run();
+    }
+    DrWindow::Delete(window);
     os::DestroyWindow(owner);
     EXPECT_TRUE(os::script::Unused().empty());
     os::script::Reset();

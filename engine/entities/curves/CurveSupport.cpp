@@ -1,5 +1,7 @@
 #include "entities/curves/CurveSupport.h"
 
+#include <cmath>
+
 #include "entities/basic/DrBasicCreate.h"
 
 #include "base/CWvLangTable.h"
@@ -19,6 +21,7 @@
 #include "entities/curves/DrDbSpiral.h"
 #include "entities/curves/DrDbXline.h"
 #include "geometry/CGeInsXform.h"
+#include "geometry/GeAngle.h"
 
 void CurveFinishDerived(DrDbEntity& made, const DrDbEntity& source) {
     made.CopyBaseFrom(source, true, true);
@@ -64,6 +67,18 @@ int CurvePointCount(const CDispBuffer& buffer, double radius, int defaultResolut
     if (k <= uint64_t(t.k128)) return 128;
     if (k <= uint64_t(t.k256)) return 256;
     return 512;
+}
+
+int CurveFinePointCount(const CDispBuffer& buffer, double radius) {
+    constexpr double kChordTolerancePixels = 0.25;
+    constexpr int kFinestTable = 512;
+    if (buffer.m_curveResolution != -1 || buffer.m_resolutionMode == 1 || !(buffer.m_viewScale > 0.0)) return 0;
+    const double pixels = GetPixelLength(radius, buffer.m_chain, buffer.m_viewScale);
+    if (!(pixels > kChordTolerancePixels)) return 0;
+    // A chord of angle a lies r (1 - cos(a / 2)) inside the curve.
+    const double count = kGeTwoPi / (2.0 * std::acos(1.0 - kChordTolerancePixels / pixels));
+    if (!(count > kFinestTable)) return 0;
+    return count >= kCurveFineMaxPoints ? kCurveFineMaxPoints : int(std::ceil(count));
 }
 
 void CurveEmitPart(CDispBuffer& buffer, const CGePoint* points, uint64_t n, uint8_t kind) {

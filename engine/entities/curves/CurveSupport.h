@@ -41,6 +41,13 @@ constexpr DrCurveThresholds kCircleThresholds{10, 25, 60, 180, 540, 1200};
 constexpr DrCurveThresholds kArcThresholds{-1, 20, 60, 180, 500, 1200};
 constexpr DrCurveThresholds kEllipseThresholds{-1, 20, 60, 180, 540, 1200};
 int CurvePointCount(const CDispBuffer& buffer, double radius, int defaultResolution, const DrCurveThresholds& t);
+// The points per full turn that keep every chord of a curve of that radius
+// within a quarter pixel of it at the buffer's view, when that is more than
+// the automatic count's finest 512 (a curve far larger than the view, zoomed
+// in); 0 otherwise, and for a fixed or default resolution. At most
+// kCurveFineMaxPoints.
+constexpr int kCurveFineMaxPoints = 16384;
+int CurveFinePointCount(const CDispBuffer& buffer, double radius);
 
 // Writes one part (caller emptied the buffer), maps it through the buffer's
 // insertion chain and sets the finished-part count.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "base/CWvStream.h"
 #include "database/entity/CDispBuffer.h"
@@ -300,6 +301,18 @@ DrDbEntity* DrDbArc::CloneInto(const DrCreateContext& at) {
 }
 
 void DrDbArc::Tessellate(CDispBuffer& buffer) {
+    if (const int fine = CurveFinePointCount(buffer, radius)) {
+        const int steps = std::max(2, int(std::ceil(fine * std::fabs(included) / kGeTwoPi)));
+        std::vector<CGePoint> pts;
+        pts.reserve(size_t(steps) + 2);
+        for (int j = 0; j <= steps; ++j) {
+            const double a = start + j * included / steps;
+            pts.push_back({cx + radius * std::cos(a), cy + radius * std::sin(a)});
+        }
+        if (sector) pts.push_back(GetCenter());
+        CurveEmitPart(buffer, pts.data(), pts.size(), sector ? CurveClosedKind(*this) : 0);
+        return;
+    }
     const int n = CurvePointCount(buffer, radius, SettingsOf(*this).circleResolution, kArcThresholds);
     CGePoint pts[kArcMaxPoints];
     const uint64_t m = GetPoints(pts, n, true);

@@ -202,6 +202,12 @@ DrDbEntity* DrDbCircle::CloneInto(const DrCreateContext& at) {
 }
 
 void DrDbCircle::Tessellate(CDispBuffer& buffer) {
+    if (const int fine = CurveFinePointCount(buffer, radius)) {
+        std::vector<CGePoint> pts(size_t(fine) + 1);
+        const uint64_t m = CGeCircle::GetPoints(pts.data(), fine, m_startAngle, m_clockwise);
+        CurveEmitPart(buffer, pts.data(), m, CurveClosedKind(*this));
+        return;
+    }
     const int n = CurvePointCount(buffer, radius, SettingsOf(*this).circleResolution, kCircleThresholds);
     CGePoint pts[kCircleMaxPoints];
     uint64_t m = CGeCircle::GetPoints(pts, n, m_startAngle, m_clockwise);

@@ -196,6 +196,37 @@ TEST_F(OverlayTest, AHostAnswerToTheCursorEventKeepsOnlyTheCrosshairAndTexts) {
     EXPECT_EQ(Log()[0].data.object2 != nullptr, true);
 }
 
+// The cursor text stays whole inside the view: beside the right or bottom
+// edge it goes left of or above the cursor.
+TEST_F(OverlayTest, TheCursorTextStaysInsideTheView) {
+    const std::u16string said = u"Opposite corner";
+    said.copy(window->Cursor().text, said.size());
+    window->Cursor().text[said.size()] = 0;
+    struct Case {
+        os::Point cursor;
+        bool left, above;
+    };
+    for (const Case& c : {Case{{400, 300}, false, false}, Case{{790, 300}, true, false}, Case{{400, 595}, false, true},
+                          Case{{795, 598}, true, true}}) {
+        os::testing::Canvas canvas(800, 600);
+        os::DcRecording rec;
+        canvas.dc->SetRecorder(&rec);
+        window->DrawOverlays(canvas.dc, c.cursor.x, c.cursor.y, 0, 0xFF);
+        canvas.dc->SetRecorder(nullptr);
+        const auto texts = rec.Of(os::DcOp::TextOut);
+        ASSERT_EQ(texts.size(), 1u);
+        os::Size extent;
+        os::HGDIOBJ old = canvas.dc->SelectObject(os::GetStockObject(os::DEFAULT_GUI_FONT));
+        canvas.dc->GetTextExtentPoint32(texts[0]->text.c_str(), int(texts[0]->text.size()), &extent);
+        canvas.dc->SelectObject(old);
+        const os::Point at = texts[0]->points[0];
+        EXPECT_LE(at.x + extent.cx, 800) << c.cursor.x;
+        EXPECT_LE(at.y + extent.cy, 600) << c.cursor.y;
+        EXPECT_EQ(at.x < c.cursor.x, c.left) << c.cursor.x;
+        EXPECT_EQ(at.y < c.cursor.y, c.above) << c.cursor.y;
+    }
+}
+
 TEST_F(OverlayTest, AMouseMoveDrawsOverTheLastPictureWithoutRepainting) {
     static int paints = 0;
     paints = 0;

@@ -16,6 +16,7 @@
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/create/DrBlockCreate.h"
+#include "entities/create/DrRefTextCreate.h"
 #include "entities/raster/CWvDib.h"
 #include "gdi/recorder.h"
 #include "gdi/tests/canvas.h"
@@ -143,6 +144,31 @@ TEST_F(PrintTest, APrintedBulgeIsAnArc) {
         for (int y = 536; y <= 546; ++y) darkest = std::min(darkest, page.At(298, y));
         EXPECT_LT(darkest, 128) << raster;
         EXPECT_GT(page.At(298, 421), 200) << raster;  // no chord
+    }
+}
+
+// A PDF file holds the drawing as vectors, whatever the raster option: its
+// window texts as text that can be searched, its lines as stroked paths, no
+// picture of the page.
+TEST_F(PrintTest, APdfHoldsTheTextsAsTextAndTheLinesAsPaths) {
+    AddLine(model, {20, 148.5}, {190, 148.5});
+    ASSERT_NE(AddTextWin2(model, u"Column C12", {20, 200}, 0, 10, 1, 0), nullptr);
+    for (bool raster : {false, true}) {
+        PrinterSettings().rasterOn = raster;
+        const std::filesystem::path pdf = folder / "texts.pdf";
+        auto device = os::PrintDevice::CreatePdf(pdf.u16string(), os::PageSetup{});
+        ASSERT_TRUE(device);
+        ASSERT_TRUE(window->Print(*device, params)) << raster;
+        device.reset();
+        const std::string text = RunCommand("pdftotext '" + pdf.string() + "' -");
+        EXPECT_NE(text.find("Column C12"), std::string::npos) << raster << ": " << text;
+        const std::string svg = RunCommand("pdftocairo -svg '" + pdf.string() + "' -");
+        ASSERT_NE(svg.find("<svg"), std::string::npos);
+        EXPECT_EQ(svg.find("<image"), std::string::npos) << raster;
+        EXPECT_NE(svg.find("stroke:rgb(0%,0%,0%)"), std::string::npos) << raster << ": the line as a black stroke";
+        const Grey page = RenderPage(pdf);
+        ASSERT_EQ(page.width, 595);
+        EXPECT_LT(page.At(300, 421), 128) << raster;
     }
 }
 

@@ -368,14 +368,17 @@ class HostWidget final : public QWidget {
 // window, a caption-less popup (a tip, a drop-down) is shown by the server
 // alone, above everything, and never takes the focus. Qt writes
 // WM_TRANSIENT_FOR only for those kinds, so a plain owned window is a dialog
-// too.
+// too. A dialog box (a message box among them) is a dialog even without an
+// owner: the window manager gives it no minimise or maximise button unless
+// its style asks for them.
 Qt::WindowFlags TopLevelFlags(const WindowData& w, bool owned) {
   const bool captioned = (w.style & WS_CAPTION) == WS_CAPTION;
   const bool popup = (w.style & WS_POPUP) != 0;
+  const bool dialogBox = w.cls && w.cls->key == u"#32770";
   Qt::WindowFlags flags = Qt::Window;
   if (w.exStyle & WS_EX_TOOLWINDOW) flags = Qt::Tool;
   else if (owned && popup && !captioned) flags = Qt::ToolTip;
-  else if (owned) flags = Qt::Dialog;
+  else if (owned || dialogBox) flags = Qt::Dialog;
   if (popup && !captioned) flags |= Qt::FramelessWindowHint;
   if (flags != Qt::ToolTip && (flags & Qt::Dialog) == Qt::Dialog) {
     flags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;

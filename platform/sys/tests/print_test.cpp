@@ -193,6 +193,46 @@ TEST(PrintDevice, PrintsAOnePagePdfOfThePageSizeWithTheDrawing) {
   EXPECT_GT(page.At(5, 5), 192);
 }
 
+// A page goes out as vectors: its text can be found in the file, its lines
+// are paths, and a picture blitted onto it stays one picture of its own size.
+TEST(PrintDevice, APdfPageKeepsTextsAsTextAndPicturesAsPictures) {
+  headless::Session session;
+  TempFolder t;
+  const auto pdf = t / "vectors.pdf";
+  auto device = PrintDevice::CreatePdf(pdf.u16string(), A4WithMargins());
+  ASSERT_NE(device, nullptr);
+  ASSERT_GT(device->StartDoc(u"Vectors"), 0);
+  ASSERT_GT(device->StartPage(), 0);
+  HDC dc = device->Dc();
+  const Point line[] = {{300, 300}, {1800, 300}, {1800, 900}};
+  dc->Polyline(line, 3);
+  dc->SetBkMode(TRANSPARENT);
+  dc->TextOut(300, 1200, u"Beam B7 HEA 200", -1);
+  HDC memory = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, 40, 30);
+  HGDIOBJ old = memory->SelectObject(bitmap);
+  const Rect all{0, 0, 40, 30};
+  memory->FillRect(&all, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+  dc->BitBlt(600, 1500, 40, 30, memory, 0, 0, SRCCOPY);
+  memory->SelectObject(old);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ASSERT_GT(device->EndPage(), 0);
+  ASSERT_GT(device->EndDoc(), 0);
+
+  if (!Have(FERRO_PDFTOPPM)) GTEST_SKIP() << "poppler's tools are not installed";
+  const std::string bin = std::filesystem::path(FERRO_PDFTOPPM).parent_path().string() + "/";
+  EXPECT_NE(RunCommand(bin + "pdftotext '" + pdf.string() + "' -").find("Beam B7 HEA 200"), std::string::npos);
+  const std::string svg = RunCommand(bin + "pdftocairo -svg '" + pdf.string() + "' -");
+  EXPECT_NE(svg.find("stroke:rgb(0%,0%,0%)"), std::string::npos) << "the polyline as a stroked path";
+  // pdfimages -list: two heading lines, then one line per picture with its size.
+  const std::string images = RunCommand(bin + "pdfimages -list '" + pdf.string() + "'");
+  std::size_t lines = 0;
+  for (char c : images) lines += c == '\n';
+  EXPECT_EQ(lines, 3u) << images;
+  EXPECT_NE(images.find("    40    30"), std::string::npos) << images;
+}
+
 TEST(PrintDevice, EachPageOfTheDocumentIsWritten) {
   headless::Session session;
   TempFolder t;

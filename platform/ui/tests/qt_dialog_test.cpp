@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include "fixture.h"
+#include "ui/msgbox.h"
 #include "ui/menu.h"
 #include "ui/qt/native.h"
 
@@ -76,6 +77,35 @@ TEST_F(QtDialogs, WidgetsMirrorTheControlsAndClickingTheOkWidgetEndsWithOne) {
   EXPECT_TRUE(clicked);
   EXPECT_EQ(run.name, u"Beam 1");
   EXPECT_TRUE(run.snap);
+}
+
+// Dialog boxes and message boxes are dialogs to the desktop, owned or not:
+// no minimise or maximise button.
+TEST_F(QtDialogs, DialogAndMessageBoxesHaveNoMinimiseOrMaximiseButton) {
+  auto dialogKind = [](HWND window) {
+    const QWidget* host = ui::HostWidget(window);
+    ASSERT_NE(host, nullptr);
+    const Qt::WindowFlags flags = host->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+  };
+  script::on(kTestDialog).run(dialogKind).click(IDCANCEL);
+  TestDialogRun run;
+  EXPECT_EQ(RunTestDialog(run), IDCANCEL);
+  for (const char16_t* caption : {u"Unowned", u"Owned"}) {
+    WNDCLASSEX wc;
+    wc.lpfnWndProc = &DefWindowProc;
+    wc.lpszClassName = u"BoxOwner";
+    RegisterClassEx(&wc);
+    const HWND owner = caption[0] == u'O' ? CreateWindowEx(0, u"BoxOwner", u"Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                                           10, 10, 300, 200, nullptr, nullptr, nullptr, nullptr)
+                                          : nullptr;
+    script::on(caption).run(dialogKind).click(IDOK);
+    MessageBox(owner, u"Saved.", caption, MB_OK);
+    if (owner) DestroyWindow(owner);
+  }
 }
 
 TEST_F(QtDialogs, TypingIntoTheNativeEditSendsEnChangeToTheProcedure) {

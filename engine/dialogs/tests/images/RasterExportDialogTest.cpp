@@ -1,8 +1,11 @@
 // The raster export dialog over a headless CAD window.
 #include "tests/DialogTestSupport.h"
 #include "commands/framework/DrRasterExportParams.h"
+#include "commands/inquire/CCmd_RASTERIZE.h"
 #include "dialogs/frame/DrDialogFrame.h"
 #include "dialogs/images/DrRasterExportDialog.h"
+#include "entities/raster/CWvDib.h"
+#include "sys/tests/temp_folder.h"
 #include "ui/msgbox.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
@@ -46,13 +49,13 @@ TEST_F(RasterExportDialogTest, ImageSizeFromResolutionAndRegion) {
         })
         .type(kResolution, u"254")
         .run([](os::HWND d) { EXPECT_EQ(ItemText(d, kSize), u"Size = 1000 x 500 pixels"); })
-        .check(kExtents)
+        .check(kExtents)  // 40 x 30 units and a margin of 2 pixels on every side
         .run([](os::HWND d) {
-            EXPECT_EQ(ItemText(d, kSize), u"Size = 400 x 300 pixels");
+            EXPECT_EQ(ItemText(d, kSize), u"Size = 404 x 304 pixels");
             EXPECT_FALSE(os::IsWindowEnabled(os::GetDlgItem(d, kPick)));
         })
         .check(kRect)  // the rectangle now holds the extents
-        .run([](os::HWND d) { EXPECT_EQ(ItemText(d, kSize), u"Size = 400 x 300 pixels"); })
+        .run([](os::HWND d) { EXPECT_EQ(ItemText(d, kSize), u"Size = 404 x 304 pixels"); })
         .type(kFile, u"/tmp/plan.svg")
         .click(kDlgOk)  // refused with the reason: the dialog stays
         .type(kFile, u"/tmp/plan.bmp")
@@ -65,7 +68,7 @@ TEST_F(RasterExportDialogTest, ImageSizeFromResolutionAndRegion) {
     EXPECT_NE(refusal.find(u"\"/tmp/plan.svg\" is not a raster image type"), std::u16string::npos) << "the reason";
     EXPECT_DOUBLE_EQ(params.pixelsPerUnit, 10.0);
     EXPECT_EQ(params.region, DrRasterExportParams::kRectangle);
-    EXPECT_DOUBLE_EQ(params.rect.xmax, 40.0);
+    EXPECT_DOUBLE_EQ(params.rect.xmax, 40.2);
     EXPECT_EQ(std::u16string(params.fileName), u"/tmp/plan.bmp");
 }
 
@@ -116,4 +119,29 @@ TEST_F(RasterExportDialogTest, HelpButtonAndItsHiding) {
     EXPECT_EQ(HelpLog()[0].window, window);
     EXPECT_EQ(HelpLog()[0].topic, 2);
     EXPECT_FALSE(EventsEnabled());
+}
+
+// The picture of the extents is as large as the dialog said it would be:
+// the margin around the extents is in the size shown.
+TEST_F(RasterExportDialogTest, TheExtentsPictureHasTheSizeTheDialogShows) {
+    const os::testing::TempFolder folder;
+    const std::u16string file = (folder / "extents.bmp").u16string();
+    CCmd_RASTERIZE command(window);
+    command.exportParams->region = DrRasterExportParams::kExtents;
+    command.exportParams->pixelsPerUnit = 38.125;  // the extents alone: 1525 x 1143.75 pixels
+    std::u16string shown;
+    os::script::on(kRasterExportTemplate)
+        .run([&](os::HWND d) { shown = ItemText(d, kSize); })
+        .type(kFile, file)
+        .click(kDlgOk);
+    std::u16string told;
+    os::script::on(u"Error")  // no caption is set up here: the box's own
+        .run([&](os::HWND box) { told = os::GetWindowTextString(os::GetDlgItem(box, os::kMessageBoxText)); })
+        .click(os::IDOK);
+    EXPECT_FALSE(command.Start(0));
+    EXPECT_EQ(told.find(u"Raster image was saved"), 0u) << std::string(told.begin(), told.end());
+    CWvDib picture;
+    ASSERT_TRUE(picture.LoadFile(file.c_str()));
+    const std::string size = std::to_string(picture.GetWidth()) + " x " + std::to_string(picture.GetRowCount());
+    EXPECT_EQ(shown, u"Size = " + std::u16string(size.begin(), size.end()) + u" pixels");
 }

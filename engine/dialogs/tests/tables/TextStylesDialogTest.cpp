@@ -50,6 +50,30 @@ protected:
 
 }  // namespace
 
+// The preview shows the whole sample, fitted to its box: the text's extents
+// lie inside the view and fill most of its width.
+TEST_F(TextStylesDialogTest, ThePreviewFitsTheSampleToItsBox) {
+    auto fitted = [](os::HWND d) {
+        os::UpdateWindow(os::GetDlgItem(d, 107));
+        DrWindow* preview = dlg::TextStylePreviewWindow();
+        ASSERT_NE(preview, nullptr);
+        const CGeRect& text = dlg::TextStylePreviewText()->GetExtents();
+        const CGeRect& view = preview->VisibleRect();
+        ASSERT_GT(text.GetWidth(), 0.0);
+        EXPECT_TRUE(text.xmin >= view.xmin && text.xmax <= view.xmax && text.ymin >= view.ymin &&
+                    text.ymax <= view.ymax)
+            << "text " << text.xmin << ".." << text.xmax << " in " << view.xmin << ".." << view.xmax;
+        EXPECT_GT(std::max(text.GetWidth() / view.GetWidth(), text.GetHeight() / view.GetHeight()), 0.9);
+    };
+    os::script::on(kTextStylesTemplate)
+        .run(fitted)
+        .type(108, u"A much longer sample than the default one")
+        .click(109)
+        .run(fitted)
+        .click(kDlgCancel);
+    EXPECT_FALSE(dlg::RunTextStylesDialog(window));
+}
+
 TEST_F(TextStylesDialogTest, DefaultsAndTheRememberedPreviewText) {
     EXPECT_EQ(std::u16string(dlg::DefaultPreviewText()).size(), 18u);
     os::script::on(kTextStylesTemplate)

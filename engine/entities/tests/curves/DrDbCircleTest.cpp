@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "CurveTestSupport.h"
@@ -102,6 +103,52 @@ TEST_F(CircleTest, OutlineStartsAtTheStartAngle) {
     c->Tessellate(f);
     EXPECT_EQ(f.m_pointCount, 8);
     EXPECT_EQ(f.m_partKinds[0], 15);
+}
+
+// How far, in pixels, the outline's chords come inside the circle.
+double ChordDepthPixels(const CDispBuffer& b, double cx, double cy, double r, double pixel, bool closed) {
+    double depth = 0.0;
+    const int64_t n = b.m_pointCount;
+    for (int64_t i = 0; i + (closed ? 0 : 1) < n; ++i) {
+        const CGePoint& p = b.m_points[size_t(i)];
+        const CGePoint& q = b.m_points[size_t((i + 1) % n)];
+        depth = std::max(depth, (r - std::hypot((p.x + q.x) / 2 - cx, (p.y + q.y) / 2 - cy)) / pixel);
+    }
+    return depth;
+}
+
+// Zoomed in, a circle and an arc far larger than the view keep every chord
+// within a quarter pixel of the curve; where the counts of 512 points and
+// fewer do that, they are kept.
+TEST_F(CircleTest, ZoomedInCurvesStayRound) {
+    struct Case {
+        double radiusPixels;
+        int64_t circlePoints;  // 0: as many as the quarter pixel needs
+    };
+    for (const Case& k : {Case{1000, 256}, Case{10000, 512}, Case{1e5, 0}, Case{3e6, 0}}) {
+        const double pixel = 10.0 / k.radiusPixels;
+        DrDbCircle* c = NewCircle(3, 4, 10);
+        CDispBuffer& b = TestBuffer();
+        b.m_viewScale = pixel;
+        c->Tessellate(b);
+        ASSERT_EQ(b.m_partCount, 1);
+        if (k.circlePoints)
+            EXPECT_EQ(b.m_pointCount, k.circlePoints) << k.radiusPixels;
+        else
+            EXPECT_GT(b.m_pointCount, 512) << k.radiusPixels;
+        EXPECT_LE(ChordDepthPixels(b, 3, 4, 10, pixel, true), k.circlePoints ? 1.0 : 0.25) << k.radiusPixels;
+
+        DrDbArc* a = AddArcTo(&block, {3, 4}, 10, 0.5, -kGePi);
+        a->Regen();
+        CDispBuffer& ab = TestBuffer();
+        ab.m_viewScale = pixel;
+        a->Tessellate(ab);
+        ASSERT_EQ(ab.m_partCount, 1);
+        EXPECT_LE(ChordDepthPixels(ab, 3, 4, 10, pixel, false), k.circlePoints ? 1.0 : 0.25) << k.radiusPixels;
+        const CGePoint& last = ab.m_points[size_t(ab.m_pointCount - 1)];
+        EXPECT_NEAR(last.x, 3 + 10 * std::cos(0.5 - kGePi), 1e-9);
+        EXPECT_NEAR(last.y, 4 + 10 * std::sin(0.5 - kGePi), 1e-9);
+    }
 }
 
 TEST_F(CircleTest, SplitFollowsTheSense) {
