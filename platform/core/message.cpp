@@ -331,6 +331,8 @@ HWND SetFocus(HWND hwnd) {
   if (old && IsWindow(old)) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(hwnd), 0);
   if (hwnd && !IsWindow(hwnd)) return nullptr;
   s.focus = hwnd;
+  if (hwnd)
+    if (WindowData* top = Find(GetAncestor(hwnd, GA_ROOT))) top->lastFocus = hwnd;
   s.backend->FocusChanged(hwnd);
   if (hwnd) SendMessage(hwnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(old), 0);
   return IsWindow(old) ? old : nullptr;

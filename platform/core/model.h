@@ -53,6 +53,7 @@ struct WindowData {
   WNDPROC proc = nullptr;
   HWND parent = nullptr;  // the parent of a child window
   HWND owner = nullptr;   // the owner of a top-level window
+  HWND lastFocus = nullptr;    // a top-level window's child that had the focus last
   std::vector<HWND> children;  // bottom of the z-order first
   DWORD style = 0;
   DWORD exStyle = 0;

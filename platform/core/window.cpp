@@ -712,7 +712,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) {
         const HWND focus = GetFocus();
-        if (!focus || !InSubtree(hwnd, focus)) SetFocus(hwnd);
+        if (!focus || !InSubtree(hwnd, focus)) {
+          // The child that had the focus when the window was active last
+          // takes it again (the drawing, after a dialog or tool window).
+          const HWND last = w->lastFocus;
+          const bool back = last && last != hwnd && IsWindow(last) && InSubtree(hwnd, last) && IsWindowVisible(last) &&
+                            IsEnabledForInput(last);
+          SetFocus(back ? last : hwnd);
+        }
       }
       return 0;
     case WM_SYSCOMMAND:
@@ -1062,7 +1069,11 @@ HWND DeepestChildAt(HWND hwnd, Point screen) {
     if (!c || !(c->style & WS_VISIBLE) || (c->style & WS_DISABLED)) continue;
     Rect r;
     GetWindowRect(*it, &r);
-    if (ContainsPoint(r, screen)) return DeepestChildAt(*it, screen);
+    if (!ContainsPoint(r, screen)) continue;
+    // A child that answers HTTRANSPARENT (a label, a group box) leaves the
+    // point to what lies beneath it, as Win32 does.
+    if (SendMessage(*it, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT) continue;
+    return DeepestChildAt(*it, screen);
   }
   return hwnd;
 }

@@ -80,6 +80,11 @@ LRESULT Button::Proc(UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     }
     case BM_CLICK: Click(); return 0;
+    case WM_NCHITTEST:
+      // A group box frames its controls and leaves the mouse to them and to
+      // the dialog beneath.
+      if (Kind() == BS_GROUPBOX) return HTTRANSPARENT;
+      return Control::Proc(msg, wp, lp);
     case BM_SETIMAGE: {
       const LRESULT old = reinterpret_cast<LRESULT>(image_);
       image_ = reinterpret_cast<HANDLE>(lp);

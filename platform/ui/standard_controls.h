@@ -158,25 +158,43 @@ class ComboBox final : public Control {
   void OnViewInput(ViewEvent e, LPARAM value) override;
   LRESULT DialogCode() const override;
   void Paint(Dc& dc, const Rect& client) override;
-  bool WantsNativeView() const override { return !OwnerDraw(); }
+  // Owner-drawn combo boxes get a view too, which shows only their field;
+  // the field itself is painted by the model.
+  bool ViewShows() const override { return view && !OwnerDraw(); }
 
   bool OwnerDraw() const { return (Style() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0; }
   bool DropList() const { return (Style() & 0x3) == CBS_DROPDOWNLIST; }
   int CurSel() const { return cur_; }
   bool Dropped() const { return dropped_; }
+  // The field's height: the window below it belongs to the dropped list.
+  int FieldHeight() const { return fieldHeight_ + 4; }
+  // The layer's own window of the dropped list (null while none is shown;
+  // a native view shows its own).
+  HWND ListWindow() const { return dropped_ ? listWindow_ : nullptr; }
   // What picking an entry from the open list does: CBN_DROPDOWN (when the
   // list was closed), CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP.
   void UserPick(int index);
   // What typing into the edit field does: CBN_EDITUPDATE, CBN_EDITCHANGE.
   void UserType(std::u16string_view text);
+  // The dropped list window's messages.
+  LRESULT ListProc(HWND list, UINT msg, WPARAM wp, LPARAM lp);
   ItemList list;
 
  private:
   void Select(int index);
-  void ShowDropDown(bool show);
+  void ShowDropDown(bool show, bool showList = true);
+  void ShowList(bool show);
+  void CloseList(bool pick);
+  void SetHot(int index);
+  int ListItemAt(Point client) const;
+  void TypeChar(char16_t c);
   void DeleteItemData(int index);
   int cur_ = -1;
   bool dropped_ = false;
+  HWND listWindow_ = nullptr;
+  int hot_ = -1;  // the highlighted entry of the dropped list
+  int top_ = 0;   // its first shown entry
+  int rows_ = 1;  // its shown entries
   int itemHeight_ = 16;
   int fieldHeight_ = 18;
   int droppedWidth_ = 0;

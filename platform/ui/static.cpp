@@ -32,6 +32,11 @@ LRESULT Static::Proc(UINT msg, WPARAM wp, LPARAM lp) {
     case STM_GETIMAGE:
     case STM_GETICON:
       return reinterpret_cast<LRESULT>(image_);
+    case WM_NCHITTEST:
+      // Without SS_NOTIFY a static takes no mouse input: it goes to the
+      // window beneath (a dialog picking from an owner-drawn field).
+      if (!(Style() & SS_NOTIFY)) return HTTRANSPARENT;
+      return Control::Proc(msg, wp, lp);
     case WM_LBUTTONDOWN:
       if (Style() & SS_NOTIFY) Command(STN_CLICKED);
       return 0;

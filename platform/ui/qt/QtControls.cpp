@@ -7,6 +7,8 @@
 // expects. Owner-drawn controls keep no widget: the back-end shows what
 // their owners painted.
 
+#include <functional>
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QComboBox>
@@ -300,7 +302,13 @@ class StaticView final : public QtView {
 // clicks. The host is masked to the field whenever it is resized.
 class FieldMask final : public QObject {
  public:
-  FieldMask(QWidget* host, QWidget* field) : QObject(host), host_(host), field_(field) { Apply(); }
+  FieldMask(QWidget* host, std::function<int()> fieldHeight)
+      : QObject(host), host_(host), fieldHeight_(std::move(fieldHeight)) {
+    Apply();
+  }
+  void Apply() {
+    if (host_) host_->setMask(QRect(0, 0, host_->width(), fieldHeight_()));
+  }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -309,11 +317,30 @@ class FieldMask final : public QObject {
   }
 
  private:
-  void Apply() {
-    if (host_ && field_) host_->setMask(QRect(0, 0, host_->width(), field_->sizeHint().height()));
-  }
   QPointer<QWidget> host_;
-  QPointer<QWidget> field_;
+  std::function<int()> fieldHeight_;
+};
+
+// An owner-drawn combo box has no widget: its owner paints the field in the
+// model and the layer's own list window shows the dropped list, so its host
+// shows the field alone.
+class OwnerDrawnComboView final : public ControlView {
+ public:
+  explicit OwnerDrawnComboView(ComboBox& c) {
+    auto* host = static_cast<QWidget*>(detail::Find(c.Handle())->view);
+    const HWND h = c.Handle();
+    mask_ = new FieldMask(host, [h, host] {
+      const ComboBox* combo = FindControlAs<ComboBox>(h);
+      return combo ? combo->FieldHeight() : host->height();
+    });
+    host->installEventFilter(mask_);
+  }
+  void Sync() override {
+    if (mask_) mask_->Apply();
+  }
+
+ private:
+  QPointer<FieldMask> mask_;
 };
 
 class ComboView final : public QtView {
@@ -329,7 +356,7 @@ class ComboView final : public QtView {
       });
     w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     static_cast<QVBoxLayout*>(w->parentWidget()->layout())->addStretch(1);
-    w->parentWidget()->installEventFilter(new FieldMask(w->parentWidget(), w));
+    w->parentWidget()->installEventFilter(new FieldMask(w->parentWidget(), [w] { return w->sizeHint().height(); }));
   }
 
  private:
@@ -463,7 +490,7 @@ class TabView final : public QtView {
     });
     w->setAutoFillBackground(false);
     static_cast<QVBoxLayout*>(w->parentWidget()->layout())->addStretch(1);
-    w->parentWidget()->installEventFilter(new FieldMask(w->parentWidget(), w));
+    w->parentWidget()->installEventFilter(new FieldMask(w->parentWidget(), [w] { return w->sizeHint().height(); }));
   }
 
  private:
@@ -580,7 +607,10 @@ std::unique_ptr<ControlView> CreateQtView(Control& control) {
   if (auto* b = dynamic_cast<Button*>(&control)) return std::make_unique<ButtonView>(*b, ButtonView::Make(*b));
   if (auto* e = dynamic_cast<Edit*>(&control)) return std::make_unique<EditView>(*e, EditView::Make(*e));
   if (auto* s = dynamic_cast<Static*>(&control)) return std::make_unique<StaticView>(*s, new QLabel);
-  if (auto* c = dynamic_cast<ComboBox*>(&control)) return std::make_unique<ComboView>(*c, new QComboBox);
+  if (auto* c = dynamic_cast<ComboBox*>(&control)) {
+    if (c->OwnerDraw()) return std::make_unique<OwnerDrawnComboView>(*c);
+    return std::make_unique<ComboView>(*c, new QComboBox);
+  }
   if (auto* l = dynamic_cast<ListBox*>(&control)) return std::make_unique<ListBoxView>(*l, new QListWidget);
   if (auto* v = dynamic_cast<ListView*>(&control)) return std::make_unique<ListViewView>(*v, new QTreeWidget);
   if (auto* t = dynamic_cast<TabControl*>(&control)) return std::make_unique<TabView>(*t, new QTabBar);

@@ -12,6 +12,7 @@
 #include "gdi/gdi.h"
 #include "sys/clipboard.h"
 #include "ui/imagelist.h"
+#include "ui/standard_controls.h"
 
 namespace os::testing {
 namespace {
@@ -123,6 +124,97 @@ TEST_F(Controls, ComboBoxSearchesByPrefixWithoutCaseKeepsItemDataAndNotifiesOnly
   for (const Event& e : Events())
     if (e.code == CBN_SELCHANGE) changes.push_back(e.code);
   EXPECT_EQ(changes.size(), 2u);
+}
+
+TEST_F(Controls, OwnerDrawnComboBoxDropsItsListInAWindowThatTakesClicksAndKeys) {
+  HWND combo = Make(WC_COMBOBOX, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 105, 150, 200);
+  for (const char16_t* s : {u"0", u"1", u"2", u"3"}) SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  SendMessage(combo, CB_SETCURSEL, 1, 0);
+  SetFocus(combo);
+  const auto list = [combo] { return ui::FindControlAs<ui::ComboBox>(combo)->ListWindow(); };
+  const auto drawnItems = [] {
+    std::vector<int> drawn;
+    for (const Event& e : Events())
+      if (e.msg == WM_DRAWITEM && e.code == ODA_DRAWENTIRE) drawn.push_back(e.item);
+    return drawn;
+  };
+
+  // Dropped, the list is an owned popup below the field, drawn by the owner
+  // item by item, and holds the mouse.
+  Events().clear();
+  SendMessage(combo, CB_SHOWDROPDOWN, 1, 0);
+  ASSERT_TRUE(list());
+  Rect field, shown;
+  GetWindowRect(combo, &field);
+  GetWindowRect(list(), &shown);
+  EXPECT_EQ(shown.left, field.left);
+  EXPECT_EQ(shown.top, field.top + static_cast<int>(SendMessage(combo, CB_GETITEMHEIGHT, WPARAM(-1), 0)) + 4);
+  EXPECT_EQ(shown.Height(), 4 * 20 + 2);
+  EXPECT_EQ(GetCapture(), list());
+  UpdateWindow(list());
+  EXPECT_EQ(drawnItems(), (std::vector<int>{0, 1, 2, 3}));
+  EXPECT_EQ(SendMessage(combo, WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, DLGC_WANTALLKEYS);
+
+  // Arrows move the highlight only; Enter picks it and closes the list.
+  Events().clear();
+  headless::KeyPress(VK_DOWN);
+  headless::KeyPress(VK_DOWN);
+  headless::PumpMessages();
+  EXPECT_TRUE(Codes(WM_COMMAND).empty());
+  headless::KeyPress(VK_RETURN);
+  headless::PumpMessages();
+  EXPECT_EQ(Codes(WM_COMMAND), (std::vector<UINT>{CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 3);
+  EXPECT_FALSE(list());
+  EXPECT_FALSE(GetCapture());
+
+  // Escape, or a press outside, closes it and changes nothing.
+  for (bool byEscape : {true, false}) {
+    SendMessage(combo, CB_SHOWDROPDOWN, 1, 0);
+    ASSERT_TRUE(list());
+    Events().clear();
+    if (byEscape) headless::KeyPress(VK_ESCAPE);
+    else headless::Click(parent, 500, 300);
+    headless::PumpMessages();
+    EXPECT_EQ(Codes(WM_COMMAND), (std::vector<UINT>{CBN_SELENDCANCEL, CBN_CLOSEUP})) << byEscape;
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 3);
+    EXPECT_FALSE(list());
+  }
+
+  // A press on the field opens it; the release there keeps it open; a click
+  // on an entry picks that entry.
+  headless::Click(combo, 20, 5);
+  headless::PumpMessages();
+  ASSERT_TRUE(list());
+  Events().clear();
+  headless::Click(list(), 20, 20 + 10);
+  headless::PumpMessages();
+  EXPECT_EQ(Codes(WM_COMMAND), (std::vector<UINT>{CBN_SELCHANGE, CBN_SELENDOK, CBN_CLOSEUP}));
+  EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
+  EXPECT_FALSE(list());
+}
+
+TEST_F(Controls, MouseGoesThroughLabelsGroupBoxesAndTheRoomBelowAComboField) {
+  const auto at = [this](int x, int y) {
+    Point p{x, y};
+    ClientToScreen(parent, &p);
+    return WindowFromPoint(p);
+  };
+  HWND group = CreateWindow(WC_BUTTON, u"Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 10, 10, 300, 200, parent,
+                            ChildId(201), nullptr, nullptr);
+  HWND field = CreateWindow(WC_STATIC, u"", WS_CHILD | WS_VISIBLE | SS_OWNERDRAW, 20, 30, 100, 50, parent, ChildId(202),
+                            nullptr, nullptr);
+  HWND link = CreateWindow(WC_STATIC, u"link", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY, 20, 100, 100, 20, parent,
+                           ChildId(203), nullptr, nullptr);
+  HWND combo = CreateWindow(WC_COMBOBOX, u"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 150, 30, 100, 150, parent,
+                            ChildId(204), nullptr, nullptr);
+  (void)group;
+  (void)field;
+  EXPECT_EQ(at(50, 50), parent) << "an owner-drawn static without SS_NOTIFY";
+  EXPECT_EQ(at(200, 20), parent) << "a group box";
+  EXPECT_EQ(at(50, 110), link) << "a static with SS_NOTIFY";
+  EXPECT_EQ(at(200, 35), combo) << "a combo box's field";
+  EXPECT_EQ(at(200, 120), parent) << "the room of its dropped list";
 }
 
 TEST_F(Controls, OwnerDrawnListBoxMeasuresFirstDrawsRowsAndRedrawsChangedSelections) {
