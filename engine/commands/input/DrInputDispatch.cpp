@@ -535,8 +535,9 @@ void ClearSelection(DrWindow& w, bool ask) {
         }
         if (w.Aids().osnap) w.Aids().osnap->ClearOverride();
         if (w.Aids().polar) w.Aids().polar->SetSegment();
+        // The selection is gone: the panel shows the drawing's rows again.
         if (w.Frame().propWnd && WindowHostHooks().updatePropWnd)
-            WindowHostHooks().updatePropWnd(w.Frame().propWnd, false);
+            WindowHostHooks().updatePropWnd(w.Frame().propWnd, true);
     }
     InputOf(w).menuTarget = nullptr;
     w.Invalidate();

@@ -62,10 +62,10 @@ int32_t AskHost(DrWindow& w, int32_t id, const CGeRect& r, bool shift, bool ctrl
     return raise.Answer();
 }
 
-// After a change of the selection: the property window, the picture and the
-// selection centre.
+// After a change of the selection: the property window (rebuilt for the new
+// selection), the picture and the selection centre.
 void AfterSelectionChange(DrWindow& w, DrDbBlock& block) {
-    if (w.Frame().propWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.Frame().propWnd, false);
+    if (w.Frame().propWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.Frame().propWnd, true);
     if (!DrLiveHandles::Contains(&w, DrLiveKind::Window)) return;
     w.Invalidate();
     CGeRect r;

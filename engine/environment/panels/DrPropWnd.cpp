@@ -210,12 +210,18 @@ void DrPropWnd::Update(bool rebuild) {
         return;
     }
     os::EnableWindow(m_hGroupList, true);
-    if (!rebuild) {
+    // A refresh of a selection that changed since the summary was made would
+    // show rows of entities no longer selected: the summary is made again.
+    DrDbBlock* block = w->GetBlock();
+    const uint64_t changes = block ? block->GetSelSet().GetChangeCount() : 0;
+    if (!rebuild && block == m_summaryBlock && changes == m_summaryChanges) {
         RefreshValues();
         return;
     }
+    m_summaryBlock = block;
+    m_summaryChanges = changes;
     ClearGroups();
-    if (DrDbBlock* block = w->GetBlock()) {
+    if (block) {
         for (DrEntPtr* p = block->GetSelSet().GetFirst(); p; p = p->Next()) {
             DrDbEntity* e = p->entity;
             if (!e) continue;
@@ -847,9 +853,11 @@ os::LRESULT DrPropWnd::GridProc(os::HWND hwnd, os::UINT message, os::WPARAM wPar
         if (live) OnGridKeyDown(os::UINT(wParam));
         return 0;
     case os::WM_COMMAND:
-        if (os::LOWORD(wParam) == kDropListId && os::HIWORD(wParam) == os::CBN_SELCHANGE &&
-            reinterpret_cast<os::HWND>(lParam) == m_hEditor)
+        if (os::LOWORD(wParam) != kDropListId || reinterpret_cast<os::HWND>(lParam) != m_hEditor) return 0;
+        if (os::HIWORD(wParam) == os::CBN_SELCHANGE)
             OnListPick();
+        else if (os::HIWORD(wParam) == os::CBN_SELENDCANCEL)
+            OnListCancel();
         return 0;
     case os::WM_MEASUREITEM: {
         auto* mis = reinterpret_cast<os::MEASUREITEMSTRUCT*>(lParam);

@@ -22,6 +22,7 @@
 #include "base/DrLiveHandles.h"
 #include "core/types.h"
 
+class DrDbBlock;
 class DrDbEntity;
 class DrDrawing;
 class DrPropRowDef;
@@ -158,6 +159,8 @@ public:
     void CloseEditor(bool apply);
     // The open drop-down list took an item.
     void OnListPick();
+    // The open drop-down list closed without taking one.
+    void OnListCancel();
     // The editors' Enter, Escape, Up and Down while one is open.
     void OnEditorKey(os::UINT key);
     void RunAttributeDialog(int row);
@@ -247,6 +250,9 @@ public:
 
 private:
     DrWindow* m_pWindow = nullptr;
+    // The block and its selection's change count when the summary was made.
+    const DrDbBlock* m_summaryBlock = nullptr;
+    uint64_t m_summaryChanges = 0;
     std::unique_ptr<DrPropRow[]> m_rows;
     int32_t m_nRows = 0;
     std::unique_ptr<DrPropGroup[]> m_groups;

@@ -194,9 +194,12 @@ os::LRESULT KeyboardHook(int code, os::WPARAM wParam, os::LPARAM lParam) {
     const bool editing = owner && owner->GetEditor() && os::IsWindow(owner->GetEditor());
     const bool editorKey = wParam == os::VK_TAB || wParam == os::VK_RETURN || wParam == os::VK_ESCAPE ||
                            wParam == os::VK_UP || wParam == os::VK_DOWN;
+    // An open drop-down list takes its own keys: the arrows move in it,
+    // Enter picks, Escape closes it.
+    const bool listShown = editing && os::SendMessage(owner->GetEditor(), os::CB_GETDROPPEDSTATE, 0, 0) != 0;
     // The first event is let through: the release of the key that opened
     // the editor.
-    if (!editing || h.events <= 1 || !editorKey) return os::CallNextHookEx(h.hook, code, wParam, lParam);
+    if (!editing || listShown || h.events <= 1 || !editorKey) return os::CallNextHookEx(h.hook, code, wParam, lParam);
     // Presses and releases alike: after the key closed the editor the next
     // event of it goes on.
     if (owner->GetDrawing()) owner->OnEditorKey(os::UINT(wParam));
@@ -420,6 +423,8 @@ void DrPropWnd::OpenEditor(bool activated) {
         os::SendMessage(m_hEditor, os::WM_SETFONT, font, 0);
         os::ShowWindow(m_hEditor, os::SW_SHOW);
         os::SetFocus(m_hEditor);
+        // The choices show at once: a click or Enter picks one.
+        os::SendMessage(m_hEditor, os::CB_SHOWDROPDOWN, 1, 0);
         return;
     }
     case 5:
@@ -516,7 +521,23 @@ void DrPropWnd::CloseEditor(bool apply) {
         }
     }
     m_hEditor = nullptr;
+    // The keys stay with the panel's rows rather than falling to the window
+    // below.
+    const bool focused = os::GetFocus() == editor;
     if (os::IsWindow(editor)) os::DestroyWindow(editor);
+    if (focused && m_hGrid) os::SetFocus(m_hGrid);
+}
+
+void DrPropWnd::OnListCancel() {
+    // The list closed without a pick (Escape, a press outside it): the
+    // editor goes, after the list's own message.
+    const os::HWND list = m_hEditor;
+    const bool focused = os::GetFocus() == list;
+    RemoveHook(this);
+    m_hEditor = nullptr;
+    os::PostMessage(list, os::WM_CLOSE, 0, 0);
+    if (focused && m_hGrid) os::SetFocus(m_hGrid);
+    Repaint();
 }
 
 void DrPropWnd::OnListPick() {

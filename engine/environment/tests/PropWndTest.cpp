@@ -9,6 +9,8 @@
 #include "database/aids/DrSelSettings.h"
 #include "database/props/Color.h"
 #include "database/tables/DrDbLayer.h"
+#include "database/tables/DrDbLayerTable.h"
+#include "database/tables/DrTableType.h"
 #include "edit/selection/DrSelection.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/create/DrBlockCreate.h"
@@ -143,6 +145,46 @@ TEST_F(PropWndTest, TheListSummarisesTheSelectionAndTheGridShowsItsRows) {
     prop->Update(true);
     EXPECT_EQ(prop->GetRowCount(), 0);
     EXPECT_FALSE(os::IsWindowEnabled(prop->m_hGroupList));
+}
+
+TEST_F(PropWndTest, ThePanelFollowsPicksEscapeAndSelectionsMadeElsewhere) {
+    DrDbLine* a = Line(0);
+    DrDbCircle* c = AddCircle(model, {100, 100}, 10);
+    prop->Update(true);
+    ASSERT_EQ(ListItem(0), u"No selection");
+    const auto pick = [this](double x, double y) {
+        const os::Point p = PixelOf(x, y);
+        os::headless::MouseMove(window->Frame().hwnd, p.x, p.y);
+        os::headless::Click(window->Frame().hwnd, p.x, p.y);
+        os::headless::PumpMessages();
+    };
+
+    // A click on the line: the line's rows.
+    pick(5, 2.5);
+    ASSERT_TRUE(a->IsSelected());
+    EXPECT_EQ(ListItem(0), a->GetTypeName());
+    EXPECT_EQ(prop->GetShownType(), a->GetType());
+
+    // Escape: the drawing's rows again, not an empty page of the line's.
+    os::headless::KeyPress(os::VK_ESCAPE);
+    os::headless::PumpMessages();
+    EXPECT_EQ(ListItem(0), u"No selection");
+    EXPECT_EQ(prop->GetShownType(), 0);
+    EXPECT_EQ(prop->GetRowCount(), 36);
+
+    // Ctrl+A selects both: the summary of both.
+    os::headless::KeyDown(os::VK_CONTROL);
+    os::headless::KeyPress('A');
+    os::headless::KeyUp(os::VK_CONTROL);
+    os::headless::PumpMessages();
+    EXPECT_EQ(ListItem(0), u"All (2)");
+
+    // A selection changed without telling the panel: its next refresh
+    // rebuilds the summary.
+    SelectEntity(*model, a, false);
+    prop->Update(false);
+    EXPECT_EQ(ListCount(), 1);
+    EXPECT_EQ(ListItem(0), c->GetTypeName());
 }
 
 TEST_F(PropWndTest, ChevronsCollapseHeadingsButTheFirstAndTheDividerStaysWithinItsLimits) {
@@ -316,6 +358,66 @@ TEST_F(PropWndTest, TheColourChooserEntryShowsItsPictureAndPostsTheColourCommand
     EXPECT_EQ(os::LOWORD(m.wParam), 32201);
     os::headless::PumpMessages();
     EXPECT_FALSE(os::IsWindow(list));
+}
+
+TEST_F(PropWndTest, AListRowShowsItsChoicesAtOnceAndTheirKeysStayWithTheList) {
+    DrDbLine* a = Line(0);
+    Select({a});
+    const int32_t start = a->GetColor();
+    const int colour = RowOf(kEntPropColor);
+    ASSERT_GE(colour, 0);
+    const auto open = [&] {
+        ClickValue(colour);
+        ASSERT_TRUE(prop->GetEditor());
+        EXPECT_EQ(os::SendMessage(prop->GetEditor(), os::CB_GETDROPPEDSTATE, 0, 0), 1);
+    };
+
+    // Down moves in the shown list, Enter picks there.
+    open();
+    const os::LRESULT shown = os::SendMessage(prop->GetEditor(), os::CB_GETCURSEL, 0, 0);
+    const auto next = os::SendMessage(prop->GetEditor(), os::CB_GETITEMDATA, os::WPARAM(shown + 1), 0);
+    os::headless::KeyPress(os::VK_DOWN);
+    os::headless::PumpMessages();
+    ASSERT_TRUE(prop->GetEditor()) << "Down moves in the list and does not close the editor";
+    EXPECT_EQ(a->GetColor(), start);
+    os::headless::KeyPress(os::VK_RETURN);
+    os::headless::PumpMessages();
+    EXPECT_EQ(prop->GetEditor(), nullptr);
+    EXPECT_EQ(prop->GetRow(colour).value, int64_t(next));
+    EXPECT_NE(a->GetColor(), start);
+
+    // Escape closes the editor unchanged; the focus stays with the grid, so a
+    // further Down moves its current row and never reaches the drawing.
+    const int32_t picked = a->GetColor();
+    open();
+    os::headless::KeyPress(os::VK_ESCAPE);
+    os::headless::PumpMessages();
+    EXPECT_EQ(prop->GetEditor(), nullptr);
+    EXPECT_EQ(a->GetColor(), picked);
+    EXPECT_EQ(os::GetFocus(), prop->m_hGrid);
+    const double before = a->y1;
+    os::headless::KeyPress(os::VK_DOWN);
+    os::headless::PumpMessages();
+    EXPECT_EQ(a->y1, before);
+    EXPECT_GT(prop->GetCurrentRow(), colour);
+}
+
+TEST_F(PropWndTest, ByLayerShowsTheColourOfTheEntitysLayer) {
+    auto& layers = *static_cast<DrDbLayerTable*>(drawing.GetTable(kTableLayer));
+    DrDbLayer* red = layers.AddLayer(u"Red", int32_t(0x80000001u), nullptr, -3);
+    DrDbLine* a = Line(0);
+    a->SetLayer(red);
+    Select({a});
+    const int colour = RowOf(kEntPropColor);
+    ASSERT_GE(colour, 0);
+    os::HDC dc = os::CreateCompatibleDC(nullptr);
+    os::HBITMAP bitmap = os::CreateCompatibleBitmap(dc, 150, 18);
+    os::HGDIOBJ old = dc->SelectObject(bitmap);
+    prop->PaintListValue(prop->GetRow(colour), prop->GetRow(colour).value, dc, {0, 0, 150, 18}, false, false);
+    EXPECT_EQ(dc->GetPixel(2 + 5, 18 / 2), os::COLORREF(GetPaletteEntry(1)));
+    dc->SelectObject(old);
+    os::DeleteObject(bitmap);
+    os::DeleteDC(dc);
 }
 
 TEST_F(PropWndTest, TheEditBoxAppliesOnDownAndMovesOnWithoutOpeningTheNextEditor) {
