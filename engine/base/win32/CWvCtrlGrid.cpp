@@ -334,7 +334,7 @@ os::LRESULT CWvCtrlGrid::OnListNotify(const os::NMHDR& header) {
         case LVN_ITEMCHANGED: {
             const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
             if (!change.uNewState || !(change.uNewState & LVIS_FOCUSED)) return 0;
-            EndEdit(false);
+            EndEdit(true);
             CWvTRow* before = m_currentRow;
             auto* row = reinterpret_cast<CWvTRow*>(change.lParam);
             const bool shift = KeyHeld(os::VK_SHIFT), control = KeyHeld(os::VK_CONTROL);
@@ -393,7 +393,8 @@ os::LRESULT CWvCtrlGrid::OnListNotify(const os::NMHDR& header) {
 
 void CWvCtrlGrid::OnClick(const os::NMITEMACTIVATE& click, bool right) {
     using namespace os;
-    EndEdit(false);
+    // A click elsewhere keeps what was typed, as Enter does.
+    EndEdit(true);
     if (click.iItem < 0) {
         LVITEM state;
         state.state = state.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
@@ -638,7 +639,11 @@ void CWvCtrlGrid::OnEditTimer() {
     now.top = m_editColumn;
     const bool placed = os::SendMessage(m_list, os::LVM_GETSUBITEMRECT, static_cast<os::WPARAM>(m_editItem),
                                         reinterpret_cast<os::LPARAM>(&now)) != 0;
-    if (os::GetFocus() != m_edit || !placed || now.left != m_editRect.left || now.top != m_editRect.top ||
-        now.right != m_editRect.right || now.bottom != m_editRect.bottom)
+    // The focus gone elsewhere keeps the text; a cell that moved under the
+    // editor (scrolled, resized) drops it.
+    if (os::GetFocus() != m_edit)
+        EndEdit(true);
+    else if (!placed || now.left != m_editRect.left || now.top != m_editRect.top || now.right != m_editRect.right ||
+             now.bottom != m_editRect.bottom)
         EndEdit(false);
 }

@@ -284,7 +284,11 @@ void DrTableManager::UpdateCurrentText() {
 
 void DrTableManager::New() {
     if (Blocked()) return;
-    if (DrDbTableRecord* record = AddRecord()) Fill(record);
+    DrDbTableRecord* record = AddRecord();
+    if (!record) return;
+    Fill(record);
+    // The new record's name takes what is typed next.
+    if (m_grid.m_columnCount > m_nameColumn) m_grid.StartEditAtCurrent();
 }
 
 void DrTableManager::Delete() {

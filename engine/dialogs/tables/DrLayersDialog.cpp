@@ -173,9 +173,12 @@ public:
         LayersManager& m = Manager();
         DrDbLayer* layer = Layer();
         switch (column) {
-            case kName:
-                if (DrDbLayerTable* layers = m.Layers()) return layers->RenameLayer(layer, text);
-                return false;
+            case kName: {
+                DrDbLayerTable* layers = m.Layers();
+                if (!layers || !layers->RenameLayer(layer, text)) return false;
+                if (layer->IsCurrent()) m.UpdateCurrentText();
+                return true;
+            }
             case kLineWidth: {
                 const int32_t width = dlg::ParseLayerLineWidth(text);
                 if (DrVpLayer* o = m.Override(layer)) o->SetWidth(width);

@@ -309,7 +309,7 @@ TEST_F(GridTest, EnterEditsTheCurrentCellAndSavesTheTypedText) {
     EXPECT_EQ(rows[1]->edits.size(), 1u);
 }
 
-TEST_F(GridTest, ScrollingOrLosingTheFocusDiscardsTheEdit) {
+TEST_F(GridTest, ScrollingDiscardsTheEditWhileAClickOrTheFocusElsewhereKeepsIt) {
     CWvCtrlGrid shortGrid;
     Build(shortGrid, 60);  // two rows a page, so that the list can scroll
     os::headless::PumpMessages();
@@ -328,10 +328,21 @@ TEST_F(GridTest, ScrollingOrLosingTheFocusDiscardsTheEdit) {
 
     shortGrid.StartEditAtCurrent();
     ASSERT_TRUE(shortGrid.IsEditing());
+    Press('W');
     os::SetFocus(parent);
     os::headless::AdvanceClock(100);
     os::headless::PumpMessages();
     EXPECT_FALSE(shortGrid.IsEditing());
+    EXPECT_EQ(rows[5]->name, u"w");
+
+    // A click on another row ends the edit with the typed text too.
+    ClickCell(1, 0);
+    Press(os::VK_RETURN);
+    ASSERT_TRUE(grid.IsEditing());
+    Press('V');
+    ClickCell(3, 0);
+    EXPECT_FALSE(grid.IsEditing());
+    EXPECT_EQ(rows[1]->name, u"v");
 }
 
 TEST_F(GridTest, DownSavesAndMovesToTheNextRowOnScreen) {

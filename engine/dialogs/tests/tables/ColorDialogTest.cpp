@@ -26,10 +26,13 @@ protected:
         OpenWindow();
     }
     bool Run(uint32_t& color, bool allow) { return DialogEntries().RunColorDialog(host, window, &color, allow); }
-    // A left click on the dialog at a screen point.
-    static void ClickAt(os::HWND dialog, os::Point screen) {
-        os::ScreenToClient(dialog, &screen);
-        os::headless::Click(dialog, screen.x, screen.y);
+    // A left click at a screen point, on whatever window the pointer is
+    // over there (the palette fields lie over the dialog).
+    static void ClickAt(os::HWND, os::Point screen) {
+        const os::HWND under = os::WindowFromPoint(screen);
+        ASSERT_TRUE(under);
+        os::ScreenToClient(under, &screen);
+        os::headless::Click(under, screen.x, screen.y);
         os::headless::PumpMessages();
     }
     static os::Point Centre(const os::Rect& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }

@@ -150,6 +150,37 @@ TEST_F(LayersDialogTest, LineWidthNameAndDescriptionEditOnTheSecondClick) {
     EXPECT_NE(Layer(u"E"), nullptr);
 }
 
+TEST_F(LayersDialogTest, ANewLayerTakesItsNameAtOnceAndAClickElsewhereKeepsAName) {
+    layers().SetCurrent(Layer(u"B"));
+    os::script::on(kLayersTemplate)
+        .click(104)
+        .run([](os::HWND d) {
+            // The new row's name takes the keys; Enter ends the edit only.
+            ASSERT_TRUE(dlg::LayersGrid().IsEditing());
+            EXPECT_EQ(os::GetFocus(), dlg::LayersGrid().m_edit);
+            EXPECT_EQ(std::u16string(os::GetWindowTextString(d)), u"Layers  (6)");
+            for (os::UINT vk : {os::UINT('S'), os::UINT('T'), os::UINT(os::VK_RETURN)}) os::headless::KeyPress(vk);
+            os::headless::PumpMessages();
+            EXPECT_FALSE(dlg::LayersGrid().IsEditing());
+            EXPECT_EQ(std::u16string(os::GetWindowTextString(d)), u"Layers  (6)");
+            EXPECT_GE(Item(u"st"), 0);
+
+            // The current layer renamed, then a click on another row: the name
+            // stays and the current layer's text shows it.
+            Grid().Click(Item(u"B"), kName);
+            Grid().Click(Item(u"B"), kName);
+            ASSERT_TRUE(dlg::LayersGrid().IsEditing());
+            os::SetWindowText(dlg::LayersGrid().m_edit, u"Beams");
+            Grid().Click(Item(u"A"), kName);
+            EXPECT_FALSE(dlg::LayersGrid().IsEditing());
+            EXPECT_EQ(ItemText(d, 107), u"Current Layer : Beams");
+        })
+        .click(kDlgManagerOk);
+    EXPECT_TRUE(dlg::RunLayersDialog(window, nullptr));
+    EXPECT_NE(Layer(u"st"), nullptr);
+    EXPECT_NE(Layer(u"Beams"), nullptr);
+}
+
 TEST_F(LayersDialogTest, FlagsGoToTheSelectedRowsExceptObjectSnap) {
     os::script::on(kLayersTemplate)
         .run([](os::HWND) {
