@@ -159,6 +159,9 @@ bool InitInstance(os::HINSTANCE instance, int showCommand) {
     if (!CreateMainWindowContent(window, showCommand)) return false;
     os::ShowWindow(window, showCommand);
     os::UpdateWindow(window);
+    // The panes took the focus while they were filled: the drawing has the
+    // keys when the program is ready.
+    drWndSetFocus(app.CadWindow());
     return true;
 }
 

@@ -322,7 +322,7 @@ void PropGridSetArmed(PropGridStoredEntry& entry, bool armed) {
 }
 
 void PropGridSelectionChanged(PropGridInstance& inst) {
-    SetFocus(inst.list);
+    if (!inst.keepFocus) SetFocus(inst.list);
     const int row = static_cast<int>(SendMessage(inst.list, LB_GETCURSEL, 0, 0));
     if (row != inst.previousSelection)
         if (PropGridStoredEntry* previous = PropGridRowEntry(inst.list, inst.previousSelection))

@@ -281,7 +281,12 @@ void PropGridLayout(HWND control, int width, int height) {
         SendMessage(inst->toolTip, TTM_NEWTOOLRECTW, 0, reinterpret_cast<LPARAM>(&ti));
     }
     if (inst->current) PropGridSetArmed(*inst->current, false);
+    // Selection processing closes any editor; a resize leaves the keyboard
+    // with a window outside the grid (the drawing) where it is.
+    const HWND focus = GetFocus();
+    inst->keepFocus = focus && focus != control && !IsChild(control, focus);
     SendMessage(control, WM_COMMAND, MAKEWPARAM(kPgShownList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(inst->list));
+    if ((inst = PropGridFind(control))) inst->keepFocus = false;
 }
 
 void PropGridShowDescription(PropGridInstance& inst, bool on) {

@@ -59,6 +59,7 @@ struct PropGridInstance {
     os::HWND store = nullptr;
     os::HWND editor = nullptr;
     os::HWND editor2 = nullptr;
+    bool keepFocus = false;  // selection processing of a layout leaves the focus where it is
     int splitterX = 0;
     int descriptionTop = 0;
     int descriptionHeight = 48;

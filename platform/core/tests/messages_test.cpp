@@ -481,6 +481,29 @@ TEST_F(Headless, FocusMovesWithMessagesAndDisabledWindowsTakeNoInput) {
   EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(rec.log.back().wParam), -WHEEL_DELTA);
 }
 
+TEST_F(Headless, AWindowActivatedAgainGivesTheFocusBackToTheChildThatHadIt) {
+  HWND top = Top();
+  HWND a = Child(top, 1, 0, 0, 10, 10);
+  Child(top, 2, 10, 0, 10, 10);
+  SetFocus(a);
+  // An owned tool window takes the activation and the focus, then goes.
+  HWND tool = CreateWindowEx(WS_EX_TOOLWINDOW, u"Recorder", u"tool", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 50, 50,
+                             top, nullptr, nullptr, nullptr);
+  SetActiveWindow(tool);
+  EXPECT_EQ(GetFocus(), tool);
+  DestroyWindow(tool);
+  EXPECT_EQ(GetActiveWindow(), top);
+  EXPECT_EQ(GetFocus(), a);
+
+  // A child that went meanwhile leaves the focus to the window itself.
+  tool = CreateWindowEx(WS_EX_TOOLWINDOW, u"Recorder", u"tool", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 50, 50, top,
+                        nullptr, nullptr, nullptr);
+  SetActiveWindow(tool);
+  DestroyWindow(a);
+  DestroyWindow(tool);
+  EXPECT_EQ(GetFocus(), top);
+}
+
 TEST_F(Headless, GeometryFollowsStylesAndMovesSendMoveThenSize) {
   HWND top = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 50, 400, 300);
   HWND child = CreateWindowEx(WS_EX_CLIENTEDGE, u"Recorder", u"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL,

@@ -193,6 +193,15 @@ class Window:
         d.root.send_event(message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
         d.dpy.sync()
 
+    def close(self):
+        """Asks the window manager to close the window, as its title bar's close box
+        does (_NET_CLOSE_WINDOW; the window gets WM_DELETE_WINDOW)."""
+        from Xlib.protocol import event as xevent
+        d = self.desktop
+        message = xevent.ClientMessage(window=self._w, client_type=d.atom("_NET_CLOSE_WINDOW"), data=(32, [0, 2, 0, 0, 0]))
+        d.root.send_event(message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        d.dpy.sync()
+
 
 class Image:
     """A grab of part of the screen: pixel(x, y) in screen coordinates gives (r, g, b)."""

@@ -219,7 +219,7 @@ TEST_F(DrawTest, TheToolTipFollowsTheValueColumnOnly) {
     EXPECT_EQ(Instance().toolTip, nullptr);
 }
 
-TEST_F(DrawTest, FocusLeavingTheControlClearsHasFocusAndDisarms) {
+TEST_F(DrawTest, FocusLeavingTheControlClearsHasFocusAndDisarmsAndAResizeTakesNoFocus) {
     Add(u"A", u"check", PGK_CHECK, 0);
     ExpandAll();
     Select(0);
@@ -228,6 +228,12 @@ TEST_F(DrawTest, FocusLeavingTheControlClearsHasFocusAndDisarms) {
     SetFocus(owner);
     EXPECT_EQ(Instance().hasFocus, 0);
     EXPECT_FALSE(Instance().current->Armed());
+    // A resize while another window has the keys leaves them there.
+    MoveWindow(grid, 0, 0, 250, 280, true);
+    EXPECT_EQ(GetFocus(), owner);
+    Select(0);
+    MoveWindow(grid, 0, 0, 321, 300, true);
+    EXPECT_EQ(GetFocus(), list) << "the grid keeps the keys it had";
 }
 
 TEST_F(DrawTest, AScrollBarPressPutsTheEditorAwayAndTheNextCursorMessageBringsItBack) {
