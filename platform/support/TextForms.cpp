@@ -117,6 +117,21 @@ int FormatNumber(double x, char16_t* out, size_t capacity, int decimals, bool ke
     return FormatDouble(x, out, capacity, decimals, true, keepPointZero, u'.', 'f');
 }
 
+std::u16string FormatSignificant(double x, int digits) {
+    if (!std::isfinite(x)) return std::isnan(x) ? u"nan" : x > 0 ? u"inf" : u"-inf";
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, x, std::chars_format::general, std::clamp(digits, 1, 17));
+    return std::u16string(text, end.ptr);
+}
+
+std::u16string FormatResultNumber(double x, int decimals) {
+    const double size = std::fabs(x);
+    const bool fixed = x == 0 || !std::isfinite(x) || (size >= 1e-3 && size < 1e9);
+    char16_t text[400];
+    FormatDouble(x, text, std::size(text), std::clamp(decimals, 1, 8), true, true, u'.', fixed ? 'f' : 'e');
+    return text;
+}
+
 bool PathToNative(const char16_t* path, char* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     std::u16string copy(path ? path : u"", Length(path));

@@ -21,6 +21,13 @@ int FormatDouble(double x, char16_t* out, size_t capacity, int decimals, bool tr
 // FormatDouble with trim, separator '.' and conversion f (1.5 with 4 decimals gives 1.5; 2
 // gives 2, or 2.0 with keepPointZero).
 int FormatNumber(double x, char16_t* out, size_t capacity, int decimals, bool keepPointZero);
+// printf's %g form with at most `digits` significant digits (1 to 17): the
+// number's start, with an exponent when it is very large or small.
+std::u16string FormatSignificant(double x, int digits);
+// A result as a list or field shows it: FormatNumber with `decimals` (1 to
+// 8) while that keeps its leading digits (0 and 1e-3 <= |x| < 1e9), else the
+// e form with as many decimals, trimmed ("1.1102e-16", "1.0715e+301").
+std::u16string FormatResultNumber(double x, int decimals);
 
 // UTF-8 and UTF-16 of each other, as strings. Malformed
 // input (a broken UTF-8 sequence, an unpaired surrogate) never fails: each

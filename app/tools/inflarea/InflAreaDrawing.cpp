@@ -205,8 +205,8 @@ void DrawInflAreaResults(InflAreaSolver& solver, DrHandle window) {
     solver.CentreSites();
     solver.SampleEdges();
     solver.AssembleCellPolygons();
-    DrawSiteLabels(solver, drawing, block);
     solver.ClipCellsToBoundary();
+    DrawSiteLabels(solver, drawing, block);
     DrawCellOutlines(solver, block);
     DrawCellAreas(solver, block);
     solver.PrintCellSites();

@@ -29,9 +29,30 @@ using Point = InflAreaSolver::Point;
 // the cell polygon is cut at the square instead.
 constexpr double kFarLimit = 1099511627776.0;  // 2^40
 
+// The plan's larger half extent becomes this many whole units: fine enough
+// for areas to a few parts in 10^8 of the plan, coarse enough that cells and
+// their far points stay within Clipper's fast 30-bit range.
+constexpr double kFrameHalfExtent = 67108864.0;  // 2^26
+
 bool FitsInt32(double v) { return std::isfinite(v) && v > -2147483649.0 && v < 2147483648.0; }
 
 double Trunc(double v) { return std::trunc(v); }
+
+// Extents of everything the run reads: columns, walls and every boundary.
+std::array<double, 4> PlanExtents(const InflAreaInput& in) {
+    std::array<double, 4> box{INFINITY, -INFINITY, INFINITY, -INFINITY};
+    auto add = [&box](double x, double y) {
+        box[0] = std::min(box[0], x);
+        box[1] = std::max(box[1], x);
+        box[2] = std::min(box[2], y);
+        box[3] = std::max(box[3], y);
+    };
+    for (const Point& c : in.columns) add(c[0], c[1]);
+    for (const auto& w : in.walls) add(w[0], w[1]), add(w[2], w[3]);
+    for (const InflAreaSolver::Polygon& b : in.boundaryVertices)
+        for (const Point& p : b) add(p[0], p[1]);
+    return box;
+}
 
 // Sutherland-Hodgman against the square |x - cx|, |y - cy| <= h.
 InflAreaSolver::Polygon ClipToSquare(const InflAreaSolver::Polygon& poly, double cx, double cy, double h) {
@@ -135,6 +156,7 @@ InflAreaSolver::SiteCheck InflAreaSolver::BuildSites() {
         return SiteCheck::CoordinateTooLarge;
     }
 
+    SetFrame(PlanExtents(in));
     auto widen = [this](double x, double y) {
         if (!boxInitialised) {
             workBox = {x, x, y, y};
@@ -148,15 +170,17 @@ InflAreaSolver::SiteCheck InflAreaSolver::BuildSites() {
     };
     std::vector<inflarea::IntPoint> columns;
     for (const Point& c : in.columns) {
-        const Point p{Trunc(c[0]), Trunc(c[1])};
+        const Point p = ToFrame(c);
         widen(p[0], p[1]);
         sitePoints.push_back(p);
         columns.push_back({int64_t(p[0]), int64_t(p[1])});
     }
     std::vector<inflarea::IntSegment> walls;
-    for (const auto& w : in.walls)
-        walls.push_back({inflarea::IntPoint{int64_t(Trunc(w[0])), int64_t(Trunc(w[1]))},
-                         inflarea::IntPoint{int64_t(Trunc(w[2])), int64_t(Trunc(w[3]))}});
+    for (const auto& w : in.walls) {
+        const Point a = ToFrame({w[0], w[1]}), b = ToFrame({w[2], w[3]});
+        walls.push_back(
+            {inflarea::IntPoint{int64_t(a[0]), int64_t(a[1])}, inflarea::IntPoint{int64_t(b[0]), int64_t(b[1])}});
+    }
     const bool resolved = inflarea::SplitWalls(columns, walls, kMaxSplitRounds);
     for (const auto& s : walls)
         siteSegments.push_back({double(s[0].x), double(s[0].y), double(s[1].x), double(s[1].y)});
@@ -198,7 +222,10 @@ void InflAreaSolver::WidenWorkBox() {
     }
     if (input_)
         for (const Polygon& b : input_->boundaryVertices)
-            for (const Point& p : b) hold(p[0], p[1]);
+            for (const Point& p : b) {
+                const Point q = ToFrame(p);
+                hold(q[0], q[1]);
+            }
     half = std::max(half, 1.0);
     workBox = {centreX - half, centreX + half, centreY - half, centreY + half};
 }
@@ -441,9 +468,10 @@ void InflAreaSolver::ClipCellsToBoundary() {
     cellLabelPoints.assign(cellPolygons.size(), Point{0, 0});
     ClipperLib::Path clip;
     if (!in.boundaryVertices.empty())
-        for (const Point& p : in.boundaryVertices.front())
-            clip.emplace_back(ClipperLib::cInt(std::trunc(p[0] - iCentreX)),
-                              ClipperLib::cInt(std::trunc(p[1] - iCentreY)));
+        for (const Point& p : in.boundaryVertices.front()) {
+            const Point q = ToFrame(p);
+            clip.emplace_back(ClipperLib::cInt(q[0] - iCentreX), ClipperLib::cInt(q[1] - iCentreY));
+        }
     ClipperLib::Clipper clipper;
     for (size_t c = 0; c < cellPolygons.size(); ++c) {
         ClipperLib::Path subject;
@@ -481,6 +509,56 @@ void InflAreaSolver::ClipCellsToBoundary() {
         in.clippedVertexCounts[c] = count;
         cellAreas[c] = std::fabs(signedArea);
     }
+    ToPlanUnits();
+}
+
+// Centred on the whole unit nearest the middle of the plan's extents, scaled
+// by the power of two that brings its larger half extent closest to
+// kFrameHalfExtent from below. Whole-unit coordinates stay exact in the frame,
+// and frame units convert back without rounding.
+void InflAreaSolver::SetFrame(const std::array<double, 4>& extents) {
+    frameX_ = std::round((extents[0] + extents[1]) / 2);
+    frameY_ = std::round((extents[2] + extents[3]) / 2);
+    const double half =
+        std::max({extents[1] - frameX_, frameX_ - extents[0], extents[3] - frameY_, frameY_ - extents[2]});
+    frameScale_ = half > 0 ? std::exp2(std::floor(std::log2(kFrameHalfExtent / half))) : 1.0;
+}
+
+// A plan point in the frame's whole units, truncated toward zero.
+Point InflAreaSolver::ToFrame(const Point& p) const {
+    return {Trunc((p[0] - frameX_) * frameScale_), Trunc((p[1] - frameY_) * frameScale_)};
+}
+
+// Every result field from the frame back to the plan: absolute points to
+// plan points, relative ones to points relative to the plan's integer
+// centre, areas by the square of the scale.
+void InflAreaSolver::ToPlanUnits() {
+    const double s = frameScale_;
+    const double cx = centreX / s + frameX_, cy = centreY / s + frameY_;
+    const double relX = iCentreX / s + frameX_ - Trunc(cx), relY = iCentreY / s + frameY_ - Trunc(cy);
+    auto absolute = [&](Point& p) { p = {p[0] / s + frameX_, p[1] / s + frameY_}; };
+    auto relative = [&](Point& p) { p = {p[0] / s + relX, p[1] / s + relY}; };
+    auto relativeAll = [&](std::vector<Point>& points) {
+        for (Point& p : points) relative(p);
+    };
+    centreX = cx;
+    centreY = cy;
+    iCentreX = int32_t(Trunc(cx));
+    iCentreY = int32_t(Trunc(cy));
+    workBox = {workBox[0] / s + frameX_, workBox[1] / s + frameX_, workBox[2] / s + frameY_, workBox[3] / s + frameY_};
+    for (Point& p : sitePoints) absolute(p);
+    for (auto& w : siteSegments) w = {w[0] / s + frameX_, w[1] / s + frameY_, w[2] / s + frameX_, w[3] / s + frameY_};
+    relativeAll(sitesRel);
+    for (auto& [a, b] : segmentsRel) relative(a), relative(b);
+    relativeAll(verticesRel);
+    for (auto& samples : edgeSamples) relativeAll(samples);
+    relativeAll(cellSitePoint);
+    for (Polygon& poly : cellPolygons) relativeAll(poly);
+    relativeAll(cellLabelPoints);
+    for (double& a : cellAreas) a /= s * s;
+    if (input_)
+        for (auto& pieces : input_->clippedCells)
+            for (Polygon& piece : pieces) relativeAll(piece);
 }
 
 InflAreaSolver::SiteCheck InflAreaSolver::Run() {

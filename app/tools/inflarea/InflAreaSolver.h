@@ -4,6 +4,12 @@
 // working box, intersects the cells with the first boundary polyline and
 // measures them. It knows neither the engine nor a window: the tool reads the
 // input from the drawing and draws what this leaves in its fields.
+//
+// The diagram and the clipping work on whole numbers, so the stages work in a
+// frame of their own: the plan centred on its extents and scaled until its
+// larger half extent spans 2^26 units, whatever the plan's unit. The last
+// stage (ClipCellsToBoundary) turns every field back into the plan's units;
+// before it the fields hold frame units.
 #pragma once
 
 #include <array>
@@ -55,7 +61,7 @@ public:
     // One closed polygon per cell, walking each cell's edge ring.
     void AssembleCellPolygons();
     // Intersects every cell with the first boundary polyline into the input
-    // record and measures the pieces.
+    // record, measures the pieces and leaves every field in plan units.
     void ClipCellsToBoundary();
     // The run after the reset: sites through clipping. Stops at a failed check.
     SiteCheck Run();
@@ -109,8 +115,13 @@ private:
     void DiscretizeCurvedEdge(size_t edge, std::vector<Point>& samples) const;
     void ClipInfiniteEdge(size_t edge, std::vector<Point>& samples) const;
     void WidenWorkBox();
+    void SetFrame(const std::array<double, 4>& extents);
+    Point ToFrame(const Point& p) const;
+    void ToPlanUnits();
 
     InflAreaInput* input_ = nullptr;
     std::unique_ptr<Diagram> diagram_;
     double closeHalf_ = 0;  // half side of the square that closes outer cells
+    // The working frame: frame = (plan - (frameX_, frameY_)) * frameScale_.
+    double frameX_ = 0, frameY_ = 0, frameScale_ = 1;
 };

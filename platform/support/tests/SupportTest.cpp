@@ -3,6 +3,7 @@
 // fault seam and an outline's label point.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -49,6 +50,32 @@ TEST(TextForms, NumberTexts) {
     EXPECT_EQ(u16string(small), u"123");
     EXPECT_EQ(small[4], 9);
     EXPECT_EQ(FormatNumber(1e300, out, 64, 2, false), 63);
+}
+
+TEST(TextForms, SignificantAndResultForms) {
+    // The start of a long value, with an exponent where the digits would run on.
+    EXPECT_EQ(FormatSignificant(405041958.65979719, 10), u"405041958.7");
+    EXPECT_EQ(FormatSignificant(0.3048, 10), u"0.3048");
+    EXPECT_EQ(FormatSignificant(1.234e-9, 10), u"1.234e-09");
+    EXPECT_EQ(FormatSignificant(-1.2345678912345e20, 10), u"-1.234567891e+20");
+    EXPECT_EQ(FormatSignificant(HUGE_VAL, 10), u"inf");
+    struct Case {
+        double x;
+        int decimals;
+        const char16_t* text;
+    };
+    const Case cases[] = {
+        {0.8, 4, u"0.8"},
+        {2.0, 4, u"2.0"},
+        {0.0, 8, u"0.0"},
+        {-0.00123, 4, u"-0.0012"},
+        {1.1102230246251565e-16, 8, u"1.11022302e-16"},
+        {std::ldexp(1.0, 1000), 4, u"1.0715e+301"},
+        {5e-9, 8, u"5.0e-09"},
+        {123456789.25, 4, u"123456789.25"},
+        {1e9, 4, u"1.0e+09"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FormatResultNumber(c.x, c.decimals), c.text) << c.x;
 }
 
 TEST(TextForms, PathsAndExtensions) {

@@ -122,24 +122,29 @@ void ExpectCellsTileTheBoundary(const Plan& plan, unsigned seed) {
     EXPECT_GT(checked, 100);
 }
 
-TEST(InflAreaSites, CentreBoxAndTruncatedSites) {
+TEST(InflAreaSites, CentreBoxAndSitesInPlanUnits) {
     Plan plan{{{0, 0}, {6000, 0}, {0, 4000}}, {}, {Rect(-100, -100, 6100, 4100)}};
     InflAreaInput in = MakeInput(plan);
     InflAreaSolver solver;
     solver.SetInput(&in);
     ASSERT_EQ(solver.Run(), InflAreaSolver::SiteCheck::Ok);
-    EXPECT_EQ(solver.centreX, 3000);
-    EXPECT_EQ(solver.centreY, 2000);
-    EXPECT_EQ(solver.workBox, (std::array<double, 4>{-4200, 10200, -5200, 9200}));
+    EXPECT_NEAR(solver.centreX, 3000, 1e-6);
+    EXPECT_NEAR(solver.centreY, 2000, 1e-6);
+    const std::array<double, 4> box{-4200, 10200, -5200, 9200};
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(solver.workBox[i], box[i], 1e-6);
     EXPECT_EQ(solver.iCentreX, 3000);
     EXPECT_EQ(solver.iCentreY, 2000);
 
+    // Fractional coordinates are kept, not cut to whole units.
     plan = {{{1234.9, -5.7}}, {{10.5, 20.99, -3.2, 7}}, {Rect(-100, -100, 2000, 100)}};
     in = MakeInput(plan);
     ASSERT_EQ(solver.Run(), InflAreaSolver::SiteCheck::Ok);
-    EXPECT_EQ(solver.sitePoints, (std::vector<Point>{{1234, -5}}));
+    ASSERT_EQ(solver.sitePoints.size(), 1u);
+    EXPECT_NEAR(solver.sitePoints[0][0], 1234.9, 1e-4);
+    EXPECT_NEAR(solver.sitePoints[0][1], -5.7, 1e-4);
     ASSERT_EQ(solver.siteSegments.size(), 1u);
-    EXPECT_EQ(solver.siteSegments[0], (std::array<double, 4>{10, 20, -3, 7}));
+    const std::array<double, 4> wall{10.5, 20.99, -3.2, 7};
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(solver.siteSegments[0][i], wall[i], 1e-4);
 }
 
 TEST(InflAreaSites, TheBoxHoldsWallsAndBoundaryAndWallsAloneMakeIt) {
@@ -155,8 +160,8 @@ TEST(InflAreaSites, TheBoxHoldsWallsAndBoundaryAndWallsAloneMakeIt) {
     plan = {{}, {{0, 0, 1000, 0}, {0, 500, 1000, 500}}, {Rect(-10, -10, 1010, 510)}};
     in = MakeInput(plan);
     ASSERT_EQ(solver.Run(), InflAreaSolver::SiteCheck::Ok);
-    EXPECT_EQ(solver.centreX, 500);
-    EXPECT_EQ(solver.centreY, 250);
+    EXPECT_NEAR(solver.centreX, 500, 1e-6);
+    EXPECT_NEAR(solver.centreY, 250, 1e-6);
     EXPECT_NEAR(TotalArea(solver), 1020.0 * 520.0, 1.0);
 }
 
@@ -264,7 +269,7 @@ TEST(InflAreaCells, ACellCutInPiecesKeepsEveryPiece) {
     ASSERT_EQ(solver.Run(), InflAreaSolver::SiteCheck::Ok);
     size_t upper = 3;
     for (size_t c = 0; c < 3; ++c)
-        if (solver.sitePoints[size_t(solver.cellSourceIndex[c])][1] == 2500) upper = c;
+        if (solver.sitePoints[size_t(solver.cellSourceIndex[c])][1] > 2000) upper = c;
     ASSERT_LT(upper, 3u);
     ASSERT_EQ(in.clippedCells[upper].size(), 2u);
     double pieces = 0;
@@ -313,10 +318,68 @@ TEST(InflAreaCells, OneCentreForCellsAndBoundary) {
     InflAreaSolver solver;
     solver.SetInput(&in);
     ASSERT_EQ(solver.Run(), InflAreaSolver::SiteCheck::Ok);
-    EXPECT_EQ(solver.centreX, 500.5);
+    EXPECT_NEAR(solver.centreX, 500.5, 1e-6);
     EXPECT_EQ(solver.iCentreX, 500);
-    EXPECT_NEAR(TotalArea(solver), 1001.0 * 1000.0, 1000.0);
-    EXPECT_NEAR(solver.cellAreas[0], solver.cellAreas[1], 1000.0);
+    EXPECT_NEAR(TotalArea(solver), 1001.0 * 1000.0, 1e-3);
+    EXPECT_NEAR(solver.cellAreas[0], solver.cellAreas[1], 1e-3);
+}
+
+// The columns' cell within a rectangle: the rectangle cut by the bisector
+// of the column and every other column (exact in floating point).
+double ReferenceCellArea(const std::vector<Point>& columns, size_t own, const Polygon& rect) {
+    Polygon cell = rect;
+    const Point& p = columns[own];
+    for (size_t j = 0; j < columns.size() && !cell.empty(); ++j) {
+        if (j == own) continue;
+        const Point& q = columns[j];
+        // Keeps the side nearer to p: (x - m) . (q - p) <= 0.
+        const Point m{(p[0] + q[0]) / 2, (p[1] + q[1]) / 2}, d{q[0] - p[0], q[1] - p[1]};
+        auto side = [&](const Point& a) { return (a[0] - m[0]) * d[0] + (a[1] - m[1]) * d[1]; };
+        Polygon next;
+        for (size_t i = 0; i < cell.size(); ++i) {
+            const Point& a = cell[i];
+            const Point& b = cell[(i + 1) % cell.size()];
+            const double sa = side(a), sb = side(b);
+            if (sa <= 0) next.push_back(a);
+            if ((sa <= 0) != (sb <= 0)) {
+                const double t = sa / (sa - sb);
+                next.push_back({a[0] + t * (b[0] - a[0]), a[1] + t * (b[1] - a[1])});
+            }
+        }
+        cell.swap(next);
+    }
+    return cell.size() < 3 ? 0 : ShoelaceArea(cell);
+}
+
+TEST(InflAreaCells, APlanGivesTheSameAreasInMetresMillimetresAndFeet) {
+    // Seven columns of a 12.3 m x 8.7 m slab placed off any whole metre.
+    const std::vector<Point> metres{{1.15, 0.9}, {5.35, 1.4}, {9.8, 1.05}, {2.45, 5.3},
+                                    {6.1, 4.75}, {10.9, 6.2}, {4.05, 7.9}};
+    const Polygon slab = Rect(0.2, 0.15, 12.5, 8.85);
+    const double slabArea = ShoelaceArea(slab);
+    struct Unit {
+        const char* name;
+        double perMetre;
+    };
+    for (const Unit unit : {Unit{"m", 1.0}, Unit{"mm", 1000.0}, Unit{"ft", 1 / 0.3048}}) {
+        SCOPED_TRACE(unit.name);
+        Plan plan;
+        for (const Point& c : metres) plan.columns.push_back({c[0] * unit.perMetre, c[1] * unit.perMetre});
+        Polygon boundary;
+        for (const Point& p : slab) boundary.push_back({p[0] * unit.perMetre, p[1] * unit.perMetre});
+        plan.boundaries = {boundary};
+        InflAreaInput in = MakeInput(plan);
+        InflAreaSolver solver;
+        solver.SetInput(&in);
+        ASSERT_EQ(solver.Run(), InflAreaSolver::SiteCheck::Ok);
+        ASSERT_EQ(solver.cellAreas.size(), metres.size());
+        const double toSquareMetres = 1 / (unit.perMetre * unit.perMetre);
+        for (size_t c = 0; c < metres.size(); ++c) {
+            const size_t column = size_t(solver.cellSourceIndex[c]);
+            EXPECT_NEAR(solver.cellAreas[c] * toSquareMetres, ReferenceCellArea(metres, column, slab), 1e-6 * slabArea)
+                << "column " << column;
+        }
+    }
 }
 
 TEST(InflAreaCells, ListingNamesEachCellsSource) {
@@ -337,12 +400,15 @@ TEST(InflAreaCells, ListingNamesEachCellsSource) {
     const double cx = solver.iCentreX, cy = solver.iCentreY;
     for (int c = 0; c < solver.numCells; ++c) {
         const Point& at = solver.cellSitePoint[size_t(c)];
+        Point site{};
         switch (solver.cellSource[size_t(c)]) {
-        case InflAreaSolver::CellSource::WallStart: EXPECT_EQ(at, (Point{0 - cx, 0 - cy})); break;
-        case InflAreaSolver::CellSource::WallEnd: EXPECT_EQ(at, (Point{1000 - cx, -cy})); break;
-        case InflAreaSolver::CellSource::Wall: EXPECT_EQ(at, (Point{500 - cx, -cy})); break;
-        case InflAreaSolver::CellSource::Column: EXPECT_EQ(at, (Point{-500 - cx, 300 - cy})); break;
+        case InflAreaSolver::CellSource::WallStart: site = {0, 0}; break;
+        case InflAreaSolver::CellSource::WallEnd: site = {1000, 0}; break;
+        case InflAreaSolver::CellSource::Wall: site = {500, 0}; break;
+        case InflAreaSolver::CellSource::Column: site = {-500, 300.7}; break;
         }
+        EXPECT_NEAR(at[0], site[0] - cx, 1e-4);
+        EXPECT_NEAR(at[1], site[1] - cy, 1e-4);
     }
 }
 
