@@ -8,6 +8,7 @@
 #include "math/PolynomialSolverCore.h"
 #include "math/ToolMessages.h"
 #include "ui/controls.h"
+#include "ui/msgbox.h"
 
 namespace {
 
@@ -80,8 +81,15 @@ void CCalculatorWndAF::CreateControls() {
 }
 
 void CCalculatorWndAF::OnCalculate() {
-    const double value = EvaluateExpression(GetWindowTextUtf8(Control(kCalcExpressionEditId)));
-    os::SetWindowText(Control(kCalcResultEditId), CalculatorResultText(value).c_str());
+    const CalculatorResult result = Calculate(GetWindowTextUtf8(Control(kCalcExpressionEditId)));
+    if (!result.error.empty()) {
+        // No number stands in the field for an expression that has none.
+        os::SetWindowText(Control(kCalcResultEditId), u"");
+        const std::u16string text = u"The expression cannot be evaluated: " + Utf8ToWide(result.error) + u".";
+        os::MessageBox(frame.window, text.c_str(), u"Calculator", os::MB_OK | os::MB_ICONWARNING);
+        return;
+    }
+    os::SetWindowText(Control(kCalcResultEditId), CalculatorResultText(result.value).c_str());
 }
 
 os::LRESULT CCalculatorWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {

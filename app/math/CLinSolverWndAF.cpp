@@ -92,11 +92,19 @@ void CLinSolverWndAF::CallBack(int kind) {
 
 bool CLinSolverWndAF::Solve() {
     if (!system) return true;
+    CallBack(4);  // the grid's edits into the system
     const int pivot = SolveLinearSystem(*system);
-    if (pivot > 0) {
+    solveFailed_ = pivot > 0;
+    // A failed solve shows the system without a solution row, and the lists
+    // lose the last solve's values before the box comes up.
+    CallBack(solveFailed_ ? 2 : 3);
+    UpdateLhsList();
+    UpdateMidList();
+    UpdateRhsList();
+    if (solveFailed_) {
         const std::u16string text = u"The matrix is singular: pivot " + Utf8ToWide(std::to_string(pivot)) +
                                     u" of its LU factorisation is exactly zero, so the system has no unique "
-                                    u"solution. The solution is left at zero.";
+                                    u"solution.";
         os::MessageBox(frame.window, text.c_str(), u"Singular Matrix", os::MB_OK | os::MB_ICONWARNING);
     }
     return true;
@@ -116,7 +124,9 @@ void CLinSolverWndAF::Update() {
                        os::MB_OK | os::MB_ICONWARNING);
         return;
     }
+    *system = LinearSystem{};
     ResizeLinearSystem(*system, static_cast<int>(n));
+    solveFailed_ = false;
     solutionCount = rhsCount = errorCount = static_cast<int>(n);
     solutionTexts.resize(n);
     rhsTexts.resize(n);
@@ -139,7 +149,7 @@ void CLinSolverWndAF::Paste() {
     std::u16string text;
     if (os::IsClipboardFormatAvailable(os::CF_TEXT) || os::IsClipboardFormatAvailable(os::CF_UNICODETEXT)) {
         if (const auto bytes = os::GetClipboardData(os::CF_UNICODETEXT)) {
-            const std::size_t units = std::min(bytes->size() / 2, kPasteTextLimit);
+            const std::size_t units = std::min(bytes->size() / 2, PasteTextLimit(system ? system->n : 0));
             for (std::size_t i = 0; i < units; ++i) {
                 const char16_t unit = static_cast<char16_t>((*bytes)[2 * i] | ((*bytes)[2 * i + 1] << 8));
                 if (unit == 0) break;
@@ -149,7 +159,11 @@ void CLinSolverWndAF::Paste() {
     }
     os::CloseClipboard();
     if (ParsePastedText(text.c_str())) {
+        solveFailed_ = false;
         CallBack(2);
+        UpdateLhsList();
+        UpdateMidList();
+        UpdateRhsList();
         return;
     }
     os::MessageBox(nullptr, u"Copy Exact Number of Rows and Columns from Excel and Then Click Pase",
@@ -182,7 +196,8 @@ void CLinSolverWndAF::DrawListItem(const os::DRAWITEMSTRUCT& item) {
         cache = &errorTexts;
     }
     const int i = static_cast<int>(item.itemID);
-    const std::string text = LinSolverListText(kind, i, *system);
+    const bool shown = !solveFailed_ || kind == LinSolverList::Rhs;
+    const std::string text = shown ? LinSolverListText(kind, i, *system) : std::string();
     if (!text.empty() && static_cast<std::size_t>(i) < cache->size()) (*cache)[i] = text;
     DrawToolListRow(item, text.empty() ? nullptr : &text);
 }
@@ -218,10 +233,6 @@ os::LRESULT CLinSolverWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM
             Update();
         } else if (id == kLinSolveButtonId) {
             Solve();
-            CallBack(3);
-            UpdateLhsList();
-            UpdateMidList();
-            UpdateRhsList();
         } else if (id == kLinPasteButtonId) {
             Paste();
         }

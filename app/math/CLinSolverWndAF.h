@@ -46,8 +46,10 @@ public:
     os::LRESULT WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
     static os::LRESULT StaticWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);
 
-    // Solves the system; a singular matrix is told in a message box with its
-    // zero pivot and leaves the solution at zero. Returns true.
+    // Reads the grid's edits back (callback kind 4), solves the system and
+    // shows the result (kind 3) in the grid and the lists; a singular matrix
+    // shows the system alone (kind 2), lists without solution or error values,
+    // and a message box with its zero pivot. Returns true.
     bool Solve();
     bool ParsePastedText(const char16_t* text);
     void Update();
@@ -91,7 +93,8 @@ private:
     std::vector<std::string> errorTexts;
     LinearSystem* system = nullptr;
     // Bound by the application: (7, kind) with kind 1 after Update, 2 after a
-    // paste, 3 after Solve; the tools pane calls it with 0 on the tab.
+    // paste or a failed solve, 3 after a solve, 4 before a solve (the grid's
+    // edits into the system); the tools pane calls it with 0 on the tab.
     std::function<int(int tool, int kind)> toolCallback;
 
     void CreateControls();
@@ -101,4 +104,5 @@ private:
     void DrawListItem(const os::DRAWITEMSTRUCT& item);
 
     os::HBRUSH labelBrush_ = nullptr;  // made on the label's first colouring
+    bool solveFailed_ = false;         // the last solve met a singular matrix
 };

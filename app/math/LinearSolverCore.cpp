@@ -83,8 +83,8 @@ bool ParseLinearSystemText(std::u16string_view text, LinearSystem& system) {
     const int n = system.n;
     if (n < 0) return false;
     ResizeLinearSystem(system, n);  // a record out of shape is put right before it is written
-    text = text.substr(0, std::min(text.size(), kPasteTextLimit));
-    const std::vector<std::u16string_view> lines = Split(text, u'\n', kPasteLineLimit);
+    text = text.substr(0, std::min(text.size(), PasteTextLimit(n)));
+    const std::vector<std::u16string_view> lines = Split(text, u'\n', PasteLineLimit(n));
     if (lines.size() < static_cast<std::size_t>(n)) return false;
     std::vector<std::vector<std::u16string_view>> cells;
     for (int r = 0; r < n; ++r) {
@@ -98,6 +98,14 @@ bool ParseLinearSystemText(std::u16string_view text, LinearSystem& system) {
         system.rhs[r] = CellValue(cells[r][n]);
     }
     return true;
+}
+
+std::size_t PasteLineLimit(int n) {
+    return std::max(kPasteLineLimit, (static_cast<std::size_t>(std::max(n, 0)) + 1) * (kPasteCellLimit + 1) + 1);
+}
+
+std::size_t PasteTextLimit(int n) {
+    return std::max(kPasteTextLimit, static_cast<std::size_t>(std::max(n, 0)) * (PasteLineLimit(n) + 1));
 }
 
 long ReadEquationCount(std::u16string_view text) {

@@ -9,11 +9,14 @@
 #include "core/types.h"
 #include "tools/LinearSystem.h"
 
-// The paste's bounds: the clipboard text, one line and one cell, each in
-// UTF-16 units without the terminator. Longer ones are cut there.
+// The paste's bounds in UTF-16 units without the terminator: one cell, and
+// one line and the clipboard text at least; a system of n equations takes
+// lines of n + 1 full cells and a text of n such lines. Longer ones are cut.
 inline constexpr std::size_t kPasteTextLimit = 19999;
 inline constexpr std::size_t kPasteLineLimit = 1999;
 inline constexpr std::size_t kPasteCellLimit = 255;
+std::size_t PasteLineLimit(int n);
+std::size_t PasteTextLimit(int n);
 // The equation-count edit is read with room for 99 characters.
 inline constexpr int kEquationCountTextLimit = 99;
 

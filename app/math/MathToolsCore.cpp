@@ -69,18 +69,21 @@ void ShowDivisionsMessage() {
                    os::MB_OK | os::MB_ICONWARNING);
 }
 
-double EvaluateExpression(std::string expression) {
-    std::optional<mathlib::Expression> f = CompileOfX(expression);
-    if (!f) return std::numeric_limits<double>::quiet_NaN();
-    f->Set(0, 2.2);
-    return f->Value();
+CalculatorResult Calculate(const std::string& expression) {
+    CalculatorResult result;
+    try {
+        mathlib::Expression f(expression, {"x"});
+        f.Set(0, 2.2);
+        result.value = f.Value();
+    } catch (const std::exception& e) {
+        result.error = e.what();
+    }
+    return result;
 }
 
-std::u16string CalculatorResultText(double value) {
-    char16_t text[400] = {};
-    FormatNumber(value, text, std::size(text), 4, true);
-    return text;
-}
+double EvaluateExpression(std::string expression) { return Calculate(expression).value; }
+
+std::u16string CalculatorResultText(double value) { return FormatResultNumber(value, 4); }
 
 double ParseAnswerNumber(const std::string& line) { return std::strtod(line.c_str(), nullptr); }
 

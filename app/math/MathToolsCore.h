@@ -4,6 +4,7 @@
 // text lines to the math library and read its answers.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,9 +22,17 @@ bool SampleExpression(CurveData& curves, std::string_view expression, double xMi
 // The box the equation tools show for a refused division count.
 void ShowDivisionsMessage();
 
-// The calculator's value of `expression` for x = 2.2; NaN when it does not compile.
+// The calculator's value of `expression` for x = 2.2, or why it cannot be
+// evaluated (an unknown name, a syntax error): the parser's message, the value NaN.
+struct CalculatorResult {
+    double value = std::numeric_limits<double>::quiet_NaN();
+    std::string error;
+};
+CalculatorResult Calculate(const std::string& expression);
+// Calculate's value alone.
 double EvaluateExpression(std::string expression);
-// 4 decimals, trailing zeros trimmed, one zero kept after the point.
+// 4 decimals, trailing zeros trimmed, one zero kept after the point; very
+// large or small values in the e form (FormatResultNumber).
 std::u16string CalculatorResultText(double value);
 
 // A number from an answer line as the C library reads it: leading blanks

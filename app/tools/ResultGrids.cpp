@@ -108,6 +108,24 @@ void SetupLinearSystemGrid(os::HWND grid, LinearSystem& system, bool keepValues)
     StyleResultGrid(grid, n, n + 2, false, true);
 }
 
+bool ReadLinearSystemGrid(os::HWND grid, LinearSystem& system) {
+    const int n = system.n;
+    if (!grid || n <= 0) return false;
+    if (os::SendMessage(grid, ZGM_GETCELLINDEX, os::WPARAM(n), n + 2) < 0 ||
+        os::SendMessage(grid, ZGM_GETCELLINDEX, os::WPARAM(0), n + 3) >= 0)
+        return false;
+    Conform(system);
+    for (int r = 1; r <= n; ++r)
+        for (int c = 2; c <= n + 2; ++c) {
+            const os::LRESULT cell = os::SendMessage(grid, ZGM_GETCELLINDEX, os::WPARAM(r), c);
+            double value = 0;
+            if (os::SendMessage(grid, ZGM_GETCELLDOUBLE, os::WPARAM(cell), reinterpret_cast<os::LPARAM>(&value)) != 1)
+                continue;
+            (c == n + 2 ? system.rhs[r - 1] : system.rows[r - 1][c - 2]) = value;
+        }
+    return true;
+}
+
 void SetupLinearSolutionGrid(os::HWND grid, const LinearSystem& system) {
     const int n = std::max(system.n, 0);
     BeginLinearTable(grid, "Solution Vector is at the Bottom Row (Soln row)", n, n + 1);

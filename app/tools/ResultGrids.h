@@ -1,7 +1,7 @@
 // The display pane's result tables: the linear system, the linear system
 // with its solution, and the interaction comparison table, each rebuilt from
-// nothing in the pane's grid window (the grid keeps copies; nothing reads a
-// cell back).
+// nothing in the pane's grid window (the grid keeps copies; only the linear
+// system's edited cells are read back).
 #pragma once
 
 #include <ctime>
@@ -16,6 +16,12 @@
 // solution; the residual is zeroed either way. The record is first made
 // consistent with its n (a negative n counts as 0, vectors take n entries).
 void SetupLinearSystemGrid(os::HWND grid, LinearSystem& system, bool keepValues);
+
+// The equations' coefficients and right-hand sides from the grid's table
+// ("Eq#", C1..Cn, "RHS", then row i the equation i); cells that hold no
+// number keep the system's value. False, the system untouched, when the grid
+// has another shape.
+bool ReadLinearSystemGrid(os::HWND grid, LinearSystem& system);
 
 // The same table with the solution in a last row "Soln"; the record is not
 // changed (entries it lacks show as 0).

@@ -211,6 +211,14 @@ bool HandleGridMessage(GridModel& m, os::UINT msg, os::WPARAM wp, os::LPARAM lp,
       }
       break;
     }
+    case ZGM_GETCELLDOUBLE: {
+      const Cell* cell = MutableCell(m, index);
+      const bool number = cell && lp && (cell->kind == CellKind::Double || cell->kind == CellKind::Int);
+      if (number) std::memcpy(reinterpret_cast<void*>(lp), &cell->number, sizeof(double));
+      *result = number ? 1 : 0;
+      *changed = false;
+      break;
+    }
     case ZGM_REFRESH: break;
     case ZGM_GETCELLINDEX: {
       const bool rowOk = index >= 0 && index <= m.rows;

@@ -39,6 +39,7 @@ inline constexpr unsigned ZGM_AUTOSIZECOLUMNS = 1090;   // fits every column to 
 inline constexpr unsigned ZGM_SETHEADERHEIGHT = 1091;   // pixels: the column-title row
 inline constexpr unsigned ZGM_SETCOLEDIT = 1104;        // column (0: all), 1 editable by typing, 0 not
 inline constexpr unsigned ZGM_SETCELLDOUBLE = 1167;     // cell, const double*: right-aligned number
+inline constexpr unsigned ZGM_GETCELLDOUBLE = 1168;     // cell, double*: result 1 and the number of a number cell, else 0
 inline constexpr unsigned ZGM_SETCELLINT = 1176;        // cell, const int32_t*: right-aligned integer
 inline constexpr unsigned ZGM_SETCOLOR = 1181;          // entry, COLORREF (0x00BBGGRR)
 inline constexpr unsigned ZGM_SETFONT = 1183;           // entry, font handle (the caller keeps it)

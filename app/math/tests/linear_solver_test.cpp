@@ -68,7 +68,18 @@ TEST(LinearSolverCore, LongTextsLinesAndCellsAreCutAtTheirBounds) {
     EXPECT_TRUE(ParseLinearSystemText(u"2\t" + cell, s));
     EXPECT_DOUBLE_EQ(s.rhs[0], std::pow(10.0, 254) * 10.0 / 9.0);
     EXPECT_FALSE(ParseLinearSystemText(std::u16string(3000, u' ') + u"1\t2", s));
-    // A text past 19999 units is cut: the second line is lost.
+    // A system of 60 equations with full-precision cells, as a spreadsheet
+    // copies it, is taken whole.
+    LinearSystem big = SystemOf(60);
+    std::u16string sheet;
+    for (int r = 0; r < 60; ++r) {
+        for (int c = 0; c <= 60; ++c) sheet += (c ? u"\t" : u"") + std::u16string(u"-0.12345678901234567");
+        sheet += u"\r\n";
+    }
+    ASSERT_GT(sheet.size(), kPasteTextLimit);
+    EXPECT_TRUE(ParseLinearSystemText(sheet, big));
+    EXPECT_EQ(big.rhs[59], -0.12345678901234567);
+    // A text past 19999 units is cut for a small system: the second line is lost.
     LinearSystem two = SystemOf(2);
     EXPECT_FALSE(ParseLinearSystemText(u"1\t2\t3" + std::u16string(20000, u' ') + u"\n4\t5\t6", two));
     EXPECT_TRUE(ParseLinearSystemText(u"1\t2\t3" + std::u16string(10000, u' ') + u"\n4\t5\t6", two));
@@ -218,10 +229,12 @@ TEST_F(LinearSolverWindow, StartStateSolveReportsTheSingularMatrix) {
     Click(tool.SolveButton());
     EXPECT_NE(text.find(u"singular"), std::u16string::npos);
     EXPECT_NE(text.find(u"pivot 1 "), std::u16string::npos) << std::string(text.begin(), text.end());
-    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{7, 3}}));
-    EXPECT_EQ(Drawn(tool.SolutionList()), (std::vector<std::u16string>{u"X1 = 0.0", u"X2 = 0.0", u"X3 = 0.0"}));
-    EXPECT_EQ(Drawn(tool.ErrorList())[0], u"Error-1 = 0.0");
-    EXPECT_EQ(tool.SolutionTexts()[0], "X1 = 0.0");
+    // The grid is read, then shows the system without a solution row; the
+    // lists hold no solution or error values, the right-hand sides stay.
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{7, 4}, {7, 2}}));
+    EXPECT_TRUE(Drawn(tool.SolutionList()).empty());
+    EXPECT_TRUE(Drawn(tool.ErrorList()).empty());
+    EXPECT_EQ(Drawn(tool.RhsList())[0], u"RHS-1 = 0.0");
 }
 
 TEST_F(LinearSolverWindow, UpdatePasteSolve) {
@@ -233,9 +246,32 @@ TEST_F(LinearSolverWindow, UpdatePasteSolve) {
     Click(tool.PasteButton());
     EXPECT_EQ(system.rhs, (std::vector<double>{3, 5}));
     Click(tool.SolveButton());
-    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{7, 1}, {7, 2}, {7, 3}}));
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{7, 1}, {7, 2}, {7, 4}, {7, 3}}));
     EXPECT_EQ(Drawn(tool.SolutionList()), (std::vector<std::u16string>{u"X1 = 0.8", u"X2 = 1.4"}));
     EXPECT_EQ(Drawn(tool.RhsList()), (std::vector<std::u16string>{u"RHS-1 = 3.0", u"RHS-2 = 5.0"}));
+
+    // A new count starts n equations of zeros, whatever the last system held.
+    os::SetWindowText(tool.EquationEdit(), u"3");
+    calls.clear();
+    tool.Reporter() = [this](int index, int kind) {
+        calls.emplace_back(index, kind);
+        return 0;
+    };
+    Click(tool.UpdateButton());
+    EXPECT_EQ(system.n, 3);
+    EXPECT_EQ(system.rows, std::vector<std::vector<double>>(3, std::vector<double>(3, 0.0)));
+    EXPECT_EQ(system.rhs, std::vector<double>(3, 0.0));
+    EXPECT_EQ(Drawn(tool.SolutionList()), (std::vector<std::u16string>{u"X1 = 0.0", u"X2 = 0.0", u"X3 = 0.0"}));
+    // A singular solve after a good one leaves none of its values in the lists.
+    PutOnClipboard(u"1\t2\t3\t4\n2\t4\t6\t8\n0\t0\t1\t1\n");
+    Click(tool.PasteButton());
+    std::u16string singular;
+    Answer(u"Singular Matrix", &singular);
+    Click(tool.SolveButton());
+    EXPECT_NE(singular.find(u"pivot 2 "), std::u16string::npos);
+    EXPECT_TRUE(Drawn(tool.SolutionList()).empty());
+    ResizeLinearSystem(system = LinearSystem{}, 2);
+    os::SetWindowText(tool.EquationEdit(), u"2");
 
     // Letters give no equations; a negative count is refused and keeps n.
     std::u16string text;

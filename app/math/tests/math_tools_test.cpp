@@ -99,10 +99,13 @@ TEST(Calculator, ValuesAtXEquals2Point2AndTheirTexts) {
         const char16_t* text;
     } cases[] = {
         {"abs((2 * x)  - 1)", u"3.4"}, {"x", u"2.2"}, {"2+3", u"5.0"}, {"1/3", u"0.3333"}, {"2.25", u"2.25"},
+        {"2^1000", u"1.0715e+301"}, {"x^-30", u"5.3373e-11"}, {"-(2^40)", u"-1.0995e+12"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CalculatorResultText(EvaluateExpression(c.expression)), c.text) << c.expression;
     EXPECT_TRUE(std::isnan(EvaluateExpression("pi")));
+    for (const char* unknown : {"a", "a = 2; a * x", "2 +"}) EXPECT_FALSE(Calculate(unknown).error.empty()) << unknown;
+    EXPECT_TRUE(Calculate("sqrt(-1)").error.empty()) << "a value of NaN is a value";
     EXPECT_TRUE(std::isinf(EvaluateExpression("1/0")));
 }
 
@@ -353,6 +356,16 @@ TEST_F(ToolWindows, CalculatorOverwritesTheResultOnEveryPress) {
     os::SetWindowText(tool.Control(kCalcResultEditId), u"more");
     Press(tool.Frame().window, calculate);
     EXPECT_EQ(os::GetWindowTextString(tool.Control(kCalcResultEditId)), u"0.3333");
+    // A name the calculator does not know is told, and no number is shown.
+    std::u16string told;
+    os::script::on(u"Calculator")
+        .run([&told](os::HWND box) { told = os::GetWindowTextString(os::GetDlgItem(box, os::kMessageBoxText)); })
+        .click(os::IDOK);
+    os::SetWindowText(tool.Control(kCalcExpressionEditId), u"a * x");
+    Press(tool.Frame().window, calculate);
+    EXPECT_NE(told.find(u"cannot be evaluated"), std::u16string::npos);
+    EXPECT_NE(told.find(u"a * x"), std::u16string::npos) << std::string(told.begin(), told.end());
+    EXPECT_EQ(os::GetWindowTextString(tool.Control(kCalcResultEditId)), u"");
     EXPECT_TRUE(calls.empty());
 }
 

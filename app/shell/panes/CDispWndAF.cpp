@@ -157,14 +157,21 @@ void CDispWndAF::SetCurveData(ChartCurveSet set) { chart.SetCurveData(std::move(
 
 void CDispWndAF::SetupLinearSystemGrid(bool keepValues) {
     if (gridWindow) ::SetupLinearSystemGrid(gridWindow, linearSystem, keepValues);
+    gridShowsSystem_ = gridWindow != nullptr;
 }
 
 void CDispWndAF::SetupLinearSolutionGrid() {
     if (gridWindow) ::SetupLinearSolutionGrid(gridWindow, linearSystem);
+    gridShowsSystem_ = gridWindow != nullptr;
+}
+
+void CDispWndAF::ReadLinearSystemGrid() {
+    if (gridShowsSystem_) ::ReadLinearSystemGrid(gridWindow, linearSystem);
 }
 
 void CDispWndAF::FillInteractionComparisonGrid() {
     if (gridWindow) ::FillInteractionComparisonGrid(gridWindow, InteractionComparisonNames{});
+    gridShowsSystem_ = false;
 }
 
 InflAreaInput CDispWndAF::InitialInflAreaInput() {

@@ -81,6 +81,9 @@ public:
     // its solution.
     void SetupLinearSystemGrid(bool keepValues);
     void SetupLinearSolutionGrid();
+    // The grid's edited coefficients and right-hand sides into the system,
+    // while the grid shows it.
+    void ReadLinearSystemGrid();
     void FillInteractionComparisonGrid();
 
     // The main CAD window and its own window, which the CAD view shows; set
@@ -128,6 +131,7 @@ private:
     int chartCode = 0;
     CurveData curves;
     LinearSystem linearSystem;
+    bool gridShowsSystem_ = false;  // the grid holds the linear system's table
     DesignHeaderSettings headerSettings;
     ChartStyleSettings styleSettings;
     PierInteractionChart pierChart;  // no viewer and empty records: nothing draws it

@@ -77,16 +77,19 @@ void ShowSectionDrawing(FerroluxApp& app, int kind) {
 
 void ShowInflAreaDrawing(FerroluxApp& app, int) { LeaveSpecialRendering(app); }
 
-// The linear solver: the system's grid after a choice, an update or a paste,
-// its solution after a solve.
+// The linear solver: a new system's grid after a choice or an update, the
+// system's grid after a paste or a failed solve, the edited cells read back
+// before a solve, its solution after one.
 void ShowLinearSystem(FerroluxApp& app, int kind) {
     CDispWndAF& display = app.DisplayPane();
-    if (kind == 0)
+    if (kind == 0 || kind == 1)
         display.SetupLinearSystemGrid(false);
     else if (kind == 2)
         display.SetupLinearSystemGrid(true);
     else if (kind == 3)
         display.SetupLinearSolutionGrid();
+    else if (kind == 4)
+        display.ReadLinearSystemGrid();
 }
 
 void ShowDesignInformation(FerroluxApp& app, int) { ShowDesignBanner(app); }

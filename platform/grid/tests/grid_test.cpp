@@ -253,6 +253,16 @@ TEST_F(GridTest, TypingAndEnterChangeACellAndEscapeDoesNot) {
   EXPECT_FALSE(m.editing);
   EXPECT_EQ(m.CellAt(1, 2)->kind, CellKind::Double);  // a number stays a number
   EXPECT_DOUBLE_EQ(m.CellAt(1, 2)->number, 42.0);
+  // The owner reads the edited number back; a text cell or a bad index gives none.
+  const auto readNumber = [&](int row, int column, double* value) {
+    const LRESULT cell = SendMessage(grid, ZGM_GETCELLINDEX, WPARAM(row), column);
+    return SendMessage(grid, ZGM_GETCELLDOUBLE, WPARAM(cell), reinterpret_cast<LPARAM>(value));
+  };
+  double read = 0;
+  EXPECT_EQ(readNumber(1, 2, &read), 1);
+  EXPECT_EQ(read, 42.0);
+  EXPECT_EQ(SendMessage(grid, ZGM_GETCELLDOUBLE, WPARAM(1 << 30), reinterpret_cast<LPARAM>(&read)), 0);
+  EXPECT_EQ(SendMessage(grid, ZGM_GETCELLDOUBLE, WPARAM(4), 0), 0);
 
   Press(VK_DOWN);
   Type("9");
@@ -272,6 +282,9 @@ TEST_F(GridTest, TypingAndEnterChangeACellAndEscapeDoesNot) {
   Press(VK_RETURN);
   EXPECT_EQ(m.CellAt(1, 2)->kind, CellKind::Text);
   EXPECT_EQ(m.CellAt(1, 2)->text, "n");
+  read = 7;
+  EXPECT_EQ(readNumber(1, 2, &read), 0);
+  EXPECT_EQ(read, 7.0);
 
   Press(VK_RIGHT);  // read-only: typing opens nothing
   Type("5");
