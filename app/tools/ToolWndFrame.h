@@ -33,7 +33,7 @@ struct ToolControlSpec {
 // The style of the tools' owner-drawn lists that keep no data of their own.
 extern const os::DWORD kToolListStyle;
 inline constexpr os::COLORREF kToolRowTextColour = 0xDC0096;    // RGB(150, 0, 220)
-inline constexpr os::COLORREF kToolLabelTextColour = 0x0000C8;  // RGB(200, 0, 0)
+inline constexpr os::COLORREF kToolLabelTextColour = 0xFFFFFF;  // white: readable on the blue
 inline constexpr os::COLORREF kToolLabelBackColour = 0xC80000;  // RGB(0, 0, 200)
 
 // Paints one row of such a list (drawn or selected actions only): the

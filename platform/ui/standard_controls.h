@@ -52,6 +52,8 @@ class Edit final : public Control {
   bool Multiline() const { return (Style() & ES_MULTILINE) != 0; }
   bool ReadOnly() const { return (Style() & ES_READONLY) != 0; }
   std::size_t Limit() const { return limit_; }
+  // Where the caret stands: the selection's active end (0 after WM_SETTEXT).
+  std::size_t Caret() const { return selEnd_; }
   // What typing does: replaces the selection, then EN_UPDATE and EN_CHANGE.
   void ReplaceSelection(std::u16string_view text, bool byUser);
   // Replaces the whole text as a user would (select all, type).

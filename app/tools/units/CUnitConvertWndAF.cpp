@@ -39,7 +39,7 @@ const ToolControlSpec kControls[] = {
     {kInputEditId, u"edit", u" ", os::WS_BORDER | os::ES_AUTOHSCROLL, 0},
     {kInputUnitLabelId, u"static", u"InUnit", os::SS_CENTERIMAGE, 0},
     {kOutputLabelId, u"static", u"Output:", os::SS_CENTERIMAGE, 0},
-    {kOutputEditId, u"edit", u" ", os::WS_BORDER | os::ES_AUTOHSCROLL, 0},
+    {kOutputEditId, u"edit", u" ", os::WS_BORDER | os::ES_AUTOHSCROLL | os::ES_READONLY, 0},
     {kOutputUnitLabelId, u"static", u"OutUnit", os::SS_CENTERIMAGE, 0},
     {kInfoButtonId, u"BUTTON", u"Info", os::WS_TABSTOP | os::BS_DEFPUSHBUTTON, 0},
     {kUpdateButtonId, u"BUTTON", u"Update", os::WS_TABSTOP | os::BS_DEFPUSHBUTTON, 0},
@@ -91,7 +91,6 @@ void CUnitConvertWndAF::CreateControls() {
                        [this](int id) { return ConverterControlRect(id, frame.width, frame.height); });
     os::SendMessage(groupCombo, os::WM_SETFONT, reinterpret_cast<os::WPARAM>(os::GetStockObject(os::DEFAULT_GUI_FONT)),
                     0);
-    os::EnableWindow(outputEdit, false);
     os::SetWindowText(inputEdit, kStartValue);
     os::SetWindowText(outputEdit, kStartValue);
     ShowAbbreviations();

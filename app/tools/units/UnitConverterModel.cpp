@@ -6,6 +6,7 @@
 
 #include <locale.h>
 #include <algorithm>
+#include <cmath>
 #include <clocale>
 #include <cstdlib>
 
@@ -74,9 +75,9 @@ double ReadInputNumber(std::u16string_view text) {
 }
 
 std::u16string ConvertedValueText(double value) {
-    // %f of the largest double has 309 integer digits.
-    char16_t text[400];
-    FormatNumber(value, text, sizeof text / sizeof text[0], 8, true);
+    std::u16string text = FormatSignificant(value, kResultDigits);
+    // A whole number keeps one zero behind the point, as the start value shows.
+    if (std::isfinite(value) && text.find_first_of(u".e") == std::u16string::npos) text += u".0";
     return text;
 }
 
@@ -95,10 +96,10 @@ os::Rect ConverterControlRect(int id, int width, int height) {
     case kConversionBoxId: return box(10, H - 84, W - 20, 76);
     case kInputLabelId: return box(18, H - 60, 48, 20);
     case kInputEditId: return box(66, H - 60, 100, 20);
-    case kInputUnitLabelId: return box(170, H - 60, 40, 20);
+    case kInputUnitLabelId: return box(170, H - 60, std::max(40, W - 188), 20);
     case kOutputLabelId: return box(18, H - 36, 48, 20);
     case kOutputEditId: return box(66, H - 36, 100, 20);
-    case kOutputUnitLabelId: return box(170, H - 36, 40, 20);
+    case kOutputUnitLabelId: return box(170, H - 36, std::max(40, W - 188), 20);
     case kInfoButtonId: return box(W - 52, 3, 36, 18);
     case kUpdateButtonId: return box(W - 108, 3, 56, 18);
     default: return {};

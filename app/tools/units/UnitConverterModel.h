@@ -60,8 +60,10 @@ struct UnitConverterModel {
 // characters count.
 double ReadInputNumber(std::u16string_view text);
 
-// Fixed-point text with eight decimals, trailing zeros removed but one kept,
-// never an exponent: "3.2808399", "1.0", "-2.0".
+// The result's start in kResultDigits significant digits, with an exponent
+// when it is very large or small, so the output field shows where it begins:
+// "3.280839895", "405041958.7", "1.234e-09"; a whole number as "212.0".
+inline constexpr int kResultDigits = 10;
 std::u16string ConvertedValueText(double value);
 
 // The UTF-8 text as UTF-16, for the controls.

@@ -251,7 +251,12 @@ class EditView final : public QtView {
     // those edits brings the model level and shows its text.
     const bool ahead = !edit_.pendingTexts.empty();
     if (auto* line = qobject_cast<QLineEdit*>(widget_.data())) {
-      if (!ahead && line->text() != text) line->setText(text);
+      if (!ahead && line->text() != text) {
+        // The caret where the model has it, so that a text set by the program
+        // shows its start as a Win32 edit does, not its end.
+        line->setText(text);
+        line->setCursorPosition(static_cast<int>(std::min<std::size_t>(edit_.Caret(), edit_.Text().size())));
+      }
       line->setReadOnly(edit_.ReadOnly());
       line->setMaxLength(static_cast<int>(std::min<std::size_t>(edit_.Limit(), 0x7FFFFFF)));
       const DWORD s = edit_.Style();

@@ -153,7 +153,7 @@ TEST_F(SecProps, RowsAreDrawnInPurpleAndSelectionChangesOnlyTheBackground) {
     os::DeleteDC(item.hDC);
 }
 
-// The tool labels' colouring (red on one blue brush) is the converter's
+// The tool labels' colouring (white on one blue brush) is the converter's
 // test's; here only which box gets it: the left one, the others none.
 TEST_F(SecProps, OnlyTheLeftBoxIsColouredAsAToolLabel) {
     os::HDC dc = os::CreateCompatibleDC(nullptr);
@@ -163,7 +163,7 @@ TEST_F(SecProps, OnlyTheLeftBoxIsColouredAsAToolLabel) {
     };
     const os::LRESULT brush = colour(tool.Control(kSecPropsLeftBoxId));
     ASSERT_NE(brush, 0);
-    EXPECT_EQ(dc->GetTextColor(), os::RGB(200, 0, 0));
+    EXPECT_EQ(dc->GetTextColor(), os::RGB(255, 255, 255));
     for (os::HWND other : {tool.Control(kSecPropsMiddleBoxId), tool.Control(kSecPropsRightBoxId)}) {
         dc->SetTextColor(0);
         EXPECT_NE(colour(other), brush);

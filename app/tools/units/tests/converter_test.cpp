@@ -83,7 +83,9 @@ TEST_F(Converter, StartsWithDistanceMetresOnBothSidesAndNoConversion) {
     EXPECT_EQ(Output(), u"1.00");
     EXPECT_EQ(GetWindowTextString(converter.Control(kInputUnitLabelId)), u"m");
     EXPECT_EQ(GetWindowTextString(converter.Control(kOutputUnitLabelId)), u"m");
-    EXPECT_FALSE(os::IsWindowEnabled(converter.Control(kOutputEditId))) << "the output shows results only";
+    // The output shows results only, yet they can be selected and copied.
+    EXPECT_TRUE(os::IsWindowEnabled(converter.Control(kOutputEditId)));
+    EXPECT_NE(os::GetWindowLongPtr(converter.Control(kOutputEditId), os::GWL_STYLE) & os::ES_READONLY, 0);
     EXPECT_TRUE(os::IsWindowVisible(converter.Frame().window));
     Update();
     EXPECT_EQ(Output(), u"1.0");
@@ -112,7 +114,7 @@ TEST_F(Converter, ConvertsOnListPicksUpdateAndGroupChoicesButNotOnTyping) {
     PickRow(converter.Control(kOutputListId), 0);
     os::SetWindowText(converter.Control(kInputEditId), u"212");
     Update();
-    EXPECT_EQ(Output(), u"100.00007778");
+    EXPECT_EQ(Output(), u"100.0000778");
     EXPECT_EQ(GetWindowTextString(converter.Control(kInputUnitLabelId)), u"F");
     EXPECT_EQ(GetWindowTextString(converter.Control(kOutputUnitLabelId)), u"C");
 
@@ -127,7 +129,7 @@ TEST_F(Converter, ConvertsOnListPicksUpdateAndGroupChoicesButNotOnTyping) {
     EXPECT_EQ(Output(), u"1.0") << "inches to feet";
     PickRow(converter.Control(kInputListId), 0);
     PickRow(converter.Control(kOutputListId), 4);
-    EXPECT_EQ(Output(), u"0.0") << "twelve metres in light years is below eight decimals";
+    EXPECT_EQ(Output(), u"1.268428093e-15") << "twelve metres in light years: the digits, not 0.0";
 }
 
 TEST_F(Converter, ReadsTheNumberTheInputStartsWith) {
@@ -143,7 +145,10 @@ TEST_F(Converter, ReadsTheNumberTheInputStartsWith) {
     }
     os::SetWindowText(converter.Control(kInputEditId), u"1e300");
     Update();
-    EXPECT_EQ(Output().size(), 301u + 2u) << "all the integer digits, never an exponent";
+    EXPECT_EQ(Output(), u"1e+300") << "the start of the number, with its exponent";
+    os::SetWindowText(converter.Control(kInputEditId), u"123456789");
+    PickRow(converter.Control(kOutputListId), 1);
+    EXPECT_EQ(Output(), u"405041958.7") << "metres in feet: the start of the value";
     EXPECT_EQ(ReadInputNumber(std::u16string(200, u'1')), ReadInputNumber(std::u16string(126, u'1')))
         << "only the first 126 characters count";
 }
@@ -179,7 +184,7 @@ TEST_F(Converter, ResizeMovesAllButTheGroupLabelAndCombo) {
         {converter.Control(kOutputListId), {c + 30, 88, c + 30 + c - 16, 88 + 108}},
         {converter.Control(kConversionBoxId), {10, 216, 490, 292}},
         {converter.Control(kInputEditId), {66, 240, 166, 260}},
-        {converter.Control(kInputUnitLabelId), {170, 240, 210, 260}},
+        {converter.Control(kInputUnitLabelId), {170, 240, 482, 260}},  // room for "T (imperial)"
         {converter.Control(kOutputLabelId), {18, 264, 66, 284}},
         {converter.Control(kOutputEditId), {66, 264, 166, 284}},
         {converter.Control(kInfoButtonId), {448, 3, 484, 21}},
@@ -234,7 +239,7 @@ TEST_F(Converter, RowsAreDrawnInPurpleWhetherSelectedOrNot) {
     os::DeleteDC(focusOnly.hDC);
 }
 
-TEST_F(Converter, InputUnitLabelIsRedOnOneBlueBrush) {
+TEST_F(Converter, InputUnitLabelIsWhiteOnOneBlueBrush) {
     os::HDC dc = os::CreateCompatibleDC(nullptr);
     auto colour = [&](os::HWND control) {
         return os::SendMessage(converter.Frame().window, os::WM_CTLCOLORSTATIC, reinterpret_cast<os::WPARAM>(dc),
@@ -246,7 +251,7 @@ TEST_F(Converter, InputUnitLabelIsRedOnOneBlueBrush) {
     os::LOGBRUSH lb;
     os::GetObject(reinterpret_cast<os::HBRUSH>(brush), sizeof lb, &lb);
     EXPECT_EQ(lb.lbColor, os::RGB(0, 0, 200));
-    EXPECT_EQ(dc->GetTextColor(), os::RGB(200, 0, 0));
+    EXPECT_EQ(dc->GetTextColor(), os::RGB(255, 255, 255));
     EXPECT_EQ(dc->GetBkColor(), os::RGB(0, 0, 200));
     dc->SetTextColor(0);
     EXPECT_NE(colour(converter.Control(kOutputUnitLabelId)), brush);
