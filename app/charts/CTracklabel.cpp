@@ -148,6 +148,16 @@ int TrackLabelLeft(int xCoor, int textWidth, int chartWidth) {
     return x;
 }
 
+std::vector<int> SpreadTrackLabels(const std::vector<int>& centres, int height) {
+    std::vector<std::size_t> order(centres.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return centres[a] < centres[b]; });
+    std::vector<int> placed(centres);
+    for (std::size_t k = 1; k < order.size(); ++k)
+        placed[order[k]] = std::max(placed[order[k]], placed[order[k - 1]] + height);
+    return placed;
+}
+
 namespace {
 
 void DrawTrackLineWith(charts::XYChart* chart, int mouseX, const std::string& xLabel, std::uint32_t labelColour) {
@@ -164,6 +174,11 @@ void DrawTrackLineWith(charts::XYChart* chart, int mouseX, const std::string& xL
         t->draw(x, pa->getBottomY() + 6, labelColour, charts::TopLeft);
     }
 
+    struct ValueLabel {
+        std::string text;
+        int y;
+    };
+    std::vector<ValueLabel> labels;
     for (int i = 0; i < chart->getLayerCount(); ++i) {
         charts::Layer* layer = chart->getLayerByZ(i);
         const int xIndex = layer->getXIndexOf(xValue, 0);
@@ -179,14 +194,24 @@ void DrawTrackLineWith(charts::XYChart* chart, int mouseX, const std::string& xL
             d->circle(xCoor, yCoor, 4, 4, colour, colour);
             char hex[16];
             std::snprintf(hex, sizeof hex, "%x", unsigned(colour));
-            const std::string label = std::string("<*font,bgColor=") + hex + "*> " +
-                                      chart->formatValue(ds->getValue(xIndex), "{value|P4}") + " <*font*>";
-            auto t = d->text3(label, "arialbd.ttf", 8);
-            if (xCoor > (pa->getLeftX() + pa->getRightX()) / 2)
-                t->draw(xCoor - 5, yCoor, 0xFFFFFF, charts::Right);
-            else
-                t->draw(xCoor + 5, yCoor, 0xFFFFFF, charts::Left);
+            labels.push_back({std::string("<*font,bgColor=") + hex + "*> " +
+                                  chart->formatValue(ds->getValue(xIndex), "{value|P4}") + " <*font*>",
+                              yCoor});
         }
+    }
+    std::vector<int> centres;
+    int height = 0;
+    for (const ValueLabel& label : labels) {
+        centres.push_back(label.y);
+        height = std::max(height, d->text3(label.text, "arialbd.ttf", 8)->getHeight() + 1);
+    }
+    const std::vector<int> at = SpreadTrackLabels(centres, height);
+    for (std::size_t k = 0; k < labels.size(); ++k) {
+        auto t = d->text3(labels[k].text, "arialbd.ttf", 8);
+        if (xCoor > (pa->getLeftX() + pa->getRightX()) / 2)
+            t->draw(xCoor - 5, at[k], 0xFFFFFF, charts::Right);
+        else
+            t->draw(xCoor + 5, at[k], 0xFFFFFF, charts::Left);
     }
 }
 

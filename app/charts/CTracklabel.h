@@ -121,6 +121,10 @@ void DrawTrackLine(charts::XYChart* chart, int mouseX);
 void DrawPierTrackLine(charts::XYChart* chart, int mouseX, std::uint32_t textColour = 0xFFFFFF);
 // The left edge of the x label: centred on the line, kept inside the chart.
 int TrackLabelLeft(int xCoor, int textWidth, int chartWidth);
+// Where the curves' value labels stand, one per wanted centre y: each moved
+// down as little as keeps it `height` below the one above it (curves that
+// meet in a pixel row keep their labels apart), in the order given.
+std::vector<int> SpreadTrackLabels(const std::vector<int>& centres, int height);
 
 // A dimension arrow 14 pixels off the segment (x1, y1)-(x2, y2): horizontal
 // mode (sideX 0, sideY 1) above it, vertical mode (sideX -1, sideY 0) left of

@@ -2,6 +2,8 @@
 // runs and the bridge tools' runs.
 #include "math/CEqnToolWnd.h"
 
+#include <cmath>
+
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
@@ -167,13 +169,14 @@ bool CEqnSampleWnd::Sample() {
     GetWindowTextUtf8(Control(134));
     const double xMin = GetWindowDouble(Control(kEqnMinEditId));
     const double xMax = GetWindowDouble(Control(kEqnMaxEditId));
-    const int divisions = GetWindowInt(Control(kEqnDivisionsEditId));
-    if (divisions < 1 || divisions > kMaxDivisions) {
+    // Read as a number, so that "1e9" is refused rather than taken as 1.
+    const double divisions = GetWindowDouble(Control(kEqnDivisionsEditId));
+    if (!(divisions >= 1 && divisions <= kMaxDivisions) || divisions != std::floor(divisions)) {
         ShowDivisionsMessage();
         return false;
     }
     CurveData scratch;
-    return SampleExpression(curveStorage ? *curveStorage : scratch, expression, xMin, xMax, divisions);
+    return SampleExpression(curveStorage ? *curveStorage : scratch, expression, xMin, xMax, static_cast<int>(divisions));
 }
 
 void CEqnSampleWnd::OnPlot() {

@@ -184,8 +184,8 @@ std::vector<std::string> CNonLinSolverWndAF::RowTexts(int row) const {
         const std::size_t eq = static_cast<std::size_t>(3 + d);
         const std::string var = static_cast<std::size_t>(d) < systemLines.size() ? systemLines[d] : std::string();
         const std::string eqn = eq < systemLines.size() ? systemLines[eq] : std::string();
-        texts.push_back("Var-" + std::to_string(d) + ": \"" + var + "\"; ");
-        texts.push_back("Eqn-" + std::to_string(d) + ": \"" + eqn + "\"; ");
+        texts.push_back("Var-" + std::to_string(d) + ": \"" + AnswerNumberText(var) + "\"; ");
+        texts.push_back("Eqn-" + std::to_string(d) + ": \"" + AnswerNumberText(eqn) + "\"; ");
     }
     return texts;
 }

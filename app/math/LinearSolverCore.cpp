@@ -158,10 +158,9 @@ std::string LinSolverListText(LinSolverList list, int i, const LinearSystem& sys
                                         : list == LinSolverList::Rhs    ? system.rhs
                                                                         : system.residual;
     if (static_cast<std::size_t>(i) >= values.size()) return {};
-    char16_t number[64];
-    FormatNumber(values[i], number, std::size(number), list == LinSolverList::Error ? 8 : 4, true);
+    const std::u16string number = FormatResultNumber(values[i], list == LinSolverList::Error ? 8 : 4);
     std::string text = list == LinSolverList::Solution ? "X" : list == LinSolverList::Rhs ? "RHS-" : "Error-";
     text += std::to_string(i + 1) + " = ";
-    for (const char16_t* c = number; *c; ++c) text += static_cast<char>(*c);
+    for (char16_t c : number) text += static_cast<char>(c);
     return text;
 }

@@ -57,6 +57,7 @@ void ResizeLinearSystem(LinearSystem& system, int n);
 int SolveLinearSystem(LinearSystem& system);
 
 enum class LinSolverList { Solution, Rhs, Error };
-// "X1 = 0.8", "RHS-1 = 3.0", "Error-1 = 0.0": row i of a list (4 decimals, 8
-// for the errors, trailing zeros trimmed to one); empty past n.
+// "X1 = 0.8", "RHS-1 = 3.0", "Error-1 = 1.11022302e-16": row i of a list (4
+// decimals, 8 for the errors, trailing zeros trimmed to one; very large or
+// small values with an exponent, FormatResultNumber); empty past n.
 std::string LinSolverListText(LinSolverList list, int i, const LinearSystem& system);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -86,6 +87,19 @@ double EvaluateExpression(std::string expression) { return Calculate(expression)
 std::u16string CalculatorResultText(double value) { return FormatResultNumber(value, 4); }
 
 double ParseAnswerNumber(const std::string& line) { return std::strtod(line.c_str(), nullptr); }
+
+std::string AnswerNumberText(const std::string& line) {
+    const std::size_t equals = line.rfind('=');
+    std::size_t start = equals == std::string::npos ? 0 : equals + 1, end = line.size();
+    while (start < end && line[start] == ' ') ++start;
+    while (end > start && line[end - 1] == ' ') --end;
+    const char* first = line.data() + start;
+    if (start < end && *first == '+') ++first;
+    double value = 0;
+    const auto read = std::from_chars(first, line.data() + end, value);
+    if (start == end || read.ec != std::errc() || read.ptr != line.data() + end) return line;
+    return line.substr(0, start) + WideToUtf8String(FormatSignificant(value, 10)) + line.substr(end);
+}
 
 std::string Cp1252ToUtf8(const std::string& text) {
     if (text.empty()) return {};

@@ -38,6 +38,11 @@ std::u16string CalculatorResultText(double value);
 // A number from an answer line as the C library reads it: leading blanks
 // skipped, the longest number taken, 0.0 without one.
 double ParseAnswerNumber(const std::string& line);
+// An answer line whose value (the whole line, or what follows its last '=')
+// is one number, with that number in at most 10 significant digits and an
+// exponent when it is very large or small, so that it fits a list row
+// ("r0 = 1.110223025e-16"); any other line as it stands.
+std::string AnswerNumberText(const std::string& line);
 // Windows-1252 text (what the bridge answers in) as UTF-8 and back; characters
 // Windows-1252 lacks become '?'.
 std::string Cp1252ToUtf8(const std::string& text);

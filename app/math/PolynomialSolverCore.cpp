@@ -19,11 +19,7 @@ os::Rect PolySolverControlRect(int id, int width, int height, bool resized) {
     }
 }
 
-std::u16string RootPartText(double value) {
-    char16_t text[64];
-    FormatNumber(value, text, std::size(text), 4, true);
-    return text;
-}
+std::u16string RootPartText(double value) { return FormatResultNumber(value, 4); }
 
 std::u16string DisplayRootText(int j, double re, double im) {
     const std::string index = std::to_string(j);

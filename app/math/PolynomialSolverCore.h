@@ -23,7 +23,8 @@ inline constexpr int kPolyBulbOnBitmap = 683;
 // the tools pane resized it.
 os::Rect PolySolverControlRect(int id, int width, int height, bool resized);
 
-// A root part as the tool shows it: 4 decimals, trailing zeros trimmed to one.
+// A root part as the tool shows it: 4 decimals, trailing zeros trimmed to one;
+// very large or small parts with an exponent.
 std::u16string RootPartText(double value);
 // "Soln-j: {re, imi}; " for the display list.
 std::u16string DisplayRootText(int j, double re, double im);

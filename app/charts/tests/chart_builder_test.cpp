@@ -318,6 +318,11 @@ TEST(TrackLine, XLabelStaysInsideTheChart) {
     EXPECT_EQ(TrackLabelLeft(200, 40, 400), 180);
     EXPECT_EQ(TrackLabelLeft(390, 40, 400), 360);
     EXPECT_EQ(TrackLabelLeft(380, 40, 400), 360);  // not below the limit: moved to it
+    // Three curves meeting in one pixel row keep their value labels apart;
+    // labels already apart stay where they are.
+    EXPECT_EQ(SpreadTrackLabels({100, 100, 100}, 14), (std::vector<int>{100, 114, 128}));
+    EXPECT_EQ(SpreadTrackLabels({130, 100, 105}, 14), (std::vector<int>{130, 100, 114}));
+    EXPECT_EQ(SpreadTrackLabels({10, 50, 90}, 14), (std::vector<int>{10, 50, 90}));
     EXPECT_EQ(TrackLabelLeft(5, 40, 400), 0);
     EXPECT_EQ(TrackLabelLeft(5, 500, 400), 0);
 

@@ -137,10 +137,14 @@ TEST(LinearSolverCore, ListTexts) {
     EXPECT_EQ(LinSolverListText(LinSolverList::Rhs, 0, s), "RHS-1 = 1234.5");
     EXPECT_EQ(LinSolverListText(LinSolverList::Rhs, 1, s), "RHS-2 = 2.0");
     EXPECT_EQ(LinSolverListText(LinSolverList::Rhs, 2, s), "RHS-3 = -0.3333");
-    EXPECT_EQ(LinSolverListText(LinSolverList::Error, 0, s), "Error-1 = 0.00000025");
-    EXPECT_EQ(LinSolverListText(LinSolverList::Error, 1, s), "Error-2 = 0.0");
+    EXPECT_EQ(LinSolverListText(LinSolverList::Error, 0, s), "Error-1 = 2.5e-07");
+    EXPECT_EQ(LinSolverListText(LinSolverList::Error, 1, s), "Error-2 = 1.2e-09") << "not 0.0";
     EXPECT_EQ(LinSolverListText(LinSolverList::Error, 2, s), "Error-3 = -0.5");
     EXPECT_EQ(LinSolverListText(LinSolverList::Error, 3, s), "");
+    s.solution = {4.0e15, -1.1102230246251565e-16, 0.0};
+    EXPECT_EQ(LinSolverListText(LinSolverList::Solution, 0, s), "X1 = 4.0e+15");
+    EXPECT_EQ(LinSolverListText(LinSolverList::Solution, 1, s), "X2 = -1.1102e-16");
+    EXPECT_EQ(LinSolverListText(LinSolverList::Solution, 2, s), "X3 = 0.0");
 }
 
 class LinearSolverWindow : public ::testing::Test {

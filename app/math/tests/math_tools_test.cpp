@@ -266,8 +266,9 @@ TEST_F(ToolWindows, GraphToolPlotsItsDefaultsAndCallsBack) {
     EXPECT_EQ(curves.curves[1].size(), 11u);
     EXPECT_EQ(calls.back(), std::make_pair(4, 11));
 
-    // N 0 and N beyond the limit: the box, the curves kept, the callback still made.
-    for (const char16_t* n : {u"0", u"-3", u"abc", u"100001"}) {
+    // N 0, N beyond the limit (1e9 is not 1) and a fraction: the box, the
+    // curves kept, the callback still made.
+    for (const char16_t* n : {u"0", u"-3", u"abc", u"100001", u"1e9", u"2.5"}) {
         os::SetWindowText(tool.Control(kEqnDivisionsEditId), n);
         std::u16string text;
         Answer(u"#Div", &text);

@@ -125,6 +125,7 @@ TEST_F(NonLinearTool, BeforeTheFirstRun) {
 
 TEST_F(NonLinearTool, ARunShowsTheBannerAndTheAnswers) {
     fake.system[4] = "r1 = 2\xB0";  // Windows-1252
+    fake.system[3] = "r0 = 1.1102230246251565e-16";
     EXPECT_TRUE(tool.Update(9));
     EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{9, 0}}));
     EXPECT_EQ(os::GetWindowTextString(tool.Control(kPolyExpressionEditId)), u"$\\frac{A}{B}$");
@@ -138,11 +139,12 @@ TEST_F(NonLinearTool, ARunShowsTheBannerAndTheAnswers) {
     ASSERT_EQ(texts.size(), 6u);
     EXPECT_EQ(texts[0], u"Var-0: \"x = 0.68\"; ");
     EXPECT_EQ(texts[3], u"Eqn-1: \"r1 = 2\u00B0\"; ");
+    EXPECT_EQ(texts[1], u"Eqn-0: \"r0 = 1.110223025e-16\"; ") << "a number that fits the row";
 
     // Four lines: lines 4 and 5 keep the equations. Nine: only six slots are read.
     fake.system.resize(4);
     tool.Update(9);
-    EXPECT_EQ(tool.SystemLines(), (std::vector<std::string>{"x = 0.68", "y = 0.39", "z = 0.62", "r0 = 1e-17",
+    EXPECT_EQ(tool.SystemLines(), (std::vector<std::string>{"x = 0.68", "y = 0.39", "z = 0.62", "r0 = 1.1102230246251565e-16",
                                                             "x^2+y^2-z", "-x+2*y^2+z^2"}));
     fake.system.assign(9, "long");
     tool.Update(9);

@@ -70,6 +70,8 @@ public:
     bool isLabelAxis() const { return !labels_.empty(); }
     double getMinValue() const { return lo_; }
     double getMaxValue() const { return hi_; }
+    // The labels of the last layout, one per tick.
+    const std::vector<std::string>& getTickLabels() const { return tickTexts_; }
     const std::string& id() const { return id_; }
     const std::string& getLabelFont() const { return labelFont_; }
     // Lays the scale out over the data range lo..hi for an axis `length`

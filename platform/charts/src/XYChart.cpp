@@ -30,12 +30,27 @@ double NiceStep(double span, int count) {
     return (f <= 1 ? 1 : f <= 2 ? 2 : f <= 5 ? 5 : 10) * p;
 }
 
+// Fixed labels while they stay short; beyond that the e form with the digits
+// that tell neighbouring ticks apart ("2e+299", "1.5e-07").
 std::string TickText(double v, double step, const std::string& format, const BaseChart& chart) {
     if (!format.empty()) return chart.formatValue(v, format);
-    const int decimals = std::clamp(int(-std::floor(std::log10(step) + 1e-9)), 0, 10);
+    const double shown = std::fabs(v) < step * 1e-9 ? 0.0 : v;
+    const int stepPower = int(std::floor(std::log10(step) + 1e-9));
+    const int decimals = std::clamp(-stepPower, 0, 10);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, std::fabs(v) < step * 1e-9 ? 0.0 : v);
-    return buf;
+    if (std::max(std::fabs(shown), step) < 1e7 && decimals <= 5) {
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, shown);
+        return buf;
+    }
+    if (shown == 0) return "0";
+    const int digits = std::clamp(int(std::floor(std::log10(std::fabs(shown)))) - stepPower + 1, 1, 15);
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, shown);
+    std::string text = buf;
+    const std::size_t e = text.find('e');
+    std::size_t end = e;
+    while (end > 0 && text[end - 1] == '0') --end;
+    if (end > 0 && (text[end - 1] == '.' || text[end - 1] == ',')) --end;
+    return text.substr(0, end) + text.substr(e);
 }
 
 Color ResolveData(Color c, int& autoIndex) { return c == DefaultColor ? ColorTable::dataColor(autoIndex++) : c; }

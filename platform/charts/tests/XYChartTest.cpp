@@ -49,6 +49,30 @@ TEST(XYChartTest, PlotAreaAndAxisCoordinatesRoundTrip) {
     EXPECT_EQ(c->getYCoor(c->yAxis()->getMaxValue()), 64);
 }
 
+TEST(XYChartTest, AxisLabelsOfHugeAndTinyRangesStayShortAndDistinct) {
+    auto c = CurveChart({0, 1}, {0, 1});
+    struct Case {
+        double lo, hi;
+        std::vector<std::string> first;
+    };
+    const Case cases[] = {
+        {0, 1e300, {"0", "2e+299", "4e+299"}},
+        {0, 3e-7, {"0", "5e-08", "1e-07"}},
+        {1e8, 1.00000005e8, {"1e+08", "1.00000001e+08"}},
+        {0, 4, {"0.0", "0.5", "1.0"}},
+    };
+    for (const Case& k : cases) {
+        c->yAxis()->scale(k.lo, k.hi, 290, false, *c);
+        const std::vector<std::string>& labels = c->yAxis()->getTickLabels();
+        ASSERT_GE(labels.size(), k.first.size()) << k.hi;
+        EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + k.first.size()), k.first);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_LE(labels[i].size(), 14u) << labels[i];
+            if (i > 0) EXPECT_NE(labels[i], labels[i - 1]);
+        }
+    }
+}
+
 TEST(XYChartTest, NearestDataXAndIndexes) {
     auto c = CurveChart({0, 1, 2, 3, 4}, {0, 1, 4, 9, 16});
     c->makeChart();
