@@ -75,7 +75,11 @@ void ShowSectionDrawing(FerroluxApp& app, int kind) {
     if (kind == 0) DrawSamplePolygonArea(app.CadWindow());
 }
 
-void ShowInflAreaDrawing(FerroluxApp& app, int) { LeaveSpecialRendering(app); }
+// The influence areas: the program's caption follows the tool's file commands.
+void ShowInflAreaDrawing(FerroluxApp& app, int kind) {
+    LeaveSpecialRendering(app);
+    if (kind == kInflAreaFileChanged) app.UpdateCaption();
+}
 
 // The linear solver: a new system's grid after a choice or an update, the
 // system's grid after a paste or a failed solve, the edited cells read back

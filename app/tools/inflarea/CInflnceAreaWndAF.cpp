@@ -266,7 +266,13 @@ void CInflnceAreaWndAF::LoadDxfDrawing() {
     const std::u16string path = ShowUnderlayOpenDialog(frame.window, true, extension);
     if (path.empty()) return;
     if (!drWndExeCommand(engineWindow, DR_CMD_NEW, 0)) return;
-    if (drDrwLoad(Drawing(), path.c_str(), engineWindow)) return;
+    ReportFileChange();
+    if (drDrwLoad(Drawing(), path.c_str(), engineWindow)) {
+        // The whole plan in view, whether or not it has a boundary yet.
+        drWndExeCommand(engineWindow, DR_CMD_ZOOM_EXTENTS, 0);
+        ReportFileChange();
+        return;
+    }
     if (drGetErrorCode() == DR_ERR_CANCELLED) return;
     std::u16string text = drGetErrorStr() ? drGetErrorStr() : u"";
     if (!text.empty()) text += u"\n";
@@ -280,11 +286,15 @@ void CInflnceAreaWndAF::PlaceImageUnderlay() {
     const std::u16string path = ShowUnderlayOpenDialog(frame.window, false, extension);
     if (path.empty()) return;
     if (!drWndExeCommand(engineWindow, DR_CMD_NEW, 0)) return;
-    if (extension == u"pdf") {
+    if (extension == u"pdf")
         ImportPdfPage(engineWindow, path);
-        return;
-    }
-    AddImageUnderlay(engineWindow, path);
+    else
+        AddImageUnderlay(engineWindow, path);
+    ReportFileChange();
+}
+
+void CInflnceAreaWndAF::ReportFileChange() {
+    if (toolSelected) toolSelected(1, kInflAreaFileChanged);
 }
 
 void CInflnceAreaWndAF::ComputeInfluenceAreas() {
@@ -302,10 +312,14 @@ void CInflnceAreaWndAF::RunToolbarCommand(int commandId) {
     case kIaCmdOpen:
         SetNodePointStyle();
         drWndExeCommand(engineWindow, DR_CMD_OPEN, 0);
+        ReportFileChange();
         break;
     case kIaCmdOpenDxf: LoadDxfDrawing(); break;
     case kIaCmdImages: PlaceImageUnderlay(); break;
-    case kIaCmdSaveAs: drWndExeCommand(engineWindow, DR_CMD_SAVE_AS, 0); break;
+    case kIaCmdSaveAs:
+        drWndExeCommand(engineWindow, DR_CMD_SAVE_AS, 0);
+        ReportFileChange();
+        break;
     case kIaCmdUndo: drWndExeCommand(engineWindow, DR_CMD_UNDO, 0); break;
     case kIaCmdRedo: drWndExeCommand(engineWindow, DR_CMD_REDO, 0); break;
     case kIaCmdZoomExtents: drWndExeCommand(engineWindow, DR_CMD_ZOOM_EXTENTS, 0); break;

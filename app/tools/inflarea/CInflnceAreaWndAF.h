@@ -22,6 +22,10 @@ namespace os {
 struct DRAWITEMSTRUCT;
 }
 
+// The callback's kind after the tool opened, made or saved the drawing (the
+// host shows the drawing's name); 2 follows a run, 0 the tab.
+inline constexpr int kInflAreaFileChanged = 3;
+
 // Control ids.
 enum InflAreaControlId : int {
     kIaGroupLeft = 101,
@@ -102,6 +106,7 @@ public:
     void SetNodePointStyle();
     void LoadDxfDrawing();
     void PlaceImageUnderlay();
+    void ReportFileChange();
     void RunToolbarCommand(int commandId);
 
     os::LRESULT WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam);

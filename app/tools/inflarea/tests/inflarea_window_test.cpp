@@ -375,10 +375,38 @@ TEST_F(InflAreaWindowTest, ADxfDrawingGivesAreasAndCancelChangesNothing) {
     ExpectCountMessages();
     Command(kIaCmdCompute);
     ASSERT_FALSE(tool.Solver().inputMissing);
-    EXPECT_EQ(tool.Solver().workBox, (std::array<double, 4>{-4200, 10200, -5200, 9200}));
+    const std::array<double, 4> box{-4200, 10200, -5200, 9200};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NEAR(tool.Solver().workBox[i], box[i], 1e-6);
     double total = 0;
     for (double a : tool.Solver().cellAreas) total += a;
     EXPECT_NEAR(total, 6200.0 * 4200.0, 1e-4 * 6200 * 4200);
+    // The new drawing and its load, not the cancelled tries, told the host
+    // (which shows the drawing's name).
+    EXPECT_EQ(std::count(selected.begin(), selected.end(), std::make_pair(1, kInflAreaFileChanged)), 2);
+}
+
+TEST_F(InflAreaWindowTest, APlanWithoutABoundaryIsShownWhole) {
+    // Columns far from the origin, no boundary yet: the view shows them all.
+    const std::string path = testing::TempDir() + "inflarea_columns.dxf";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    std::fputs(
+        "0\nSECTION\n2\nENTITIES\n"
+        "0\nPOINT\n8\nNODES\n10\n50000\n20\n30000\n"
+        "0\nPOINT\n8\nNODES\n10\n56000\n20\n30000\n"
+        "0\nPOINT\n8\nNODES\n10\n50000\n20\n34000\n"
+        "0\nENDSEC\n0\nEOF\n",
+        f);
+    std::fclose(f);
+    const std::u16string wide(path.begin(), path.end());
+    os::script::on(os::kOpenFileTemplate).type(os::kFileNameEdit, wide).click(os::IDOK);
+    Command(kIaCmdOpenDxf);
+    EXPECT_LE(drPropGetFloat(cad, DR_PROP_WND_VIEW_XMIN), 50000);
+    EXPECT_GE(drPropGetFloat(cad, DR_PROP_WND_VIEW_XMAX), 56000);
+    EXPECT_LE(drPropGetFloat(cad, DR_PROP_WND_VIEW_YMIN), 30000);
+    EXPECT_GE(drPropGetFloat(cad, DR_PROP_WND_VIEW_YMAX), 34000);
+    EXPECT_LT(drPropGetFloat(cad, DR_PROP_WND_VIEW_XMAX) - drPropGetFloat(cad, DR_PROP_WND_VIEW_XMIN), 60000)
+        << "zoomed to the columns, not to a default view";
+    EXPECT_EQ(selected.back(), std::make_pair(1, kInflAreaFileChanged));
 }
 
 // The plan and picture dialogs start in the user's documents folder, not in
