@@ -1,9 +1,17 @@
 // The design information window: its one owned picture and its paint.
 #include "math/CDesInfoWndAF.h"
 
+#include <algorithm>
+
 #include "core/os.h"
 #include "gdi/gdi.h"
 #include "graphics/window/BitmapUtilities.h"
+
+namespace {
+
+constexpr int kPictureLeft = 20, kPictureTop = 32;
+
+}  // namespace
 
 os::HWND CDesInfoWndAF::Create(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) {
     if (CreateToolWindow(frame, instance, u"DesInfoWndAF", &StaticWndProc, parent, 0, top, width, height, this))
@@ -20,8 +28,13 @@ void CDesInfoWndAF::SetPicture(os::HBITMAP bitmap) {
     pictureHeight = 280;
 }
 
+// At its own size where it fits below the caption, else shrunk (keeping its
+// shape) until it does, so that no part of the banner is cut off.
 void CDesInfoWndAF::DrawPicture() {
-    if (picture && frame.paintDC) StretchDrawBitmap(frame.paintDC, picture, 1.0, 20, 32, pictureWidth, pictureHeight);
+    if (!picture || !frame.paintDC) return;
+    const double shrink = std::max({1.0, double(pictureHeight) / std::max(1, frame.height - kPictureTop - 4),
+                                    double(pictureWidth) / std::max(1, frame.width - kPictureLeft - 4)});
+    StretchDrawBitmap(frame.paintDC, picture, shrink, kPictureLeft, kPictureTop, pictureWidth, pictureHeight);
 }
 
 void CDesInfoWndAF::Destroy() {

@@ -176,7 +176,8 @@ bool CEqnSampleWnd::Sample() {
         return false;
     }
     CurveData scratch;
-    return SampleExpression(curveStorage ? *curveStorage : scratch, expression, xMin, xMax, static_cast<int>(divisions));
+    return SampleExpression(curveStorage ? *curveStorage : scratch, expression, xMin, xMax,
+                            static_cast<int>(divisions));
 }
 
 void CEqnSampleWnd::OnPlot() {

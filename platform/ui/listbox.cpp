@@ -3,7 +3,9 @@
 // WM_DRAWITEM) and lists without data (LBS_NODATA: LB_SETCOUNT rows that the
 // owner draws by number; LB_ADDSTRING and LB_INSERTSTRING count a row and
 // drop its data). LB_SETCURSEL and LB_SETSEL send no notification; a
-// click selects and sends LBN_SELCHANGE when the list has LBS_NOTIFY.
+// click selects and sends LBN_SELCHANGE when the list has LBS_NOTIFY. Rows
+// are LB_SETHORIZONTALEXTENT wide; with WS_HSCROLL the horizontal bar
+// scrolls them.
 
 #include <algorithm>
 
@@ -13,6 +15,8 @@ namespace os::ui {
 
 // The most rows a list without data accepts.
 inline constexpr int kMaxNoDataRows = 1 << 24;
+// Pixels one arrow of the horizontal bar scrolls.
+inline constexpr int kHorizontalLine = 8;
 
 int ItemList::Insert(int index, std::u16string text, std::uintptr_t data) {
   ListItem item{std::move(text), data, 0, false};
@@ -86,7 +90,7 @@ Rect ListBox::ItemRect(int index) const {
   const int h = (Style() & LBS_OWNERDRAWVARIABLE) && list.Valid(static_cast<WPARAM>(index))
                     ? static_cast<int>(list.items[static_cast<std::size_t>(index)].height)
                     : itemHeight_;
-  return Rect{0, y, std::max(client.right, horizontalExtent_), y + h};
+  return Rect{-left_, y, std::max(client.right, horizontalExtent_) - left_, y + h};
 }
 
 int ListBox::ItemAt(int y) const {
@@ -330,7 +334,11 @@ LRESULT ListBox::Proc(UINT msg, WPARAM wp, LPARAM lp) {
       Changed();
       return 0;
     case LB_GETHORIZONTALEXTENT: return horizontalExtent_;
-    case LB_SETHORIZONTALEXTENT: horizontalExtent_ = static_cast<int>(wp); return 0;
+    case LB_SETHORIZONTALEXTENT:
+      horizontalExtent_ = static_cast<int>(std::min<WPARAM>(wp, 1 << 20));
+      SyncHorizontalBar();
+      Changed();
+      return 0;
     case WM_LBUTTONDOWN: {
       SetFocus(hwnd_);
       const int index = ItemAt(GET_Y_LPARAM(lp));
@@ -380,6 +388,27 @@ LRESULT ListBox::Proc(UINT msg, WPARAM wp, LPARAM lp) {
       Changed();
       return 0;
     }
+    case WM_HSCROLL: {
+      Rect client;
+      GetClientRect(hwnd_, &client);
+      int left = left_;
+      switch (LOWORD(wp)) {
+        case SB_LINELEFT: left -= kHorizontalLine; break;
+        case SB_LINERIGHT: left += kHorizontalLine; break;
+        case SB_PAGELEFT: left -= client.Width(); break;
+        case SB_PAGERIGHT: left += client.Width(); break;
+        case SB_THUMBPOSITION:
+        case SB_THUMBTRACK: left = HIWORD(wp); break;
+        case SB_LEFT: left = 0; break;
+        case SB_RIGHT: left = horizontalExtent_; break;
+        default: break;
+      }
+      left_ = left;
+      SyncHorizontalBar();
+      Changed();
+      return 0;
+    }
+    case WM_SIZE: SyncHorizontalBar(); return Control::Proc(msg, wp, lp);
     case WM_MOUSEWHEEL:
       top_ = std::clamp(top_ - GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA * 3, 0, std::max(0, Count() - 1));
       Changed();
@@ -387,6 +416,19 @@ LRESULT ListBox::Proc(UINT msg, WPARAM wp, LPARAM lp) {
     default:
       return Control::Proc(msg, wp, lp);
   }
+}
+
+void ListBox::SyncHorizontalBar() {
+  Rect client;
+  GetClientRect(hwnd_, &client);
+  left_ = std::clamp(left_, 0, std::max(0, horizontalExtent_ - client.Width()));
+  if (!(Style() & WS_HSCROLL)) return;
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+  si.nMax = std::max(0, horizontalExtent_ - 1);
+  si.nPage = static_cast<UINT>(std::max(0, client.Width()));
+  si.nPos = left_;
+  SetScrollInfo(hwnd_, SB_HORZ, &si, true);
 }
 
 void ListBox::OnViewInput(ViewEvent e, LPARAM value) {

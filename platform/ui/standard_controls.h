@@ -146,6 +146,10 @@ class ListBox final : public Control {
   // list, its top).
   void ScrollIntoView(int index);
   int ItemBottomFrom(int top, int index) const;  // the row's bottom with `top` the first row shown
+  // With WS_HSCROLL: the horizontal bar over the rows' width, and the
+  // first pixel column shown kept within it.
+  void SyncHorizontalBar();
+  int left_ = 0;
   int cur_ = -1;
   int top_ = 0;
   int itemHeight_ = 16;

@@ -101,10 +101,12 @@ TEST(LinearSolverCore, SolveResidualsAndSingularMatrices) {
     EXPECT_EQ(LinSolverListText(LinSolverList::Solution, 0, s), "X1 = 0.8");
     EXPECT_EQ(LinSolverListText(LinSolverList::Solution, 1, s), "X2 = 1.4");
     for (int i = 0; i < 2; ++i) {
+        // The residual is rounding left over, shown with its exponent.
         const std::string error = LinSolverListText(LinSolverList::Error, i, s);
-        EXPECT_TRUE(error == "Error-" + std::to_string(i + 1) + " = 0.0" ||
-                    error == "Error-" + std::to_string(i + 1) + " = -0.0")
-            << error;
+        const std::string head = "Error-" + std::to_string(i + 1) + " = ";
+        ASSERT_EQ(error.rfind(head, 0), 0u) << error;
+        EXPECT_LT(std::fabs(std::stod(error.substr(head.size()))), 1e-14) << error;
+        EXPECT_TRUE(s.residual[i] == 0 || error.find('e') != std::string::npos) << error;
     }
 
     // The start state: three equations of zeros; pivot 1 is zero.

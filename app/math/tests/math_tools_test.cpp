@@ -98,8 +98,14 @@ TEST(Calculator, ValuesAtXEquals2Point2AndTheirTexts) {
         const char* expression;
         const char16_t* text;
     } cases[] = {
-        {"abs((2 * x)  - 1)", u"3.4"}, {"x", u"2.2"}, {"2+3", u"5.0"}, {"1/3", u"0.3333"}, {"2.25", u"2.25"},
-        {"2^1000", u"1.0715e+301"}, {"x^-30", u"5.3373e-11"}, {"-(2^40)", u"-1.0995e+12"},
+        {"abs((2 * x)  - 1)", u"3.4"},
+        {"x", u"2.2"},
+        {"2+3", u"5.0"},
+        {"1/3", u"0.3333"},
+        {"2.25", u"2.25"},
+        {"2^1000", u"1.0715e+301"},
+        {"x^-30", u"5.3373e-11"},
+        {"-(2^40)", u"-1.0995e+12"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CalculatorResultText(EvaluateExpression(c.expression)), c.text) << c.expression;

@@ -144,8 +144,9 @@ TEST_F(NonLinearTool, ARunShowsTheBannerAndTheAnswers) {
     // Four lines: lines 4 and 5 keep the equations. Nine: only six slots are read.
     fake.system.resize(4);
     tool.Update(9);
-    EXPECT_EQ(tool.SystemLines(), (std::vector<std::string>{"x = 0.68", "y = 0.39", "z = 0.62", "r0 = 1.1102230246251565e-16",
-                                                            "x^2+y^2-z", "-x+2*y^2+z^2"}));
+    EXPECT_EQ(tool.SystemLines(),
+              (std::vector<std::string>{"x = 0.68", "y = 0.39", "z = 0.62", "r0 = 1.1102230246251565e-16", "x^2+y^2-z",
+                                        "-x+2*y^2+z^2"}));
     fake.system.assign(9, "long");
     tool.Update(9);
     EXPECT_EQ(tool.SystemLines(), std::vector<std::string>(6, "long"));
@@ -195,19 +196,25 @@ TEST(DesignInformation, OwnsOnePictureAndDrawsItBelowTheCaption) {
         EXPECT_NE(os::GetObjectType(given[3]), 0u);
         EXPECT_EQ(tool.Picture(), given[3]);
 
-        os::DcRecording rec;
-        os::SetRecorderForNewDcs(&rec);
-        os::InvalidateRect(tool.Frame().window, nullptr, false);
-        os::UpdateWindow(tool.Frame().window);
-        os::SetRecorderForNewDcs(nullptr);
-        int blits = 0;
-        for (const os::DcCall& c : rec.calls) {
-            if (c.op != os::DcOp::StretchBlt) continue;
-            ++blits;
-            EXPECT_EQ(c.rect, (os::Rect{20, 32, 420, 312}));
-            EXPECT_EQ(c.source, (os::Rect{0, 0, 400, 280}));
-        }
-        EXPECT_EQ(blits, 1);
+        // Where the picture fits it is drawn at its size; in a lower window
+        // it shrinks, keeping its shape, rather than losing its bottom.
+        const auto blits = [&tool] {
+            os::DcRecording rec;
+            os::SetRecorderForNewDcs(&rec);
+            os::InvalidateRect(tool.Frame().window, nullptr, false);
+            os::UpdateWindow(tool.Frame().window);
+            os::SetRecorderForNewDcs(nullptr);
+            std::vector<os::Rect> drawn;
+            for (const os::DcCall& c : rec.calls) {
+                if (c.op != os::DcOp::StretchBlt) continue;
+                drawn.push_back(c.rect);
+                EXPECT_EQ(c.source, (os::Rect{0, 0, 400, 280}));
+            }
+            return drawn;
+        };
+        EXPECT_EQ(blits(), (std::vector<os::Rect>{{20, 32, 420, 312}}));
+        tool.Resize(23, 480, 260);
+        EXPECT_EQ(blits(), (std::vector<os::Rect>{{20, 32, 340, 256}}));
         tool.Destroy();
         EXPECT_EQ(os::GetObjectType(given[3]), 0u);
         EXPECT_EQ(tool.Picture(), nullptr);

@@ -51,6 +51,7 @@ const T* Row(const std::vector<T>& items, int row, int count) {
 // back to a scalable face, which would draw them 5 pixels high: the rows
 // keep that smallest size.
 constexpr int kSmallestRowFontPoints = 8;
+constexpr int kPropertyRowPoints = 4, kPropertyRowWeight = 500;
 
 // The rows' font: "MS Sans Serif" of `points` on the DC's vertical resolution.
 os::HFONT RowFont(os::HDC dc, int points, int weight) {
@@ -149,7 +150,7 @@ os::HWND CSteelSecWnd::Create(os::HINSTANCE inst, os::HWND parent, int32_t top, 
     sectionGroup = child(0, u"button", u"Section", os::BS_GROUPBOX, kSectionGroupId);
     sectionList = child(os::WS_EX_CLIENTEDGE, u"LISTBOX", u"", kToolListStyle, kSectionListId);
     propertyGroup = child(0, u"button", u"Sec. Props.", os::BS_GROUPBOX, kPropertyGroupId);
-    propertyList = child(os::WS_EX_CLIENTEDGE, u"LISTBOX", u"", kToolListStyle, kPropertyListId);
+    propertyList = child(os::WS_EX_CLIENTEDGE, u"LISTBOX", u"", kToolListStyle | os::WS_HSCROLL, kPropertyListId);
 
     LoadCatalogue();
     FillLists();
@@ -283,7 +284,26 @@ void CSteelSecWnd::FillFamilyList() { FillRows(familyList, "ProfUpdate# - ", mod
 
 void CSteelSecWnd::FillSectionList() { FillRows(sectionList, "Section# - ", model.sectionCount, 0); }
 
-void CSteelSecWnd::FillPropertyList() { FillRows(propertyList, "SecDesign# - ", model.propertyCount, 0); }
+// The rows are as wide as the widest property text, so that the list's
+// horizontal bar reaches the end of every value.
+void CSteelSecWnd::FillPropertyList() {
+    FillRows(propertyList, "SecDesign# - ", model.propertyCount, 0);
+    os::HDC dc = os::GetDC(propertyList);
+    if (!dc) return;
+    const os::HFONT font = RowFont(dc, kPropertyRowPoints, kPropertyRowWeight);
+    const os::HGDIOBJ old = dc->SelectObject(font);
+    int widest = 0;
+    for (int row = 0; row < model.propertyCount; ++row) {
+        const std::u16string text = PropertyRowText(row);
+        os::Size extent{};
+        dc->GetTextExtentPoint32(text.c_str(), static_cast<int>(text.size()), &extent);
+        widest = std::max(widest, extent.cx);
+    }
+    dc->SelectObject(old);
+    os::DeleteObject(font);
+    os::ReleaseDC(propertyList, dc);
+    os::SendMessage(propertyList, os::LB_SETHORIZONTALEXTENT, static_cast<os::WPARAM>(widest + 6), 0);
+}
 
 void CSteelSecWnd::SelectIconList() {
     iconList = iconLists_[static_cast<std::size_t>(databaseIndex > 2 ? 2 : std::max(databaseIndex, 0))];
@@ -331,6 +351,6 @@ void CSteelSecWnd::DrawPropertyRow(const os::DRAWITEMSTRUCT& item) {
     const std::optional<bool> selected = BeginRow(item);
     if (!selected) return;
     const int row = static_cast<int>(static_cast<int32_t>(item.itemID));
-    DrawRowText(item.hDC, item.rcItem.left + 2, item.rcItem.top + 2, PropertyRowText(row), 4, 500,
-                TextColour(*selected, os::RGB(0, 100, 100)));
+    DrawRowText(item.hDC, item.rcItem.left + 2, item.rcItem.top + 2, PropertyRowText(row), kPropertyRowPoints,
+                kPropertyRowWeight, TextColour(*selected, os::RGB(0, 100, 100)));
 }

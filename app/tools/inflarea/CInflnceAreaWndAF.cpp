@@ -180,9 +180,8 @@ void CInflnceAreaWndAF::CreateControls() {
     }
     os::SendMessage(demoCombo, os::WM_SETFONT, reinterpret_cast<os::WPARAM>(os::GetStockObject(os::DEFAULT_GUI_FONT)),
                     1);
-    char number[64];
-    std::snprintf(number, sizeof number, " %f", kCalibrationStart);
-    os::SetWindowText(calibrationEdit, Utf8ToWide(number).c_str());
+    // The shortest text of the distance, so that the narrow edit shows it whole.
+    os::SetWindowText(calibrationEdit, FormatResultNumber(kCalibrationStart, 6).c_str());
 }
 
 void CInflnceAreaWndAF::LayoutControls() {
@@ -269,7 +268,7 @@ void CInflnceAreaWndAF::LoadDxfDrawing() {
     ReportFileChange();
     if (drDrwLoad(Drawing(), path.c_str(), engineWindow)) {
         // The whole plan in view, whether or not it has a boundary yet.
-        drWndExeCommand(engineWindow, DR_CMD_ZOOM_EXTENTS, 0);
+        ZoomToPlan(engineWindow);
         ReportFileChange();
         return;
     }

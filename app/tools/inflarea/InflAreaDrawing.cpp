@@ -1,6 +1,8 @@
 // Reading the plan from the block shown and drawing the results into it.
 #include "inflarea/InflAreaDrawing.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -196,6 +198,24 @@ void BuildInflAreaVoronoi(InflAreaSolver& solver, DrHandle window) {
         Message(u"Error: The walls cross too often to be split", kInflAreaErrorTitle, 0);
         return;
     }
+}
+
+void ZoomToPlan(DrHandle window) {
+    DrHandle block = drPropGetHandle(window, DR_PROP_WND_BLOCK);
+    double box[4] = {INFINITY, INFINITY, -INFINITY, -INFINITY};
+    for (DrHandle e = drBlockGetFirstEnt(block); e; e = drBlockGetNextEnt(block, e)) {
+        if (drPropGetBool(e, DR_PROP_ENT_ERASED)) continue;
+        box[0] = std::min(box[0], drPropGetFloat(e, DR_PROP_XMIN));
+        box[1] = std::min(box[1], drPropGetFloat(e, DR_PROP_YMIN));
+        box[2] = std::max(box[2], drPropGetFloat(e, DR_PROP_XMAX));
+        box[3] = std::max(box[3], drPropGetFloat(e, DR_PROP_YMAX));
+    }
+    const double margin = 0.05 * std::max(box[2] - box[0], box[3] - box[1]);
+    if (!(margin > 0) || !std::isfinite(margin)) {
+        drWndExeCommand(window, DR_CMD_ZOOM_EXTENTS, 0);
+        return;
+    }
+    drWndZoomRect(window, box[0] - margin, box[1] - margin, box[2] + margin, box[3] + margin);
 }
 
 void DrawInflAreaResults(InflAreaSolver& solver, DrHandle window) {

@@ -28,3 +28,8 @@ void BuildInflAreaVoronoi(InflAreaSolver& solver, DrHandle window);
 // clipping, and every result entity in the block shown; the listing on
 // standard output. Nothing when the input was missing.
 void DrawInflAreaResults(InflAreaSolver& solver, DrHandle window);
+
+// Shows every entity of the block, columns included: the engine's extents
+// leave out entities without size, so a plan of columns alone would keep
+// the empty drawing's view.
+void ZoomToPlan(DrHandle window);

@@ -157,7 +157,7 @@ TEST_F(InflAreaWindowTest, StateAfterCreationAndTheLayout) {
     for (os::HWND box : {tool.GroupLeft(), tool.GroupMid(), tool.GroupRight()}) EXPECT_EQ(WindowText(box), "GroupLHS");
     EXPECT_EQ(os::SendMessage(tool.DemoCombo(), os::CB_GETCOUNT, 0, 0), 4);
     EXPECT_EQ(WindowText(tool.DemoCombo()), "Demo_InflAr-0");
-    EXPECT_EQ(WindowText(tool.CalibrationEdit()), " 960.340000");
+    EXPECT_EQ(WindowText(tool.CalibrationEdit()), "960.34");
     for (os::HWND radio : {tool.TableRadio(), tool.DxfRadio(), tool.ImageRadio()})
         EXPECT_EQ(os::SendMessage(radio, os::BM_GETCHECK, 0, 0), os::BST_UNCHECKED);
     EXPECT_EQ(tool.Toolbar().count, 18u);
