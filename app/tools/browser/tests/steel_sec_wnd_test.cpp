@@ -90,6 +90,31 @@ TEST_F(SteelSecWndTest, ShowsTheFirstCatalogueAfterCreation) {
     EXPECT_EQ(os::SendMessage(browser.PropertyList(), os::LB_GETITEMHEIGHT, 0, 0), 16);
 }
 
+TEST_F(SteelSecWndTest, ThePropertyListScrollsSidewaysToItsLongestValue) {
+    // The program's browser column: the list is narrower than "Ixx=31100.00".
+    browser.Resize(30, 306, 500);
+    const os::HWND list = browser.PropertyList();
+    EXPECT_TRUE(os::GetWindowLongPtr(list, os::GWL_STYLE) & os::WS_HSCROLL);
+    os::Rect client{};
+    os::GetClientRect(list, &client);
+    const int extent = static_cast<int>(os::SendMessage(list, os::LB_GETHORIZONTALEXTENT, 0, 0));
+    EXPECT_GT(extent, client.Width()) << "the rows are as wide as their longest text";
+    os::SCROLLINFO bar;
+    bar.fMask = os::SIF_ALL;
+    ASSERT_TRUE(os::GetScrollInfo(list, os::SB_HORZ, &bar));
+    EXPECT_EQ(bar.nMax, extent - 1);
+    EXPECT_EQ(bar.nPage, static_cast<os::UINT>(client.Width()));
+    // The bar's far end shows the rows' right end.
+    os::SendMessage(list, os::WM_HSCROLL, os::SB_RIGHT, 0);
+    os::Rect row{};
+    os::SendMessage(list, os::LB_GETITEMRECT, 10, reinterpret_cast<os::LPARAM>(&row));
+    EXPECT_EQ(row.left, client.Width() - extent);
+    EXPECT_EQ(row.right, client.Width());
+    os::SendMessage(list, os::WM_HSCROLL, os::SB_LEFT, 0);
+    os::SendMessage(list, os::LB_GETITEMRECT, 10, reinterpret_cast<os::LPARAM>(&row));
+    EXPECT_EQ(row.left, 0);
+}
+
 TEST_F(SteelSecWndTest, PickingACatalogueReloadsFamiliesSectionsAndIcons) {
     Choose(browser.FamilyList(), 3);
     Choose(browser.DatabaseCombo(), 2);
