@@ -135,6 +135,16 @@ protected:
     }
 
     void Command(int id) { os::SendMessage(tool.Frame().window, kToolbarCommandMessage, os::WPARAM(id), 0); }
+    // Writes a DXF file of these entities and opens it through the tool's DXF Open.
+    void OpenDxf(const std::string& name, const std::string& entities) {
+        const std::string path = testing::TempDir() + name;
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fputs(("0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n").c_str(), f);
+        std::fclose(f);
+        const std::u16string wide(path.begin(), path.end());
+        os::script::on(os::kOpenFileTemplate).type(os::kFileNameEdit, wide).click(os::IDOK);
+        Command(kIaCmdOpenDxf);
+    }
     void Click(os::HWND control) {
         os::SendMessage(control, os::BM_CLICK, 0, 0);
         os::headless::PumpMessages();
@@ -387,19 +397,10 @@ TEST_F(InflAreaWindowTest, ADxfDrawingGivesAreasAndCancelChangesNothing) {
 
 TEST_F(InflAreaWindowTest, APlanWithoutABoundaryIsShownWhole) {
     // Columns far from the origin, no boundary yet: the view shows them all.
-    const std::string path = testing::TempDir() + "inflarea_columns.dxf";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fputs(
-        "0\nSECTION\n2\nENTITIES\n"
-        "0\nPOINT\n8\nNODES\n10\n50000\n20\n30000\n"
-        "0\nPOINT\n8\nNODES\n10\n56000\n20\n30000\n"
-        "0\nPOINT\n8\nNODES\n10\n50000\n20\n34000\n"
-        "0\nENDSEC\n0\nEOF\n",
-        f);
-    std::fclose(f);
-    const std::u16string wide(path.begin(), path.end());
-    os::script::on(os::kOpenFileTemplate).type(os::kFileNameEdit, wide).click(os::IDOK);
-    Command(kIaCmdOpenDxf);
+    OpenDxf("inflarea_columns.dxf",
+            "0\nPOINT\n8\nNODES\n10\n50000\n20\n30000\n"
+            "0\nPOINT\n8\nNODES\n10\n56000\n20\n30000\n"
+            "0\nPOINT\n8\nNODES\n10\n50000\n20\n34000\n");
     EXPECT_LE(drPropGetFloat(cad, DR_PROP_WND_VIEW_XMIN), 50000);
     EXPECT_GE(drPropGetFloat(cad, DR_PROP_WND_VIEW_XMAX), 56000);
     EXPECT_LE(drPropGetFloat(cad, DR_PROP_WND_VIEW_YMIN), 30000);
@@ -478,18 +479,13 @@ double PolygonArea(const std::vector<Pt>& poly) {
 TEST_F(InflAreaWindowTest, SixColumnsGiveTheirVoronoiCellsClippedToTheBoundary) {
     const std::vector<Pt> columns = {{2000, 1500}, {6500, 2500}, {10500, 1800},
                                      {1800, 6200}, {6000, 6000}, {9800, 6500}};
-    const std::string path = testing::TempDir() + "inflarea_six_columns.dxf";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    std::fputs("0\nSECTION\n2\nENTITIES\n", f);
-    for (const Pt& c : columns) std::fprintf(f, "0\nPOINT\n8\nNODES\n10\n%g\n20\n%g\n", c[0], c[1]);
-    std::fputs(
-        "0\nLWPOLYLINE\n8\nBOUNDARY\n70\n1\n10\n0\n20\n0\n10\n12000\n20\n0\n10\n12000\n20\n8000\n10\n0\n20\n8000\n"
-        "0\nENDSEC\n0\nEOF\n",
-        f);
-    std::fclose(f);
-    const std::u16string wide(path.begin(), path.end());
-    os::script::on(os::kOpenFileTemplate).type(os::kFileNameEdit, wide).click(os::IDOK);
-    Command(kIaCmdOpenDxf);
+    std::string entities;
+    for (const Pt& c : columns)
+        entities +=
+            "0\nPOINT\n8\nNODES\n10\n" + std::to_string(int(c[0])) + "\n20\n" + std::to_string(int(c[1])) + "\n";
+    entities +=
+        "0\nLWPOLYLINE\n8\nBOUNDARY\n70\n1\n10\n0\n20\n0\n10\n12000\n20\n0\n10\n12000\n20\n8000\n10\n0\n20\n8000\n";
+    OpenDxf("inflarea_six_columns.dxf", entities);
     ExpectCountMessages();
     Command(kIaCmdCompute);
     ASSERT_FALSE(tool.Solver().inputMissing);
