@@ -66,10 +66,8 @@ TEST(XYChartTest, AxisLabelsOfHugeAndTinyRangesStayShortAndDistinct) {
         const std::vector<std::string>& labels = c->yAxis()->getTickLabels();
         ASSERT_GE(labels.size(), k.first.size()) << k.hi;
         EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + k.first.size()), k.first);
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            EXPECT_LE(labels[i].size(), 14u) << labels[i];
-            if (i > 0) EXPECT_NE(labels[i], labels[i - 1]);
-        }
+        for (std::size_t i = 0; i < labels.size(); ++i) EXPECT_LE(labels[i].size(), 14u) << labels[i];
+        for (std::size_t i = 1; i < labels.size(); ++i) EXPECT_NE(labels[i], labels[i - 1]);
     }
 }
 
