@@ -27,6 +27,8 @@
 #include "entities/hatch/DrDbHatch.h"
 #include "entities/raster/CWvDib.h"
 #include "view/DrBlockExport.h"
+#include "core/os.h"
+#include "gdi/dc.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -214,5 +216,51 @@ BENCHMARK(BM_LoadRenderLines)->ArgName("what")->Arg(1)->Arg(2)->Arg(3)->UseManua
 
 void BM_LoadRenderMixed(benchmark::State& state) { LoadAndRender(state, MixedFile(), int(state.range(0))); }
 BENCHMARK(BM_LoadRenderMixed)->ArgName("what")->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace
+
+namespace {
+
+// Repaints of a window over the million random lines, loaded once in this
+// process: the whole drawing in view (zoom extents) and a view holding a
+// tenth of its area, into a 1920 x 1080 memory bitmap. Wall time: the
+// picture is painted in bands on several threads.
+struct MillionLines {
+    MillionLines() {
+        RegisterEntityClasses();
+        drawing.Reset();
+        FillLines(drawing.GetModelSpace());
+    }
+    DrDrawing drawing;
+};
+
+void Repaint(benchmark::State& state, double fraction) {
+    static MillionLines lines;
+    DrDbBlock* model = lines.drawing.GetModelSpace();
+    DrWindow* window = DrWindow::Create(nullptr, 0, 0, 0, 1920, 1080, 0);
+    window->SetBlock(model, false);
+    CGeRect view = model->GetExtentsOrDefault();
+    const double side = std::sqrt(fraction), cx = (view.xmin + view.xmax) / 2, cy = (view.ymin + view.ymax) / 2;
+    const double w = (view.xmax - view.xmin) * side / 2, h = (view.ymax - view.ymin) * side / 2;
+    window->SetView({cx - w, cy - h, cx + w, cy + h}, true);
+    os::HDC screen = os::GetDC(nullptr);
+    os::HDC dc = os::CreateCompatibleDC(screen);
+    os::HBITMAP bitmap = os::CreateCompatibleBitmap(screen, 1920, 1080);
+    os::HBITMAP old = dc->SelectObject(bitmap);
+    os::ReleaseDC(nullptr, screen);
+    for (auto _ : state) window->PaintGdi(dc, 0);
+    state.SetItemsProcessed(state.iterations() * kLines);
+    dc->SelectObject(old);
+    os::DeleteObject(bitmap);
+    os::DeleteDC(dc);
+    window->SetBlock(nullptr, false);
+    DrWindow::Delete(window);
+}
+
+void BM_RepaintMillionLinesExtents(benchmark::State& state) { Repaint(state, 1.0); }
+BENCHMARK(BM_RepaintMillionLinesExtents)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RepaintMillionLinesZoomed(benchmark::State& state) { Repaint(state, 0.1); }
+BENCHMARK(BM_RepaintMillionLinesZoomed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -41,6 +41,7 @@ class CPaintPen;
 class CWvDib;
 class CWvFont;
 class DrGridTrans;
+class DrLineBatch;
 
 class DrDbBlock;
 class DrDbBlockRef;
@@ -330,6 +331,10 @@ public:
     void PaintBlock(os::HDC dc);
     // One pass over the entity list; false when navigation input ended it.
     bool PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedCount);
+    // The segment a plain line paints (no width, arrows, linetype or fill,
+    // a thin solid pen) into the batch of thin segments, as DrawEntity would
+    // paint it; false, with nothing added, for any other entity.
+    bool BatchPlainLine(const DrPaintContext& pc, DrDbEntity& entity, bool outline, DrLineBatch& batch);
     // The whole window picture into a DC that is not the window's own; mode 1
     // leaves out the block-edit frame and the base-point marker.
     void RenderTo(os::HDC dc, int mode);
@@ -389,6 +394,18 @@ public:
     // The window colour rule for a pen (fill false) or a fill.
     os::COLORREF ResolveEntityColor(int32_t color, const DrDbEntity& entity, bool fill) const;
     void SelectEntityPen(const DrPaintContext& pc, os::HDC dc, DrDbEntity& entity);
+    // The entity's pen by the window's rules; gap: a dotted highlight whose
+    // gaps take the paper or background colour.
+    struct EntityPen {
+        os::COLORREF color = 0;
+        int width = 1;
+        int style = 0;
+        bool gap = false;
+    };
+    EntityPen ComputeEntityPen(const DrPaintContext& pc, const DrDbEntity& entity) const;
+    // The linetype the entity is drawn with, null for a plain line (none,
+    // continuous, or its pattern too small or too large on the screen).
+    DrDbLinetype* ShownLinetype(const DrDbEntity& entity) const;
     // Makes the pen of these keys current (the cached one when they match)
     // with its brush of the same colour.
     void SetEntityPen(os::HDC dc, os::COLORREF color, int width, int style);

@@ -25,6 +25,7 @@
 #include "geometry/CGeLine.h"
 #include "view/CPaintObjects.h"
 #include "view/DrAaRenderer.h"
+#include "view/DrLineBatch.h"
 #include "view/DrPaintContext.h"
 #include "view/DrSvgOutput.h"
 #include "view/DrViewOptions.h"
@@ -73,6 +74,22 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
     uint32_t start = os::GetTickCount();
     int64_t drawn = 0, selected = 0;
     bool finished = true;
+    // Plain lines and dots go to the DC in runs, in bands on several threads;
+    // not in the selected pass (its pen and background) nor in other forms
+    // than plain GDI.
+    const bool raster = m_paint.rasterRender != 0;
+    const bool outline = raster && !pc.options.rasterNotFast ? true : m_cursor.panning;
+    DrLineBatch batch(!selectedPass && m_paintOptions.renderMode == 0 && !SvgState().on && !pc.options.extentsOutlines
+                          ? dc
+                          : nullptr);
+    // What the batch holds is painted, and its last pen made current, before
+    // anything else draws.
+    auto settle = [&] {
+        batch.Flush();
+        if (!m_paint.batchPen.pending) return;
+        m_paint.batchPen.pending = false;
+        SetEntityPen(dc, m_paint.batchPen.color, m_paint.batchPen.width, m_paint.batchPen.style);
+    };
     for (DrDbEntity* e = m_view.block ? m_view.block->GetFirstEntity() : nullptr; e; e = e->Next()) {
         if (e->IsErased()) continue;
         const auto* layer = static_cast<const DrDbLayer*>(e->GetLayer());
@@ -93,7 +110,10 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
         if (sized && (x.xmax < cull.xmin || x.xmin > cull.xmax || x.ymin > cull.ymax || x.ymax < cull.ymin)) continue;
         // The size's lower bound settles most entities without the size.
         if (!sized || e->GetSizeFloor() / s > 3.0 || e->GetSize() / s > 3.0) {
-            DrawEntity(pc, dc, e, false, nullptr);
+            if (!batch.On() || !BatchPlainLine(pc, *e, outline, batch)) {
+                settle();
+                DrawEntity(pc, dc, e, false, nullptr);
+            }
         } else {
             const os::Point p = ToPixel((x.xmin + x.xmax) / 2, (x.ymin + x.ymax) / 2);
             if (selectedPass) {
@@ -111,7 +131,10 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
                 else if (c >= 0) rgb = os::COLORREF(c & 0xFFFFFF);
                 else if (c == kColorByColor || c == kColorBackground) rgb = kWhite;
                 else rgb = os::COLORREF(GetPaletteEntry(c & 0xFF) & 0xFFFFFF);
-                dc->SetPixel(p.x, p.y, rgb);
+                if (batch.On())
+                    batch.AddDot(p, rgb);
+                else
+                    dc->SetPixel(p.x, p.y, rgb);
             }
         }
         if (++drawn > kGiveWayCount) {
@@ -126,6 +149,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
             }
         }
     }
+    settle();
     if (selectedPass) dc->SetBkMode(oldMode);
     if (selectedCount) *selectedCount = selected;
     return finished;

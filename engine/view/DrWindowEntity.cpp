@@ -150,6 +150,16 @@ DrPaintContext DrWindow::MakePaintContext() {
     return DrPaintContext{PaintBuffer(), ViewOptions(), {v.xmin - s, v.ymin - s, v.xmax + s, v.ymax + s}, s};
 }
 
+DrDbLinetype* DrWindow::ShownLinetype(const DrDbEntity& e) const {
+    if (e.HasFlag(kFlagNoLinetype)) return nullptr;
+    auto* lt = static_cast<DrDbLinetype*>(e.GetLinetype());
+    const auto* layer = static_cast<const DrDbLayer*>(e.GetLayer());
+    if ((!lt || lt->IsByLayer()) && layer) lt = static_cast<DrDbLinetype*>(layer->GetLinetype());
+    if (!lt || lt->IsContinuous() || lt->IsByBlock() || lt->IsByLayer()) return nullptr;
+    const double onScreen = lt->GetTotalLength() * lt->GetScale() * e.GetLinetypeScale() / m_dScaleX;
+    return onScreen >= m_paintOptions.ltViewMin && onScreen <= m_paintOptions.ltViewMax ? lt : nullptr;
+}
+
 void DrWindow::DrawEntity(os::HDC dc, DrDbEntity* entity, bool preview, const CGeInsXform* chain) {
     DrawEntity(MakePaintContext(), dc, entity, preview, chain);
 }
@@ -167,17 +177,7 @@ void DrWindow::DrawEntity(const DrPaintContext& outer, os::HDC dc, DrDbEntity* e
     pc.pixelSize = m_dScaleX;
     pc.linetypeScale = e.GetLinetypeScale();
 
-    DrDbLinetype* linetype = nullptr;
-    if (!e.HasFlag(kFlagNoLinetype)) {
-        auto* lt = static_cast<DrDbLinetype*>(e.GetLinetype());
-        const auto* layer = static_cast<const DrDbLayer*>(e.GetLayer());
-        if ((!lt || lt->IsByLayer()) && layer) lt = static_cast<DrDbLinetype*>(layer->GetLinetype());
-        if (lt && (lt->IsContinuous() || lt->IsByBlock() || lt->IsByLayer())) lt = nullptr;
-        if (lt) {
-            const double onScreen = lt->GetTotalLength() * lt->GetScale() * e.GetLinetypeScale() / m_dScaleX;
-            if (onScreen >= m_paintOptions.ltViewMin && onScreen <= m_paintOptions.ltViewMax) linetype = lt;
-        }
-    }
+    DrDbLinetype* linetype = ShownLinetype(e);
     if (e.IsHidden() && !preview) return;
 
     if (!chain) pc.highlight = e.IsSelected();

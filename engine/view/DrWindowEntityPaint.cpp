@@ -92,51 +92,55 @@ os::COLORREF DrWindow::ResolveEntityColor(int32_t c, const DrDbEntity& entity, b
     return os::COLORREF(GetPaletteEntry(c & 0xFF) & 0xFFFFFF);
 }
 
-void DrWindow::SelectEntityPen(const DrPaintContext& pc, os::HDC dc, DrDbEntity& entity) {
-    int width = 1;
-    int style = os::PS_SOLID;
-    bool gap = false;
-    os::COLORREF color = m_paintOptions.foregroundColor;
+DrWindow::EntityPen DrWindow::ComputeEntityPen(const DrPaintContext& pc, const DrDbEntity& entity) const {
+    EntityPen pen;
+    pen.style = os::PS_SOLID;
+    pen.color = m_paintOptions.foregroundColor;
     const DrVpLayer* state = ViewportState(m_paint.viewport, entity);
     const bool foregroundOnly =
         m_commands.inputState != 2 && m_paint.rasterRender == 1 && !pc.options.rasterKeepsColors;
-    if (!foregroundOnly) {
-        if (m_commands.inputState != 2) {
-            if (pc.highlight) {
-                if (!pc.dragPreview) {
-                    style = os::PS_DOT;
-                    gap = true;
-                }
-            } else {
-                const int mode = m_paint.printing ? 1 : m_paintOptions.penWidthMode;
-                const bool weights =
-                    m_paint.printing || (mode != 0 && !(m_cursor.panning && !pc.options.panKeepsLineWidths));
-                int32_t w = entity.GetWidth();
-                if (weights && w != 0 && w != kWidthByBlock) {
-                    const DrDbLayer* layer = LayerOf(entity);
-                    if (w == kWidthByLayer) w = state ? state->GetWidth() : layer ? layer->GetLineWeight() : 0;
-                    if (w == kWidthDefault) w = DefaultLineWeight(entity);
-                    if (w > 0) {
-                        const double mm = w / 1000.0;
-                        if (mode == 1) {
-                            double s = m_dScaleX;
-                            if (m_paint.printing && !m_paint.scaleLineweights) s *= m_paint.printScale;
-                            width = PixelFromDouble(mm / s + 0.5);
-                        } else {
-                            width = PixelFromDouble(mm / m_paintOptions.penWidthUnit + 0.49);
-                        }
-                    } else if (w == 0) {
-                        width = 0;
+    if (foregroundOnly) return pen;
+    if (m_commands.inputState != 2) {
+        if (pc.highlight) {
+            if (!pc.dragPreview) {
+                pen.style = os::PS_DOT;
+                pen.gap = true;
+            }
+        } else {
+            const int mode = m_paint.printing ? 1 : m_paintOptions.penWidthMode;
+            const bool weights =
+                m_paint.printing || (mode != 0 && !(m_cursor.panning && !pc.options.panKeepsLineWidths));
+            int32_t w = entity.GetWidth();
+            if (weights && w != 0 && w != kWidthByBlock) {
+                const DrDbLayer* layer = LayerOf(entity);
+                if (w == kWidthByLayer) w = state ? state->GetWidth() : layer ? layer->GetLineWeight() : 0;
+                if (w == kWidthDefault) w = DefaultLineWeight(entity);
+                if (w > 0) {
+                    const double mm = w / 1000.0;
+                    if (mode == 1) {
+                        double s = m_dScaleX;
+                        if (m_paint.printing && !m_paint.scaleLineweights) s *= m_paint.printScale;
+                        pen.width = PixelFromDouble(mm / s + 0.5);
+                    } else {
+                        pen.width = PixelFromDouble(mm / m_paintOptions.penWidthUnit + 0.49);
                     }
+                } else if (w == 0) {
+                    pen.width = 0;
                 }
             }
         }
-        if (m_paint.printing && m_paint.printNoColor)
-            color = m_paintOptions.foregroundColor;
-        else color = ResolveEntityColor(entity.GetColor(), entity, false);
-        if (gap) dc->SetBkColor(m_paint.paperDrawn ? m_paintOptions.paperColor : m_paintOptions.backgroundColor);
     }
-    SetEntityPen(dc, color, width, style);
+    if (m_paint.printing && m_paint.printNoColor)
+        pen.color = m_paintOptions.foregroundColor;
+    else
+        pen.color = ResolveEntityColor(entity.GetColor(), entity, false);
+    return pen;
+}
+
+void DrWindow::SelectEntityPen(const DrPaintContext& pc, os::HDC dc, DrDbEntity& entity) {
+    const EntityPen pen = ComputeEntityPen(pc, entity);
+    if (pen.gap) dc->SetBkColor(m_paint.paperDrawn ? m_paintOptions.paperColor : m_paintOptions.backgroundColor);
+    SetEntityPen(dc, pen.color, pen.width, pen.style);
 }
 
 void DrWindow::SelectEntityFill(os::HDC dc, DrDbEntity& entity) {

@@ -49,6 +49,14 @@ struct DrWindowPaintState {
     uint32_t penKeyColor = 0xAABBCCDD;
     int32_t penKeyWidth = 1000000;
     int32_t penKeyStyle = 11;
+    // The pen of the last line painted through the batch of thin segments,
+    // made current (pending) before anything else draws.
+    struct BatchPen {
+        os::COLORREF color = 0;
+        int width = 1;
+        int style = 0;
+        bool pending = false;
+    } batchPen;
     os::HBRUSH fillBrush = nullptr;
     os::HBRUSH cachePrevBrush = nullptr;
     os::COLORREF byBlockFillColor = 0;

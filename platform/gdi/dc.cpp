@@ -490,6 +490,16 @@ COLORREF Dc::SetPixel(int x, int y, COLORREF color) {
 
 BOOL Dc::SetPixelV(int x, int y, COLORREF color) { return SetPixel(x, y, color) != CLR_INVALID; }
 
+BOOL Dc::DrawThinSegments(const ThinSegment* segments, std::size_t count) {
+  DcState& s = *state_;
+  QRect clip;
+  if (s.recorder || s.pathOpen || s.a.rop2 != R2_COPYPEN || !s.ClipRect(clip)) return false;
+  if (!segments || count == 0) return true;
+  if (s.surface) PaintThinSegments(*s.surface, clip, segments, count);
+  s.dashPhase = 0;
+  return true;
+}
+
 namespace {
 
 void ReportBrushRect(DcState& s, DcOp op, const Rect& r, HBRUSH brush) {

@@ -19,6 +19,7 @@
 // the surface, the paint area of a BeginPaint DC and the clip region.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "core/types.h"
@@ -96,6 +97,20 @@ class Dc {
   BOOL Arc(int left, int top, int right, int bottom, int xs, int ys, int xe, int ye);
   COLORREF SetPixel(int x, int y, COLORREF color);
   BOOL SetPixelV(int x, int y, COLORREF color);
+  // Many thin lines at once: each segment sets the pixels Polyline({a, b})
+  // sets with a solid pen of width 1 and the segment's colour, in order (a
+  // later segment's pixel covers an earlier one's); a to (a.x + 1, a.y + 1)
+  // sets the pixel a, as SetPixel does. Large batches are painted in
+  // horizontal bands on several threads, which give the same pixels. Fails
+  // with nothing drawn when the DC cannot take this way (a recorder
+  // attached, a path open, a clip of more than one rectangle, a raster
+  // operation other than R2_COPYPEN); the caller then draws them one by one.
+  // With no segments it only answers whether it could draw them.
+  struct ThinSegment {
+    Point a, b;
+    COLORREF color;
+  };
+  BOOL DrawThinSegments(const ThinSegment* segments, std::size_t count);
   COLORREF GetPixel(int x, int y) const;
   int FillRect(const Rect* rect, HBRUSH brush);
   int FrameRect(const Rect* rect, HBRUSH brush);

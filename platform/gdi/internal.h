@@ -227,6 +227,9 @@ void PaintStroke(DcState& dc, const Stroke& stroke);
 // StrokePolyline and PaintStroke in one, without collecting the pixels of a
 // thin pen in a rectangular clip.
 void StrokeAndPaint(DcState& dc, const Point* points, std::size_t count, bool closed);
+// The thin solid segments of Dc::DrawThinSegments inside the rectangle
+// `clip` of the target, in bands on several threads when there are many.
+void PaintThinSegments(Surface& target, const QRect& clip, const Dc::ThinSegment* segments, std::size_t count);
 // Takes the stroke's pixels out of a fill mask, so that no pixel is drawn
 // twice under an XOR-like raster operation.
 void Subtract(Mask& fill, const Stroke& stroke);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "gdi/internal.h"
 #include "gdi/pen_dashes.h"
@@ -332,6 +333,41 @@ void StrokeAndPaint(DcState& dc, const Point* points, std::size_t count, bool cl
     if ((!on && !opaque) || !clip.contains(x, y)) return;
     target->Set(x, y, ApplyRop2(rop, on ? ink : bk, target->Get(x, y)));
   });
+}
+
+void PaintThinSegments(Surface& target, const QRect& clip, const Dc::ThinSegment* segments, std::size_t count) {
+  // Rows top..bottom of the clip: every segment walked in order with its
+  // pixels limited to those rows. The pixels of a step range are those of
+  // the whole line inside the box, so bands give the pixels of one walk.
+  auto band = [&](int top, int bottom) {
+    const QRect box(clip.left(), top, clip.width(), bottom - top + 1);
+    for (std::size_t i = 0; i < count; ++i) {
+      const Dc::ThinSegment& g = segments[i];
+      if (std::max(g.a.y, g.b.y) < top || std::min(g.a.y, g.b.y) > bottom) continue;
+      if (std::max(g.a.x, g.b.x) < box.left() || std::min(g.a.x, g.b.x) > box.right()) continue;
+      const std::uint32_t ink = ColorToPixel(g.color);
+      ForEachLinePixel(g.a, g.b, box, [&](int x, int y, std::int64_t) { target.Set(x, y, ink); });
+    }
+  };
+  if (clip.isEmpty() || count == 0) return;
+  // Below this a thread costs more than it saves.
+  constexpr std::size_t kSegmentsPerThread = 4096;
+  constexpr int kRowsPerBand = 16;
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const int bands =
+      static_cast<int>(std::min<std::size_t>({std::size_t{cores}, std::size_t{8}, count / kSegmentsPerThread + 1,
+                                              static_cast<std::size_t>(clip.height() / kRowsPerBand + 1)}));
+  if (bands <= 1) {
+    band(clip.top(), clip.bottom());
+    return;
+  }
+  std::vector<std::thread> workers;
+  workers.reserve(static_cast<std::size_t>(bands - 1));
+  const int rows = clip.height();
+  auto rowOf = [&](int k) { return clip.top() + static_cast<int>(static_cast<std::int64_t>(rows) * k / bands); };
+  for (int k = 1; k < bands; ++k) workers.emplace_back(band, rowOf(k), rowOf(k + 1) - 1);
+  band(rowOf(0), rowOf(1) - 1);
+  for (std::thread& t : workers) t.join();
 }
 
 void PaintStroke(DcState& dc, const Stroke& stroke) {

@@ -2,7 +2,9 @@
 // pass with its grips and vertex numbers, giving way to navigation input,
 // printing, the SVG picture and viewports.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "ViewTestSupport.h"
@@ -13,6 +15,8 @@
 #include "database/props/Color.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "database/tables/DrDbLayer.h"
+#include "database/styles/DrDbLinetype.h"
+#include "database/styles/DrDbLinetypeTable.h"
 #include "database/tables/DrDbLayerTable.h"
 #include "edit/selection/DrSelection.h"
 #include "entities/EntityClasses.h"
@@ -20,6 +24,7 @@
 #include "entities/create/DrBlockCreate.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/create/DrRefTextCreate.h"
+#include "entities/curves/DrDbCircle.h"
 #include "entities/create/DrViewCreate.h"
 #include "entities/refs/DrDbBlockRef.h"
 #include "entities/shapes/DrDbPoint.h"
@@ -304,4 +309,93 @@ TEST_F(BlockPaintTest, SvgPicturesHoldCircleMarksAsRingsAndFilledCircles) {
     const size_t disc = svg.find("<path d=\"M123,50 ");
     ASSERT_NE(disc, std::string::npos) << svg;
     EXPECT_NE(svg.find("z \" fill-rule=\"evenodd\" fill=\"rgb(", disc), std::string::npos);
+}
+
+namespace {
+
+// Takes every call and keeps none: a DC with a recorder draws call by call.
+struct IgnoredCalls : os::DcRecorder {
+    void Record(const os::DcCall&) override {}
+};
+
+}  // namespace
+
+TEST_F(BlockPaintTest, BatchedLinesPaintThePixelsOfTheOneByOnePainter) {
+    // A drawing of every kind the batch takes or leaves: lines in explicit,
+    // layer, palette and ByBlock colours, on layers that are off or have a
+    // linetype or weight, with widths, arrows-free widths bands, linetypes,
+    // selection, hidden and tiny ones, circles between them, many crossing
+    // one another and the picture's edges. Painted with a recorder attached
+    // (call by call) and without (segments in bands): the same bytes.
+    DrDbLinetype* dashed = drawing.GetLinetypeTable()->AddLinetype(u"Dash8", u"A,5,-3", nullptr);
+    ASSERT_NE(dashed, nullptr);
+    DrDbLayerTable* layers = drawing.GetLayerTable();
+    DrDbLayer* red = layers->AddLayer(u"RED", 0x0000FF, nullptr, -3);
+    DrDbLayer* off = layers->AddLayer(u"OFF", 0x00FFFF, nullptr, -3);
+    DrDbLayer* dashes = layers->AddLayer(u"DASHES", 0xFF00FF, dashed, -3);
+    DrDbLayer* heavy = layers->AddLayer(u"HEAVY", 0x808080, nullptr, 100);
+    ASSERT_TRUE(red && off && dashes && heavy);
+    off->SetOn(false);
+    DrDbLayer* const onLayers[] = {red, off, dashes, heavy};
+    const int32_t colours[] = {0x0000FF, 0x00FF00, kColorByLayer, kColorByBlock, kColorForeground, -5, 0xFFFFFF};
+    uint32_t seed = 99;
+    auto next = [&](double range) {
+        seed = seed * 1664525u + 1013904223u;
+        return range * double(seed >> 8) / double(1u << 24);
+    };
+    std::vector<DrDbEntity*> made;
+    for (int i = 0; i < 12000; ++i) {
+        const double x = next(640) - 20, y = next(440) - 20;
+        const double len = i % 11 == 0 ? next(3) : i % 89 == 0 ? next(2000) : next(40);
+        const double a = next(6.2832);
+        DrDbEntity* e = nullptr;
+        if (i % 53 == 0) {
+            e = AddCircle(model, {x, y}, 2 + next(30));
+        } else {
+            DrDbLine* l = AddLine(model, {x, y}, {x + len * std::cos(a), y + len * std::sin(a)});
+            if (i % 211 == 0) l->SetStartWidth(2 + next(4));
+            if (i % 223 == 0) l->SetLinetype(dashed);
+            e = l;
+        }
+        e->SetColor(colours[i % 7]);
+        if (i % 5 == 0) e->SetLayer(onLayers[(i / 5) % 4]);
+        if (i % 13 == 0) e->SetWidthRaw(int16_t(i % 26 == 0 ? 25 : 200));
+        if (i % 307 == 0) e->SetHidden(true);
+        e->Regen();
+        made.push_back(e);
+    }
+    for (size_t i = 0; i < made.size(); i += 401) SelectEntity(*model, made[i], true);
+
+    DrWindow* big = DrWindow::Create(host, 0, 0, 0, 600, 400, 0);
+    big->SetBlock(model, false);
+    big->SetView({0, 0, 600, 400}, true);
+    big->PaintOptions().showBasePoint = false;
+    IgnoredCalls ignored;
+    struct Case {
+        const char* what;
+        bool twoPass, panning, weights, clip;
+    };
+    const Case cases[] = {{"plain", true, false, false, false},
+                          {"one pass", false, false, false, false},
+                          {"panning", true, true, false, false},
+                          {"weights", true, false, true, false},
+                          {"clipped", true, false, false, true}};
+    for (const Case& c : cases) {
+        big->Commands().twoPassSelection = c.twoPass;
+        big->Cursor().panning = c.panning;
+        big->PaintOptions().penWidthMode = c.weights ? 2 : 0;
+        big->PaintOptions().penWidthUnit = 0.1;
+        os::testing::Canvas batched(600, 400, 0x000000), single(600, 400, 0x000000);
+        if (c.clip)
+            for (os::testing::Canvas* d : {&batched, &single}) d->dc->IntersectClipRect(37, 21, 571, 383);
+        single.dc->SetRecorder(&ignored);
+        big->PaintGdi(batched.dc, 0);
+        big->PaintGdi(single.dc, 0);
+        single.dc->SetRecorder(nullptr);
+        EXPECT_EQ(std::memcmp(batched.surface().Bits(), single.surface().Bits(), batched.surface().ByteSize()), 0)
+            << c.what;
+    }
+    big->Cursor().panning = false;
+    big->SetBlock(nullptr, false);
+    DrWindow::Delete(big);
 }

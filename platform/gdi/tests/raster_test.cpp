@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "canvas.h"
+#include "gdi/recorder.h"
 
 namespace os {
 namespace {
@@ -180,6 +181,62 @@ TEST_F(Raster, SolidThinLinesFollowTheWalkWhateverTheRasterOperation) {
     canvas.dc->SelectObject(static_cast<HPEN>(GetStockObject(BLACK_PEN)));
   }
   DeleteObject(white);
+}
+
+TEST_F(Raster, ThinSegmentsInBulkSetThePixelsOfOneByOnePolylines) {
+  // Enough segments for the banded threads, overlapping in many colours (a
+  // later one covers an earlier one), dots, lines reaching far outside, and
+  // a clip rectangle: the pixels of Polyline and SetPixel one by one.
+  std::vector<Dc::ThinSegment> segments;
+  std::uint32_t seed = 12345;
+  auto next = [&](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+  };
+  for (int i = 0; i < 30000; ++i) {
+    const Point a{next(340) - 20, next(260) - 20};
+    const bool dot = i % 5 == 0, far = i % 97 == 0;
+    const Point b = dot   ? Point{a.x + 1, a.y + 1}
+                    : far ? Point{a.x + next(40000) - 20000, a.y + next(40000) - 20000}
+                          : Point{a.x + next(41) - 20, a.y + next(41) - 20};
+    segments.push_back({a, b, RGB(next(256), next(256), i % 7 == 0 ? 0 : 200)});
+  }
+  const Rect clip{3, 5, 297, 231};
+  Canvas bulk(300, 240), single(300, 240);
+  for (Canvas* c : {&bulk, &single}) c->dc->IntersectClipRect(clip.left, clip.top, clip.right, clip.bottom);
+  ASSERT_TRUE(bulk.dc->DrawThinSegments(segments.data(), segments.size()));
+  for (const Dc::ThinSegment& g : segments) {
+    if (g.b.x == g.a.x + 1 && g.b.y == g.a.y + 1) {
+      single.dc->SetPixel(g.a.x, g.a.y, g.color);
+      continue;
+    }
+    HPEN pen = CreatePen(PS_SOLID, 1, g.color);
+    HPEN old = single.dc->SelectObject(pen);
+    const Point line[2] = {g.a, g.b};
+    single.dc->Polyline(line, 2);
+    single.dc->SelectObject(old);
+    DeleteObject(pen);
+  }
+  ASSERT_EQ(std::memcmp(bulk.surface().Bits(), single.surface().Bits(), bulk.surface().ByteSize()), 0);
+
+  // The DCs that must draw call by call refuse, with nothing drawn; with no
+  // segments the call only answers.
+  const Dc::ThinSegment across{{0, 0}, {299, 239}, kRed};
+  auto refuses = [&](auto prepare) {
+    Canvas c(300, 240);
+    prepare(c);
+    const bool drawn = c.dc->DrawThinSegments(&across, 1) != 0;
+    return !drawn && c.Count(kRed) == 0;
+  };
+  DcRecording recording;
+  EXPECT_TRUE(refuses([&](Canvas& c) { c.dc->SetRecorder(&recording); }));
+  EXPECT_TRUE(refuses([](Canvas& c) { c.dc->BeginPath(); }));
+  EXPECT_TRUE(refuses([](Canvas& c) { c.dc->SetROP2(R2_XORPEN); }));
+  EXPECT_TRUE(refuses([](Canvas& c) { c.dc->ExcludeClipRect(100, 100, 120, 120); }));
+  EXPECT_TRUE(recording.calls.empty());
+  Canvas plain(300, 240);
+  EXPECT_TRUE(plain.dc->DrawThinSegments(nullptr, 0));
+  EXPECT_EQ(plain.Count(kRed), 0);
 }
 
 TEST_F(Raster, SolidFillsOfOddRectanglesInClipRegions) {

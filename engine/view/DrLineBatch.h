@@ -1,0 +1,42 @@
+// DrLineBatch: the thin solid segments of a block paint, gathered in entity
+// order and handed to the device context in runs, which paints them in
+// bands on several threads (os::Dc::DrawThinSegments): the plain lines and
+// the one-pixel dots of entities too small to draw. Whatever is gathered is
+// painted before anything else draws on the DC, so the picture is that of
+// drawing them one by one.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "core/types.h"
+#include "gdi/dc.h"
+
+class DrLineBatch {
+public:
+    // On when the DC takes segments in bulk (no recorder, no open path, one
+    // clip rectangle, copying raster operation).
+    explicit DrLineBatch(os::HDC dc);
+    ~DrLineBatch() { Flush(); }
+    DrLineBatch(const DrLineBatch&) = delete;
+    DrLineBatch& operator=(const DrLineBatch&) = delete;
+
+    bool On() const { return m_on; }
+    // The pixels of Polyline({a, b}) with a thin solid pen of this colour.
+    void Add(os::Point a, os::Point b, os::COLORREF color) {
+        m_segments.push_back({a, b, color});
+        if (m_segments.size() >= kRun) Flush();
+    }
+    // The pixel p, as SetPixel sets it.
+    void AddDot(os::Point p, os::COLORREF color) { Add(p, {p.x + 1, p.y + 1}, color); }
+    // Paints what is gathered.
+    void Flush();
+
+private:
+    // Segments painted at once: enough to keep the bands' threads busy, few
+    // enough that a million lines add little to the paint's memory.
+    static constexpr std::size_t kRun = 1 << 16;
+    os::HDC m_dc;
+    bool m_on = false;
+    std::vector<os::Dc::ThinSegment> m_segments;
+};

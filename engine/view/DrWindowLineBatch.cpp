@@ -1,0 +1,44 @@
+// DrWindow: plain lines into the batch of thin segments, and the batch
+// itself. A plain line takes the pen, the pixels and the colour that
+// DrawEntity would give it; every other entity is drawn by DrawEntity.
+#include <cmath>
+
+#include "entities/basic/DrDbLine.h"
+#include "entities/raster/DrDbImageRef.h"
+#include "view/DrLineBatch.h"
+#include "view/DrPaintContext.h"
+#include "view/DrViewOptions.h"
+#include "view/DrWindow.h"
+
+DrLineBatch::DrLineBatch(os::HDC dc) : m_dc(dc), m_on(dc && dc->DrawThinSegments(nullptr, 0)) {
+    if (m_on) m_segments.reserve(kRun);
+}
+
+void DrLineBatch::Flush() {
+    if (m_segments.empty()) return;
+    m_dc->DrawThinSegments(m_segments.data(), m_segments.size());
+    m_segments.clear();
+}
+
+bool DrWindow::BatchPlainLine(const DrPaintContext& pc, DrDbEntity& e, bool outline, DrLineBatch& batch) {
+    if (e.GetType() != kEntLine || e.NeedsRegen() || e.IsHidden() || e.IsSelected() || e.HasFlag(kEntFlagFilled))
+        return false;
+    const auto& line = static_cast<const DrDbLine&>(e);
+    if (line.GetStartWidth() != 0.0 || line.GetEndWidth() != 0.0 || line.GetArrow(0) || line.GetArrow(1)) return false;
+    // Far-off ends are drawn from the tessellated points, which may differ.
+    if (!std::isfinite(line.x1) || !std::isfinite(line.y1) || !std::isfinite(line.x2) || !std::isfinite(line.y2))
+        return false;
+    if (e.GetFilling() || ShownLinetype(e)) return false;
+    const EntityPen pen = ComputeEntityPen(pc, e);
+    if (pen.style != os::PS_SOLID || pen.width > 1 || pen.gap) return false;
+    const os::Point a = ToPixel(line.x1, line.y1), b = ToPixel(line.x2, line.y2);
+    // One pixel: a dot, except in the outline form, which leaves it out.
+    if (a == b) {
+        if (!outline) batch.AddDot(a, pen.color);
+    } else {
+        batch.Add(a, b, pen.color);
+    }
+    m_paint.batchPen = {pen.color, pen.width, pen.style, true};
+    SetImageWindowScale(m_dScaleX);
+    return true;
+}
