@@ -29,6 +29,7 @@
 #include "view/DrBlockExport.h"
 #include "core/os.h"
 #include "gdi/dc.h"
+#include "gdi/recorder.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -234,7 +235,14 @@ struct MillionLines {
     DrDrawing drawing;
 };
 
-void Repaint(benchmark::State& state, double fraction) {
+// Takes every call and keeps none: a DC with a recorder is painted one
+// entity at a time, as before the batch of thin segments (plus the cost of
+// reporting each call).
+struct IgnoredCalls : os::DcRecorder {
+    void Record(const os::DcCall&) override {}
+};
+
+void Repaint(benchmark::State& state, double fraction, bool oneByOne = false) {
     static MillionLines lines;
     DrDbBlock* model = lines.drawing.GetModelSpace();
     DrWindow* window = DrWindow::Create(nullptr, 0, 0, 0, 1920, 1080, 0);
@@ -248,7 +256,10 @@ void Repaint(benchmark::State& state, double fraction) {
     os::HBITMAP bitmap = os::CreateCompatibleBitmap(screen, 1920, 1080);
     os::HBITMAP old = dc->SelectObject(bitmap);
     os::ReleaseDC(nullptr, screen);
+    IgnoredCalls ignored;
+    if (oneByOne) dc->SetRecorder(&ignored);
     for (auto _ : state) window->PaintGdi(dc, 0);
+    dc->SetRecorder(nullptr);
     state.SetItemsProcessed(state.iterations() * kLines);
     dc->SelectObject(old);
     os::DeleteObject(bitmap);
@@ -262,5 +273,11 @@ BENCHMARK(BM_RepaintMillionLinesExtents)->Unit(benchmark::kMillisecond)->UseReal
 
 void BM_RepaintMillionLinesZoomed(benchmark::State& state) { Repaint(state, 0.1); }
 BENCHMARK(BM_RepaintMillionLinesZoomed)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RepaintMillionLinesExtentsOneByOne(benchmark::State& state) { Repaint(state, 1.0, true); }
+BENCHMARK(BM_RepaintMillionLinesExtentsOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RepaintMillionLinesZoomedOneByOne(benchmark::State& state) { Repaint(state, 0.1, true); }
+BENCHMARK(BM_RepaintMillionLinesZoomedOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
