@@ -67,6 +67,16 @@ void CDispPartBuffer::AllocArrays(int64_t pointCapacity, int64_t partCapacity) {
     Reset();
 }
 
+bool CDispPartBuffer::ReservePoints(int64_t points) {
+    if (points <= m_pointCapacity) return m_points != nullptr;
+    if (!m_points || points > kMaxReservedPoints) return false;
+    auto grown = ZeroedArray<CGePoint>(points + kSparePoints);
+    std::copy(m_points.get(), m_points.get() + m_pointCount, grown.get());
+    m_points = std::move(grown);
+    m_pointCapacity = points;
+    return true;
+}
+
 void CDispPartBuffer::Free() {
     m_points.reset();
     m_partSizes.reset();

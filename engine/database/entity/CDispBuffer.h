@@ -62,6 +62,11 @@ public:
     // Point and part counts to 0.
     void Reset();
 
+    // Room for at least this many points, the points held kept: for the one
+    // part of a curve longer than the usual capacity, asked for before it is
+    // added. False (nothing changed) past kMaxReservedPoints.
+    static constexpr int64_t kMaxReservedPoints = int64_t(1) << 23;
+    bool ReservePoints(int64_t points);
     // A one-point part of kind 0; needs a free point and a free part.
     bool AddPoint(const CGePoint& p);
     // A two-point part of kind 0; needs a free point and a free part.

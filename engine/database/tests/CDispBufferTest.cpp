@@ -94,6 +94,24 @@ TEST(DispBufferArrays, AreZeroedAndTakeMemoryOnlyWhereWritten) {
     EXPECT_EQ(buffer.SubBuffer(3).m_points[2009].y, 0.0);
 }
 
+// A part longer than the capacity fits once room is reserved for it; what
+// the buffer held stays, and the reserve has a ceiling.
+TEST_F(DispBuffer, ReservedRoomTakesALongPart) {
+    AddSquare(0, 0, 1, 1);
+    std::vector<CGePoint> run(100000, CGePoint{1, 2});
+    run.back() = {5, 6};
+    EXPECT_FALSE(buffer.AddPoints(run.data(), run.size(), 0));
+    ASSERT_TRUE(buffer.ReservePoints(buffer.m_pointCount + int64_t(run.size()) + 1));
+    ASSERT_TRUE(buffer.AddPoints(run.data(), run.size(), 0));
+    EXPECT_EQ(buffer.m_pointCount, 100004);
+    EXPECT_EQ(buffer.m_points[2].x, 1.0);
+    CGeRect r;
+    buffer.GetExtents(r);
+    EXPECT_EQ(r.xmax, 5.0);
+    EXPECT_TRUE(buffer.ReservePoints(10));  // already room
+    EXPECT_FALSE(buffer.ReservePoints(CDispBuffer::kMaxReservedPoints + 1));
+}
+
 TEST_F(DispBuffer, AddsRespectThePointAndPartCapacities) {
     std::vector<CGePoint> run(63999, CGePoint{1, 2});
     ASSERT_TRUE(buffer.AddPoints(run.data(), run.size() - 1, 0));

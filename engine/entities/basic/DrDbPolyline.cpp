@@ -1,6 +1,7 @@
 // DrDbPolyline: see DrDbPolyline.h.
 #include "entities/basic/DrDbPolyline.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -436,7 +437,7 @@ bool DrDbPolyline::IsWideStraight() const {
 
 // ---- Drawing ----
 
-void DrDbPolyline::TessellateWith(CDispBuffer& buffer, int32_t resolution) {
+bool DrDbPolyline::TessellateWith(CDispBuffer& buffer, int32_t resolution, CGeRect* pieceExtents) {
     const DrDrawingSettings& s = SettingsOf(*this);
     CGeTessPolyline pl;
     pl.vertices = &m_vertices;
@@ -450,9 +451,16 @@ void DrDbPolyline::TessellateWith(CDispBuffer& buffer, int32_t resolution) {
     const CGeInsXform* chain = buffer.m_chain;
     const double step = buffer.m_viewScale;
     const CGeRect* view = buffer.m_viewRect ? &*buffer.m_viewRect : nullptr;
-    if (!TessellatePolyline(pl, m_fitKind == kPlineFitSpline ? nullptr : chain, resolution, step, view)) return;
+    if (!TessellatePolyline(pl, m_fitKind == kPlineFitSpline ? nullptr : chain, resolution, step, view)) return false;
     const CGeTessBuffer& tb = TessBuffer();
-    if (tb.count < 2) return;
+    if (tb.count < 2) return false;
+    if (tb.count >= kTessVertexLimit) {
+        CGeRect extents;
+        if (TessellatePieces(buffer, resolution, extents)) {
+            if (pieceExtents) *pieceExtents = extents;
+            return true;
+        }
+    }
     if (m_plineFlags & kPlineWidths) {
         if (m_plineFlags & kPlineConstWidth) {
             AddConstantWidthOutline(buffer, IsClosed(), m_constWidth, chain, step);
@@ -470,6 +478,59 @@ void DrDbPolyline::TessellateWith(CDispBuffer& buffer, int32_t resolution) {
     }
     if (chain) buffer.ApplyInsXform(chain);
     buffer.m_outlineParts = buffer.m_partCount;
+    return false;
+}
+
+bool DrDbPolyline::TessellatePieces(CDispBuffer& buffer, int32_t resolution, CGeRect& extents) {
+    if (m_fitKind != kPlineFitBulge || (m_plineFlags & kPlineWidths) || m_count < 2) return false;
+    const DrDrawingSettings& s = SettingsOf(*this);
+    const CGeInsXform* chain = buffer.m_chain;
+    const double step = buffer.m_viewScale;
+    const CGeRect* view = buffer.m_viewRect ? &*buffer.m_viewRect : nullptr;
+    // The vertices in order, the first again at the end of a closed one:
+    // each segment's points depend on its two ends alone.
+    std::vector<const DrVertex*> order;
+    order.reserve(size_t(m_count) + 1);
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) order.push_back(v);
+    if (IsClosed()) order.push_back(GetFirstVertex());
+    std::vector<CGePoint> points;
+    bool found = false;
+    size_t run = 4096;
+    for (size_t first = 0; first + 1 < order.size();) {
+        const size_t last = std::min(order.size() - 1, first + run);
+        CGePolyline piece;
+        for (size_t i = first; i <= last; ++i)
+            piece.AddPoint(order[i]->x, order[i]->y, i == last ? 0.0 : order[i]->arc);
+        CGeTessPolyline pl;
+        pl.vertices = &piece;
+        pl.read = &ReadGeVertex;
+        pl.fitKind = kPlineFitBulge;
+        pl.circleResolution = uint32_t(s.circleResolution);
+        pl.splineResolution = uint32_t(s.splineResolution);
+        TessellatePolyline(pl, chain, resolution, step, view);
+        const CGeTessBuffer& tb = TessBuffer();
+        if (tb.count >= kTessVertexLimit && run > 1) {
+            run /= 2;  // the run's arcs take too many points: fewer vertices
+            continue;
+        }
+        for (uint64_t i = 0; i < tb.count; ++i) {
+            const CGePoint& p = tb.points[i];
+            if (!found) extents = CGeRect{p.x, p.y, p.x, p.y}, found = true;
+            extents.xmin = std::min(extents.xmin, p.x), extents.ymin = std::min(extents.ymin, p.y);
+            extents.xmax = std::max(extents.xmax, p.x), extents.ymax = std::max(extents.ymax, p.y);
+            // Each run starts where the one before it ended.
+            if (i == 0 && first > 0) continue;
+            if (int64_t(points.size()) < CDispBuffer::kMaxReservedPoints) points.push_back(p);
+        }
+        first = last;
+    }
+    uint8_t kind = 0;
+    if (IsClosed()) kind = !HasFlag(kEntFlagFilled) ? 1 : (GetWidth() == 0 ? 7 : 15);
+    const int64_t room = buffer.m_pointCount + int64_t(points.size()) + 1;
+    if (points.size() >= 2 && buffer.ReservePoints(room)) buffer.AddPoints(points.data(), points.size(), kind);
+    if (chain) buffer.ApplyInsXform(chain);
+    buffer.m_outlineParts = buffer.m_partCount;
+    return true;
 }
 
 void DrDbPolyline::Tessellate(CDispBuffer& buffer) { TessellateWith(buffer, buffer.m_curveResolution); }
@@ -478,7 +539,8 @@ double DrDbPolyline::Regen() {
     ClearRegenMark();
     CDispBuffer& b = ScratchBuffer();
     const bool arcKind = m_fitKind == kPlineFitBulge || m_fitKind == kPlineFitRound;
-    TessellateWith(b, arcKind ? kRegenArcPoints : kRegenCurveSteps);
+    CGeRect r;
+    const bool pieces = TessellateWith(b, arcKind ? kRegenArcPoints : kRegenCurveSteps, &r);
     if (arcKind) {
         m_length = ComputeLength();
         m_area = ComputeArea();
@@ -487,8 +549,7 @@ double DrDbPolyline::Regen() {
         m_area = b.GetArea();
         m_clockwise = IsClockwise() ? 1 : 0;
     }
-    CGeRect r;
-    b.GetExtents(r);
+    if (!pieces) b.GetExtents(r);
     return SetExtents(r);
 }
 

@@ -245,7 +245,14 @@ public:
 
     // ---- Geometry ----
     // Outline of the fit kind into buffer with the given arc resolution.
-    void TessellateWith(CDispBuffer& buffer, int32_t resolution);
+    // True when the polyline went in pieces (TessellatePieces), whose
+    // extents then go to pieceExtents.
+    bool TessellateWith(CDispBuffer& buffer, int32_t resolution, CGeRect* pieceExtents = nullptr);
+    // A bulge polyline whose points pass the tessellation buffer, tessellated
+    // a run of vertices at a time into one part of the display buffer (grown
+    // for it); the extents of all its points go to extents. False when the
+    // polyline is not of that kind.
+    bool TessellatePieces(CDispBuffer& buffer, int32_t resolution, CGeRect& extents);
     // 0 outside, 1 inside, 2 on the outline.
     int ContainsPoint(const CGePoint& p);
     // The drawn shape as a vertex list (cleared first), tessellated at the

@@ -283,4 +283,44 @@ TEST_F(DrawnDrawing, TextsStandWhereTheirAuthorsPutThem) {
     EXPECT_EQ(Narrow(drPropGetStr(text, DR_PROP_TEXT_STRING)), "AB");
 }
 
+// A polyline of 64,000 vertices and more, straight or bulged, has its
+// extents and is drawn to its end.
+TEST(DxfImport, PolylinesPastTheTessellationBufferHaveExtentsAndAreDrawn) {
+    for (const char* bulge : {"0", "0.3"}) {
+        SCOPED_TRACE(bulge);
+        std::string body = Pairs({{0, "LWPOLYLINE"}, {8, "LONG"}, {90, "70000"}});
+        for (int i = 0; i < 70000; ++i) {
+            const std::string x = std::to_string(i), y = i % 2 ? "1" : "0";
+            body += Pairs({{10, x.c_str()}, {20, y.c_str()}, {42, bulge}});
+        }
+        const std::u16string path = WriteFile("long.dxf", Section("ENTITIES", body) + Pairs({{0, "EOF"}}));
+        DrHandle drawing = drCreateDrawing();
+        ASSERT_EQ(drDrwLoad(drawing, path.c_str(), nullptr), 1) << Narrow(drGetErrorStr());
+        const Layers layers(drawing);
+        ASSERT_EQ(layers.Types("LONG"), std::vector<int>{102});
+        const Box& box = layers.boxes.at("LONG");
+        EXPECT_NEAR(box.xmin, 0, 0.5);
+        EXPECT_NEAR(box.xmax, 69999, 0.5);
+        EXPECT_GT(box.ymax, 0.9);
+        // A picture 70,000 units wide: the line runs through the middle row
+        // to the right end.
+        DrHandle model = drDrwGetFirstObject(drawing, DR_TABLE_BLOCK);
+        const int32_t size = drBlockRasterizeMem(model, nullptr, -1000, -35500, 71000, 36500, 72, 72);
+        ASSERT_GT(size, 40);
+        std::vector<unsigned char> bmp(static_cast<size_t>(size));
+        ASSERT_EQ(drBlockRasterizeMem(model, bmp.data(), -1000, -35500, 71000, 36500, 72, 72), size);
+        const size_t row = (72 * 3 + 3) / 4 * 4;
+        const auto pixel = [&](int x, int y) {  // y from the bottom
+            const unsigned char* p = bmp.data() + 40 + size_t(y) * row + size_t(x) * 3;
+            return (int(p[0]) << 16) | (int(p[1]) << 8) | p[2];
+        };
+        const int background = pixel(0, 0);
+        int drawn = 0;
+        for (int y = 34; y <= 37; ++y)
+            for (int x = 62; x <= 68; ++x) drawn += pixel(x, y) != background;
+        EXPECT_GT(drawn, 0);
+        drDeleteDrawing(drawing);
+    }
+}
+
 }  // namespace
