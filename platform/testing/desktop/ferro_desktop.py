@@ -496,6 +496,31 @@ class Desktop:
                 return w
         return None
 
+    def clipboard(self, timeout=5):
+        """The text the CLIPBOARD selection's owner hands over (UTF8_STRING), None when nobody owns it."""
+        owner = self.dpy.get_selection_owner(self.atom("CLIPBOARD"))
+        if getattr(owner, "id", owner) == X.NONE:
+            return None
+        win = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        try:
+            win.convert_selection(self.atom("CLIPBOARD"), self.atom("UTF8_STRING"), self.atom("FERRO_CLIP"),
+                                  X.CurrentTime)
+            self.dpy.flush()
+            deadline = time.monotonic() + timeout
+            while time.monotonic() < deadline:
+                while self.dpy.pending_events():
+                    e = self.dpy.next_event()
+                    if e.type == X.SelectionNotify and e.requestor == win:
+                        if e.property == X.NONE:
+                            return None
+                        p = win.get_full_property(self.atom("FERRO_CLIP"), X.AnyPropertyType)
+                        return p.value.decode("utf-8") if p else None
+                time.sleep(0.02)
+            raise AssertionError("the clipboard's owner did not answer")
+        finally:
+            win.destroy()
+            self.dpy.flush()
+
     # --- what the server shows -------------------------------------------
 
     def grab(self, x=0, y=0, width=None, height=None):

@@ -6,7 +6,7 @@ by a signal during a modal dialog; Ctrl+O, a failed open's boxes and Delete
 after a cancelled open dialog; maximised, the tools that fill the pane,
 the open dialog's preview, the influence areas of a six-column plan (saved
 through the program's Save As and read back from the file) and the 3D
-view's wheel. Each case starts the program once (start-up under the
+view's wheel, the converter's result and unit label. Each case starts the program once (start-up under the
 sanitizers takes a while)."""
 
 import os
@@ -44,6 +44,11 @@ OPEN_BUTTON = (38, 34)
 VIEW_MENU, PROPERTIES_ITEM = (85, 8), (125, 120)  # the View menu and its Properties item
 CATALOGUE_BOX = (92, 102)
 DXF_OPEN_BUTTON, SAVE_AS_BUTTON, DRAW_AREAS_BUTTON = (441, 974), (491, 974), (550, 998)
+# The unit converter's input and output fields, its Feet row of the output
+# units, and its input unit label (a blue band from x 173 to the pane's right).
+CONVERTER_INPUT, CONVERTER_OUTPUT, OUTPUT_FEET = (118, 987), (118, 1011), (335, 857)
+OUTPUT_FIELD_X, INPUT_UNIT_BAND = (68, 168), (173, 978, 400, 20)
+SELECTION, UNIT_BLUE = (48, 140, 198), (0, 0, 200)
 # In the open dialogs' client area: the file name and the first file row,
 # the preview picture of the drawing dialog.
 FILE_NAME, FIRST_FILE = (235, 212), (44, 54)
@@ -360,6 +365,34 @@ class Program(DesktopCase):
                     laid_out.save_png(os.path.join(folder, f"desktop-{tab}-laid-out.png"))
                     self.fail(f"{tab} as shown differs from {tab} laid out by a resize (pictures beside the test)")
 
+        self.stop_program(app)
+
+    def test_maximised_tool_texts(self):
+        s = self.start_maximisable()
+        d, app, at, grab = s.d, s.app, s.at, s.grab
+        s.maximise()
+        # The converter: 123456789 m in feet shows the start of the value,
+        # whole inside its field, which takes a selection and a copy.
+        d.click(*at(TABS["Convert"]))
+        d.settle(1)
+        d.click(*at(CONVERTER_INPUT))
+        d.key("ctrl+a")
+        d.type("123456789")
+        d.click(*at(OUTPUT_FEET))
+        d.click(*at(CONVERTER_OUTPUT))
+        d.key("ctrl+a")
+        d.key("ctrl+c")
+        d.wait_until(lambda: d.clipboard() == "405041958.7", 10, "the result copied from its field")
+        row = grab((0, CONVERTER_OUTPUT[1], 600, 1))
+        selected = [x for x in range(*OUTPUT_FIELD_X) if row.pixel(*at((x, CONVERTER_OUTPUT[1]))) == SELECTION]
+        self.assertTrue(selected, "the result is selected")
+        self.assertLessEqual(min(selected), OUTPUT_FIELD_X[0] + 6, "the field shows the result's start")
+        self.assertLessEqual(max(selected), OUTPUT_FIELD_X[1] - 10, "the field shows the whole result")
+        # The input unit's label takes the row to the pane's right, its name in white.
+        band = grab(INPUT_UNIT_BAND)
+        bx, by = at(INPUT_UNIT_BAND[:2])
+        self.assertGreater(band.count(UNIT_BLUE, bx + 300, by + 10, 90, 1), 80, "the label reaches the right")
+        self.assertGreater(band.count(WHITE, bx, by, 20, 20), 5, "the unit's name in white")
         self.stop_program(app)
 
     def test_maximised_influence_areas(self):
