@@ -114,6 +114,15 @@ std::vector<std::size_t> Edit::LineStarts() const {
   return starts;
 }
 
+bool Edit::TakeSelectionToShow(std::size_t& start, std::size_t& end) {
+  if (!selectionToShow_) return false;
+  selectionToShow_ = false;
+  const std::size_t n = Text().size();
+  start = std::min(selStart_, n);
+  end = std::min(selEnd_, n);
+  return true;
+}
+
 LRESULT Edit::Proc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_SETTEXT: {
@@ -142,6 +151,7 @@ LRESULT Edit::Proc(UINT msg, WPARAM wp, LPARAM lp) {
         selStart_ = std::min<std::size_t>(static_cast<std::size_t>(start), n);
         selEnd_ = end < 0 ? n : std::min<std::size_t>(static_cast<std::size_t>(end), n);
       }
+      selectionToShow_ = true;
       if (view) view->Sync();
       return 0;
     }

@@ -58,6 +58,10 @@ class Edit final : public Control {
   void ReplaceSelection(std::u16string_view text, bool byUser);
   // Replaces the whole text as a user would (select all, type).
   void UserSetText(std::u16string_view text);
+  // The selection a program set (EM_SETSEL) that a view has not shown yet, as
+  // start and end; a view shows it once and then keeps the selection the
+  // user makes in it.
+  bool TakeSelectionToShow(std::size_t& start, std::size_t& end);
 
  private:
   void SetText(std::u16string text, bool notify);
@@ -68,6 +72,7 @@ class Edit final : public Control {
   void Paste();
   std::size_t selStart_ = 0;
   std::size_t selEnd_ = 0;
+  bool selectionToShow_ = false;
   std::size_t limit_ = 0x7FFFFFFE;
   bool modified_ = false;
   std::u16string undo_;

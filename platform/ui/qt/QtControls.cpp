@@ -258,9 +258,18 @@ class EditView final : public QtView {
         line->setCursorPosition(static_cast<int>(std::min<std::size_t>(edit_.Caret(), edit_.Text().size())));
       }
       line->setReadOnly(edit_.ReadOnly());
-      line->setMaxLength(static_cast<int>(std::min<std::size_t>(edit_.Limit(), 0x7FFFFFF)));
+      // Setting the length puts the text in again, which drops the selection.
+      const int limit = static_cast<int>(std::min<std::size_t>(edit_.Limit(), 0x7FFFFFF));
+      if (line->maxLength() != limit) line->setMaxLength(limit);
       const DWORD s = edit_.Style();
       line->setAlignment((s & ES_CENTER) ? Qt::AlignHCenter : (s & ES_RIGHT) ? Qt::AlignRight : Qt::AlignLeft);
+      // A selection the program set (select all when an editor opens, so
+      // that typing replaces the text) shows once the widget has the text.
+      std::size_t start = 0, end = 0;
+      if (!ahead && edit_.TakeSelectionToShow(start, end)) {
+        if (start == end) line->setCursorPosition(static_cast<int>(end));
+        else line->setSelection(static_cast<int>(start), static_cast<int>(end) - static_cast<int>(start));
+      }
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget_.data())) {
       QString shown = text;
       shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -108,12 +108,13 @@ TEST_F(QtDialogs, DialogAndMessageBoxesHaveNoMinimiseOrMaximiseButton) {
   }
 }
 
-TEST_F(QtDialogs, TypingIntoTheNativeEditSendsEnChangeToTheProcedure) {
+TEST_F(QtDialogs, TypingIntoTheNativeEditReplacesTheSelectionTheProgramSetAndSendsEnChange) {
   script::on(kTestDialog).run([](HWND dlg) {
     auto* name = qobject_cast<QLineEdit*>(ui::NativeWidget(GetDlgItem(dlg, kName)));
     ASSERT_NE(name, nullptr);
-    name->selectAll();
+    SendDlgItemMessage(dlg, kName, EM_SETSEL, 1, 3);
     QTest::keyClicks(name, QStringLiteral("xy"));
+    EXPECT_EQ(name->text(), QStringLiteral("sxyrt"));
   }).run([](HWND dlg) {
     auto* cancel = qobject_cast<QPushButton*>(ui::NativeWidget(GetDlgItem(dlg, IDCANCEL)));
     ASSERT_NE(cancel, nullptr);

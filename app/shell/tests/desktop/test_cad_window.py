@@ -6,6 +6,7 @@ pressed; a new layer takes its name at once. Each case starts the program
 once (start-up under the sanitizers takes a while)."""
 
 import os
+import signal
 
 from ferro_desktop import DesktopCase, main, program_path
 
@@ -18,8 +19,21 @@ VIEW_MENU, PROPERTIES_ITEM = (85, 8), (125, 120)
 FORMAT_MENU, COLORS_ITEM, LAYERS_ITEM, LAYERS_ORDER_ITEM = (133, 9), (159, 31), (159, 53), (173, 75)
 IN_VIEW = (760, 200)
 STATUS_XY, STATUS_AREA = (2, -24, 120, 18), (180, -24, 500, 18)
-# In the layers manager's client area: the New button.
-NEW_LAYER = (17, 17)
+RED, YELLOW, GREEN, BLUE = (255, 0, 0), (255, 255, 0), (0, 255, 0), (0, 0, 255)
+# The property panel, docked at the right of the main window's client area:
+# its top (the selection box and the first rows), the Color row's value, the
+# list dropped below it with its Yellow entry, the Xmin to Ymax rows of a
+# picked shape; the row of the view through the sample drawing's left strut.
+PANEL_TOP = (1193, 53, 244, 130)
+COLOR_VALUE, COLOR_ROW, DROPPED_LIST, YELLOW_ENTRY = (1380, 144), (1280, 137, 150, 14), (1260, 152, 170, 200), (1345, 209)
+GEOMETRY_ROWS = (1193, 224, 244, 68)
+STRUT_ROW = (740, 403, 200)
+# In the colour dialog's client area: the palette cell pressed, the blue
+# standard swatch and the new colour's sample; in the layers manager's: New
+# and the second row's name.
+PALETTE_CELL, BLUE_SWATCH, NEW_SAMPLE = (100, 81), (140, 174), (355, 247, 90, 28)
+NEW_LAYER, NAME_CELL = (17, 17), (60, 76, 145, 14)
+NO_BUTTON = (156, 77)  # in the box asking whether to save the drawing
 
 
 class CadWindow(DesktopCase):
@@ -83,6 +97,98 @@ class CadWindow(DesktopCase):
         order.close()
         d.wait_gone("^Layers Order")
         self.assert_drawing_has_the_keys(main_window, "after the tool window closed by its close box", 2)
+        self.stop_program(app)
+
+
+    def test_the_panel_its_lists_the_colour_dialog_and_a_new_layer(self):
+        d = self.desktop
+        app, main_window = self.start()
+        at = lambda p: self.at(main_window, p)
+        grab = lambda r: d.grab(*self.rect(main_window, r))
+        self.menu(main_window, VIEW_MENU, PROPERTIES_ITEM)
+        d.move(*at((PANEL_TOP[0] + 100, PANEL_TOP[1] + 300)))
+        d.settle(2)
+        nothing = grab(PANEL_TOP).data
+        x, y, width = STRUT_ROW
+        row = grab((x, y, width, 1))
+        strut = at((x + next(i for i in range(width) if row.pixel(row.x + i, row.y) == CYAN), y))
+
+        # The panel follows a pick and Escape at once.
+        d.click(*strut)
+        d.wait_until(lambda: grab(PANEL_TOP).data != nothing, 10, "the panel to show the picked shape")
+        d.key("Escape")
+        d.wait_until(lambda: grab(PANEL_TOP).data == nothing, 10, "the panel to show no selection after Escape")
+
+        # The Color row's list shows every choice, takes a click, and keeps
+        # its keys: the shape does not move.
+        d.click(*strut)
+        d.settle(1)
+        geometry = grab(GEOMETRY_ROWS).data
+        d.click(*at(COLOR_VALUE))
+        d.wait_until(lambda: grab(DROPPED_LIST).count(YELLOW) > 20, 10, "the Color list to show its choices")
+        d.click(*at(YELLOW_ENTRY))
+        d.wait_until(lambda: grab(COLOR_ROW).count(YELLOW) > 20 and grab(DROPPED_LIST).count(GREEN) == 0, 10,
+                     "a click on Yellow to pick it and close the list")
+        d.click(*at(COLOR_VALUE))
+        d.wait_until(lambda: grab(DROPPED_LIST).count(GREEN) > 20, 10, "the Color list to show again")
+        d.key("Down")
+        d.key("Return")
+        d.wait_until(lambda: grab(COLOR_ROW).count(GREEN) > 20, 10, "Down and Enter to pick Green")
+        self.assertEqual(grab(GEOMETRY_ROWS).data, geometry, "the list's keys moved the shape")
+        d.key("Escape")
+
+        # The colour dialog picks the swatch and the palette cell pressed.
+        self.menu(main_window, FORMAT_MENU, COLORS_ITEM)
+        colours = d.wait_window("^Select Color$", timeout=20)
+        d.settle(1)
+        cat = lambda p: self.at(colours, p)
+        d.click(*cat(BLUE_SWATCH))
+        d.wait_until(lambda: d.grab(*self.rect(colours, NEW_SAMPLE)).count(BLUE) > 1000, 10, "the blue swatch picked")
+        cell = d.grab(*cat(PALETTE_CELL), 1, 1).pixel(*cat(PALETTE_CELL))
+        d.move(*cat(PALETTE_CELL))
+        d.press()
+        d.wait_until(lambda: d.grab(*self.rect(colours, NEW_SAMPLE)).count(cell) > 1000, 10, "the cell pressed picked")
+        d.release()
+        d.key("Escape")
+        d.wait_gone("^Select Color$")
+
+        # A new layer takes its name at once; Enter ends the name, the next
+        # Enter the dialog, which kept one new layer.
+        self.menu(main_window, FORMAT_MENU, LAYERS_ITEM)
+        layers = d.wait_window(r"^Layers  \(1\)$", timeout=20)
+        d.settle(1)
+        d.click(*self.at(layers, NEW_LAYER))
+        d.wait_until(lambda: layers.title == "Layers  (2)", 10, "a new layer")
+        d.settle(0.5)
+        d.type("walls")
+        d.key("Return")
+        d.settle(1)
+        self.assertEqual(layers.title, "Layers  (2)", "Enter in the name made another layer or ended the dialog")
+        name = d.grab(*self.rect(layers, NAME_CELL)).data
+        d.type("x")
+        d.settle(1)
+        self.assertEqual(d.grab(*self.rect(layers, NAME_CELL)).data, name, "the name still took keys after Enter")
+        # Escape ends only a name being typed, not the dialog.
+        d.click(*self.at(layers, NEW_LAYER))
+        d.wait_until(lambda: layers.title == "Layers  (3)", 10, "another new layer")
+        d.settle(0.5)
+        d.type("temp")
+        d.key("Escape")
+        d.settle(1)
+        self.assertTrue(layers.mapped, "Escape in the name ended the dialog")
+        d.key("Return")
+        d.wait_gone(r"^Layers  \(3\)$")
+        self.menu(main_window, FORMAT_MENU, LAYERS_ITEM)
+        d.wait_window(r"^Layers  \(3\)$", timeout=20)
+        d.settle(1)
+        d.key("Escape")
+        d.wait_gone(r"^Layers  \(3\)$")
+        # The drawing was changed: the end asks whether to save it.
+        app.proc.send_signal(signal.SIGTERM)
+        box = d.wait_window("^Ferrolux$", timeout=20)
+        d.settle(1)
+        d.click(*self.at(box, NO_BUTTON))
+        d.wait_until(lambda: not app.alive(), 30, "the program to end")
         self.stop_program(app)
 
 
