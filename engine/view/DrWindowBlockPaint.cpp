@@ -105,11 +105,21 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
                 continue;
             }
         }
-        const bool sized = !e->HasNoSize();
+        // A line's sizes are the entity's defaults, taken from its extents:
+        // they are worked out here from the one call.
+        const bool line = e->GetType() == kEntLine;
         const CGeRect x = e->GetExtents();
+        const double w = x.GetWidth(), h = x.GetHeight();
+        const bool sized = line ? !(w == 0.0 && h == 0.0) : !e->HasNoSize();
         if (sized && (x.xmax < cull.xmin || x.xmin > cull.xmax || x.ymin > cull.ymax || x.ymax < cull.ymin)) continue;
+        auto sizeFloor = [&] {
+            if (!line) return e->GetSizeFloor();
+            const double aw = std::fabs(w), ah = std::fabs(h);
+            return aw >= ah ? aw : (ah > aw ? ah : 0.0);
+        };
+        auto size = [&] { return line ? std::hypot(w, h) : e->GetSize(); };
         // The size's lower bound settles most entities without the size.
-        if (!sized || e->GetSizeFloor() / s > 3.0 || e->GetSize() / s > 3.0) {
+        if (!sized || sizeFloor() / s > 3.0 || size() / s > 3.0) {
             if (!batch.On() || !BatchPlainLine(pc, *e, outline, batch)) {
                 settle();
                 DrawEntity(pc, dc, e, false, nullptr);
