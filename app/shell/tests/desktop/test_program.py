@@ -6,7 +6,8 @@ by a signal during a modal dialog; Ctrl+O, a failed open's boxes and Delete
 after a cancelled open dialog; maximised, the tools that fill the pane,
 the open dialog's preview, the influence areas of a six-column plan (saved
 through the program's Save As and read back from the file) and the 3D
-view's wheel, the converter's result and unit label. Each case starts the program once (start-up under the
+view's wheel, the converter's result and unit label, the linear solver's new count and the section
+browser's sideways scroll. Each case starts the program once (start-up under the
 sanitizers takes a while)."""
 
 import os
@@ -49,6 +50,14 @@ DXF_OPEN_BUTTON, SAVE_AS_BUTTON, DRAW_AREAS_BUTTON = (441, 974), (491, 974), (55
 CONVERTER_INPUT, CONVERTER_OUTPUT, OUTPUT_FEET = (118, 987), (118, 1011), (335, 857)
 OUTPUT_FIELD_X, INPUT_UNIT_BAND = (68, 168), (173, 978, 400, 20)
 SELECTION, UNIT_BLUE = (48, 140, 198), (0, 0, 200)
+# With the strip's right arrow clicked five times: the Solver tab; the linear
+# solver's coefficient C1 of Eqn-1, the cells C1..C3 of its three equations,
+# the count edit, Update and the solution list's fourth row.
+STRIP_RIGHT, SOLVER_TAB = (560, 728), (230, 728)
+FIRST_COEFFICIENT, COEFFICIENTS, EQUATION_COUNT = (643, 101), (630, 92, 82, 60), (161, 1014)
+SOLVER_UPDATE, FOURTH_SOLUTION = (551, 1014), (24, 856, 86, 12)
+# The section browser's property list and the right arrow of its scroll bar.
+SECTION_PROPERTIES, PROPERTIES_RIGHT = (196, 473, 76, 200), (264, 693)
 # In the open dialogs' client area: the file name and the first file row,
 # the preview picture of the drawing dialog.
 FILE_NAME, FIRST_FILE = (235, 212), (44, 54)
@@ -393,6 +402,31 @@ class Program(DesktopCase):
         bx, by = at(INPUT_UNIT_BAND[:2])
         self.assertGreater(band.count(UNIT_BLUE, bx + 300, by + 10, 90, 1), 80, "the label reaches the right")
         self.assertGreater(band.count(WHITE, bx, by, 20, 20), 5, "the unit's name in white")
+
+        # The linear solver: an edited coefficient, then four equations and
+        # Update: the grid starts again from zeros and the lists show four rows.
+        for _ in range(5):
+            d.click(*at(STRIP_RIGHT))
+        d.click(*at(SOLVER_TAB))
+        zeros = s.steady(COEFFICIENTS).data
+        fourth = grab(FOURTH_SOLUTION)
+        self.assertEqual(fourth.count(WHITE), FOURTH_SOLUTION[2] * FOURTH_SOLUTION[3], "three solutions")
+        d.click(*at(FIRST_COEFFICIENT))
+        d.type("5\n")
+        d.wait_until(lambda: grab(COEFFICIENTS).data != zeros, 10, "the edited coefficient")
+        d.click(*at(EQUATION_COUNT))
+        d.key("ctrl+a")
+        d.type("4")
+        d.click(*at(SOLVER_UPDATE))
+        d.wait_until(lambda: grab(FOURTH_SOLUTION).count(WHITE) < FOURTH_SOLUTION[2] * FOURTH_SOLUTION[3], 10,
+                     "a fourth solution row")
+        self.assertEqual(s.steady(COEFFICIENTS).data, zeros, "the grid of four equations starts from zeros")
+
+        # The section browser's property list scrolls sideways to its longest value.
+        properties = grab(SECTION_PROPERTIES).data
+        for _ in range(6):
+            d.click(*at(PROPERTIES_RIGHT))
+        d.wait_until(lambda: grab(SECTION_PROPERTIES).data != properties, 10, "the property list to scroll")
         self.stop_program(app)
 
     def test_maximised_influence_areas(self):
