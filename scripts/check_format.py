@@ -30,7 +30,7 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 RECORD = os.path.join(ROOT, "scripts", "format-base.txt")
 FOUR_SPACE_STYLE = os.path.join(ROOT, ".clang-format")
 TWO_SPACE_STYLE = os.path.join(ROOT, "platform", ".clang-format")
-FOLDERS = ("engine/", "platform/", "app/", "bridge/", "bench/")
+FOLDERS = ("engine/", "platform/", "app/", "bridge/", "bench/", "scripts/", "tools/")
 SUFFIXES = (".c", ".cc", ".cpp", ".h", ".hpp")
 
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Fails when a source includes a header of a lower layer.
+"""Fails when a source includes a header of a layer above its own.
 
-The layers come from scripts/layers.txt (lowest first). Each quoted include
+The layers come from scripts/layers.txt (lowest first): a source of engine/,
+platform/, bridge/ or app/, tests included, may include headers of its own
+layer and of those listed before it, and every source must lie in one of
+the listed folders (the longest that holds it). Each quoted include
 is resolved the way the build finds it: beside the file or in one of its
 parent folders, else in the include roots below; includes found nowhere in
 the tree (system and outside libraries) are not layered.
@@ -14,6 +17,8 @@ The program (app/, tests included) reaches the engine through its C API
 alone: of engine/ it includes only the API's public headers
 (engine/api/include), and no CMakeLists.txt of app/ links one of the
 engine's static libraries (those made by ferro_engine_library).
+
+The known exceptions are the "allow <file> <include>" lines of layers.txt.
 """
 import fnmatch
 import os

@@ -39,10 +39,30 @@ done
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 
+# Another install (an unattended upgrade, a second checkout's run) holds the
+# package manager's locks for a while: wait for it, up to ten minutes, instead
+# of failing. apt-get install waits by itself when told how long; apt-get update
+# does not wait for the lists' lock, so it is tried again while that is held.
+lock_wait=600
+update_lists() {
+  local waited=0 log
+  until log=$($sudo apt-get update -qq 2>&1); do
+    if ! grep -q 'Could not get lock' <<<"$log" || [ "$waited" -ge "$lock_wait" ]; then
+      printf '%s\n' "$log" >&2
+      return 1
+    fi
+    if [ "$waited" -eq 0 ]; then echo "Waiting for another package manager to finish"; fi
+    sleep 5
+    waited=$((waited + 5))
+  done
+  if [ -n "$log" ]; then printf '%s\n' "$log"; fi
+}
+
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  update_lists
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+    -o DPkg::Lock::Timeout="$lock_wait" "${missing[@]}"
 fi
 
 # The number-format tests switch to locales with a decimal comma (German and

@@ -1,8 +1,5 @@
 #include "environment/DrStringResult.h"
 
-const char16_t* CopyToStringResult(const char16_t* text) {
-    PropSlots().SetString(text);
-    return PropSlots().stringValue;
-}
+const char16_t* CopyToStringResult(const char16_t* text) { return CopyToStringSlot(text); }
 
-char16_t* GetStringResultBuffer() { return PropSlots().stringValue; }
+char16_t* GetStringResultBuffer() { return StringSlot(); }

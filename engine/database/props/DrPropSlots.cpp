@@ -42,6 +42,13 @@ void DrPropSlots::Take(const DrPropValue& value) {
     SetString(value.Text());
 }
 
+char16_t* StringSlot() { return PropSlots().stringValue; }
+
+const char16_t* CopyToStringSlot(const char16_t* text) {
+    PropSlots().SetString(text);
+    return StringSlot();
+}
+
 DrPropSlots& PropSlots() {
     static DrPropSlots slots;
     return slots;

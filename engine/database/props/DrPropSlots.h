@@ -33,5 +33,11 @@ struct DrPropSlots {
     void Take(const DrPropValue& value);
 };
 
-// The one set of slots of the engine (GUI thread only).
+// The one set of slots of the engine (GUI thread only); only the API's
+// property functions fill and read them.
 DrPropSlots& PropSlots();
+// Their string slot, which is also the engine's one buffer for texts
+// returned by pointer (environment/DrStringResult.h); the text is copied in
+// as SetString cuts it.
+char16_t* StringSlot();
+const char16_t* CopyToStringSlot(const char16_t* text);

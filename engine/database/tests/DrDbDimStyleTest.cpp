@@ -13,10 +13,9 @@ namespace {
 
 constexpr int32_t kVersionWritten = 157;
 
-class DimStyleTest : public SlotsFixture {
+class DimStyleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SlotsFixture::SetUp();
         textStyle = NewRecord(drawing, kTableTextStyle, u"Standard");
         otherTextStyle = NewRecord(drawing, kTableTextStyle, u"Notes");
     }

@@ -13,10 +13,9 @@ namespace {
 
 constexpr int32_t kVersionWritten = 157;
 
-class MlineStyleTest : public SlotsFixture {
+class MlineStyleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SlotsFixture::SetUp();
         byBlock = NewRecord(drawing, kTableLinetype, u"ByBlock");
         byBlock->SetFlags(2);
         continuous = NewRecord(drawing, kTableLinetype, u"Continuous");

@@ -12,10 +12,9 @@ namespace {
 
 constexpr int32_t kVersionWritten = 157;
 
-class PntStyleTest : public SlotsFixture {
+class PntStyleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SlotsFixture::SetUp();
         drawing.Settings().pointDisplayMode = 34;
         drawing.Settings().pointSize = 2.0;
         NewRecord(drawing, kTableTextStyle, u"Plain");

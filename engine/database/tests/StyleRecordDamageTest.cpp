@@ -18,10 +18,9 @@
 
 namespace {
 
-class StyleRecordDamage : public SlotsFixture {
+class StyleRecordDamage : public ::testing::Test {
 protected:
     void SetUp() override {
-        SlotsFixture::SetUp();
         textStyle = NewRecord(drawing, kTableTextStyle, u"Standard");
         NewRecord(drawing, kTableLinetype, u"Continuous")->SetFlags(1);
         block = NewRecord(drawing, kTableBlock, u"B");

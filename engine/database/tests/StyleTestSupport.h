@@ -1,5 +1,5 @@
 // What the tests of the style records and tables share: the real drawing and
-// its record builders, the bytes of a record, and clean value slots.
+// its record builders and the bytes of a record.
 #pragma once
 
 #include <vector>
@@ -8,7 +8,6 @@
 #include "DrawingFixture.h"
 #include "base/ObjectId.h"
 #include "database/tables/DrDbSymbolTable.h"
-#include "database/props/DrPropSlots.h"
 #include "database/tables/RecordCompare.h"
 
 // Bytes written by one call, sized by a counting pass first.
@@ -21,9 +20,3 @@ std::vector<uint8_t> BaseBytes(const Record& record) {
     return WriteToMemory([&](CWvStream& s) { record.WriteBase(s); });
 }
 
-// Clears the engine-wide value slots around each test.
-class SlotsFixture : public ::testing::Test {
-protected:
-    void SetUp() override { PropSlots().Clear(); }
-    void TearDown() override { PropSlots().Clear(); }
-};

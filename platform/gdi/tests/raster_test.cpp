@@ -304,10 +304,14 @@ TEST_F(Raster, SolidFillsOfOddRectanglesInClipRegions) {
           const std::uint32_t got = p[0] | (p[1] << 8) | (p[2] << 16);
           if (w == 0xFFFFFFFFu) {
             EXPECT_EQ(got, 0xABABABu) << bpp << " " << height << " " << x << "," << y;
-            if (bpp == 32) EXPECT_EQ(p[3], kPad);
+            if (bpp == 32) {
+              EXPECT_EQ(p[3], kPad);
+            }
           } else {
             EXPECT_EQ(got, w) << bpp << " " << height << " " << x << "," << y;
-            if (bpp == 32) EXPECT_EQ(p[3], 0);  // the fourth byte of a drawn pixel
+            if (bpp == 32) {
+              EXPECT_EQ(p[3], 0);  // the fourth byte of a drawn pixel
+            }
           }
         }
         for (std::size_t i = kW * (bpp / 8); i < stride; ++i) EXPECT_EQ(row[i], kPad) << "padding of row " << y;
