@@ -6,8 +6,8 @@ by a signal during a modal dialog; Ctrl+O, a failed open's boxes and Delete
 after a cancelled open dialog; maximised, the tools that fill the pane,
 the open dialog's preview, the influence areas of a six-column plan (saved
 through the program's Save As and read back from the file) and the 3D
-view's wheel, the converter's result and unit label, the linear solver's new count and the section
-browser's sideways scroll. Each case starts the program once (start-up under the
+view's wheel, the converter's result and unit label, the linear solver's new count, the section
+browser's sideways scroll and the graph's labels of a huge range. Each case starts the program once (start-up under the
 sanitizers takes a while)."""
 
 import os
@@ -50,10 +50,12 @@ DXF_OPEN_BUTTON, SAVE_AS_BUTTON, DRAW_AREAS_BUTTON = (441, 974), (491, 974), (55
 CONVERTER_INPUT, CONVERTER_OUTPUT, OUTPUT_FEET = (118, 987), (118, 1011), (335, 857)
 OUTPUT_FIELD_X, INPUT_UNIT_BAND = (68, 168), (173, 978, 400, 20)
 SELECTION, UNIT_BLUE = (48, 140, 198), (0, 0, 200)
+# The equation graph's expression, X-Max and Plot, and the band of its x axis's labels.
+EXPRESSION, X_MAX, PLOT_BUTTON, X_LABELS = (300, 927), (334, 1011), (516, 752), (600, 944, 1320, 10)
 # With the strip's right arrow clicked five times: the Solver tab; the linear
 # solver's coefficient C1 of Eqn-1, the cells C1..C3 of its three equations,
 # the count edit, Update and the solution list's fourth row.
-STRIP_RIGHT, SOLVER_TAB = (560, 728), (230, 728)
+STRIP_LEFT, STRIP_RIGHT, SOLVER_TAB = (548, 728), (560, 728), (230, 728)
 FIRST_COEFFICIENT, COEFFICIENTS, EQUATION_COUNT = (643, 101), (630, 92, 82, 60), (161, 1014)
 SOLVER_UPDATE, FOURTH_SOLUTION = (551, 1014), (24, 856, 86, 12)
 # The section browser's property list and the right arrow of its scroll bar.
@@ -405,8 +407,8 @@ class Program(DesktopCase):
 
         # The linear solver: an edited coefficient, then four equations and
         # Update: the grid starts again from zeros and the lists show four rows.
-        for _ in range(5):
-            d.click(*at(STRIP_RIGHT))
+        for _ in range(5):  # apart enough that no two make a double-click
+            d.click(*at(STRIP_RIGHT), settle=0.6)
         d.click(*at(SOLVER_TAB))
         zeros = s.steady(COEFFICIENTS).data
         fourth = grab(FOURTH_SOLUTION)
@@ -427,6 +429,35 @@ class Program(DesktopCase):
         for _ in range(6):
             d.click(*at(PROPERTIES_RIGHT))
         d.wait_until(lambda: grab(SECTION_PROPERTIES).data != properties, 10, "the property list to scroll")
+
+        # The equation graph of x from 0 to 1e300: the x axis's eleven labels
+        # (0, 1e+299 .. 1e+300) stand apart, none longer than a short number.
+        for _ in range(8):  # back to the strip's start
+            d.click(*at(STRIP_LEFT), settle=0.6)
+        grid = grab(X_LABELS).data
+        d.click(*at(TABS["EqnGraph"]))
+        d.wait_until(lambda: grab(X_LABELS).data != grid, 20, "the graph in place of the grid")
+        default = s.steady(X_LABELS).data
+        d.click(*at(EXPRESSION))
+        d.key("ctrl+a")
+        d.type("x")
+        d.click(*at(X_MAX))
+        d.key("ctrl+a")
+        d.type("1e300")
+        d.click(*at(PLOT_BUTTON))
+        d.wait_until(lambda: grab(X_LABELS).data != default, 20, "the new graph's labels")
+        labels = s.steady(X_LABELS)
+        lx, ly = at(X_LABELS[:2])
+        inked = [x for x in range(lx, lx + X_LABELS[2])
+                 if any(sum(labels.pixel(x, y)) < 300 for y in range(ly, ly + X_LABELS[3]))]
+        runs = []
+        for x in inked:
+            if runs and x - runs[-1][1] < 8:
+                runs[-1][1] = x
+            else:
+                runs.append([x, x])
+        self.assertEqual(len(runs), 11, runs)
+        self.assertLess(max(b - a for a, b in runs), 60, runs)
         self.stop_program(app)
 
     def test_maximised_influence_areas(self):
