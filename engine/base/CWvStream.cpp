@@ -2,6 +2,7 @@
 #include "base/CWvStream.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstring>
 #include <new>
@@ -12,6 +13,7 @@
 #include "base/CWvObject.h"
 #include "base/CWvStreamBlock.h"
 #include "support/IoFaults.h"
+#include "support/IoFile.h"
 #include "base/SnapshotBytes.h"
 #include "base/ObjectId.h"
 #include "base/TextHelpers.h"
@@ -50,8 +52,12 @@ void CWvStream::Reset() {
 bool CWvStream::OpenFile(const char16_t* path, int mode) {
     Reset();
     const char* fmode = mode == kModeRead ? "rb" : mode == kModeWrite ? "wb" : "wt";
-    if (path && path[0] && mode >= kModeRead && mode <= kModeTextDump && !IoFaultHit(IoFaultKind::kTransfer))
-        m_file = std::fopen(PathToUtf8(path).c_str(), fmode);
+    if (path && path[0] && mode >= kModeRead && mode <= kModeTextDump) {
+        if (IoFaultHit(IoFaultKind::kTransfer))
+            SetLastFileError(EIO);
+        else
+            m_file = OpenFileAtOnce(PathToUtf8(path).c_str(), fmode);
+    }
     if (!m_file) {
         m_error = true;
         return false;
@@ -83,7 +89,13 @@ uint64_t CWvStream::Close() {
         // A written file's last bytes leave the C runtime's buffer here
         // (__fwriting: the file was opened to be written).
         const bool written = __fwriting(m_file) != 0;
-        if (std::fclose(m_file) != 0 || (written && IoFaultHit(IoFaultKind::kTransfer))) m_error = true;
+        if (std::fclose(m_file) != 0) {
+            m_error = true;
+            SetLastFileError(errno);
+        } else if (written && IoFaultHit(IoFaultKind::kTransfer)) {
+            m_error = true;
+            SetLastFileError(ENOSPC);
+        }
         m_file = nullptr;
         m_readBuffer.reset();
         m_readPos = m_readEnd = 0;
@@ -102,6 +114,7 @@ bool CWvStream::Write(const void* data, uint64_t n, int kind) {
     if (n == 0) return true;
     if (IoFaultHit(IoFaultKind::kTransfer)) {
         m_error = true;
+        if (m_file) SetLastFileError(ENOSPC);  // as a full disk
         return false;
     }
     if (m_textDump) {
@@ -161,6 +174,7 @@ bool CWvStream::Write(const void* data, uint64_t n, int kind) {
     if (m_file) {
         if (fwrite_unlocked(data, 1, n, m_file) != n) {
             m_error = true;
+            SetLastFileError(errno);
             return false;
         }
         m_byteCount += n;

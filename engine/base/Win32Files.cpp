@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -167,12 +168,36 @@ bool GetFileWriteTime(const char16_t* path, uint64_t* time) {
 
 std::u16string TemporaryFileOf(const std::u16string& path) {
     const std::optional<std::string> native = Native(path);
-    return native && TemporaryFileOf(*native) == *native ? path : path + u".tmp";
+    if (!native) return {};
+    const std::string temporary = TemporaryFileOf(*native);
+    if (temporary.empty()) return {};
+    // The caller's own spelling where the names agree.
+    if (temporary == *native) return path;
+    if (temporary == *native + ".tmp") return path + u".tmp";
+    return Wide(temporary);
 }
 
 bool CommitTemporaryFile(const std::u16string& path, bool written) {
     const std::optional<std::string> target = Native(path);
     return target && CommitTemporaryFile(*target, written);
+}
+
+void SetDamagedSettingsFileAside(const std::u16string& path) {
+    // Far more than a settings file holds.
+    constexpr size_t kSettingsFileLimit = size_t(1) << 20;
+    const std::optional<std::string> native = Native(path);
+    if (native && IsDamagedTextFile(native->c_str(), kSettingsFileLimit)) SetFileAside(*native);
+}
+
+std::u16string LastFileErrorText() { return Wide(FileErrorText(LastFileError())); }
+
+bool IsRegularFile(const char16_t* path) {
+    const std::optional<std::string> native = Native(path ? path : u"");
+    if (!native) {
+        SetLastFileError(ENAMETOOLONG);
+        return false;
+    }
+    return IsRegularFile(native->c_str());
 }
 
 bool OpenReplacementOf(const std::u16string& path, IoFile& file, const char* mode) {

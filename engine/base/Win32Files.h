@@ -45,15 +45,29 @@ int FindFileInSearchPath(const char16_t* name, char16_t* found, size_t foundCapa
 // cannot be opened or is a folder.
 bool GetFileWriteTime(const char16_t* path, uint64_t* time);
 
-// The file a writer fills to replace path: "<path>.tmp" beside it, which
-// CommitTemporaryFile renames over path, so a failed write never leaves half
-// a file (when written is false, or the rename fails, the temporary file is
-// removed and path keeps what it held). A path that exists and is no regular
-// file (a link, a device) is its own temporary file: it is written in place
-// and never replaced by a rename.
+// The file a writer fills to replace path: "<file>.tmp" beside the file path
+// names (a symbolic link is followed and stays), which CommitTemporaryFile
+// renames over it, so a failed write never leaves half a file (when written
+// is false, or the rename fails, the temporary file is removed and the file
+// keeps what it held). A device is written in place. Empty when the file
+// must not be replaced (read-only, a FIFO or folder, a folder that lets no
+// file be made): the native forms of support/IoFile.h tell the rules.
 std::u16string TemporaryFileOf(const std::u16string& path);
 bool CommitTemporaryFile(const std::u16string& path, bool written);
 // The native path forms are support/IoFile.h's.
+
+// The reason of support/IoFile.h's LastFileError as engine text; empty when
+// no call failed.
+std::u16string LastFileErrorText();
+
+// Before a settings file is replaced: one that is there but was not read as
+// text (support/IoFile.h's IsDamagedTextFile) is renamed "<path>.bad", so
+// what it held is kept.
+void SetDamagedSettingsFileAside(const std::u16string& path);
+
+// Whether an engine path names a regular file (IsRegularFile of
+// support/IoFile.h).
+bool IsRegularFile(const char16_t* path);
 
 // The replacing writer of support/IoFile.h for an engine path:
 // OpenReplacementOf opens the temporary file of path, CommitReplacementOf

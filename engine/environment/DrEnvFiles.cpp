@@ -16,9 +16,10 @@ std::string Native(const std::u16string& path) {
 }  // namespace
 
 bool ReplaceFileContents(const std::u16string& path, std::string_view bytes) {
+    SetDamagedSettingsFileAside(path);
     const std::string temporary = Native(TemporaryFileOf(path));
     if (temporary.empty()) return false;
-    FILE* file = std::fopen(temporary.c_str(), "wb");
+    FILE* file = OpenFileAtOnce(temporary.c_str(), "wb");
     if (!file) return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;

@@ -1,5 +1,6 @@
 // Writing an environment file whole: the bytes go into "<path>.tmp", which
-// then replaces the file, so a failed write never leaves half a file.
+// then replaces the file, so a failed write never leaves half a file. An
+// old file that was not read as text is kept as "<path>.bad".
 #pragma once
 
 #include <string>

@@ -179,6 +179,8 @@ DrPlugFileIO* DrPlugHost::FindFileInterface(int32_t kind, const char16_t* ext) c
 
 int32_t DrPlugHost::ReadFilePreview(const char16_t* fileName, void* buffer, int32_t capacity) const {
     if (!fileName || !buffer || capacity <= 0) return 0;
+    // A FIFO or a device would keep the dialog waiting.
+    if (!IsRegularFile(fileName)) return 0;
     const char16_t* ext = GetFileExt(fileName);
     if (ext && SameTextIgnoringCase(ext, Environment().nativeExtension))
         return ReadNativePreview(fileName, buffer, capacity);
@@ -216,7 +218,7 @@ bool DrPlugHost::ReadStateFile(const char16_t* path) {
     if (!path) return false;
     std::vector<char> native(4 * std::char_traits<char16_t>::length(path) + 8);
     if (!PathToNative(path, native.data(), native.size())) return false;
-    FILE* f = std::fopen(native.data(), "r");
+    FILE* f = OpenFileAtOnce(native.data(), "r");
     if (!f) return false;
     char line[kStateLineLimit + 1];
     while (std::fgets(line, sizeof line, f)) {

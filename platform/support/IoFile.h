@@ -14,6 +14,27 @@
 
 #include "support/IoFaults.h"
 
+// Why the last open, write or replacement of a file failed, for the line
+// under a failed load's or save's message: an errno value, or one of these.
+enum : int {
+    kFileErrorNotRegular = -1,         // a FIFO, a socket or the like where a file is wanted
+    kFileErrorReadOnly = -2,           // a read-only file, which a save does not replace
+    kFileErrorFolderNotWritable = -3,  // the folder lets no new file be made beside the old one
+};
+int LastFileError();
+void SetLastFileError(int error);
+// The reason as a sentence ("No space left on device."); empty for 0.
+std::string FileErrorText(int error);
+
+// Opens a file as fopen does, but at once: a FIFO or a device never makes
+// it wait. A file opened for reading must be a regular file (a folder gives
+// EISDIR, anything else kFileErrorNotRegular); one opened for writing may
+// also be a device. Null (and LastFileError) when it cannot be opened.
+std::FILE* OpenFileAtOnce(const char* nativePath, const char* mode);
+// Whether the path names a regular file (following links), asked without
+// opening it; false sets LastFileError.
+bool IsRegularFile(const char* nativePath);
+
 class IoFile {
 public:
     IoFile() = default;
@@ -77,15 +98,32 @@ private:
 bool OpenReplacementOf(const std::string& nativePath, IoFile& file, const char* mode = "wb");
 bool CommitReplacementOf(const std::string& nativePath, IoFile& file, bool written);
 
-// The file a writer fills to replace nativePath: "<path>.tmp" beside it,
-// which CommitTemporaryFile renames over the path (the new file keeps the old
-// one's permissions), so a failed write never leaves half a file (when
-// written is false, or the rename fails, the temporary file is removed and
-// the path keeps what it held). A path that exists and is no regular file (a
-// link, a device) is its own temporary file: it is written in place and
-// never replaced by a rename.
+// The file a writer fills to replace nativePath: "<file>.tmp" beside the
+// file the path names (a symbolic link is followed to its target, which the
+// rename replaces, so the link stays), which CommitTemporaryFile renames over
+// it (the new file keeps the old one's permissions), so a failed write never
+// leaves half a file (when written is false, or the rename fails, the
+// temporary file is removed and the file keeps what it held). A temporary
+// file left by an earlier save that did not end is removed here. A device
+// is its own temporary file: it is written in place. Empty (and
+// LastFileError) when the file must not be replaced: a read-only file, one
+// that is no regular file nor device (a FIFO, a folder), one in a folder
+// that lets no file be made, a link that leads nowhere.
 std::string TemporaryFileOf(const std::string& nativePath);
 bool CommitTemporaryFile(const std::string& nativePath, bool written);
+
+// Copies a file whole to a replacement of another (a backup): the copy
+// replaces it only when every byte went, so a failed copy keeps the old one.
+bool CopyFileWhole(const std::string& fromNativePath, const std::string& toNativePath);
+
+// Whether a settings file is there but was not read as text: it cannot be
+// opened or read, is larger than limit bytes, or holds bytes no text has
+// (NUL and control characters other than tab, CR and LF). A missing file
+// is not damaged. A writer sets such a file aside before it replaces it.
+bool IsDamagedTextFile(const char* nativePath, size_t limit);
+// Renames the file to "<path>.bad" (over an older one), keeping its bytes
+// and mode; false when there is none or the rename fails.
+bool SetFileAside(const std::string& nativePath);
 
 enum class FileReadResult : int { kRead, kCannotOpen, kCannotRead, kTooLarge };
 

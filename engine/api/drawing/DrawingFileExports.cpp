@@ -15,6 +15,7 @@
 #include "base/CWvLangTable.h"
 #include "base/ObjectId.h"
 #include "base/TextFormat.h"
+#include "base/Win32Files.h"
 #include "core/constants.h"
 #include "core/message.h"
 #include "core/window.h"
@@ -159,14 +160,15 @@ bool SameName(const std::u16string& a, const char16_t* b) {
     return true;
 }
 
-// "x.qdt" -> "x.bak", "x" -> "x.bak".
+// "x.qdt" -> "x.bak", "x" -> "x.bak". The copy replaces an older backup
+// only when it is whole (a full disk keeps the old one).
 void MakeBackup(const std::u16string& name) {
     const std::filesystem::path from = PathOf(name);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(from, ec)) return;
     std::filesystem::path to = from;
     to.replace_extension(".bak");
-    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+    CopyFileWhole(from.string(), to.string());
 }
 
 // Memory images: the native format without a preview. A target that cannot
@@ -288,7 +290,8 @@ DRAPI int32_t drDrwSave(DrHandle hDrw, const char16_t* fileName, int32_t backup,
         if (recorded) drawing->SetCurrentLayout(recorded, false);
         if (ok && window) RememberDrawingInRecentFiles(window, true);
         if (!ok) {
-            ShowMessage(owner, u"CANT_FILE_SAVE", file, nullptr);
+            // The second line says why, when a call of the system said so.
+            ShowMessage(owner, u"CANT_FILE_SAVE", file, LastFileErrorText().c_str());
             if (DrApiError::Code() == 0) DrApiError::SetCode(DR_ERR_SAVE);
         }
         if (window) window->TakeFocus();

@@ -190,17 +190,28 @@ TEST(GetFileWriteTime, GivesTheLastWriteTimeOfAFileItCanOpen) {
     EXPECT_EQ(time, 7u);
 }
 
-// A regular file (or a new one) is replaced through "<path>.tmp" beside it;
-// a link or a device is written in place. A failed write removes the
+// A regular file (or a new one) is replaced through "<file>.tmp" beside it,
+// a link's target likewise; a device is written in place; a FIFO, a folder
+// and a read-only file are not replaced. A failed write removes the
 // temporary file and keeps the old one.
-TEST(TemporaryFile, ReplacesRegularFilesWholeAndWritesLinksAndDevicesInPlace) {
+TEST(TemporaryFile, ReplacesRegularFilesWholeThroughLinksAndWritesDevicesInPlace) {
     const os::testing::TempFolder t;
     const fs::path file = t.Write("plan.qdt");
     const std::u16string path = U(file);
     EXPECT_EQ(TemporaryFileOf(path), path + u".tmp");
     EXPECT_EQ(TemporaryFileOf(U(t.path() / "new.qdt")), U(t.path() / "new.qdt") + u".tmp");
-    fs::create_symlink(file, t.path() / "link.qdt");
-    EXPECT_EQ(TemporaryFileOf(U(t.path() / "link.qdt")), U(t.path() / "link.qdt"));
+    fs::create_directory(t.path() / "links");
+    fs::create_symlink("../plan.qdt", t.path() / "links" / "link.qdt");
+    fs::create_symlink("link.qdt", t.path() / "links" / "second.qdt");
+    EXPECT_EQ(TemporaryFileOf(U(t.path() / "links" / "second.qdt")), U(t.path() / "links") + u"/../plan.qdt.tmp");
+    fs::create_symlink("loop.qdt", t.path() / "loop.qdt");
+    EXPECT_EQ(TemporaryFileOf(U(t.path() / "loop.qdt")), u"");
+    ASSERT_EQ(::mkfifo((t.path() / "pipe.qdt").c_str(), 0644), 0);
+    EXPECT_EQ(TemporaryFileOf(U(t.path() / "pipe.qdt")), u"");
+    EXPECT_EQ(TemporaryFileOf(U(t.path())), u"");
+    const fs::path readOnly = t.Write("read-only.qdt");
+    fs::permissions(readOnly, fs::perms::owner_read);
+    EXPECT_EQ(TemporaryFileOf(U(readOnly)), u"");
     EXPECT_EQ(TemporaryFileOf(u"/dev/null"), u"/dev/null");
     EXPECT_TRUE(CommitTemporaryFile(u"/dev/null", true));
     EXPECT_FALSE(CommitTemporaryFile(u"/dev/null", false));

@@ -20,6 +20,7 @@
 #include "database/entity/DrDbEntity.h"
 #include "database/entity/DrSelSet.h"
 #include "database/tables/DrDbSymbolTable.h"
+#include "support/IoFile.h"
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrEntReport.h"
 #include "database/undo/DrUndoList.h"
@@ -135,7 +136,7 @@ struct FileCloser {
 int ReadPointsFile(const char16_t* path, CGePointSet& list) {
     char native[4096];
     if (!path || !PathToNative(path, native, sizeof native) || !native[0]) return 0;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(native, "rb"));
+    std::unique_ptr<std::FILE, FileCloser> file(OpenFileAtOnce(native, "rb"));
     if (!file) return 0;
     PointsReader reader(list);
     char piece[kPointsLinePiece + 1];

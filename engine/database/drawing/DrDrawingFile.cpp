@@ -3,6 +3,7 @@
 // entities, the layout part and the terrain flag; save by name with the
 // dispatch to export plug-ins; the size of a memory image.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -206,6 +207,13 @@ bool DrDrawing::SaveFile(const char16_t* fileName, const void* preview, int32_t 
                          DrProgressBox* progress) {
     if (message) message[0] = 0;
     if (!fileName || !fileName[0]) return false;
+    SetLastFileError(0);
+    // The name the drawing keeps is the name written: a longer one would be
+    // cut, and the next save would write over another file.
+    if (std::char_traits<char16_t>::length(fileName) > kFileNameMax) {
+        SetLastFileError(ENAMETOOLONG);
+        return false;
+    }
     m_progress = progress;
     if (m_progress) ReportProgress(0, 0, fileName);
     bool ok = false;

@@ -4,6 +4,7 @@
 // into a fresh drawing and move the result in only on success, so a failed
 // load leaves the document as it was.
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <new>
 #include <string>
@@ -13,6 +14,7 @@
 #include "base/CWvStreamBlock.h"
 #include "base/ObjectId.h"
 #include "base/TextHelpers.h"
+#include "base/Win32Files.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "database/styles/DrDbDimStyleTable.h"
@@ -67,6 +69,14 @@ void SetText(char16_t* text, const std::u16string& value) {
     const size_t n = std::min(value.size(), DrDrawing::kErrorTextCapacity - 1);
     std::copy_n(value.begin(), n, text);
     text[n] = 0;
+}
+
+// "The file cannot be opened." and the reason of the failing call.
+std::u16string CannotOpenText() {
+    std::u16string text = u"The file cannot be opened.";
+    const std::u16string reason = LastFileErrorText();
+    if (!reason.empty()) text += u" " + reason;
+    return text;
 }
 
 std::u16string UnsupportedText(int32_t version) {
@@ -664,6 +674,15 @@ bool LoadStep(Step&& step) {
 bool DrDrawing::LoadFile(const char16_t* fileName, char16_t* text, DrProgressBox* progress, bool userDataOnly) {
     SetText(text, u"");
     if (!fileName || !fileName[0]) return false;
+    // Nothing but a regular file is read (a FIFO would wait for a writer; a
+    // missing one is the readers' to report), and only under a name the
+    // drawing keeps whole: a cut one would be saved over another file.
+    SetLastFileError(0);
+    if (std::char_traits<char16_t>::length(fileName) > kFileNameMax) SetLastFileError(ENAMETOOLONG);
+    if (LastFileError() != 0 || (!IsRegularFile(fileName) && LastFileError() != ENOENT)) {
+        SetText(text, CannotOpenText());
+        return false;
+    }
     const bool events = SetEventsEnabled(false);
     m_loading = 1;
     const bool native = IsNativeDrawingFile(fileName);
@@ -691,7 +710,7 @@ bool DrDrawing::LoadFile(const char16_t* fileName, char16_t* text, DrProgressBox
         ok = opened && LoadStep([&] { return loaded.ReadNative(s, text, false); });
         // A reader that stopped without its own text says why it stopped.
         if (!ok && (!text || !text[0]))
-            SetText(text, !opened        ? u"The file cannot be opened."
+            SetText(text, !opened        ? CannotOpenText()
                           : s.HasError() ? u"The file ends before its drawing does: it is cut short or damaged."
                                          : u"The file's contents are not a drawing this version reads.");
         s.Close();

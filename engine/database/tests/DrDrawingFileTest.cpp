@@ -449,7 +449,7 @@ TEST_F(DrawingFileTest, SaveAndLoadByName) {
     EXPECT_EQ(std::u16string(back.GetFileName()), file.path);
     ExpectUnchanged(back, before);
     EXPECT_FALSE(back.LoadFile(u"/nonexistent/dir/x.qdt", text, nullptr, false));
-    EXPECT_EQ(std::u16string(text), u"The file cannot be opened.");
+    EXPECT_EQ(std::u16string(text), u"The file cannot be opened. No such file or directory.");
     EXPECT_FALSE(d.SaveFile(u"/nonexistent/dir/x.qdt", nullptr, 0, message, nullptr));
 
     // A file cut short: the reason, and the drawing as it was.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "database/props/Color.h"
 #include "database/props/UnitText.h"
 #include "database/undo/DrEvents.h"
+#include "support/IoFile.h"
 #include "view/DrWindow.h"
 #include "entities/basic/DrPropText.h"
 #include "environment/DrEnvironment.h"
@@ -311,9 +311,7 @@ void SetPreviewExtents(DrWindow* preview, DrDbBlock* block) {
 std::FILE* OpenInputFile(const std::u16string& path) {
     char native[1024];
     if (path.empty() || !PathToNative(path.c_str(), native, sizeof native)) return nullptr;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(native, error)) return nullptr;
-    return std::fopen(native, "rb");
+    return OpenFileAtOnce(native, "rb");
 }
 
 bool ChooseDialogColor(HWND owner, int32_t* color) {

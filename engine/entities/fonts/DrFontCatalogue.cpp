@@ -491,6 +491,7 @@ bool ReadReplacementMap(const std::u16string& path) {
 bool WriteReplacementMap() {
     DrFontCatalogue& cat = DrFontCatalogue::Get();
     if (cat.m_replacements.IsEmpty() || cat.m_mapPath.empty()) return false;
+    SetDamagedSettingsFileAside(cat.m_mapPath);
     IoFile file;
     bool written = OpenReplacementOf(cat.m_mapPath, file);
     for (auto* o = cat.m_replacements.GetHead(); o && written; o = o->m_next) {

@@ -1,0 +1,280 @@
+// Saves and loads under what a real disk brings: symbolic links, FIFOs and
+// folders in the file's place, read-only files and folders, names longer
+// than a drawing keeps, stale temporary files, a full disk during a backup;
+// each failure says why on the line under its message.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ApiTestSupport.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "entities/EntityClasses.h"
+#include "environment/DrDefaultStrings.h"
+#include "environment/DrEnvFiles.h"
+#include "environment/DrPlugHost.h"
+#include "support/IoFaults.h"
+#include "support/IoFile.h"
+#include "ui/msgbox.h"
+#include "ui/script.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uid_t kNobody = 65534;
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Runs fn in a child process as the user nobody (the tests run as root,
+// whom no permission stops) and answers its exit code.
+int AsNobody(const std::function<int()>& fn) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(100);
+        ::_exit(fn());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+}
+
+class FileSafetyTest : public ApiWindowTest {
+protected:
+    void SetUp() override {
+        ApiWindowTest::SetUp();
+        RegisterEntityClasses();
+        SetDefaultStrings();
+        os::script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
+        dir = temp.path();
+        h = drCreateDrawing();
+        AddLine();
+    }
+    void TearDown() override {
+        DisarmIoFault();
+        os::script::Reset();
+        drDeleteDrawing(h);
+        ApiWindowTest::TearDown();
+    }
+    void AddLine() { drBlockAddLine(static_cast<DrDrawing*>(h)->GetModelSpace(), 0, 0, lines++, 1); }
+    int Lines(DrHandle drawing) const { return static_cast<DrDrawing*>(drawing)->GetModelSpace()->CountEntities(); }
+    // The entities of the drawing in a file, -1 when it does not load.
+    int LinesIn(const fs::path& file) const {
+        DrHandle other = drCreateDrawing();
+        const int n = drDrwLoad(other, file.u16string().c_str(), nullptr) ? Lines(other) : -1;
+        drDeleteDrawing(other);
+        return n;
+    }
+    // The next message box is answered OK; its text goes to message.
+    void CatchMessage() {
+        message.clear();
+        os::script::on(os::kMessageBoxTemplate)
+            .run([this](os::HWND box) {
+                char16_t text[1200] = {};
+                os::GetWindowText(os::GetDlgItem(box, os::kMessageBoxText), text, 1200);
+                message = text;
+            })
+            .click(os::IDOK);
+    }
+    std::u16string Reason() const { return message.substr(message.rfind(u'\n') + 1); }
+
+    os::testing::TempFolder temp;
+    fs::path dir;
+    DrHandle h = nullptr;
+    int lines = 1;
+    std::u16string message;
+};
+
+TEST_F(FileSafetyTest, ASaveThroughALinkReplacesItsTargetWholeAndKeepsTheLink) {
+    fs::create_directories(dir / "real");
+    const fs::path target = dir / "real" / "plan.qdt", link = dir / "plan.qdt";
+    ASSERT_EQ(drDrwSave(h, target.u16string().c_str(), 0, nullptr), 1);
+    fs::create_symlink("real/plan.qdt", link);
+    AddLine();
+    ASSERT_EQ(drDrwSave(h, link.u16string().c_str(), 0, nullptr), 1);
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(LinesIn(target), 2);
+    EXPECT_FALSE(fs::exists(dir / "real" / "plan.qdt.tmp"));
+    EXPECT_FALSE(fs::exists(dir / "plan.qdt.tmp"));
+
+    // A save that fails at any write leaves the target as it was.
+    const std::string before = ReadAll(target);
+    AddLine();
+    for (uint64_t n : {3, 20, 60}) {
+        SCOPED_TRACE(n);
+        CatchMessage();
+        ArmIoFault(IoFaultKind::kTransfer, n);
+        EXPECT_EQ(drDrwSave(h, link.u16string().c_str(), 0, nullptr), 0);
+        DisarmIoFault();
+        EXPECT_EQ(Reason(), u"No space left on device.");
+        EXPECT_EQ(ReadAll(target), before);
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
+}
+
+TEST_F(FileSafetyTest, FifosAndFoldersAreRefusedAtOnceAndSayWhy) {
+    const fs::path fifo = dir / "pipe.qdt", folder = dir / "folder.qdt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    fs::create_directory(folder);
+    const struct {
+        fs::path path;
+        std::u16string reason;
+    } cases[] = {{fifo, u"It is not a regular file."}, {folder, u"Is a directory."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::vector<uint8_t> before = SavedBytes(h);
+        CatchMessage();
+        EXPECT_EQ(drDrwLoad(h, c.path.u16string().c_str(), window), 0);
+        EXPECT_EQ(Reason(), u"The file cannot be opened. " + c.reason);
+        EXPECT_EQ(SavedBytes(h), before);
+        CatchMessage();
+        EXPECT_EQ(drDrwSave(h, c.path.u16string().c_str(), 0, nullptr), 0);
+        EXPECT_EQ(Reason(), c.reason);
+        // The open dialog's preview of the selected name.
+        uint8_t preview[64];
+        EXPECT_EQ(PlugHost().ReadFilePreview(c.path.u16string().c_str(), preview, sizeof preview), 0);
+    }
+    EXPECT_EQ(fs::status(fifo).type(), fs::file_type::fifo);
+}
+
+TEST_F(FileSafetyTest, AReadOnlyDrawingIsNotReplaced) {
+    const fs::path file = dir / "kept.qdt";
+    ASSERT_EQ(drDrwSave(h, file.u16string().c_str(), 0, nullptr), 1);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = ReadAll(file);
+    AddLine();
+    CatchMessage();
+    EXPECT_EQ(drDrwSave(h, u"<Origin>", 1, window), 0);
+    EXPECT_EQ(drGetErrorCode(), 6);
+    EXPECT_EQ(Reason(), u"The file is read-only.");
+    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_TRUE(drPropGetBool(h, DR_PROP_DRW_MODIFIED));
+}
+
+// A name longer than the drawing keeps is refused, by save and load alike:
+// never is the cut name, another file's, written.
+TEST_F(FileSafetyTest, ANameLongerThanTheDrawingKeepsIsRefusedNeverCut) {
+    const std::u16string folder = dir.u16string() + u"/";
+    const auto name = [&](size_t length) {
+        return folder + std::u16string(length - folder.size() - 4, u'n') + u".qdt";
+    };
+    const std::u16string longest = name(DrDrawing::kFileNameMax), tooLong = name(DrDrawing::kFileNameMax + 2);
+    ASSERT_EQ(drDrwSave(h, longest.c_str(), 0, nullptr), 1);
+    EXPECT_EQ(std::u16string(drPropGetStr(h, DR_PROP_DRW_FILE_NAME)), longest);
+    const std::string other = ReadAll(fs::path(longest));
+    AddLine();
+    CatchMessage();
+    EXPECT_EQ(drDrwSave(h, tooLong.c_str(), 0, nullptr), 0);
+    EXPECT_EQ(Reason(), u"File name too long.");
+    EXPECT_FALSE(fs::exists(fs::path(tooLong)));
+    EXPECT_EQ(std::u16string(drPropGetStr(h, DR_PROP_DRW_FILE_NAME)), longest);
+    EXPECT_EQ(ReadAll(fs::path(longest)), other);
+
+    std::ofstream(fs::path(tooLong), std::ios::binary) << other;
+    CatchMessage();
+    EXPECT_EQ(drDrwLoad(h, tooLong.c_str(), window), 0);
+    EXPECT_EQ(Reason(), u"The file cannot be opened. File name too long.");
+}
+
+TEST_F(FileSafetyTest, AStaleTemporaryGoesAndAFailedBackupKeepsTheOldOne) {
+    const fs::path file = dir / "plan.qdt", backup = dir / "plan.bak", stale = dir / "plan.qdt.tmp";
+    ASSERT_EQ(drDrwSave(h, file.u16string().c_str(), 0, nullptr), 1);
+    const std::string first = ReadAll(file);
+    AddLine();
+    ASSERT_EQ(drDrwSave(h, u"<Origin>", 1, window), 1);
+    ASSERT_EQ(ReadAll(backup), first);
+    std::ofstream(stale, std::ios::binary) << std::string(4096, 'x');
+    AddLine();
+    ASSERT_EQ(drDrwSave(h, u"<Origin>", 0, window), 1);
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_EQ(LinesIn(file), 3);
+
+    // The disk fills at each transfer of a save with its backup in turn:
+    // the backup is the one before or a whole copy of the file, and the
+    // file the old one or the new.
+    const std::string oldBackup = ReadAll(backup), oldFile = ReadAll(file);
+    AddLine();
+    ArmIoFault(IoFaultKind::kTransfer, 0);
+    ASSERT_EQ(drDrwSave(h, u"<Origin>", 1, window), 1);
+    const uint64_t transfers = IoFaultEventsSeen();
+    DisarmIoFault();
+    // A failed save's message box goes unanswered (declined).
+    os::script::RequireAnswers(false);
+    for (uint64_t n = 1; n <= transfers; ++n) {
+        SCOPED_TRACE(n);
+        std::ofstream(backup, std::ios::binary) << oldBackup;
+        std::ofstream(file, std::ios::binary) << oldFile;
+        ArmIoFault(IoFaultKind::kTransfer, n);
+        const int32_t saved = drDrwSave(h, u"<Origin>", 1, window);
+        DisarmIoFault();
+        const std::string nowBackup = ReadAll(backup);
+        EXPECT_TRUE(nowBackup == oldBackup || nowBackup == oldFile);
+        EXPECT_EQ(LinesIn(file), saved ? 4 : 3);
+        EXPECT_FALSE(fs::exists(stale));
+        EXPECT_FALSE(fs::exists(dir / "plan.bak.tmp"));
+    }
+    os::script::RequireAnswers(true);
+}
+
+// Permissions stop the user nobody, not root: these cases run as nobody.
+TEST_F(FileSafetyTest, AFolderThatLetsNoFileBeMadeRefusesTheSaveAndSaysWhy) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand the file to another user";
+    const fs::path folder = dir / "shared", file = folder / "plan.qdt";
+    fs::create_directory(folder);
+    ASSERT_EQ(drDrwSave(h, file.u16string().c_str(), 0, nullptr), 1);
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+    ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);  // the file is nobody's, the folder root's
+    const std::string before = ReadAll(file);
+    AddLine();
+    EXPECT_EQ(AsNobody([&] {
+                  os::script::on(os::kMessageBoxTemplate).click(os::IDOK);
+                  const bool refused = drDrwSave(h, file.u16string().c_str(), 0, nullptr) == 0;
+                  return refused && LastFileError() == kFileErrorFolderNotWritable ? 0 : 1;
+              }),
+              0);
+    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_EQ(FileErrorText(kFileErrorFolderNotWritable),
+              "The folder is not writable: the file is replaced through a new file beside it.");
+}
+
+// A settings file that could not be read as text is kept as "<name>.bad"
+// when the file is written at close; one read well is simply replaced.
+TEST_F(FileSafetyTest, SettingsFilesThatWereNotReadAreKeptAside) {
+    const fs::path damaged = dir / "Draft.fmp", good = dir / "Draft.cfg";
+    const std::string noise("\x89\x01\xff\x00garbage\x7f\x02", 14);
+    std::ofstream(damaged, std::ios::binary) << noise;
+    std::ofstream(good, std::ios::binary) << "LASTDIR=/old\n";
+    ASSERT_TRUE(ReplaceFileContents(damaged.u16string(), "new\n"));
+    ASSERT_TRUE(ReplaceFileContents(good.u16string(), "LASTDIR=/new\n"));
+    EXPECT_EQ(ReadAll(fs::path(damaged.string() + ".bad")), noise);
+    EXPECT_EQ(ReadAll(damaged), "new\n");
+    EXPECT_FALSE(fs::exists(good.string() + ".bad"));
+    EXPECT_EQ(ReadAll(good), "LASTDIR=/new\n");
+
+    // Mode 000: what its owner cannot read is kept too.
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand the file to another user";
+    const fs::path folder = dir / "config", locked = folder / "Draft.plc";
+    fs::create_directory(folder);
+    std::ofstream(locked, std::ios::binary) << "Plugin_DXF.so 1 0\n";
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    ASSERT_EQ(::chown(locked.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(folder.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+    EXPECT_EQ(AsNobody([&] { return ReplaceFileContents(locked.u16string(), "defaults\n") ? 0 : 1; }), 0);
+    EXPECT_EQ(ReadAll(fs::path(locked.string() + ".bad")), "Plugin_DXF.so 1 0\n");
+    EXPECT_EQ(ReadAll(locked), "defaults\n");
+}
+
+}  // namespace
