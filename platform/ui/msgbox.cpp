@@ -46,10 +46,13 @@ bool HasIcon(UINT type) {
   }
 }
 
-// What Escape and the close box mean for a set of buttons (0: nothing).
+// What Escape, the close box and Alt+F4 mean for a set of buttons (0:
+// nothing): Cancel, else No (a yes/no box closed is a No), else the one
+// button there is.
 int CancelId(const std::vector<BoxButton>& buttons) {
-  for (const BoxButton& b : buttons)
-    if (b.id == IDCANCEL) return IDCANCEL;
+  for (int id : {IDCANCEL, IDNO})
+    for (const BoxButton& b : buttons)
+      if (b.id == id) return id;
   return buttons.size() == 1 ? buttons[0].id : 0;
 }
 

@@ -122,6 +122,12 @@ void OpenOwned(UINT vk) {
       Report("closed box %lld", r);
       break;
     }
+    case 'Q': {
+      Report("opened question");
+      const int r = MessageBox(g_main, u"A question of the probe?", u"Probe question", MB_YESNO | MB_ICONQUESTION);
+      Report("closed question %lld", static_cast<long long>(r));
+      break;
+    }
     case 'O': {
       char16_t file[1024] = {};
       OPENFILENAME ofn;

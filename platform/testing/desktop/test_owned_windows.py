@@ -77,6 +77,22 @@ class OwnedWindows(DesktopCase):
 
         self.check_modal("m", "Probe box", stop_icon)
 
+    def test_a_question_closed_answers_no(self):
+        # A yes/no box closed by Escape, by its close button or by Alt+F4
+        # answers No (7).
+        d = self.desktop
+        self.start()
+        ways = (lambda box: d.key("Escape"), lambda box: box.close(), lambda box: d.key("alt+F4"))
+        for done, close in enumerate(ways, 1):
+            d.key("q")
+            box = d.wait_window("^Probe question$")
+            d.wait_until(lambda: d.active_window() == box, 10, "the question active")
+            close(box)
+            d.wait_gone("^Probe question$")
+            d.wait_until(lambda: self.probe.output().count("closed question 7") == done, 10, "the answer No")
+        self.assertNotIn("closed question 6", self.probe.output())
+        self.stop_program(self.probe)
+
     def test_open_dialog(self):
         self.check_modal("o", "Probe open")
 

@@ -270,18 +270,19 @@ TEST_F(MessageBoxes, EnterEscapeAndTheCloseBoxFollowTheButtons) {
     int expected;
   };
   const Case cases[] = {
-      {MB_OK, VK_ESCAPE, IDOK},
-      {MB_OKCANCEL, VK_ESCAPE, IDCANCEL},
-      {MB_YESNOCANCEL, VK_RETURN, IDYES},
-      {MB_YESNOCANCEL | MB_DEFBUTTON3, VK_RETURN, IDCANCEL},
+      {MB_OK, VK_ESCAPE, IDOK},           {MB_OKCANCEL, VK_ESCAPE, IDCANCEL},
+      {MB_YESNOCANCEL, VK_RETURN, IDYES}, {MB_YESNOCANCEL | MB_DEFBUTTON3, VK_RETURN, IDCANCEL},
+      {MB_YESNO, VK_ESCAPE, IDNO},        {MB_YESNOCANCEL, VK_ESCAPE, IDCANCEL},
   };
   for (const Case& c : cases) {
     script::on(kMessageBoxTemplate).key(c.key);
     EXPECT_EQ(MessageBox(nullptr, u"text", u"caption", c.type), c.expected) << c.type;
   }
-  // A yes/no box ignores Escape and the close box; the answer then says No.
-  script::on(u"Question").key(VK_ESCAPE).close().run([](HWND box) { EXPECT_TRUE(IsWindowVisible(box)); }).click(IDNO);
-  EXPECT_EQ(MessageBox(nullptr, u"text", u"Question", MB_YESNO), IDNO);
+  // A yes/no box closed by its close box says No; a retry/cancel box Cancel.
+  script::on(u"Question").close();
+  EXPECT_EQ(MessageBox(nullptr, u"text", u"Question", MB_YESNO | MB_DEFBUTTON1), IDNO);
+  script::on(u"Question").close();
+  EXPECT_EQ(MessageBox(nullptr, u"text", u"Question", MB_RETRYCANCEL), IDCANCEL);
 }
 
 TEST_F(MessageBoxes, AnUnansweredBoxFailsAndGivesZero) {
