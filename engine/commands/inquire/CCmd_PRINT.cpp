@@ -6,6 +6,32 @@
 #include "view/DrPrinter.h"
 #include "view/DrWindow.h"
 #include "sys/print.h"
+#include "ui/commdlg.h"
+
+namespace {
+
+constexpr size_t kPdfPathCapacity = 1024;
+
+// Printing on the PDF file printer before Print Setup named a file asks for
+// the file with the save dialog; false when the user cancels.
+bool HavePrintTarget(DrWindow& w) {
+    os::PrintSettings& print = PrinterSettings().print;
+    if (!print.printer.empty() || !print.pdfFile.empty()) return true;
+    char16_t file[kPdfPathCapacity] = {};
+    os::OPENFILENAME ofn;
+    ofn.hwndOwner = w.Frame().hwnd;
+    ofn.lpstrFilter = u"PDF files (*.pdf)\0*.pdf\0";
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = kPdfPathCapacity;
+    ofn.lpstrTitle = u"Print to PDF file";
+    ofn.lpstrDefExt = u"pdf";
+    ofn.Flags = os::OFN_OVERWRITEPROMPT;
+    if (!os::GetSaveFileName(&ofn) || !file[0]) return false;
+    print.pdfFile = file;
+    return true;
+}
+
+}  // namespace
 
 bool CCmd_PRINT::Start(uint32_t mode) {
     SetPromptText(u"CMD_PRINT");
@@ -20,8 +46,10 @@ bool CCmd_PRINT::Start(uint32_t mode) {
         }
         return false;
     }
-    // Without a printer or a file to print to nothing is printed.
-    if (std::unique_ptr<os::PrintDevice> device = OpenPrintDevice()) window->Print(*device, window->Paper().print);
+    // Without a printer or a file to print to (none chosen when asked)
+    // nothing is printed.
+    if (HavePrintTarget(*window))
+        if (std::unique_ptr<os::PrintDevice> device = OpenPrintDevice()) window->Print(*device, window->Paper().print);
     window->Invalidate();
     window->TakeFocus();
     return false;

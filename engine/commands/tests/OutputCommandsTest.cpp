@@ -16,6 +16,7 @@
 #include "entities/create/DrBlockCreate.h"
 #include "entities/raster/CWvDib.h"
 #include "sys/tests/temp_folder.h"
+#include "ui/commdlg.h"
 #include "view/DrPrinter.h"
 
 namespace {
@@ -216,10 +217,20 @@ TEST_F(OutputCommandsTest, PrintModeOnePrintsWithoutTheDialog) {
     EXPECT_DOUBLE_EQ(window->Paper().print.m_rcPrint.ymax, 40.0);
     EXPECT_TRUE(std::filesystem::exists(folder / "sheet.pdf"));
 
-    // Without a printer or file nothing is printed and the command ends.
+    // Without a printer or file the save dialog asks for the file: a name
+    // prints to it and stays set, a cancel prints nothing and ends the
+    // command.
+    std::filesystem::remove(folder / "sheet.pdf");
     PrinterSettings().print.pdfFile.clear();
+    os::script::on(os::kSaveFileTemplate).type(os::kFileNameEdit, (folder / "asked.pdf").u16string()).click(os::IDOK);
+    ExecuteCommand(*window, CCmd_PRINT::kId, 1);
+    EXPECT_TRUE(std::filesystem::exists(folder / "asked.pdf"));
+    EXPECT_EQ(PrinterSettings().print.pdfFile, (folder / "asked.pdf").u16string());
+    PrinterSettings().print.pdfFile.clear();
+    os::script::on(os::kSaveFileTemplate).click(os::IDCANCEL);
     ExecuteCommand(*window, CCmd_PRINT::kId, 1);
     EXPECT_EQ(window->Commands().current, nullptr);
+    EXPECT_TRUE(PrinterSettings().print.pdfFile.empty());
 }
 
 TEST_F(OutputCommandsTest, PreviewButtonLeavesThePaperZoomedTo80Percent) {
