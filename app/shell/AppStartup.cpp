@@ -72,7 +72,7 @@ bool FerroluxApp::InitApplication(os::HINSTANCE instanceHandle, const std::u16st
     instance = instanceHandle;
     programFolder = folder;
     // The section browser's database list switches the CAD view's content.
-    sectionBrowser.SetRenderModeHook([](int32_t kind) { SetCadViewRenderMode(theApp.View3d(), kind); });
+    sectionBrowser.SetRenderModeHook([](int32_t kind) { theApp.ShowCadViewKind(kind); });
     gridLibrary = os::LoadLibrary(u"ZeeGridx64.dll");
     if (!gridLibrary) {
         os::MessageBox(nullptr, u"Unable to load ZeeGridx64", u"Error", 0);

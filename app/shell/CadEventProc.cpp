@@ -115,11 +115,17 @@ void UpdateRulerState(DrHandle event) {
 void FerroluxApp::OnCadKey(DrHandle event) {
     const uint32_t key = uint32_t(EventInt(event, 1));
     const bool shift = EventInt(event, 3) != 0, ctrl = EventInt(event, 4) != 0;
+    // The pixel is -1, -1 while the pointer is not over the window: a place
+    // the window has not seen is in no corner.
     const int x = EventInt(event, 5), y = EventInt(event, 6);
-    if (OnKeyDown(key)) drEventReturnCode(1);
+    if (OnKeyDown(key)) {
+        drEventReturnCode(1);
+        return;
+    }
     // The letters act with Shift and Ctrl held, or in the window's top-left
     // corner.
-    if (!(shift && ctrl) && !(x < 30 && y < 30)) return;
+    const bool inCorner = x >= 0 && y >= 0 && x < 30 && y < 30;
+    if (!(shift && ctrl) && !inCorner) return;
     switch (key) {
     case 'A':
         if (cadViewRenderMode != 10) {
@@ -141,16 +147,30 @@ void FerroluxApp::OnCadKey(DrHandle event) {
         break;
     case 'C':
         DrawTextStyleSample(cadWindow);
+        UpdateCaption();
         os::InvalidateRect(mainWindow, nullptr, true);
         break;
     case 'S':
-        SetCadViewRenderMode(view3d, 0);
+        ShowCadViewKind(0);
         os::InvalidateRect(mainWindow, nullptr, true);
         break;
-    case 'O': SetCadViewRenderMode(view3d, 0); break;
+    case 'O': ShowCadViewKind(0); break;
     case 'Y': drPlugSetOption(u"Plugin_DXF", u"IMP_PLINECIRCLE", u"0", 0); break;
     default: break;
     }
+}
+
+void FerroluxApp::ShowCadViewKind(int kind) {
+    // The engine's sample drawing (kinds 0, 1 and 3) takes the place of the
+    // shown one as a new, untitled drawing, after the question whether to
+    // save a modified one: a later Save never writes the sample over the
+    // user's file.
+    if (kind == 0 || kind == 1 || kind == 3) {
+        if (!PromptSaveChanges()) return;
+        drDrwNew(drawing, u"", cadWindow);
+    }
+    SetCadViewRenderMode(view3d, kind);
+    UpdateCaption();
 }
 
 int32_t CadEventProc(DrHandle event) {

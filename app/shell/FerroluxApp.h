@@ -67,6 +67,10 @@ public:
     bool OnKeyDown(uint32_t key);
     // Event 111: a key in an engine window.
     void OnCadKey(DrHandle event);
+    // The CAD view's content of SetCadViewRenderMode; a kind that shows the
+    // sample drawing asks to save a modified drawing first and starts a new
+    // one for the sample (nothing changes when the user cancels).
+    void ShowCadViewKind(int kind);
     // The application's own open and new commands, after the save prompt.
     void OpenDrawing();
     void NewDrawing();

@@ -26,6 +26,9 @@ struct DrWindowCursorState {
     os::Point snapMarkPx{};
     int32_t snapMarkKind = 0;
     bool mouseLeft = false;  // shared by the view's tracking and the commands
+    // The pointer is over the window: set by its mouse messages, cleared when
+    // it leaves. Until then the view's cursor pixel is one it has not seen.
+    bool pointerOver = false;
     char16_t hover[kHoverCapacity] = {};
     int32_t hoverX = 0;
     int32_t hoverY = 0;

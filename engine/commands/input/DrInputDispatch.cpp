@@ -563,7 +563,10 @@ int HandleInputMessage(DrWindow& w, os::HWND hwnd, os::UINT message, os::WPARAM 
     case os::WM_TIMER: return OnTimer(w, wParam) ? 1 : 0;
     case os::WM_HSCROLL:
     case os::WM_VSCROLL: OnScroll(w, message == os::WM_VSCROLL, wParam); return 1;
-    case os::WM_MOUSEMOVE: OnMouseMove(w, uint32_t(wParam), x, y, false); return 1;
+    case os::WM_MOUSEMOVE:
+        w.Cursor().pointerOver = true;
+        OnMouseMove(w, uint32_t(wParam), x, y, false);
+        return 1;
     case os::WM_LBUTTONDOWN: OnLButtonDown(w, uint32_t(wParam), x, y); return 1;
     case os::WM_LBUTTONUP: OnLButtonUp(w, x, y); return 1;
     case os::WM_LBUTTONDBLCLK: OnLButtonDblClk(w, x, y); return 1;
@@ -577,6 +580,7 @@ int HandleInputMessage(DrWindow& w, os::HWND hwnd, os::UINT message, os::WPARAM 
     case os::WM_MOUSEWHEEL: OnMouseWheel(w, int(int16_t(os::HIWORD(wParam))), x, y); return 1;
     case os::WM_MOUSELEAVE:
         w.Cursor().mouseLeft = true;
+        w.Cursor().pointerOver = false;
         w.ShowBackBuffer();
         return 1;
     case os::WM_SETFOCUS: OnSetFocus(w); return 1;

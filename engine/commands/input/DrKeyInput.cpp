@@ -142,8 +142,11 @@ bool RaiseKeyEvent(DrWindow& w, os::UINT key, os::LPARAM lParam, bool shift, boo
     d.ints[2] = int32_t(lParam);
     d.ints[3] = shift ? 1 : 0;
     d.ints[4] = ctrl ? 1 : 0;
-    d.ints[5] = w.View().cursorPx;
-    d.ints[6] = w.View().cursorPy;
+    // A pixel the window has not seen (the pointer never came in, or left)
+    // is given as -1, -1.
+    const bool over = w.Cursor().pointerOver;
+    d.ints[5] = over ? w.View().cursorPx : -1;
+    d.ints[6] = over ? w.View().cursorPy : -1;
     raise.Call();
     return raise.Answer() != 0;
 }

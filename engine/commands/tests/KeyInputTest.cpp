@@ -195,6 +195,23 @@ TEST_F(KeyInputTest, TheHostMayTakeTheKey) {
     EXPECT_EQ(Log()[1].data.ints[4], 1);
 }
 
+TEST_F(KeyInputTest, TheKeyEventGivesOnlyAPixelTheWindowHasSeen) {
+    Listen({kEventKeyDown});
+    const os::HWND hwnd = window->Frame().hwnd;
+    const auto pixelOfLastKey = [&] {
+        Press('S');
+        return std::pair{Log().back().data.ints[5], Log().back().data.ints[6]};
+    };
+    // Before the pointer came in, after it moved inside, after it left.
+    EXPECT_EQ(pixelOfLastKey(), std::pair(-1, -1));
+    os::headless::MouseMove(hwnd, 12, 7);
+    os::headless::PumpMessages();
+    EXPECT_EQ(pixelOfLastKey(), std::pair(12, 7));
+    os::headless::MouseLeave(hwnd);
+    os::headless::PumpMessages();
+    EXPECT_EQ(pixelOfLastKey(), std::pair(-1, -1));
+}
+
 TEST_F(KeyInputTest, EscapeEndsTheRunningCommand) {
     Key(os::VK_ESCAPE);
     ExecuteCommand(*window, 9202, 0);
