@@ -1,5 +1,6 @@
 // Two-pass bilinear resampling of 32-bit pixels.
 #include "base/C2PassScale.h"
+#include "support/CNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,7 +22,7 @@ void ScaleDebugLog(const char* format, ...) {
     char text[kDebugLogCapacity];
     va_list args;
     va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
+    CFormatV(text, sizeof text, format, args);
     va_end(args);
     std::fprintf(stderr, "DEBUG => %s", text);
 }

@@ -1,5 +1,6 @@
 // printf-style formatting of UTF-16 texts: each conversion is handed to the C
-// library's snprintf (numbers) or copied (texts and characters).
+// library's snprintf in the "C" locale (numbers) or copied (texts and
+// characters).
 #include "base/TextFormat.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "base/TextHelpers.h"
+#include "support/CNumbers.h"
 
 namespace {
 
@@ -111,10 +113,10 @@ std::string Directive(const FieldFormat& field, const char* modifier) {
 template <class T>
 void PutNumber(Output& out, const FieldFormat& field, const char* modifier, T value) {
     const std::string d = Directive(field, modifier);
-    const int n = std::snprintf(nullptr, 0, d.c_str(), value);
+    const int n = CFormat(nullptr, 0, d.c_str(), value);
     if (n <= 0) return;
     std::string text(size_t(n) + 1, '\0');
-    std::snprintf(text.data(), text.size(), d.c_str(), value);
+    CFormat(text.data(), text.size(), d.c_str(), value);
     out.PutAscii(text.data(), size_t(n));
 }
 

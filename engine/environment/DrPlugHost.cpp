@@ -15,6 +15,7 @@
 #include "environment/DrEnvironment.h"
 #include "environment/DrEnvFiles.h"
 #include "environment/DrPlugin.h"
+#include "support/CNumbers.h"
 #include "sys/codepage.h"
 #include "sys/files.h"
 #include "sys/library.h"
@@ -226,7 +227,7 @@ bool DrPlugHost::ReadStateFile(const char16_t* path) {
         // The name is bounded; a longer one fails the parse and skips the line.
         char name[kStateNameLimit + 1] = {};
         int iface = 0, flag = 0;
-        if (std::sscanf(line, "%63s %d %d", name, &iface, &flag) != 3) continue;
+        if (CScan(line, "%63s %d %d", name, &iface, &flag) != 3) continue;
         if (std::strlen(name) == kStateNameLimit) {
             // A name of 63 bytes may be the head of a longer one.
             const char* rest = line + std::strspn(line, " \t") + kStateNameLimit;

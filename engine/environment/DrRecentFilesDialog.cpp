@@ -16,6 +16,7 @@
 #include "environment/DrEngineResources.h"
 #include "environment/DrMruList.h"
 #include "gdi/dc.h"
+#include "support/CNumbers.h"
 #include "sys/files.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
@@ -77,7 +78,7 @@ void ShowDetails(HWND dialog) {
         SetDlgItemText(dialog, kRecentOpened, FormatFileTime(item->time).c_str());
         if (item->exists) {
             char text[40];
-            std::snprintf(text, sizeof text, "%.1f Kb", kb);
+            CFormat(text, sizeof text, "%.1f Kb", kb);
             SetDlgItemText(dialog, kRecentSize, Widen(text).c_str());
             SetDlgItemText(dialog, kRecentModified, FormatFileTime(written).c_str());
         } else {

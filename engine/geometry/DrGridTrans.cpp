@@ -7,6 +7,7 @@
 #include <new>
 
 #include "geometry/GeAngle.h"
+#include "support/CNumbers.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ bool DrGridTrans::LoadTestNodes() {
     uint64_t read = 0;
     char line[kTestLineCapacity + 2];
     while (read <= wanted && std::fgets(line, sizeof line, file)) {
-        const double value = std::atof(line);
+        const double value = CAtoF(line);
         if (read < wanted) {
             // Each series runs j from rows down to 0 and, within it, i from
             // columns down to 0; the value goes to node (column j, row i).

@@ -21,6 +21,7 @@
 #include "database/props/UnitText.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/undo/DrEntReport.h"
+#include "support/CNumbers.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ bool ParseNumber(const char16_t* text, double& value) {
     if (text[i]) return false;
     buf[i] = 0;
     char* end = nullptr;
-    value = std::strtod(buf, &end);
+    value = CStrToD(buf, &end);
     if (end == buf) return false;
     while (*end == ' ') ++end;
     return *end == 0 && std::isfinite(value);

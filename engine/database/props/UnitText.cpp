@@ -7,6 +7,7 @@
 #include "base/TextHelpers.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "geometry/GeAngle.h"
+#include "support/CNumbers.h"
 
 namespace {
 
@@ -87,7 +88,7 @@ void AddTwoDigits(TextOut& out, int value) {
 
 void AddDegrees(TextOut& out, double degrees) {
     char text[400];
-    std::snprintf(text, sizeof text, "%.0f", degrees);
+    CFormat(text, sizeof text, "%.0f", degrees);
     out.AddAscii(text);
 }
 

@@ -29,6 +29,7 @@
 #include "entities/basic/DrPropText.h"
 #include "environment/DrEngineSettings.h"
 #include "gdi/dc.h"
+#include "support/CNumbers.h"
 #include "ui/commdlg.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
@@ -505,7 +506,7 @@ namespace dlg {
 
 void FormatPropertyNumber(double value, char16_t* out, size_t capacity) {
     char text[400];
-    std::snprintf(text, sizeof text, "%.14f", value);
+    CFormat(text, sizeof text, "%.14f", value);
     std::string s = text;
     if (s.find('.') != std::string::npos) {
         while (s.size() > 1 && s.back() == '0') s.pop_back();

@@ -9,6 +9,7 @@
 #include "base/TextHelpers.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "geometry/GeAngle.h"
+#include "support/CNumbers.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ double ParseNumberRange(const char16_t* p, const char16_t* end) {
     size_t n = 0;
     for (const char16_t* c = start; c < p && n + 1 < kNumberScratch; ++c) scratch[n++] = char(*c);
     scratch[n] = 0;
-    return std::strtod(scratch, nullptr);
+    return CStrToD(scratch, nullptr);
 }
 
 // Integer parse over [p, end), saturating.

@@ -8,6 +8,7 @@
 
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
+#include "support/CNumbers.h"
 #include "support/IoFile.h"
 #include "base/Win32Files.h"  // OpenReplacementOf for an engine path
 #include "base/TextHelpers.h"
@@ -383,8 +384,8 @@ bool DrDbRPlan::WriteCSV(const char16_t* path) const {
     bool written = OpenReplacementOf(path, file, "w");
     for (const DrRPlanRec* v = GetFirstVertex(); v && written; v = v->Next()) {
         char line[2048];  // five of the longest numbers %f writes
-        const int n = std::snprintf(line, sizeof line, "%0.3f, %0.3f, %0.3f, %0.3f, %0.3f\n", v->point.x, v->point.y,
-                                    v->radius, v->entryLength, v->exitLength);
+        const int n = CFormat(line, sizeof line, "%0.3f, %0.3f, %0.3f, %0.3f, %0.3f\n", v->point.x, v->point.y,
+                              v->radius, v->entryLength, v->exitLength);
         written = n > 0 && size_t(n) < sizeof line && file.Write(line, size_t(n));
     }
     return CommitReplacementOf(path, file, written);

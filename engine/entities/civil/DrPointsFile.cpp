@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/TextHelpers.h"
+#include "support/CNumbers.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ double RunValue(const char* begin, const char* end) {
     const size_t n = size_t(end - begin) < sizeof token - 1 ? size_t(end - begin) : sizeof token - 1;
     std::memcpy(token, begin, n);
     token[n] = 0;
-    return std::strtod(token, nullptr);
+    return CStrToD(token, nullptr);
 }
 
 }  // namespace

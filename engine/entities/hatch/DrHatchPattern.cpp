@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "support/CNumbers.h"
 #include "support/IoFile.h"
 #include "base/TextHelpers.h"
 #include "geometry/CGeLine.h"
@@ -56,7 +57,7 @@ double ParseField(const char16_t* begin, const char16_t* end, bool& ok) {
     }
     buffer[n] = 0;
     char* stop = nullptr;
-    const double v = std::strtod(buffer, &stop);
+    const double v = CStrToD(buffer, &stop);
     ok = stop != buffer && std::isfinite(v);
     return ok ? v : 0.0;
 }

@@ -21,6 +21,7 @@
 #include "entities/shapes/DrDbRect.h"
 #include "geometry/GeAngle.h"
 #include "database/entity/DrEntPropIds.h"
+#include "support/CNumbers.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ std::string Narrow(const char16_t* text) {
 // The leading decimal number of a text; 0 without one.
 double TextToDouble(const char16_t* text) {
     std::string s = Narrow(text);
-    return std::strtod(s.c_str(), nullptr);
+    return CStrToD(s.c_str(), nullptr);
 }
 int64_t TextToInt(const char16_t* text) {
     std::string s = Narrow(text);

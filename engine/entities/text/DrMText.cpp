@@ -10,6 +10,7 @@
 #include "entities/fonts/DrFontCatalogue.h"
 #include "entities/text/TextKit.h"
 #include "geometry/GeAngle.h"
+#include "support/CNumbers.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ bool ParseNumber(const std::u16string& text, double& out, size_t* rest = nullptr
     for (char16_t u : text) narrow.push_back(u < 128 ? char(u) : '?');
     const char* begin = narrow.c_str();
     char* end = nullptr;
-    const double v = std::strtod(begin, &end);
+    const double v = CStrToD(begin, &end);
     if (end == begin || !std::isfinite(v)) return false;
     out = v;
     if (rest) *rest = size_t(end - begin);

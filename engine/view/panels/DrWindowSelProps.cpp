@@ -22,6 +22,7 @@
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrUndoList.h"
+#include "support/CNumbers.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -48,7 +49,7 @@ void NumberPrefix(const char16_t* text, char* out, size_t capacity) {
 double ReadReal(const char16_t* text) {
     char buf[64];
     NumberPrefix(text, buf, sizeof buf);
-    return std::strtod(buf, nullptr);
+    return CStrToD(buf, nullptr);
 }
 
 int64_t ReadInt64(const char16_t* text) {
