@@ -10,6 +10,7 @@
 #include "mathlib/EigenFunctor.h"
 #include "mathlib/Expression.h"
 #include "mathlib/MathError.h"
+#include "support/CNumbers.h"
 
 namespace mathlib {
 namespace {
@@ -126,7 +127,7 @@ SystemSolution SolveSystem(const std::vector<std::string>& unknowns, const std::
         if (!SolvedRelative(residuals, y)) {
             const double left = std::min(LargestResidual(residuals, x), LargestResidual(residuals, y));
             char text[64];
-            std::snprintf(text, sizeof text, "%.3g", left);
+            CFormat(text, sizeof text, "%.3g", left);
             throw MathError(
                 std::string("the system's solver stalled: no solution found from the start values (|f| = ") + text +
                 ")");

@@ -4,6 +4,7 @@
 #include "solid/SolidKernel.h"
 
 #include "SolidEntries.h"
+#include "support/CNumbers.h"
 
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAdaptor_Curve.hxx>
@@ -1126,7 +1127,7 @@ uint64_t Checksum(const char* data, size_t size) {
 
 void WriteNumber(std::string& out, double v) {
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, " %.17g", v);
+    CFormat(buffer, sizeof buffer, " %.17g", v);
     out += buffer;
 }
 
@@ -1199,7 +1200,7 @@ public:
         std::memcpy(buffer, w.data(), w.size());
         buffer[w.size()] = 0;
         char* stop = nullptr;
-        const double v = std::strtod(buffer, &stop);
+        const double v = CStrToD(buffer, &stop);
         if (stop != buffer + w.size() || !std::isfinite(v)) throw Bad{};
         return v;
     }

@@ -16,6 +16,7 @@
 
 #include "Text.h"
 #include "charts/Chart.h"
+#include "support/CNumbers.h"
 
 namespace charts {
 
@@ -96,25 +97,25 @@ std::string FormatDate(double value, const std::string& f) {
 std::string FormatNumber(double value, const std::string& f) {
     char buf[64];
     if (f.empty()) {
-        std::snprintf(buf, sizeof buf, "%.10g", value);
+        CFormat(buf, sizeof buf, "%.10g", value);
         return buf;
     }
     if (f[0] == 'P' && f.size() > 1) {
         const int digits = std::clamp(std::atoi(f.c_str() + 1), 1, 17);
         if (value == 0 || !std::isfinite(value)) {
-            std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+            CFormat(buf, sizeof buf, "%.*g", digits, value);
             return buf;
         }
         const int exp10 = int(std::floor(std::log10(std::fabs(value))));
         const int decimals = std::clamp(digits - 1 - exp10, 0, 17);
         const double scale = std::pow(10.0, digits - 1 - exp10);
         const double rounded = std::round(value * scale) / scale;
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
+        CFormat(buf, sizeof buf, "%.*f", decimals, rounded);
         return buf;
     }
     if (std::all_of(f.begin(), f.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         const int decimals = std::clamp(std::atoi(f.c_str()), 0, 17);
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+        CFormat(buf, sizeof buf, "%.*f", decimals, value);
         return buf;
     }
     return FormatDate(value, f);

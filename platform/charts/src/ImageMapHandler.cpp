@@ -1,5 +1,6 @@
 // Image-map texts read into rectangles with attributes.
 #include "charts/ImageMapHandler.h"
+#include "support/CNumbers.h"
 
 #include <cstdio>
 
@@ -31,7 +32,7 @@ ImageMapHandler::ImageMapHandler(const std::string& imageMap) {
         const auto shape = a.attributes.find("shape");
         const auto coords = a.attributes.find("coords");
         if (shape == a.attributes.end() || shape->second != "rect" || coords == a.attributes.end()) continue;
-        if (std::sscanf(coords->second.c_str(), "%d,%d,%d,%d", &a.left, &a.top, &a.right, &a.bottom) != 4) continue;
+        if (CScan(coords->second.c_str(), "%d,%d,%d,%d", &a.left, &a.top, &a.right, &a.bottom) != 4) continue;
         areas_.push_back(std::move(a));
     }
 }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "support/CNumbers.h"
 #include "sys/faces.h"
 
 namespace charts {
@@ -248,7 +249,7 @@ struct Parser {
             for (const auto& [k, v] : attrs) {
                 Color c;
                 if (k == "font" && !v.empty()) style.font = v;
-                if (k == "size") style.size = std::clamp(std::atof(v.c_str()), 1.0, 200.0);
+                if (k == "size") style.size = std::clamp(CAtoF(v.c_str()), 1.0, 200.0);
                 if (k == "color" && ParseHex(v, &c)) style.color = c;
                 if (k == "bgColor" && ParseHex(v, &c)) bg = c;
             }

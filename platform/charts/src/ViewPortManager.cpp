@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "charts/XYChart.h"
+#include "support/CNumbers.h"
 
 namespace charts {
 
@@ -48,7 +49,7 @@ void ViewPortManager::setChartMetrics(const char* metrics) {
     const std::string text(metrics, strnlen(metrics, kMaxMetrics));
     const std::size_t at = text.find("plot ");
     int l, t, w, h;
-    if (at != std::string::npos && std::sscanf(text.c_str() + at, "plot %d %d %d %d", &l, &t, &w, &h) == 4 && w >= 0 &&
+    if (at != std::string::npos && CScan(text.c_str() + at, "plot %d %d %d %d", &l, &t, &w, &h) == 4 && w >= 0 &&
         h >= 0) {
         plotLeft_ = l, plotTop_ = t, plotWidth_ = w, plotHeight_ = h;
         hasPlot_ = true;

@@ -10,6 +10,7 @@
 #include "ColorBar.h"
 #include "Grid.h"
 #include "Text.h"
+#include "support/CNumbers.h"
 
 namespace charts {
 
@@ -39,12 +40,12 @@ std::string TickText(double v, double step, const std::string& format, const Bas
     const int decimals = std::clamp(-stepPower, 0, 10);
     char buf[64];
     if (std::max(std::fabs(shown), step) < 1e7 && decimals <= 5) {
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, shown);
+        CFormat(buf, sizeof buf, "%.*f", decimals, shown);
         return buf;
     }
     if (shown == 0) return "0";
     const int digits = std::clamp(int(std::floor(std::log10(std::fabs(shown)))) - stepPower + 1, 1, 15);
-    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, shown);
+    CFormat(buf, sizeof buf, "%.*e", digits - 1, shown);
     std::string text = buf;
     const std::size_t e = text.find('e');
     std::size_t end = e;
@@ -735,8 +736,8 @@ void XYChart::paintContent(Canvas& canvas) {
 
 std::string XYChart::contentMetrics() const {
     char buf[256];
-    std::snprintf(buf, sizeof buf, "plot %d %d %d %d\naxis x %.17g %.17g\naxis y %.17g %.17g\n", plot_.x_, plot_.y_,
-                  plot_.w_, plot_.h_, xAxis_.lo_, xAxis_.hi_, yAxis_.lo_, yAxis_.hi_);
+    CFormat(buf, sizeof buf, "plot %d %d %d %d\naxis x %.17g %.17g\naxis y %.17g %.17g\n", plot_.x_, plot_.y_, plot_.w_,
+            plot_.h_, xAxis_.lo_, xAxis_.hi_, yAxis_.lo_, yAxis_.hi_);
     return buf;
 }
 
