@@ -1,6 +1,7 @@
 // The ferrolux program: starts the platform layer's Qt back-end on the
 // display and runs the application shell. Without a display it says so and
 // ends; the headless back-end serves the tests and the engine's hosts.
+#include <clocale>
 #include <cstdio>
 #include <string>
 
@@ -19,5 +20,9 @@ int main() {
         std::fprintf(stderr, "ferrolux needs a display to show its windows: the display could not be opened\n");
         return 1;
     }
+    // Qt's application object has taken the user's locale for the C library.
+    // The system's own numbers never follow it (support/CNumbers.h); the
+    // outside libraries the program loads read and write with a point too.
+    std::setlocale(LC_NUMERIC, "C");
     return WinMain(os::GetModuleHandle(nullptr), nullptr, u"", os::SW_SHOWDEFAULT);
 }

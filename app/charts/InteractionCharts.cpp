@@ -10,6 +10,7 @@
 #include "charts/InteractionCharts.h"
 #include "charts/ViewPortManager.h"
 #include "charts/XYChart.h"
+#include "support/CNumbers.h"
 #include "tools/InteractionComparisonValues.h"
 
 void AddLogoText(charts::XYChart* chart);
@@ -18,7 +19,7 @@ namespace {
 
 std::string Format(const char* format, double v) {
     char buf[64];
-    std::snprintf(buf, sizeof buf, format, v);
+    CFormat(buf, sizeof buf, format, v);
     return buf;
 }
 

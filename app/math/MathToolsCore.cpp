@@ -16,6 +16,7 @@
 #include "graphics/window/WindowText.h"
 #include "mathlib/Expression.h"
 #include "mathlib/MathError.h"
+#include "support/CNumbers.h"
 #include "support/TextForms.h"
 #include "sys/codepage.h"
 #include "ui/msgbox.h"
@@ -86,7 +87,7 @@ double EvaluateExpression(std::string expression) { return Calculate(expression)
 
 std::u16string CalculatorResultText(double value) { return FormatResultNumber(value, 4); }
 
-double ParseAnswerNumber(const std::string& line) { return std::strtod(line.c_str(), nullptr); }
+double ParseAnswerNumber(const std::string& line) { return CStrToD(line.c_str(), nullptr); }
 
 std::string AnswerNumberText(const std::string& line) {
     const std::size_t equals = line.rfind('=');

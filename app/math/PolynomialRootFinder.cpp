@@ -4,6 +4,7 @@
 // EstimateQuadratic (NEWEST), QuadraticDivision (QUADSD), SolveQuadratic
 // (QUAD). One call's state lives in a RootFinder on the caller's stack.
 #include "math/PolynomialRootFinder.h"
+#include "support/CNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -675,7 +676,7 @@ void rpoly(const double* coefficients, int& degree, double* zerosReal, double* z
     for (int j = 0; j < degree; ++j) doubtful += !(errors[j] <= kDoubtfulBackwardError);
     if (backwardErrors) std::copy(errors, errors + degree, backwardErrors);
     if (doubtful > 0) {
-        std::printf("\nWarning: %d of the %d zeros keep a backward error above %.0e after polishing.\n", doubtful,
-                    degree, kDoubtfulBackwardError);
+        CPrint(stdout, "\nWarning: %d of the %d zeros keep a backward error above %.0e after polishing.\n", doubtful,
+               degree, kDoubtfulBackwardError);
     }
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "FerroluxApp.h"
+#include "support/CNumbers.h"
 #include "support/CWvCfgFile.h"
 #include "support/TextForms.h"
 #include "sys/codepage.h"
@@ -122,7 +123,7 @@ void FerroluxApp::SaveSettings() {
     std::fprintf(f, "NAV_H=%d\n", navigatorHeight);
     std::fprintf(f, "WNDPROPS=%d\n", 0);
     std::fprintf(f, "PROPWNDWIDTH=%d\n", propPanelWidth);
-    std::fprintf(f, "PROPWNDDIV=%0.5f\n", divider);
+    CPrint(f, "PROPWNDDIV=%0.5f\n", divider);
     std::fprintf(f, "ORIGINAL_LNG=0\n");
     std::fprintf(f, "LANGUAGE=%s\n", LanguageAnsi(language).c_str());
 }

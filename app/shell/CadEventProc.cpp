@@ -11,6 +11,7 @@
 #include "TextStyleSample.h"
 #include "commandids/CommandIds.h"
 #include "core/os.h"
+#include "support/CNumbers.h"
 #include "support/TextForms.h"
 #include "ui/menu.h"
 
@@ -40,7 +41,7 @@ void FormatCell(char16_t* cell, const char* format, const char16_t* number) {
     char narrow[kStatusNumberCapacity];
     Narrow(number, narrow, sizeof narrow);
     char text[kStatusCellCapacity];
-    std::snprintf(text, sizeof text, format, narrow);
+    CFormat(text, sizeof text, format, narrow);
     Widen(text, cell, kStatusCellCapacity);
 }
 
@@ -76,8 +77,8 @@ void FormatCursorStatus(double x, double y, double pixelSize, double left, doubl
     FormatNumber(pixelSize, number, kStatusNumberCapacity, 5, true);
     FormatCell(out->cells[2], "Pixel size: %s mm", number);
     char text[kStatusCellCapacity];
-    std::snprintf(text, sizeof text, "Visible area:  L=%.2f  B=%.2f  R=%.2f  T=%.2f   W=%.2f  H=%.2f ", left, bottom,
-                  right, top, right - left, top - bottom);
+    CFormat(text, sizeof text, "Visible area:  L=%.2f  B=%.2f  R=%.2f  T=%.2f   W=%.2f  H=%.2f ", left, bottom, right,
+            top, right - left, top - bottom);
     Widen(text, out->cells[3], kStatusCellCapacity);
 }
 

@@ -8,6 +8,7 @@
 
 #include "core/message.h"
 #include "grid/zeegrid_messages.h"
+#include "support/CNumbers.h"
 #include "tools/GridCells.h"
 #include "tools/GridStyle.h"
 #include "tools/InteractionComparisonValues.h"
@@ -79,7 +80,7 @@ void SendResultCell(os::HWND grid, std::int64_t cell, std::int32_t kind, const s
     switch (kind) {
     case kResultCellInt: SetInt(grid, cell, ParseInt(text)); break;
     case kResultCellOneDecimal:
-    case kResultCellOneDecimal3: SetDouble(grid, cell, std::strtod(text.c_str(), nullptr)); break;
+    case kResultCellOneDecimal3: SetDouble(grid, cell, CStrToD(text.c_str(), nullptr)); break;
     case kResultCellPlaceholder: SetText(grid, cell, text); break;
     default: break;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "support/CNumbers.h"
 #include "support/TextForms.h"
 
 namespace {
@@ -39,7 +40,7 @@ std::string ResultCellText(std::int32_t kind, double value) {
     switch (kind) {
     case kResultCellInt: {
         char text[400];
-        std::snprintf(text, sizeof text, "%.0f", std::trunc(value));
+        CFormat(text, sizeof text, "%.0f", std::trunc(value));
         return text;
     }
     case kResultCellOneDecimal:

@@ -6,6 +6,7 @@
 #include "SceneDxf.h"
 #include "SceneFonts.h"
 #include "graphics/samples/SampleFolders.h"
+#include "support/CNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -173,7 +174,7 @@ void BuildDimension(int kind, int font) {
         PushSegment(lines, tip, At(base, up, -wing));
     }
     char text[32];
-    std::snprintf(text, sizeof text, "%g", std::round(measure * 100) / 100);
+    CFormat(text, sizeof text, "%g", std::round(measure * 100) / 100);
     const SceneTextStyle textStyle{style.textHeight, 100, 0, 0, 50};
     std::vector<double> letters = LayoutSceneText(*SceneFont(font), textStyle, text);
     double width = 0;

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "DxfReader.h"
+#include "support/CNumbers.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void Group(std::string& out, int code, const std::string& value) {
 
 void Coordinate(std::string& out, int code, double v) {
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.12g", v);
+    CFormat(buffer, sizeof buffer, "%.12g", v);
     Group(out, code, buffer);
 }
 

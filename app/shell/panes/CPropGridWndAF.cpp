@@ -12,6 +12,7 @@
 #include "graphics/samples/TextBanner.h"
 #include "graphics/window/WindowText.h"
 #include "propgrid/PropGrid.h"
+#include "support/CNumbers.h"
 #include "tools/SectionOutlineGrid.h"
 #include "ui/controls.h"
 
@@ -37,7 +38,7 @@ constexpr char16_t kImageFilter[] = u"PNG files (*.png)\0*.png\0";
 // Two decimals, trailing zeros (and a bare point) trimmed, "." as the point.
 std::u16string FormatDimension(double value) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.2f", value);
+    CFormat(text, sizeof text, "%.2f", value);
     std::string s = text;
     if (s.find('.') != std::string::npos) {
         while (!s.empty() && s.back() == '0') s.pop_back();
@@ -52,7 +53,7 @@ double ParseNumber(const char16_t* text) {
     std::string narrow;
     for (const char16_t* p = text; *p && narrow.size() < 256; ++p)
         narrow.push_back(*p < 128 ? static_cast<char>(*p) : '?');
-    return std::strtod(narrow.c_str(), nullptr);
+    return CStrToD(narrow.c_str(), nullptr);
 }
 
 std::string Utf8Of(const char16_t* text) { return text ? WideToUtf8String(text) : std::string(); }

@@ -14,6 +14,7 @@
 #include "graphics/samples/EngineSamples.h"
 #include "graphics/samples/TextBanner.h"
 #include "graphics/window/BitmapUtilities.h"
+#include "support/CNumbers.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ double ReadDistance(os::HWND edit) {
     if (edit) os::GetWindowText(edit, text, kCalibrationTextLimit + 1);
     std::string narrow;
     for (const char16_t* c = text; *c; ++c) narrow += *c < 0x80 ? static_cast<char>(*c) : '\x7f';
-    return std::strtod(narrow.c_str(), nullptr);
+    return CStrToD(narrow.c_str(), nullptr);
 }
 
 // The section properties: the CAD view in the program's own rendering, and

@@ -11,6 +11,7 @@
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
 #include "sections/loader/SectionCatalogue.h"
+#include "support/CNumbers.h"
 #include "sys/codepage.h"
 #include "tools/ToolWndFrame.h"
 #include "tools/browser/SectionIcons.h"
@@ -324,7 +325,7 @@ std::u16string CSteelSecWnd::PropertyRowText(int row) const {
     const float* value = Row(model.propertyValues, row, model.propertyCount);
     if (!name || !value) return {};
     char text[96];
-    std::snprintf(text, sizeof text, "%s=%.2f", name->c_str(), static_cast<double>(*value));
+    CFormat(text, sizeof text, "%s=%.2f", name->c_str(), static_cast<double>(*value));
     return Ascii(text);
 }
 
