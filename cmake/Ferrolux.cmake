@@ -69,7 +69,9 @@ function(ferro_add_tests target)
     return()
   endif()
   add_executable(${target} ${ARG_SOURCES})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  # FerroTestLocale takes LC_NUMERIC from the environment, so that a run under
+  # LC_ALL=de_DE.UTF-8 shows what follows the locale.
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} FerroTestLocale GTest::gtest GTest::gtest_main)
   ferro_links_platform(uses_platform ${ARG_LIBS})
   if(uses_platform)
     target_link_libraries(${target} PRIVATE FerroTestRules)

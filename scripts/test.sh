@@ -6,11 +6,12 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 
 # Fast checks of the tree, before the build: no include runs against the layer
-# order of scripts/layers.txt, docs/README.md lists every note of docs/, and
-# the C++ lines added since the recorded base revision are laid out as
-# clang-format says.
+# order of scripts/layers.txt, docs/README.md lists every note of docs/, no
+# code converts numbers by the locale, and the C++ lines added since the
+# recorded base revision are laid out as clang-format says.
 python3 scripts/check_layers.py
 python3 scripts/check_docs.py
+python3 scripts/check_numbers.py
 python3 scripts/check_format.py
 
 build=build/test
@@ -28,8 +29,30 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 log="$build/ctest-output.log"
+
+# The readers', writers', exports' and typed input's tests once more under a
+# locale with a decimal comma: each test program takes LC_NUMERIC from the
+# environment, so what follows the locale fails here. GTEST_FILTER keeps the
+# pass to those suites (a few seconds).
+comma_programs='^(dxf|support|entities|commands|api|view|environment|database|geometry|shell|charts|solid|tools|platform_grid|svg)_tests/'
+comma_suites='Dxf*:CNumbers*:TextForms*:HatchPattern*:LinetypePatternTest*:LinFileTest*:MTextTest*:MTextFormatTest*'
+comma_suites+=':PointsSegments*:PointsFileTest*:PropText*:CurvePropText*:QuickSelectTest*:QuadGridTrans*:GridQuadTest*'
+comma_suites+=':DrawingFileTest*:DrawingFileEntities*:EngineSettingsTest*:SvgTest*:BlockSvgPicture*:BlockExportApi*'
+comma_suites+=':UnitText*:TypedInput*:NumberText*:DrawCommandsTest.LineTyped*:SettingsTest*:SelPropsTest*:PropWndTest*'
+comma_suites+=':ImageMapTest*:MarkupTest*:ViewPortTest*:XYChartTest*:SolidKernel*:ResultGrids*:GridTest*:SvgRasterTest*'
+comma_locale() {
+  if ! locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; then
+    echo "no de_DE.UTF-8 locale: scripts/deps.sh makes it" >&2
+    return 1
+  fi
+  echo "Readers, writers, exports and typed input under LC_ALL=de_DE.UTF-8"
+  LC_ALL=de_DE.UTF-8 GTEST_FILTER="$comma_suites" ctest --test-dir "$build" --output-on-failure -j "$jobs" \
+    --timeout 300 -R "$comma_programs"
+}
+
 if ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 2>&1 | tee "$log"; then
-  exit 0
+  comma_locale
+  exit $?
 fi
 # LeakSanitizer's stop-the-world tracer now and then crashes at a process's exit
 # after every test in it has passed ("Tracer caught signal 11"), a fault of the
@@ -39,6 +62,7 @@ if grep -q 'Tracer caught signal 11' "$log" && grep -q 'LeakSanitizer has encoun
    && ! grep -qE 'ERROR: (Address|Leak|UndefinedBehavior)Sanitizer|runtime error:|\[  FAILED  \]' "$log"; then
   echo "LeakSanitizer's tracer crashed at exit: running the failed tests once more"
   ctest --test-dir "$build" --output-on-failure --rerun-failed --timeout 300
+  comma_locale
 else
   exit 1
 fi

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Numbridge.h"
+#include "support/CNumbers.h"
 
 namespace {
 
@@ -132,14 +133,14 @@ TEST(NumbridgeLines, DemonstrationsThroughTheToolsRequest) {
     QvMathCrvFitWrapper fit;
     Lines fitted(fit.CurveFit_Approx_Numercal_KWV0(request.data.data(), request.Size()));
     EXPECT_EQ(std::string(request.data[1]).rfind("a=2.5", 0), 0u) << request.data[1];
-    EXPECT_EQ(std::strtod(request.data[40 + 20], nullptr), 5.0);
+    EXPECT_EQ(CStrToD(request.data[40 + 20], nullptr), 5.0);
     EXPECT_EQ(request.data[2300 - 1], request.original[2300 - 1]);  // past the answer
 
     Request again(std::vector<std::string>(2300, "Empty"));
     QvMathNumWrapper integration;
     Lines integral(integration.Integration_Numercal_KWV0(again.data.data(), again.Size()));
     EXPECT_STREQ(again.data[0], "sin(x)+x^2");
-    EXPECT_NEAR(std::strtod(again.data[1200 + 1000], nullptr), 2 + std::pow(std::acos(-1.0), 3) / 3, 1e-12);
+    EXPECT_NEAR(CStrToD(again.data[1200 + 1000], nullptr), 2 + std::pow(std::acos(-1.0), 3) / 3, 1e-12);
 }
 
 TEST(NumbridgeObjects, EachWrapperOwnsItsCompanion) {
@@ -169,7 +170,7 @@ TEST(NumbridgeObjects, EachWrapperOwnsItsCompanion) {
         Request echo({"x", "0", "2", "3"});
         Lines answer(target.Integration_Numercal_KWV0(echo.data.data(), echo.Size()));
         ASSERT_EQ(std::string(answer.array[1]).rfind("integral = ", 0), 0u);
-        EXPECT_NEAR(std::strtod(answer.array[1] + 11, nullptr), 2.0, 1e-15);
+        EXPECT_NEAR(CStrToD(answer.array[1] + 11, nullptr), 2.0, 1e-15);
     }
     QvMathCrvFitWrapper f1, f2;
     f2 = f1;

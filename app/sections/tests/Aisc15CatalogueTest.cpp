@@ -12,6 +12,7 @@
 
 #include "sections/aisc15/Aisc15Catalogue.h"
 #include "sections/tests/AiscTableChecks.h"
+#include "support/CNumbers.h"
 
 namespace {
 
@@ -545,8 +546,8 @@ std::string Shortest(double value) {
 std::string TeeOf(const std::string& parent) {
     const size_t digits = parent.find_first_of("0123456789");
     const size_t x = parent.find('X');
-    const double depth = std::stod(parent.substr(digits, x - digits));
-    const double weight = std::stod(parent.substr(x + 1));
+    const double depth = CStrToD(parent.substr(digits, x - digits).c_str());
+    const double weight = CStrToD(parent.substr(x + 1).c_str());
     return parent.substr(0, digits) + "T" + Shortest(depth / 2) + "X" + Shortest(weight / 2);
 }
 

@@ -12,6 +12,7 @@
 
 #include "sections/cisc/CiscCatalogue.h"
 #include "sections/loader/SectionCatalogue.h"
+#include "support/CNumbers.h"
 
 namespace {
 
@@ -246,7 +247,7 @@ TEST(CiscTables, TellingRowsHoldTheirPublishedValues) {
         const std::vector<std::string> words = Words(telling.values);
         ASSERT_EQ(words.size() % 2, 0u);
         for (size_t k = 0; k < words.size(); k += 2)
-            EXPECT_EQ(Value(catalogue, telling.row, words[k]), std::strtof(words[k + 1].c_str(), nullptr)) << words[k];
+            EXPECT_EQ(Value(catalogue, telling.row, words[k]), CStrToF(words[k + 1].c_str(), nullptr)) << words[k];
     }
 }
 
@@ -341,10 +342,10 @@ TEST(CiscTables, NominalColumnsRepeatTheDesignationNumbers) {
             const size_t ix = imperial.find('x', prefix.size());
             ASSERT_NE(mx, std::string::npos);
             ASSERT_NE(ix, std::string::npos);
-            EXPECT_EQ(Value(catalogue, i, "Dnom"), std::strtof(metric.substr(prefix.size(), mx).c_str(), nullptr));
-            EXPECT_EQ(Value(catalogue, i, "Mass"), std::strtof(metric.substr(mx + 1).c_str(), nullptr));
-            EXPECT_EQ(Value(catalogue, i, "Dn_i"), std::strtof(imperial.substr(prefix.size(), ix).c_str(), nullptr));
-            EXPECT_EQ(Value(catalogue, i, "Wt_i"), std::strtof(imperial.substr(ix + 1).c_str(), nullptr));
+            EXPECT_EQ(Value(catalogue, i, "Dnom"), CStrToF(metric.substr(prefix.size(), mx).c_str(), nullptr));
+            EXPECT_EQ(Value(catalogue, i, "Mass"), CStrToF(metric.substr(mx + 1).c_str(), nullptr));
+            EXPECT_EQ(Value(catalogue, i, "Dn_i"), CStrToF(imperial.substr(prefix.size(), ix).c_str(), nullptr));
+            EXPECT_EQ(Value(catalogue, i, "Wt_i"), CStrToF(imperial.substr(ix + 1).c_str(), nullptr));
         }
     }
 }

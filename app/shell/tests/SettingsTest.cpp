@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "ShellFixture.h"
 #include "support/CWvCfgFile.h"
+#include "support/testing/LocaleScope.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
 
@@ -41,6 +42,22 @@ TEST_F(SettingsTest, KeysReadIntoTheMembersAndWrittenBackInOrder) {
     expected.replace(expected.find("NAV_W=400"), 9, "NAV_W=512");
     expected.replace(expected.find("LANGUAGE="), 9, "LANGUAGE=Deutsch");
     EXPECT_EQ(ReadText(SettingsFile()), expected);
+}
+
+TEST_F(SettingsTest, TheDividerIsWrittenAndReadBackWithAPointUnderEveryLocale) {
+    for (const char* name : kCommaLocales) {
+        LocaleScope locale(name);
+        ASSERT_TRUE(locale.ok()) << name << " is missing: run scripts/deps.sh";
+        WriteText(SettingsFile(), "PROPWNDDIV=0.375\n");
+        theApp.LoadSettings();
+        ASSERT_TRUE(theApp.HeldDivider()) << name;
+        EXPECT_EQ(*theApp.HeldDivider(), 0.375);
+        theApp.SaveSettings();
+        const std::string written = ReadText(SettingsFile());
+        EXPECT_NE(written.find("\nPROPWNDDIV=0.37500\n"), std::string::npos) << name << ":\n" << written;
+        theApp.LoadSettings();
+        EXPECT_EQ(theApp.HeldDivider().value_or(0.0), 0.375);
+    }
 }
 
 TEST_F(SettingsTest, AMissingOrDamagedFileGivesTheDefaults) {

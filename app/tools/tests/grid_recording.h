@@ -14,6 +14,7 @@
 #include "core/headless.h"
 #include "core/os.h"
 #include "grid/zeegrid_messages.h"
+#include "support/CNumbers.h"
 #include "testing/recorder.h"
 
 namespace tools_test {
@@ -33,7 +34,7 @@ inline void PrintTo(const Sent& s, std::ostream* out) {
 
 inline std::string Number(double v) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.17g", v);
+    CFormat(text, sizeof text, "%.17g", v);
     return text;
 }
 

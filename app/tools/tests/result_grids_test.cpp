@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "grid_recording.h"
+#include "support/CNumbers.h"
 #include "tools/InteractionComparisonValues.h"
 #include "tools/ResultGrids.h"
 
@@ -18,7 +19,7 @@ class ResultGrids : public GridRecording {};
 
 std::vector<double> Values(const std::vector<Sent>& sent, os::UINT msg = ZGM_SETCELLDOUBLE) {
     std::vector<double> out;
-    for (const Sent& s : Only(sent, msg)) out.push_back(std::stod(s.value));
+    for (const Sent& s : Only(sent, msg)) out.push_back(CStrToD(s.value.c_str()));
     return out;
 }
 

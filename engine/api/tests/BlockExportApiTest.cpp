@@ -12,6 +12,7 @@
 #include "CreateTestSupport.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/create/DrBlockCreate.h"
+#include "support/testing/LocaleScope.h"
 
 namespace {
 
@@ -110,6 +111,26 @@ TEST_F(BlockExportApi, SvgTextIsKeptUntilTaken) {
     EXPECT_EQ(text.back(), '\0');
     EXPECT_NE(std::string(text.data()).find("<svg"), std::string::npos);
     EXPECT_EQ(drBlockGetSVGText(nullptr), 1);  // taken: only the NUL is left
+}
+
+// Fractional coordinates give the same SVG text, with points, under a locale
+// with a decimal comma as under "C".
+TEST_F(BlockExportApi, SvgTextIsTheSameUnderEveryLocale) {
+    AddLine(model, {0.5, 0.25}, {33.3, 12.75});
+    const auto svg = [&] {
+        EXPECT_GT(drBlockRasterizeKWRenM(model, "Do_Not_Save", 0, 0, 100, 50, 333, 0, 10, 1, 0.75), 0);
+        std::vector<char> text(size_t(std::max(drBlockGetSVGText(nullptr), 1)));
+        drBlockGetSVGText(text.data());
+        return std::string(text.data());
+    };
+    const std::string reference = svg();
+    ASSERT_NE(reference.find("<svg"), std::string::npos);
+    ASSERT_NE(reference.find('.'), std::string::npos);
+    for (const char* name : kCommaLocales) {
+        LocaleScope locale(name);
+        ASSERT_TRUE(locale.ok()) << name << " is missing: run scripts/deps.sh";
+        EXPECT_EQ(svg(), reference) << name;
+    }
 }
 
 // A bulged polyline on a fresh drawing, pictured over its extents: the first

@@ -26,6 +26,7 @@
 #include "commands/framework/DrSettingsReach.h"
 #include "commands/tools/DrPointsFilePolyline.h"
 #include "gdi/recorder.h"
+#include "support/testing/LocaleScope.h"
 #include "sys/tests/temp_folder.h"
 #include "ui/commdlg.h"
 #include "ui/menu.h"
@@ -121,6 +122,24 @@ TEST_F(DrawCommandsTest, LineSerialSegmentsAreUndoneOneByOne) {
     EXPECT_EQ(Visible<DrDbLine>().size(), 2u);
     ASSERT_TRUE(Undo());
     EXPECT_EQ(Visible<DrDbLine>().size(), 1u);
+}
+
+TEST_F(DrawCommandsTest, LineTypedInTheCommandLineReadsPointsUnderEveryLocale) {
+    for (const char* name : kCommaLocales) {
+        LocaleScope locale(name);
+        ASSERT_TRUE(locale.ok()) << name << " is missing: run scripts/deps.sh";
+        Check([&] { ProcessTypedInput(*window, u"1.5,-2.25"); });
+        Check([&] { ProcessTypedInput(*window, u"@0.5e1,0.75"); });
+        ExitByMenu(50, 50);
+        ASSERT_TRUE(ExecuteCommand(*window, CCmd_LINE::kId, 0));
+        auto lines = Visible<DrDbLine>();
+        ASSERT_EQ(lines.size(), 1u) << name;
+        EXPECT_EQ(lines[0]->x1, 1.5);
+        EXPECT_EQ(lines[0]->y1, -2.25);
+        EXPECT_EQ(lines[0]->x2, 6.5);
+        EXPECT_EQ(lines[0]->y2, -1.5);
+        ASSERT_TRUE(Undo());
+    }
 }
 
 TEST_F(DrawCommandsTest, LineTypedLengthsAndEscape) {

@@ -12,6 +12,7 @@
 #include "mathlib/Integration.h"
 #include "mathlib/MathError.h"
 #include "mathlib/NumericalAnalysis.h"
+#include "support/CNumbers.h"
 
 namespace {
 
@@ -25,14 +26,14 @@ const double kPi = 3.14159265358979323846;
 
 std::vector<std::string> EmptyRequest() { return std::vector<std::string>(2300, "Empty"); }
 
-double Number(const std::string& text) { return std::stod(text); }
+double Number(const std::string& text) { return CStrToD(text.c_str()); }
 
 TEST(CurveFitAnswer, DemonstrationRecoversItsModelAtTheToolsPositions) {
     const std::vector<std::string> answer = mathlib::NumericalAnalysis().FitCurve(EmptyRequest());
     ASSERT_EQ(answer.size(), static_cast<std::size_t>(mathlib::kAnswerLines));
     EXPECT_EQ(answer[0], "a*exp(b*x)+c");
     double a = 0, b = 0, c = 0;
-    ASSERT_EQ(std::sscanf(answer[1].c_str(), "a=%lf; b=%lf; c=%lf", &a, &b, &c), 3) << answer[1];
+    ASSERT_EQ(CScan(answer[1].c_str(), "a=%lf; b=%lf; c=%lf", &a, &b, &c), 3) << answer[1];
     EXPECT_NEAR(a, 2.5, 1e-9);
     EXPECT_NEAR(b, -0.7, 1e-9);
     EXPECT_NEAR(c, 0.3, 1e-9);
@@ -113,7 +114,7 @@ TEST(CurveFitAnswer, ReadsModelStartAndPoints) {
     request.push_back("Empty");
     const std::vector<std::string> answer = mathlib::NumericalAnalysis().FitCurve(request);
     double m = 0, n = 0;
-    ASSERT_EQ(std::sscanf(answer[1].c_str(), "m=%lf; n=%lf", &m, &n), 2) << answer[1];
+    ASSERT_EQ(CScan(answer[1].c_str(), "m=%lf; n=%lf", &m, &n), 2) << answer[1];
     EXPECT_NEAR(m, 3.0, 1e-12);
     EXPECT_NEAR(n, 1.0, 1e-12);
     EXPECT_EQ(answer[kAnswerDataX + 4], "4");

@@ -12,6 +12,7 @@
 #include "mathlib/NonLinearSystem.h"
 #include "mathlib/SystemSolver.h"
 #include "plot/tex_layout.h"
+#include "support/CNumbers.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ struct ToolRoot {
 
 double ValueAfter(const std::string& line, const std::string& prefix) {
     EXPECT_EQ(line.rfind(prefix, 0), 0u) << line;
-    return std::stod(line.substr(prefix.size()));
+    return CStrToD(line.c_str() + prefix.size());
 }
 
 TEST(SystemAnswer, ToolSystemIsSolvedToTheClosedForm) {

@@ -28,10 +28,13 @@ constexpr FormatCase kFormats[] = {
 
 TEST(CNumbers, FormatsAsTheCLocaleDoesUnderEveryLocale) {
     std::string expected[std::size(kFormats)];
-    for (size_t i = 0; i < std::size(kFormats); ++i) {
-        char text[128];
-        std::snprintf(text, sizeof text, kFormats[i].format, kFormats[i].value);
-        expected[i] = text;
+    {
+        LocaleScope c("C");
+        for (size_t i = 0; i < std::size(kFormats); ++i) {
+            char text[128];
+            std::snprintf(text, sizeof text, kFormats[i].format, kFormats[i].value);
+            expected[i] = text;
+        }
     }
     for (const char* name : kCommaLocales) {
         LocaleScope locale(name);

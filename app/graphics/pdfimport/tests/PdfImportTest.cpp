@@ -21,6 +21,7 @@
 #include "graphics/testing/CadWindowHost.h"
 #include "graphics/window/WindowText.h"
 #include "pdf/pdf_library.h"
+#include "support/CNumbers.h"
 #include "sys/library.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
@@ -177,7 +178,7 @@ std::string PdfOf(const std::vector<std::string>& objects, const std::string& tr
 // One page of w x h points drawing the content stream.
 std::string DrawnPdf(double w, double h, const std::string& content, const std::string& trailer = "") {
     return PdfOf({"<</Type /Catalog /Pages 2 0 R>>", "<</Type /Pages /Kids [3 0 R] /Count 1>>",
-                  "<</Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(w) + " " + std::to_string(h) +
+                  "<</Type /Page /Parent 2 0 R /MediaBox [0 0 " + CFormatString("%f %f", w, h) +
                       "] /Contents 4 0 R>>",
                   "<</Length " + std::to_string(content.size()) + ">>\nstream\n" + content + "\nendstream"},
                  trailer);

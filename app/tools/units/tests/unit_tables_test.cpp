@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "support/CNumbers.h"
 #include "tools/units/UnitConversion.h"
 #include "tools/units/UnitTables.h"
 
@@ -71,7 +72,7 @@ TEST(UnitTables, FactorTextsAgreeWithTheFactorsToTheirDigits) {
         int place = point == std::string::npos ? 0 : -static_cast<int>(mantissa.size() - point - 1);
         if (e != std::string::npos) place += std::atoi(text.c_str() + e + 1);
         const double halfUnit = 0.5 * std::pow(10.0, place) * (1 + 1e-6);
-        EXPECT_LE(std::fabs(std::strtod(text.c_str(), nullptr) - factor), halfUnit) << id << " " << text;
+        EXPECT_LE(std::fabs(CStrToD(text.c_str(), nullptr) - factor), halfUnit) << id << " " << text;
     }
     for (int g = 0; g < kUnitCategoryCount; ++g) {
         EXPECT_EQ(UnitFactorTable[UnitCategoryStart[g]], 1.0) << "base of group " << g;

@@ -10,6 +10,7 @@
 #include "database/props/DrPropValue.h"
 #include "entities/civil/DrDbPtArray.h"
 #include "entities/civil/DrPointsFile.h"
+#include "support/CNumbers.h"
 
 namespace {
 
@@ -60,8 +61,9 @@ protected:
         std::string text;
         int k = 0;
         for (int j = 0; j < ny; ++j) {
-            for (int i = 0; i < nx; ++i) text += std::to_string(i * dx) + " " + std::to_string(j * dy) + " " +
-                                                 std::to_string(k++) + "\n";
+            for (int i = 0; i < nx; ++i)
+                text +=
+                    CFormatString("%f", i * dx) + " " + CFormatString("%f", j * dy) + " " + std::to_string(k++) + "\n";
         }
         return WriteFile(tag, text);
     }

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "support/testing/ByteMutations.h"
+#include "support/testing/LocaleScope.h"
 #include "entities/hatch/DrDbHatch.h"
 #include "entities/hatch/DrHatchPattern.h"
 #include "database/entity/CDispBuffer.h"
@@ -344,6 +345,31 @@ TEST(HatchPatternFile, SetPatternLoadsByName) {
     EXPECT_TRUE(h.SetPropText(5631, u"GRID"));
     EXPECT_FALSE(h.IsSolid());
     SetCurrentHatchPatternFile(u"");
+    std::remove(path.c_str());
+}
+
+TEST(HatchPatternFile, FractionalNumbersReadAndPrintTheSameUnderEveryLocale) {
+    const std::string path = TempPath("locale");
+    WriteFile(path, "*ANSI31,ansi\n45, 0,0, 0,3.175\n0, 0.5,0, 0.25,1.5, 0.75,-0.125\n");
+    for (const char* name : kCommaLocales) {
+        LocaleScope locale(name);
+        ASSERT_TRUE(locale.ok()) << name << " is missing: run scripts/deps.sh";
+        DrDbHatch h(nullptr, 0);
+        Square(h, 0, 0, 10, 10);
+        h.EndBoundary();
+        ASSERT_TRUE(h.SetPattern(Wide(path).c_str(), u"ANSI31", 1.0, 0.0)) << name;
+        ASSERT_EQ(h.GetPatternLineCount(), 2);
+        const DrHatchPatLine& b = h.GetPatternLines()[1];
+        EXPECT_EQ(h.GetPatternLines()[0].dy, 3.175);
+        EXPECT_EQ(b.x, 0.5);
+        EXPECT_EQ(b.dx, 0.25);
+        EXPECT_EQ(b.dy, 1.5);
+        ASSERT_EQ(b.n, 2);
+        EXPECT_EQ(b.dash[1], -0.125);
+        DrPropValue pv;
+        ASSERT_TRUE(h.GetPatternText(pv.stringValue));
+        EXPECT_EQ(std::u16string(pv.stringValue), u"45, 0,0, 0,3.175\n0, 0.5,0, 0.25,1.5,  0.75,-0.125") << name;
+    }
     std::remove(path.c_str());
 }
 

@@ -14,6 +14,7 @@
 #include "gdi/stb_image_writer.h"
 
 #include "pdf/pdf_library.h"
+#include "support/CNumbers.h"
 
 extern "C" __attribute__((visibility("default"))) int FerroPdfRenderPage(const char* path, const char* password,
                                                                          int page, double dpi, unsigned char** png,
@@ -26,7 +27,7 @@ extern "C" __attribute__((visibility("default"))) int FerroPdfRenderPage(const c
     const size_t at = text.find("/MediaBox");
     double pw = 0, ph = 0;
     if (page != 1 || at == std::string::npos ||
-        std::sscanf(text.c_str() + at, "/MediaBox [0 0 %lf %lf]", &pw, &ph) != 2 || pw <= 0 || ph <= 0 || pw > 14400 ||
+        CScan(text.c_str() + at, "/MediaBox [0 0 %lf %lf]", &pw, &ph) != 2 || pw <= 0 || ph <= 0 || pw > 14400 ||
         ph > 14400)
         return kFerroPdfNoPage;
     if (text.find("%%Damaged") != std::string::npos) {
