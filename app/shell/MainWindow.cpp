@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "CadEventProc.h"
 #include "CommandDispatch.h"
 #include "FerroluxApp.h"
 #include "MainMenu.h"
@@ -22,13 +23,17 @@ namespace {
 
 constexpr os::COLORREF kMainBackground = 0xC9A133;
 constexpr int kToolbarWidth = 650;
-constexpr int kStatusBarWidth = 700;
 constexpr int kCaptionPathLength = 120;
 // The CAD view keeps at least this width beside a docked property panel.
 constexpr int kMinimumViewWidth = 100;
 
 // The engine's CAD window: scroll bars, border and rulers.
 constexpr uint32_t kCadWindowStyle = DR_WND_RULERS | DR_WND_BORDER | DR_WND_VSCROLL | DR_WND_HSCROLL;
+
+// A cell's text starts 5 pixels in and is clipped 2 pixels before the
+// separator that follows it; a few pixels more keep it off the line.
+constexpr int kStatusCellPadding = 12;
+constexpr int kFixedStatusCellWidths[4] = {65, 65, 120, 450};
 
 int StatusBarHeight() { return drPropGetInt(theApp.StatusBar(), DR_PROP_STATBAR_HEIGHT); }
 
@@ -43,6 +48,27 @@ void EraseBackground(os::HWND hwnd, os::HDC dc) {
 }
 
 }  // namespace
+
+const StatusBarLayout& StatusBarCells() {
+    static const StatusBarLayout layout = [] {
+        CursorStatusTexts widest;
+        FormatCursorStatus(-88888.88888, -88888.88888, 888.88888, -88888.88, -88888.88, 88888.88, 88888.88, &widest);
+        os::HDC screen = os::GetDC(nullptr);
+        os::HGDIOBJ oldFont = screen->SelectObject(os::GetStockObject(os::DEFAULT_GUI_FONT));
+        StatusBarLayout cells{};
+        for (int cell = 0; cell < 4; ++cell) {
+            os::Size extent{};
+            const char16_t* text = widest.cells[cell];
+            screen->GetTextExtentPoint32(text, int(std::char_traits<char16_t>::length(text)), &extent);
+            cells.edges[cell + 1] =
+                cells.edges[cell] + std::max(kFixedStatusCellWidths[cell], int(extent.cx) + kStatusCellPadding);
+        }
+        screen->SelectObject(oldFont);
+        os::ReleaseDC(nullptr, screen);
+        return cells;
+    }();
+    return layout;
+}
 
 os::LRESULT MainWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
     switch (msg) {
@@ -103,10 +129,8 @@ bool CreateMainWindowContent(os::HWND mainWindow, int& showCommand) {
     CreateBottomBar(app.BottomBar(), app.Instance(), mainWindow);
 
     app.SetStatusBar(drCreateStatbar(mainWindow));
-    drStatbarCell(app.StatusBar(), 1, 0);
-    drStatbarCell(app.StatusBar(), 2, 65);
-    drStatbarCell(app.StatusBar(), 3, 130);
-    drStatbarCell(app.StatusBar(), 4, 250);
+    const StatusBarLayout& cells = StatusBarCells();
+    for (int cell = 0; cell < 4; ++cell) drStatbarCell(app.StatusBar(), cell + 1, cells.edges[cell]);
 
     app.SetCadRenderMode(0);
     const DrHandle cadWindow = drCreateWindow(mainWindow, kCadWindowStyle, 100, 100, 1800, 1250, DR_RENDER_GDI, 0);
@@ -176,8 +200,9 @@ void LayoutMainWindow(int sizeType, int width, int height, bool updateMaximized)
     // 1250 would only be undone there and move the bars back and forth on
     // every paint.
     ResizePanes(width, height, ToolbarHeight(), statusBarHeight);
-    drStatbarResize(app.StatusBar(), 0, height - statusBarHeight + 1, kStatusBarWidth, statusBarHeight);
-    app.BottomBar().Move(height - statusBarHeight + 1, width - kStatusBarWidth);
+    const int statusBarWidth = StatusBarCells().edges[4];
+    drStatbarResize(app.StatusBar(), 0, height - statusBarHeight + 1, statusBarWidth, statusBarHeight);
+    app.BottomBar().Move(statusBarWidth, height - statusBarHeight + 1, width - statusBarWidth);
     if (updateMaximized) app.SetMaximized(sizeType == os::SIZE_MAXIMIZED);
 }
 

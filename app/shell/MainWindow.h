@@ -15,3 +15,13 @@ os::LRESULT MainWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPAR
 bool CreateMainWindowContent(os::HWND mainWindow, int& showCommand);
 void LayoutMainWindow(int sizeType, int width, int height, bool updateMaximized);
 void ResizePanes(int width, int height, int top, int statusBarHeight);
+
+// The status bar's cells: the left edge of each of the four and, last, the
+// bar's width. Each cell holds its text whole at its widest (coordinates of
+// five digits before the point) in the bar's font, and is never narrower than
+// the fixed cells of 65, 65, 120 and 450 pixels; the bottom bar starts where
+// the status bar ends.
+struct StatusBarLayout {
+    int edges[5];
+};
+const StatusBarLayout& StatusBarCells();

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr char16_t kCoordsTip[] = u"TT_SB_COORDS";
-constexpr int kBottomBarX = 700;
 constexpr int kBottomBarHeight = 27;
 constexpr os::UINT kTooltipDelayMs = 500;
 
@@ -146,7 +145,7 @@ void ControlBar::Paint(os::HWND hwnd) {
 }
 
 BotCtrl::BotCtrl() : ControlBar(kBottomStyle) {}
-void BotCtrl::Move(int y, int width) { Place(kBottomBarX, y, width, kBottomBarHeight); }
+void BotCtrl::Move(int x, int y, int width) { Place(x, y, width, kBottomBarHeight); }
 
 CTopCtrl::CTopCtrl() : ControlBar(kTopStyle) {}
 void CTopCtrl::Move(int x, int width, int height) { Place(x, 0, width, height); }

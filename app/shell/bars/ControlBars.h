@@ -55,11 +55,11 @@ private:
     char16_t tooltipText_[kTooltipCapacity] = {};  // what the tooltip shows now
 };
 
-// The bottom bar: at (700, y), 27 high.
+// The bottom bar: at (x, y), 27 high, right of the status bar.
 class BotCtrl : public ControlBar {
 public:
     BotCtrl();
-    void Move(int y, int width);
+    void Move(int x, int y, int width);
 };
 
 // The top bar: at (x, 0).

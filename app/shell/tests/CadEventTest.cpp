@@ -6,6 +6,8 @@
 #include "ShellFixture.h"
 #include "TextStyleSample.h"
 #include "bars/MainToolbar.h"
+#include "gdi/dc.h"
+#include "gdi/gdi.h"
 #include "ui/menu.h"
 
 namespace shelltest {
@@ -39,6 +41,40 @@ TEST(CadEventTest, CursorStatusTextsKeepOneDecimalAndStayInTheirBuffers) {
 }
 
 using CadEventRunTest = ShellTest;
+
+// Every status cell holds its text whole, in the bar's font, for the
+// start-up view and for a drawing some 50 metres wide.
+TEST_F(CadEventRunTest, TheStatusCellsHoldTheirTextsWhole) {
+    WritePathSettings();
+    EXPECT_EQ(Run([](os::HWND main) {
+                  const StatusBarLayout& cells = StatusBarCells();
+                  os::HDC screen = os::GetDC(nullptr);
+                  os::HGDIOBJ oldFont = screen->SelectObject(os::GetStockObject(os::DEFAULT_GUI_FONT));
+                  const double views[][7] = {
+                      {-823.15, 1186.69, 2.76689, -823.15, -636.69, 823.15, 1186.69},
+                      {-12345.67891, -98765.43219, 123.45678, -23456.78, -12345.67, 23456.78, 12345.67}};
+                  for (const auto& v : views) {
+                      CursorStatusTexts texts;
+                      FormatCursorStatus(v[0], v[1], v[2], v[3], v[4], v[5], v[6], &texts);
+                      for (int cell = 0; cell < 4; ++cell) {
+                          os::Size extent{};
+                          const std::u16string text = texts.cells[cell];
+                          screen->GetTextExtentPoint32(text.c_str(), int(text.size()), &extent);
+                          // The text starts 5 pixels in and is clipped 2 before the separator.
+                          EXPECT_LE(cells.edges[cell] + 5 + extent.cx, cells.edges[cell + 1] - 3)
+                              << std::string(text.begin(), text.end());
+                      }
+                  }
+                  screen->SelectObject(oldFont);
+                  os::ReleaseDC(nullptr, screen);
+                  os::Rect bar;
+                  os::GetWindowRect(theApp.BottomBar().Window(), &bar);
+                  os::Point corner{bar.left, bar.top};
+                  os::ScreenToClient(main, &corner);
+                  EXPECT_EQ(corner.x, cells.edges[4]) << "the bottom bar starts where the status bar ends";
+              }),
+              0);
+}
 
 // The named-colour sheet: a label and two rectangles a cell, the labels
 // "n: name" in their entry's colour; entries from 1109 repeat 0 to 6.

@@ -49,7 +49,7 @@ TEST_F(ControlBarsTest, TheBottomBarShowsTheCoordinatesTipOverItsLeftPart) {
     BotCtrl bar;
     const os::HWND window = CreateBottomBar(bar, nullptr, host);
     ASSERT_NE(window, nullptr);
-    bar.Move(854, 900);
+    bar.Move(700, 854, 900);
     const os::HWND tooltip = bar.TooltipWindow();
     CountUpdates(tooltip);
 
@@ -90,7 +90,7 @@ TEST_F(ControlBarsTest, TheBarsDrawTheirOutlinesOnTheButtonFace) {
     CTopCtrl top;
     ASSERT_NE(CreateBottomBar(bottom, nullptr, host), nullptr);
     ASSERT_NE(CreateTopBar(top, nullptr, host), nullptr);
-    bottom.Move(854, 900);
+    bottom.Move(700, 854, 900);
     top.Move(650, 950, 26);
     EXPECT_EQ(top.Width(), 950);
     EXPECT_EQ(bottom.Height(), 27);

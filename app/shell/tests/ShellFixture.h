@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "AppStartup.h"
+#include "MainWindow.h"
 #include "DraftelCore.h"
 #include "FerroluxApp.h"
 #include "core/headless.h"
@@ -81,8 +82,10 @@ inline void ExpectLayoutOf1600x880(os::HWND main) {
     EXPECT_EQ(PlaceOf(main, theApp.ToolsPane().TabStrip().GetWindow()), (Placed{0, 534, 586, 23}));
     EXPECT_EQ(PlaceOf(main, theApp.ToolsPane().GenSecProps().Window()), (Placed{0, 557, 586, 297}));
     EXPECT_EQ(PlaceOf(main, theApp.CadViewWindow()), (Placed{586, 26, 1014, 828}));
-    EXPECT_EQ(PlaceOf(main, ChildAt(main, 10, 860)), (Placed{0, 854, 700, 27}));  // the status bar
-    EXPECT_EQ(PlaceOf(main, theApp.BottomBar().Window()), (Placed{700, 854, 900, 27}));
+    EXPECT_EQ(PlaceOf(main, ChildAt(main, 10, 860)),
+              (Placed{0, 854, StatusBarCells().edges[4], 27}));  // the status bar
+    EXPECT_EQ(PlaceOf(main, theApp.BottomBar().Window()),
+              (Placed{StatusBarCells().edges[4], 854, 1600 - StatusBarCells().edges[4], 27}));
     EXPECT_EQ(PlaceOf(main, theApp.Toolbar().window), (Placed{0, 0, 650, 26}));
     EXPECT_EQ(PlaceOf(main, theApp.TopBar().Window()), (Placed{650, 0, 950, 26}));
 }

@@ -153,7 +153,8 @@ TEST_F(StartupTest, ThePanesFillTheClientAreaAndFollowItsSize) {
                   EXPECT_EQ(PlaceOf(main, theApp.CadViewWindow()), (Placed{586, 26, 614, 648}));
                   EXPECT_EQ(PlaceOf(main, theApp.ToolsPane().TabStrip().GetWindow()), (Placed{0, 354, 586, 23}));
                   EXPECT_EQ(PlaceOf(main, theApp.ToolsPane().GenSecProps().Window()), (Placed{0, 377, 586, 297}));
-                  EXPECT_EQ(PlaceOf(main, theApp.BottomBar().Window()), (Placed{700, 674, 500, 27}));
+                  EXPECT_EQ(PlaceOf(main, theApp.BottomBar().Window()),
+                            (Placed{StatusBarCells().edges[4], 674, 1200 - StatusBarCells().edges[4], 27}));
               }),
               0);
 }

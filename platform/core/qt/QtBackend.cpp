@@ -596,6 +596,10 @@ class QtBackend final : public Backend {
       if (WindowData* p = Find(w->parent)) r.translate(p->insets.left, p->insets.top);
     if (w->show != ShowState::Normal && !w->parent) return;
     widget->applying = true;
+    // A dialog without a sizing border keeps its size: the window manager
+    // then offers no maximise button and no resizing of its frame.
+    if (!w->parent && !(w->style & WS_THICKFRAME) && (widget->windowFlags() & Qt::WindowType_Mask) == Qt::Dialog)
+      widget->setFixedSize(r.size());
     widget->setGeometry(r);
     widget->applying = false;
   }

@@ -127,6 +127,12 @@ class Window:
         return [self.desktop.dpy.get_atom_name(a) for a in v] if v is not None else []
 
     @property
+    def allowed_actions(self):
+        """_NET_WM_ALLOWED_ACTIONS as names: what the window manager offers for the window."""
+        v = self._prop("_NET_WM_ALLOWED_ACTIONS", Xatom.ATOM)
+        return [self.desktop.dpy.get_atom_name(a) for a in v] if v is not None else []
+
+    @property
     def states(self):
         v = self._prop("_NET_WM_STATE", Xatom.ATOM)
         return [self.desktop.dpy.get_atom_name(a) for a in v] if v is not None else []

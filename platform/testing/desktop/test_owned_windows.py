@@ -43,6 +43,9 @@ class OwnedWindows(DesktopCase):
     def check_modal(self, key, title, look=None):
         d = self.desktop
         owned, mark = self.open_owned(key, title, DIALOG)
+        # A dialog without a sizing border keeps its size: nothing to maximise.
+        self.assertNotIn("_NET_WM_ACTION_MAXIMIZE_HORZ", owned.allowed_actions)
+        self.assertNotIn("_NET_WM_ACTION_RESIZE", owned.allowed_actions)
         if look:
             look(owned)
         # The owner took no input while the modal window runs, and the click

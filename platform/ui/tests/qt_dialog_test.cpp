@@ -90,6 +90,8 @@ TEST_F(QtDialogs, DialogAndMessageBoxesHaveNoMinimiseOrMaximiseButton) {
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    // No sizing border: a fixed size, so the window manager offers no maximising.
+    EXPECT_EQ(host->minimumSize(), host->maximumSize());
   };
   script::on(kTestDialog).run(dialogKind).click(IDCANCEL);
   TestDialogRun run;
