@@ -264,6 +264,11 @@ TEST_F(QtMainWindowTest, TheBrowsersRenderEntriesSwitchTheCadView) {
     WriteText(SettingsFile(), "APPRECTLEF=20\nAPPRECTTOP=20\nAPPRECTRIG=1619\nAPPRECTBOT=919\n");
     QImage picture, samplePicture;
     int modes[4] = {};
+    // A modified drawing is asked about before the sample replaces it, and
+    // before the program closes.
+    const auto answerNoToSaving = [] {
+        if (drPropGetBool(theApp.Drawing(), DR_PROP_DRW_MODIFIED)) os::script::on(u"Ferrolux").click(os::IDNO);
+    };
     std::function<void(os::HWND)> check = [&](os::HWND) {
         os::testing::Pump(300);
         ChooseBrowserDatabase(10);  // "sgCore"
@@ -271,13 +276,15 @@ TEST_F(QtMainWindowTest, TheBrowsersRenderEntriesSwitchTheCadView) {
         picture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
         ChooseBrowserDatabase(9);  // "Agg2D"
         modes[1] = theApp.CadRenderMode();
+        answerNoToSaving();
         ChooseBrowserDatabase(8);  // "DrSample"
         modes[2] = theApp.CadRenderMode();
-        samplePicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption));
+        // The sample is a new drawing with the modified mark in the caption.
+        samplePicture = os::testing::GrabTopLevel(QString::fromLatin1(kCaption) + QLatin1Char('*'));
+        answerNoToSaving();
         ChooseBrowserDatabase(11);  // "SVG_Ren"
         modes[3] = theApp.CadRenderMode();
-        // The sample changed the drawing: closing asks whether to save it.
-        if (drPropGetBool(theApp.Drawing(), DR_PROP_DRW_MODIFIED)) os::script::on(u"Ferrolux").click(os::IDNO);
+        answerNoToSaving();
     };
     EXPECT_EQ(RunCheckingOnce(programFolder.u16string(), check), 0);
 

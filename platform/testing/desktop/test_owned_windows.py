@@ -87,6 +87,8 @@ class OwnedWindows(DesktopCase):
         self.start()
         ways = (lambda box: d.key("Escape"), lambda box: box.close(), lambda box: d.key("alt+F4"))
         for done, close in enumerate(ways, 1):
+            # The key goes to the pad only once the focus is back on it.
+            d.wait_until(lambda: d.focus_window() == self.main, 10, "the focus on the pad")
             d.key("q")
             box = d.wait_window("^Probe question$")
             d.wait_until(lambda: d.active_window() == box, 10, "the question active")
