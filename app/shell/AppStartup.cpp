@@ -3,8 +3,11 @@
 // sequence.
 #include "AppStartup.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 #include "AppSettings.h"
@@ -63,6 +66,37 @@ os::HMODULE LoadDataModule(const std::u16string& source, const std::u16string& n
     if (enciphered.empty()) return nullptr;
     const std::vector<uint8_t> module = CipherBytes(enciphered, key, false);
     return os::LoadLibraryFromBytes(module, name.c_str());
+}
+
+// Where the saved place puts the window along one axis of the screen's work
+// area (low, high): the place, or nothing when the window is far larger
+// than the screen (damaged settings). One that fits is moved inside; a
+// larger one keeps its corner in the first half of the screen.
+std::optional<int64_t> PlaceAlong(int64_t place, int64_t size, int64_t low, int64_t high) {
+    const int64_t extent = high - low;
+    if (size <= 0 || size > 2 * extent) return std::nullopt;
+    if (size <= extent) return std::clamp(place, low, high - size);
+    return std::clamp(place, low, low + extent / 2);
+}
+
+// The saved rectangle (right and bottom inclusive) as the window's place on
+// the screen it overlaps most; nothing for the default place: too small,
+// off every screen or far larger than the screen. The edges are taken as
+// 64-bit numbers, since the file may hold any int.
+std::optional<os::Rect> SavedWindowPlace(const os::Rect& saved) {
+    const int64_t left = saved.left, top = saved.top;
+    const int64_t width = int64_t{saved.right} - left + 1, height = int64_t{saved.bottom} - top + 1;
+    if (width < 10 && height < 10) return std::nullopt;
+    auto edge = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    const os::Rect wanted{saved.left, saved.top, edge(left + width), edge(top + height)};
+    const os::HMONITOR monitor = os::MonitorFromRect(wanted, os::MONITOR_DEFAULTTONULL);
+    os::MONITORINFO info;
+    if (!monitor || !os::GetMonitorInfo(monitor, &info)) return std::nullopt;
+    const os::Rect& work = info.rcWork;
+    const std::optional<int64_t> x = PlaceAlong(left, width, work.left, work.right);
+    const std::optional<int64_t> y = PlaceAlong(top, height, work.top, work.bottom);
+    if (!x || !y) return std::nullopt;
+    return os::Rect{int32_t(*x), int32_t(*y), int32_t(*x + width), int32_t(*y + height)};
 }
 
 }  // namespace
@@ -141,20 +175,22 @@ bool InitInstance(os::HINSTANCE instance, int showCommand) {
     app.SetMainMenu(os::LoadMenu(instance, kMainMenuId));
     ShowStartupSplash(instance, app.SplashPauses());
 
-    int x = app.SavedRect().left, y = app.SavedRect().top;
-    int width = app.SavedRect().right - app.SavedRect().left + 1;
-    int height = app.SavedRect().bottom - app.SavedRect().top + 1;
-    // A rectangle that lies off every screen (another monitor, damaged
-    // settings) opens at the default place, like one too small to use.
-    const os::Rect screen{0, 0, os::GetSystemMetrics(os::SM_CXVIRTUALSCREEN),
-                          os::GetSystemMetrics(os::SM_CYVIRTUALSCREEN)};
-    const bool offScreen = x >= screen.right || y >= screen.bottom || x + width <= 0 || y + height <= 0;
-    if ((width < 10 && height < 10) || offScreen) {
-        x = width = os::CW_USEDEFAULT;
-        y = height = 0;
+    // A saved place opens on the screens there are; a damaged one (off every
+    // screen, too small, far too large) opens at the default place.
+    int x = os::CW_USEDEFAULT, y = 0, width = os::CW_USEDEFAULT, height = 0;
+    if (const std::optional<os::Rect> place = SavedWindowPlace(app.SavedRect())) {
+        x = place->left, y = place->top;
+        width = place->Width(), height = place->Height();
     }
     const os::HWND window = os::CreateWindowEx(0, kMainWindowClass, kProductName, os::WS_OVERLAPPEDWINDOW, x, y, width,
                                                height, nullptr, nullptr, instance, nullptr);
+    if (window) {
+        // The place taken is the one stored at close, also when the window
+        // is closed maximised.
+        os::Rect r;
+        os::GetWindowRect(window, &r);
+        app.SetSavedRect(os::Rect{r.left, r.top, r.right - 1, r.bottom - 1});
+    }
     if (!window) return false;
     if (!CreateMainWindowContent(window, showCommand)) return false;
     os::ShowWindow(window, showCommand);

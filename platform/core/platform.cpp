@@ -233,6 +233,22 @@ HMONITOR MonitorFromPoint(Point point, DWORD flags) {
   return MonitorHandle(nearest);
 }
 
+HMONITOR MonitorFromRect(const Rect& rect, DWORD flags) {
+  const std::vector<Backend::Screen> screens = CurrentBackend().Screens();
+  std::int64_t most = 0;
+  std::size_t best = 0;
+  for (std::size_t i = 0; i < screens.size(); ++i) {
+    const Rect& a = screens[i].area;
+    const std::int64_t w = std::int64_t{std::min(a.right, rect.right)} - std::max(a.left, rect.left);
+    const std::int64_t h = std::int64_t{std::min(a.bottom, rect.bottom)} - std::max(a.top, rect.top);
+    if (w > 0 && h > 0 && w * h > most) most = w * h, best = i;
+  }
+  if (most > 0) return MonitorHandle(best);
+  const Point centre{static_cast<std::int32_t>((std::int64_t{rect.left} + rect.right) / 2),
+                     static_cast<std::int32_t>((std::int64_t{rect.top} + rect.bottom) / 2)};
+  return flags == MONITOR_DEFAULTTONULL ? nullptr : MonitorFromPoint(centre, flags);
+}
+
 BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info) {
   if (!info || info->cbSize != sizeof(MONITORINFO) || !monitor) return false;
   const std::vector<Backend::Screen> screens = CurrentBackend().Screens();

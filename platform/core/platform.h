@@ -42,6 +42,9 @@ struct MONITORINFO {
 };
 // The monitor holding the point; else null, the primary or the nearest one.
 HMONITOR MonitorFromPoint(Point point, DWORD flags);
+// The monitor sharing the most area with the rectangle; if none shares any,
+// null, or the primary or nearest one to its centre.
+HMONITOR MonitorFromRect(const Rect& rect, DWORD flags);
 // False for an unknown monitor or a record whose cbSize is not MONITORINFO's.
 BOOL GetMonitorInfo(HMONITOR monitor, MONITORINFO* info);
 

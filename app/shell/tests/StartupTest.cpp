@@ -110,6 +110,16 @@ TEST_F(StartupTest, TheSavedRectangleOpensTheWindowUnlessItIsTooSmallOrOffEveryS
         {"APPRECTLEF=100\nAPPRECTTOP=100\nAPPRECTRIG=109\nAPPRECTBOT=104\n", false, {100, 100, 110, 105}},
         {"APPRECTLEF=5000\nAPPRECTTOP=100\nAPPRECTRIG=5800\nAPPRECTBOT=700\n", true, {}},
         {"APPRECTLEF=-900\nAPPRECTTOP=-700\nAPPRECTRIG=-100\nAPPRECTBOT=-100\n", true, {}},
+        // Far larger than the screen (a damaged file): the default place, also
+        // when the edges' difference leaves the int range, or a side is
+        // negative; reaching past an edge: moved onto the screen; a
+        // little larger than the screen: its corner on it.
+        {"APPRECTLEF=0\nAPPRECTTOP=0\nAPPRECTRIG=2000000000\nAPPRECTBOT=2000000000\n", true, {}},
+        {"APPRECTLEF=-2000000000\nAPPRECTTOP=-2000000000\nAPPRECTRIG=2000000000\nAPPRECTBOT=300\n", true, {}},
+        {"APPRECTLEF=500\nAPPRECTTOP=300\nAPPRECTRIG=300\nAPPRECTBOT=900\n", true, {}},
+        {"APPRECTLEF=1500\nAPPRECTTOP=900\nAPPRECTRIG=2299\nAPPRECTBOT=1499\n", false, {1120, 480, 1920, 1080}},
+        {"APPRECTLEF=-300\nAPPRECTTOP=-40\nAPPRECTRIG=499\nAPPRECTBOT=559\n", false, {0, 0, 800, 600}},
+        {"APPRECTLEF=-300\nAPPRECTTOP=900\nAPPRECTRIG=2099\nAPPRECTBOT=2099\n", false, {0, 540, 2400, 1740}},
     };
     WritePathSettings();
     for (const auto& c : cases) {
@@ -127,8 +137,25 @@ TEST_F(StartupTest, TheSavedRectangleOpensTheWindowUnlessItIsTooSmallOrOffEveryS
             EXPECT_NE(saved.find("APPRECTRIG=" + std::to_string(c.window.right - 1) + "\n"), std::string::npos);
             EXPECT_NE(saved.find("APPRECTBOT=" + std::to_string(c.window.bottom - 1) + "\n"), std::string::npos);
         }
+        // What is stored is the place shown, never the damaged one.
+        const std::string saved = ReadText(SettingsFile());
+        for (const auto& [key, value] :
+             {std::pair{"APPRECTLEF=", shown.left}, std::pair{"APPRECTTOP=", shown.top},
+              std::pair{"APPRECTRIG=", shown.right - 1}, std::pair{"APPRECTBOT=", shown.bottom - 1}})
+            EXPECT_NE(saved.find(key + std::to_string(value) + "\n"), std::string::npos) << key << saved;
         NextRun();
     }
+    // Closed maximised, it stores the default place it took.
+    WriteText(SettingsFile(), "MAXIMIZED=1\nAPPRECTLEF=0\nAPPRECTTOP=0\nAPPRECTRIG=2000000000\nAPPRECTBOT=600\n");
+    EXPECT_EQ(Run([](os::HWND main) { EXPECT_TRUE(os::IsZoomed(main)); }), 0);
+    const std::string saved = ReadText(SettingsFile());
+    auto value = [&](const std::string& key) {
+        const size_t at = saved.find(key + "=");
+        return at == std::string::npos ? -1 : std::stoi(saved.substr(at + key.size() + 1));
+    };
+    EXPECT_NE(saved.find("MAXIMIZED=1\n"), std::string::npos);
+    EXPECT_EQ(value("APPRECTRIG") - value("APPRECTLEF") + 1, kDefault.Width()) << saved;
+    EXPECT_EQ(value("APPRECTBOT") - value("APPRECTTOP") + 1, kDefault.Height()) << saved;
 }
 
 TEST_F(StartupTest, ThePanesFillTheClientAreaAndFollowItsSize) {
