@@ -3,13 +3,12 @@
 // per-user data folder.
 #include "AppSettings.h"
 
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include "FerroluxApp.h"
 #include "support/CNumbers.h"
 #include "support/CWvCfgFile.h"
+#include "support/IoFile.h"
 #include "support/TextForms.h"
 #include "sys/codepage.h"
 #include "sys/files.h"
@@ -42,10 +41,6 @@ void MakeFolders(const std::u16string& path) {
     }
     os::CreateDirectory(path.c_str());
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
 
 }  // namespace
 
@@ -97,35 +92,38 @@ void FerroluxApp::ApplyHeldDivider() {
     if (propPanel && heldDivider) drPropPutFloat(propPanel, DR_PROP_PANEL_DIVIDER, *heldDivider);
 }
 
-void FerroluxApp::SaveSettings() {
+bool FerroluxApp::SaveSettings() {
     char path[1024];
-    if (!PathToNative(SettingsFilePath().c_str(), path, sizeof path)) return;
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "w"));
-    if (!file) return;
+    if (!PathToNative(SettingsFilePath().c_str(), path, sizeof path)) return false;
     double divider = heldDivider.value_or(0.0);
     if (propPanel) divider = drPropGetFloat(propPanel, DR_PROP_PANEL_DIVIDER);
-    std::FILE* f = file.get();
-    std::fprintf(f, "MAXIMIZED=%d\n", maximized ? 1 : 0);
-    std::fprintf(f, "APPRECTLEF=%d\n", savedRect.left);
-    std::fprintf(f, "APPRECTTOP=%d\n", savedRect.top);
-    std::fprintf(f, "APPRECTRIG=%d\n", savedRect.right);
-    std::fprintf(f, "APPRECTBOT=%d\n", savedRect.bottom);
-    std::fprintf(f, "WNDRULERS=%d\n", 0);
-    std::fprintf(f, "MAG_ON=%d\n", 0);
-    std::fprintf(f, "MAG_W=%d\n", magnifierWidth);
-    std::fprintf(f, "MAG_H=%d\n", magnifierHeight);
-    std::fprintf(f, "MAG_ZOOM=%d\n", magnifierZoom);
-    std::fprintf(f, "MAG_FLAGS=%d\n", magnifierFlags);
-    std::fprintf(f, "NAV_ON=%d\n", 0);
-    std::fprintf(f, "NAV_L=%d\n", navigatorLeft);
-    std::fprintf(f, "NAV_T=%d\n", navigatorTop);
-    std::fprintf(f, "NAV_W=%d\n", navigatorWidth);
-    std::fprintf(f, "NAV_H=%d\n", navigatorHeight);
-    std::fprintf(f, "WNDPROPS=%d\n", 0);
-    std::fprintf(f, "PROPWNDWIDTH=%d\n", propPanelWidth);
-    CPrint(f, "PROPWNDDIV=%0.5f\n", divider);
-    std::fprintf(f, "ORIGINAL_LNG=0\n");
-    std::fprintf(f, "LANGUAGE=%s\n", LanguageAnsi(language).c_str());
+    std::string text;
+    text += CFormatString("MAXIMIZED=%d\n", maximized ? 1 : 0);
+    text += CFormatString("APPRECTLEF=%d\n", savedRect.left);
+    text += CFormatString("APPRECTTOP=%d\n", savedRect.top);
+    text += CFormatString("APPRECTRIG=%d\n", savedRect.right);
+    text += CFormatString("APPRECTBOT=%d\n", savedRect.bottom);
+    text += CFormatString("WNDRULERS=%d\n", 0);
+    text += CFormatString("MAG_ON=%d\n", 0);
+    text += CFormatString("MAG_W=%d\n", magnifierWidth);
+    text += CFormatString("MAG_H=%d\n", magnifierHeight);
+    text += CFormatString("MAG_ZOOM=%d\n", magnifierZoom);
+    text += CFormatString("MAG_FLAGS=%d\n", magnifierFlags);
+    text += CFormatString("NAV_ON=%d\n", 0);
+    text += CFormatString("NAV_L=%d\n", navigatorLeft);
+    text += CFormatString("NAV_T=%d\n", navigatorTop);
+    text += CFormatString("NAV_W=%d\n", navigatorWidth);
+    text += CFormatString("NAV_H=%d\n", navigatorHeight);
+    text += CFormatString("WNDPROPS=%d\n", 0);
+    text += CFormatString("PROPWNDWIDTH=%d\n", propPanelWidth);
+    text += CFormatString("PROPWNDDIV=%0.5f\n", divider);
+    text += CFormatString("ORIGINAL_LNG=0\n");
+    text += CFormatString("LANGUAGE=%s\n", LanguageAnsi(language).c_str());
+    // Written beside the file (a symbolic link followed) and renamed over it,
+    // so a full disk or a kill during the write keeps the old settings.
+    IoFile file;
+    const bool written = OpenReplacementOf(path, file, "w") && file.Write(text);
+    return CommitReplacementOf(path, file, written);
 }
 
 void Prepare_AppData_Save_Dir(FerroluxApp& app, const char* maker, const char* product, const char* version) {

@@ -47,7 +47,8 @@ public:
     // The window settings file (Ferrolux.cfg in the engine's configuration
     // folder).
     void LoadSettings();
-    void SaveSettings();
+    // False when the file could not be replaced (it keeps what it held).
+    bool SaveSettings();
     std::u16string SettingsFilePath() const;
 
     void UpdateCaption();

@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "ShellFixture.h"
 #include "support/CWvCfgFile.h"
+#include "support/testing/ByteMutations.h"
 #include "support/testing/LocaleScope.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
@@ -58,6 +59,20 @@ TEST_F(SettingsTest, TheDividerIsWrittenAndReadBackWithAPointUnderEveryLocale) {
         theApp.LoadSettings();
         EXPECT_EQ(theApp.HeldDivider().value_or(0.0), 0.375);
     }
+}
+
+TEST_F(SettingsTest, TheFileIsReplacedWholeThroughALinkAndKeptWhenAWriteFails) {
+    // Ferrolux.cfg a link to a file elsewhere: the link stays, its target
+    // takes the new settings.
+    const fs::path target = root / "elsewhere.cfg";
+    WriteText(target.string(), "MAXIMIZED=1\n");
+    fs::create_symlink(target, SettingsFile());
+    EXPECT_TRUE(theApp.SaveSettings());
+    EXPECT_TRUE(fs::is_symlink(SettingsFile()));
+    EXPECT_EQ(ReadText(target.string()).substr(0, 12), "MAXIMIZED=0\n");
+    // A write that fails (a full disk) leaves the old file byte for byte.
+    FeedWriteFaults(IoFaultKind::kTransfer, target.string(), "MAXIMIZED=1\nAPPRECTLEF=7\n",
+                    [] { return theApp.SaveSettings(); });
 }
 
 TEST_F(SettingsTest, AMissingOrDamagedFileGivesTheDefaults) {
