@@ -35,7 +35,7 @@ constexpr double kScale = 3;  // pixels per unit
 constexpr Rect kView{-5, -5, kColumns * kCellW + 5, kRows * kCellH + 5};
 constexpr int kWidth = int((kView.x2 - kView.x1) * kScale), kHeight = int((kView.y2 - kView.y1) * kScale);
 
-const char* const kReferenceFolder = "tests/data/gallery";
+const char* const kReferenceFolder = API_GALLERY_FOLDER;
 // The share of a cell's pixels that may differ from the reference (45 of a
 // cell's 18,000): room for anti-aliasing and glyph rendering, not for a
 // lost mark or a line drawn solid instead of dotted.

@@ -111,7 +111,10 @@ TEST(FindFileInSearchPath, TheFilePartIsLookedForInTheCurrentFolder) {
 }
 
 TEST(FindFileInSearchPath, ProgramFolderBeforeExtraFolderBeforePath) {
-    const os::testing::TempFolder extra, onPath;
+    const os::testing::TempFolder extra, onPath, elsewhere;
+    // Run from an empty folder: from the program's folder its file would be
+    // found as given.
+    ScopedCurrentFolder here(elsewhere.path());
     const std::string name = Unique("Order_");
     const fs::path inExtra = extra.Write(name);
     const fs::path inPath = onPath.Write(name);
