@@ -314,15 +314,17 @@ struct Groups {
 };
 
 constexpr int kMaxSplineDegree = 15;
+// Bezier pieces of a spline at most; one of more is drawn through points
+// along it, which the engine draws in runs of any length.
+constexpr size_t kMaxBezierPieces = 1000;
 // Points of a spline curve for each span of its knots.
 constexpr size_t kSplineSpanPoints = 16;
-// Points of a hatch boundary's arc for a whole turn.
-constexpr double kTurnPoints = 72;
-
-// The point at parameter u of a (rational) B-spline, by de Boor's steps in
-// the knot span k.
-Vertex SplinePoint(const std::vector<Vertex>& control, const std::vector<double>& knots,
-                   const std::vector<double>& weights, int degree, size_t k, double u) {
+// The blossom of a (rational) B-spline at the parameters u[0..degree-1], by
+// de Boor's steps in the knot span k, a parameter a step: with every u the
+// same it is the curve's point at u; with a span's ends a control point of
+// the span's Bezier piece.
+Vertex Blossom(const std::vector<Vertex>& control, const std::vector<double>& knots, const std::vector<double>& weights,
+               int degree, size_t k, const double* u) {
     double x[kMaxSplineDegree + 1], y[kMaxSplineDegree + 1], w[kMaxSplineDegree + 1];
     for (int j = 0; j <= degree; ++j) {
         const size_t i = k - size_t(degree) + size_t(j);
@@ -333,7 +335,7 @@ Vertex SplinePoint(const std::vector<Vertex>& control, const std::vector<double>
         for (int j = degree; j >= r; --j) {
             const size_t i = k - size_t(degree) + size_t(j);
             const double span = knots[i + size_t(degree - r) + 1] - knots[i];
-            const double alpha = span > 0 ? (u - knots[i]) / span : 0;
+            const double alpha = span > 0 ? (u[r - 1] - knots[i]) / span : 0;
             x[j] = (1 - alpha) * x[j - 1] + alpha * x[j];
             y[j] = (1 - alpha) * y[j - 1] + alpha * y[j];
             w[j] = (1 - alpha) * w[j - 1] + alpha * w[j];
@@ -342,14 +344,27 @@ Vertex SplinePoint(const std::vector<Vertex>& control, const std::vector<double>
     return {x[degree] / w[degree], y[degree] / w[degree], 0};
 }
 
+Vertex SplinePoint(const std::vector<Vertex>& control, const std::vector<double>& knots,
+                   const std::vector<double>& weights, int degree, size_t k, double u) {
+    double at[kMaxSplineDegree];
+    std::fill_n(at, degree, u);
+    return Blossom(control, knots, weights, degree, k, at);
+}
+
+// The spans of a B-spline's knots that make curve.
+size_t SplineSpans(size_t n, const std::vector<double>& knots, int degree) {
+    size_t spans = 0;
+    for (size_t k = size_t(degree); k < n; ++k)
+        if (knots[k + 1] > knots[k]) ++spans;
+    return spans;
+}
+
 // Points along a B-spline: kSplineSpanPoints a span of its knots, at most
 // the polyline limit in all.
 void SampleSpline(const std::vector<Vertex>& control, const std::vector<double>& knots,
                   const std::vector<double>& weights, int degree, std::vector<Vertex>& out) {
     const size_t n = control.size();
-    size_t spans = 0;
-    for (size_t k = size_t(degree); k < n; ++k)
-        if (knots[k + 1] > knots[k]) ++spans;
+    const size_t spans = SplineSpans(n, knots, degree);
     if (spans == 0) return;
     const size_t per = std::max<size_t>(1, std::min(kSplineSpanPoints, (kMaxPolylineVertices - 1) / spans));
     for (size_t k = size_t(degree); k < n; ++k) {
@@ -361,6 +376,38 @@ void SampleSpline(const std::vector<Vertex>& control, const std::vector<double>&
     size_t last = n - 1;
     while (last > size_t(degree) && !(knots[last + 1] > knots[last])) --last;
     out.push_back(SplinePoint(control, knots, weights, degree, last, knots[last + 1]));
+}
+
+// A non-rational B-spline of degree 1 to 3 exactly, as the engine holds it:
+// its Bezier pieces (kFitBezier: anchor, two control points, anchor, ...; a
+// quadratic piece raised to a cubic one), or for degree 1 the points of its
+// lines (kFitLines).
+void SplineBezierPieces(const std::vector<Vertex>& control, const std::vector<double>& knots, int degree,
+                        std::vector<Vertex>& out, int32_t& fit) {
+    const std::vector<double> none;
+    fit = degree == 1 ? kFitLines : kFitBezier;
+    for (size_t k = size_t(degree); k < control.size(); ++k) {
+        const double a = knots[k], b = knots[k + 1];
+        if (!(b > a)) continue;
+        const auto at = [&](std::initializer_list<double> u) {
+            return Blossom(control, knots, none, degree, k, u.begin());
+        };
+        Vertex p[4];
+        if (degree == 3) {
+            p[0] = at({a, a, a}), p[1] = at({a, a, b}), p[2] = at({a, b, b}), p[3] = at({b, b, b});
+        } else if (degree == 2) {
+            p[0] = at({a, a}), p[3] = at({b, b});
+            const Vertex q = at({a, b});
+            p[1] = {p[0].x + 2 * (q.x - p[0].x) / 3, p[0].y + 2 * (q.y - p[0].y) / 3, 0};
+            p[2] = {p[3].x + 2 * (q.x - p[3].x) / 3, p[3].y + 2 * (q.y - p[3].y) / 3, 0};
+        } else {
+            if (out.empty()) out.push_back(at({a}));
+            out.push_back(at({b}));
+            continue;
+        }
+        if (out.empty()) out.push_back(p[0]);
+        out.insert(out.end(), p + 1, p + 4);
+    }
 }
 
 // The contents of an MTEXT as the engine's multiline text reads them: the
@@ -379,6 +426,13 @@ struct Transform {
     double Angle() const { return std::atan2(d, a); }
     bool Mirrored() const { return a * e - b * d < 0; }
     bool Identity() const { return a == 1 && b == 0 && c == 0 && d == 0 && e == 1 && f == 0; }
+    // Keeps shapes (turns, a scale the same both ways, mirrors): a circle
+    // stays a circle.
+    bool Conformal() const {
+        const double tolerance = 1e-9 * (std::fabs(a) + std::fabs(b) + std::fabs(d) + std::fabs(e));
+        return Mirrored() ? std::fabs(a + e) <= tolerance && std::fabs(b - d) <= tolerance
+                          : std::fabs(a - e) <= tolerance && std::fabs(b + d) <= tolerance;
+    }
     void Apply(double& x, double& y) const {
         const double nx = a * x + b * y + c, ny = d * x + e * y + f;
         x = nx, y = ny;
@@ -459,15 +513,123 @@ void PlaceText(Entity& e, const Transform& t) {
     e.alignment = keepBaseline ? (2 - row) * 3 + column : row * 3 + (2 - column);
 }
 
+// The counter-clockwise sweep of an arc from start to end, in degrees, up
+// to a whole turn.
+double ArcSweep(double start, double end) {
+    double sweep = std::fmod(end - start, 360.0);
+    if (sweep <= 0) sweep += 360;
+    return sweep;
+}
+
+// Points of a whole turn of an arc drawn through points.
+constexpr double kTurnPoints = 72;
+
+// The points centre + cos t u + sin t v for t from fromDeg over sweepDeg,
+// the first left out; 2 to kTurnPoints of them, never more than most.
+void AppendConjugateArc(std::vector<Vertex>& out, double cx, double cy, double ux, double uy, double vx, double vy,
+                        double fromDeg, double sweepDeg, double most = kTurnPoints) {
+    const size_t count = size_t(std::min(
+        std::max(most, 1.0), std::clamp(std::ceil(std::fabs(sweepDeg) / 360 * kTurnPoints), 2.0, kTurnPoints)));
+    for (size_t k = 1; k <= count; ++k) {
+        const double t = (fromDeg + sweepDeg * double(k) / double(count)) * kPi / 180;
+        out.push_back({cx + std::cos(t) * ux + std::sin(t) * vx, cy + std::cos(t) * uy + std::sin(t) * vy, 0});
+    }
+}
+
+// The ellipse centre + cos t u + sin t v for t from fromDeg over sweepDeg
+// (u and v conjugate semi-diameters, as a circle or an ellipse gives them
+// through any plane map) as an ellipse: its major semi-axis, the minor one
+// counter-clockwise from it, and its parameters from the major axis. Seen
+// edge-on (no minor axis) it is the polyline of its points.
+void SetEllipse(Entity& e, double ux, double uy, double vx, double vy, double fromDeg, double sweepDeg) {
+    // The parameter of the major axis, where the distance from the centre is largest.
+    const double t0 = 0.5 * std::atan2(2 * (ux * vx + uy * vy), ux * ux + uy * uy - vx * vx - vy * vy);
+    const double c = std::cos(t0), s = std::sin(t0);
+    const double mx = c * ux + s * vx, my = c * uy + s * vy;
+    const double nx = -s * ux + c * vx, ny = -s * uy + c * vy;
+    const double major = std::hypot(mx, my), minor = std::hypot(nx, ny);
+    if (!(minor > 1e-9 * major)) {
+        e.kind = Kind::Polyline;
+        e.vertices.clear();
+        e.vertices.push_back({e.cx + std::cos(fromDeg * kPi / 180) * ux + std::sin(fromDeg * kPi / 180) * vx,
+                              e.cy + std::cos(fromDeg * kPi / 180) * uy + std::sin(fromDeg * kPi / 180) * vy, 0});
+        AppendConjugateArc(e.vertices, e.cx, e.cy, ux, uy, vx, vy, fromDeg, sweepDeg);
+        return;
+    }
+    const double shift = t0 * 180 / kPi;
+    e.kind = Kind::Ellipse;
+    e.radius = major;
+    e.height = minor;
+    e.rotationDeg = std::atan2(my, mx) * 180 / kPi;
+    if (mx * ny - my * nx >= 0) {
+        e.startDeg = fromDeg - shift;
+    } else {
+        // The minor axis runs clockwise: so do the parameters.
+        e.startDeg = shift - fromDeg - sweepDeg;
+    }
+    e.endDeg = e.startDeg + sweepDeg;
+}
+
+// The centre, radius, start angle and included angle (degrees) of the arc
+// of a bulge from a to b; false for a straight segment.
+bool BulgeArc(const Vertex& a, const Vertex& b, double& cx, double& cy, double& radius, double& startDeg,
+              double& includedDeg) {
+    if (a.bulge == 0 || !std::isfinite(a.bulge) || (a.x == b.x && a.y == b.y)) return false;
+    // Its included angle is four times the bulge's arc tangent.
+    const double included = 4 * std::atan(a.bulge);
+    const double chord = std::hypot(b.x - a.x, b.y - a.y);
+    radius = chord / (2 * std::sin(std::fabs(included) / 2));
+    const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
+    const double h = radius * std::cos(included / 2) * (a.bulge > 0 ? 1 : -1);
+    cx = mx - h * (b.y - a.y) / chord, cy = my + h * (b.x - a.x) / chord;
+    startDeg = std::atan2(a.y - cy, a.x - cx) * 180 / kPi;
+    includedDeg = included * 180 / kPi;
+    return true;
+}
+
+// A polyline's bulge arcs as points along them (for a map that makes them
+// elliptic), the widths going evenly from a segment's start to its end; at
+// most the polyline limit of points in all.
+void BulgesToPoints(Entity& e) {
+    const size_t n = e.vertices.size();
+    const double most = double(kMaxPolylineVertices / std::max<size_t>(n, 1));
+    const bool wide = e.widths.size() >= 2 * n;
+    std::vector<Vertex> points;
+    std::vector<double> widths;
+    for (size_t i = 0; i < n; ++i) {
+        const Vertex& a = e.vertices[i];
+        const size_t first = points.size();
+        points.push_back({a.x, a.y, 0, a.z});
+        double cx, cy, radius, start, included;
+        if ((i + 1 < n || e.closed) && BulgeArc(a, e.vertices[(i + 1) % n], cx, cy, radius, start, included)) {
+            AppendConjugateArc(points, cx, cy, radius, 0, 0, radius, start, included, most);
+            points.pop_back();  // the next vertex
+        }
+        if (!wide) continue;
+        const double sw = e.widths[2 * i], ew = e.widths[2 * i + 1];
+        const size_t run = points.size() - first;
+        for (size_t k = 0; k < run; ++k)
+            widths.push_back(sw + (ew - sw) * double(k) / double(run)),
+                widths.push_back(sw + (ew - sw) * double(k + 1) / double(run));
+    }
+    e.vertices = std::move(points);
+    if (wide) e.widths = std::move(widths);
+}
+
 // An entity through a map (a reference's, an object coordinate system's).
+// One that is not conformal makes circles and arcs elliptic and bulge arcs
+// points along them.
 void Place(Entity& e, const Transform& t) {
     if (t.Identity()) return;
     if (e.kind == Kind::Text || e.kind == Kind::MText) {
         PlaceText(e, t);
         return;
     }
-    const bool mirrored = t.Mirrored();
+    const bool mirrored = t.Mirrored(), conformal = t.Conformal();
     const double scale = t.Scale(), turn = t.Angle() * 180 / kPi;
+    if (!conformal && e.kind == Kind::Polyline && e.fit == kFitLines &&
+        std::any_of(e.vertices.begin(), e.vertices.end(), [](const Vertex& v) { return v.bulge != 0; }))
+        BulgesToPoints(e);
     for (Vertex& v : e.vertices) {
         t.Apply(v.x, v.y);
         if (mirrored) v.bulge = -v.bulge;
@@ -477,6 +639,14 @@ void Place(Entity& e, const Transform& t) {
     case Kind::Circle:
     case Kind::Arc:
         t.Apply(e.cx, e.cy);
+        if (!conformal) {
+            double ux = e.radius, uy = 0, vx = 0, vy = e.radius;
+            t.Turn(ux, uy);
+            t.Turn(vx, vy);
+            const bool whole = e.kind == Kind::Circle;
+            SetEllipse(e, ux, uy, vx, vy, whole ? 0 : e.startDeg, whole ? 360 : ArcSweep(e.startDeg, e.endDeg));
+            break;
+        }
         e.radius *= scale;
         if (mirrored) {
             // A mirror is a turn after a flip about the x axis: an angle a
@@ -492,17 +662,11 @@ void Place(Entity& e, const Transform& t) {
     case Kind::Ellipse: {
         t.Apply(e.cx, e.cy);
         const double r = e.rotationDeg * kPi / 180;
-        double ax = std::cos(r) * e.radius, ay = std::sin(r) * e.radius;
-        t.Turn(ax, ay);
-        const double major = std::hypot(ax, ay);
-        e.height *= scale;
-        e.radius = major;
-        e.rotationDeg = std::atan2(ay, ax) * 180 / kPi;
-        if (mirrored) {
-            const double start = e.startDeg;
-            e.startDeg = -e.endDeg;
-            e.endDeg = -start;
-        }
+        double ux = std::cos(r) * e.radius, uy = std::sin(r) * e.radius;
+        double vx = -std::sin(r) * e.height, vy = std::cos(r) * e.height;
+        t.Turn(ux, uy);
+        t.Turn(vx, vy);
+        SetEllipse(e, ux, uy, vx, vy, e.startDeg, ArcSweep(e.startDeg, e.endDeg));
         break;
     }
     case Kind::Hatch:
@@ -632,10 +796,16 @@ private:
 
     void Header(Document& doc) {
         while (!AtEnd() && !AtZero("ENDSEC")) {
-            const bool units = cur_.code == 9 && Value() == "$INSUNITS";
+            const std::string_view name = cur_.code == 9 ? Value() : std::string_view();
+            const bool units = name == "$INSUNITS", mode = name == "$PDMODE", size = name == "$PDSIZE";
             Advance();
-            if (units && !AtEnd() && cur_.code == 70) {
-                doc.insUnits = Integer(cur_);
+            if (AtEnd()) break;
+            if ((units || mode) && cur_.code == 70) {
+                (units ? doc.insUnits : doc.pointMode) = Integer(cur_);
+                Advance();
+            } else if (size && cur_.code == 40) {
+                doc.pointSize = Number(cur_);
+                if (doc.pointMode < 0) doc.pointMode = 0;
                 Advance();
             }
         }
@@ -802,6 +972,10 @@ private:
 
     void CountEntity(size_t vertices = 0) {
         if (++entities_ > kMaxEntities) throw Failure{"The DXF file has too many entities."};
+        CountVertices(vertices);
+    }
+
+    void CountVertices(size_t vertices) {
         vertices_ += vertices;
         if (vertices_ > kMaxTotalVertices) throw Failure{"The DXF file has too many vertices."};
     }
@@ -870,7 +1044,7 @@ private:
     }
 
     void ReadGroups(Entity& e, Source source, Groups& gr) {
-        double x2 = 0, y2 = 0;
+        double x2 = 0, y2 = 0, z2 = 0;
         bool second = false;
         int32_t hAlign = 0, vAlign = 0;
         double startWidth = 0, endWidth = 0;  // POLYLINE: the default widths
@@ -953,6 +1127,7 @@ private:
                 break;
             case 31:
                 if (e.kind == Kind::Line || e.kind == Kind::Face) e.vertices[1].z = Number(g);
+                if (e.kind == Kind::Ellipse) z2 = Number(g);
                 break;
             case 12:
             case 22:
@@ -1044,16 +1219,17 @@ private:
             if (second && !gr.rotated && (x2 != 0 || y2 != 0)) e.rotationDeg = std::atan2(y2, x2) * 180 / kPi;
         }
         if (e.kind == Kind::Ellipse) {
-            e.radius = std::hypot(x2, y2);
-            e.rotationDeg = std::atan2(y2, x2) * 180 / kPi;
-            e.height = e.radius * gr.ratio;
-            if (gr.extruded && gr.nz < 0) {
-                // Its axes are in world coordinates, but seen from below it
-                // turns the other way.
-                const double start = e.startDeg;
-                e.startDeg = -e.endDeg;
-                e.endDeg = -start;
-            }
+            // Its axes are in world coordinates, the minor one the extrusion
+            // direction crossed with the major one; both seen from above (from
+            // below it turns the other way).
+            double nx = gr.nx, ny = gr.ny, nz = gr.nz;
+            const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
+            if (length > 0 && std::isfinite(length))
+                nx /= length, ny /= length, nz /= length;
+            else
+                nx = ny = 0, nz = 1;
+            const double vx = (ny * z2 - nz * y2) * gr.ratio, vy = (nz * x2 - nx * z2) * gr.ratio;
+            SetEllipse(e, x2, y2, vx, vy, e.startDeg, ArcSweep(e.startDeg, e.endDeg));
         }
         if (source == Source::Solid) {
             // Corners 1, 2, 3, 4 go round as 1, 2, 4, 3; a triangle has no
@@ -1204,29 +1380,47 @@ private:
         for (size_t j = 0; j < n; ++j) line(j, n, m, (gr.flags & 1) != 0);
     }
 
-    // A SPLINE as the polyline of points along it: its control points,
-    // knots and weights when they make a curve, else its fit points or
-    // control points themselves. False for one of fewer than two points.
+    // A SPLINE as the engine holds it: a non-rational one of degree 1 to 3
+    // exactly, as its Bezier pieces (kMaxBezierPieces at most); a rational
+    // one, one of a higher degree or of more pieces as the points along it.
+    // Without knots that make a curve: through its fit points (the engine's
+    // spline through points), else its control points joined. A closed one
+    // keeps no repeated end. False for one of fewer than two points.
     bool MakeSpline(Entity& e, Groups& gr) {
         const int degree = gr.m;
         std::vector<Vertex> control = std::move(e.vertices);
         e.vertices.clear();
         e.closed = false;
+        e.fit = kFitLines;
         const size_t n = control.size();
         bool curve = degree >= 1 && degree <= kMaxSplineDegree && n > size_t(degree) &&
                      gr.knots.size() == n + size_t(degree) + 1;
         for (size_t i = 1; curve && i < gr.knots.size(); ++i) curve = gr.knots[i] >= gr.knots[i - 1];
+        bool rational = false;
         if (curve && !gr.weights.empty()) {
             curve = gr.weights.size() == n;
-            for (double w : gr.weights) curve = curve && w > 0;
+            for (double w : gr.weights) curve = curve && w > 0, rational = rational || w != gr.weights[0];
         }
-        if (curve) {
+        if (curve && !rational && degree <= 3 && SplineSpans(n, gr.knots, degree) <= kMaxBezierPieces) {
+            SplineBezierPieces(control, gr.knots, degree, e.vertices, e.fit);
+        } else if (curve) {
             SampleSpline(control, gr.knots, gr.weights, degree, e.vertices);
+        } else if (gr.fit.size() >= 2) {
+            e.vertices = std::move(gr.fit);
+            e.fit = kFitSpline;
         } else {
-            e.vertices = gr.fit.size() >= 2 ? std::move(gr.fit) : std::move(control);
-            e.closed = (gr.flags & 1) != 0;
+            e.vertices = std::move(control);
         }
         for (Vertex& v : e.vertices) v.z = 0, v.bulge = 0;
+        if ((gr.flags & 1) && e.vertices.size() >= 2) {
+            e.closed = true;
+            const size_t least = e.fit == kFitBezier ? 5 : 3;
+            const Vertex &first = e.vertices.front(), &last = e.vertices.back();
+            const double tolerance = 1e-9 * (std::fabs(first.x) + std::fabs(first.y) + 1);
+            if (e.vertices.size() >= least && std::fabs(last.x - first.x) <= tolerance &&
+                std::fabs(last.y - first.y) <= tolerance)
+                e.vertices.pop_back();
+        }
         return e.vertices.size() >= 2;
     }
 
@@ -1234,22 +1428,14 @@ private:
     // parameter start (degrees) over sweep, its first point left out.
     void AppendArc(std::vector<Vertex>& out, double cx, double cy, double mx, double my, double nx, double ny,
                    double start, double sweep) {
-        const size_t count = size_t(std::clamp(std::ceil(std::fabs(sweep) / 360 * kTurnPoints), 2.0, kTurnPoints));
-        for (size_t k = 1; k <= count; ++k) {
-            const double t = (start + sweep * double(k) / double(count)) * kPi / 180;
-            AppendPoint(out, {cx + std::cos(t) * mx + std::sin(t) * nx, cy + std::cos(t) * my + std::sin(t) * ny, 0});
-        }
+        std::vector<Vertex> points;
+        AppendConjugateArc(points, cx, cy, mx, my, nx, ny, start, sweep);
+        for (const Vertex& p : points) AppendPoint(out, p);
     }
 
     void AppendPoint(std::vector<Vertex>& out, const Vertex& v) {
         if (!out.empty() && out.back().x == v.x && out.back().y == v.y) return;
         AddVertex(out, v);
-    }
-
-    static double Sweep(double start, double end) {
-        double sweep = std::fmod(end - start, 360.0);
-        if (sweep <= 0) sweep += 360;
-        return sweep;
     }
 
     // A HATCH: whether it is solid, the points of its boundary paths (the
@@ -1276,7 +1462,7 @@ private:
             } else if (edge.type == 2 || edge.type == 3) {
                 const double mx = edge.type == 2 ? v[4] : v[2], my = edge.type == 2 ? 0 : v[3];
                 const double ratio = edge.type == 2 ? 1 : v[4];
-                const double sweep = Sweep(v[5], v[6]);
+                const double sweep = ArcSweep(v[5], v[6]);
                 // A clockwise edge keeps its angles as seen from below.
                 const double start = edge.ccw ? v[5] : -v[5];
                 AppendPoint(e.vertices,
@@ -1301,18 +1487,9 @@ private:
             for (size_t i = 0; i < path.size(); ++i) {
                 const Vertex& a = path[i];
                 AppendPoint(e.vertices, {a.x, a.y, 0});
-                const Vertex& b = path[(i + 1) % path.size()];
-                if (a.bulge == 0 || !std::isfinite(a.bulge) || (a.x == b.x && a.y == b.y)) continue;
-                // The arc of the bulge: its included angle is four times the
-                // bulge's arc tangent.
-                const double included = 4 * std::atan(a.bulge);
-                const double chord = std::hypot(b.x - a.x, b.y - a.y);
-                const double radius = chord / (2 * std::sin(std::fabs(included) / 2));
-                const double mx = (a.x + b.x) / 2, my = (a.y + b.y) / 2;
-                const double h = radius * std::cos(included / 2) * (a.bulge > 0 ? 1 : -1);
-                const double cx = mx - h * (b.y - a.y) / chord, cy = my + h * (b.x - a.x) / chord;
-                const double start = std::atan2(a.y - cy, a.x - cx) * 180 / kPi;
-                AppendArc(e.vertices, cx, cy, radius, 0, 0, radius, start, included * 180 / kPi);
+                double cx, cy, radius, start, included;
+                if (BulgeArc(a, path[(i + 1) % path.size()], cx, cy, radius, start, included))
+                    AppendArc(e.vertices, cx, cy, radius, 0, 0, radius, start, included);
             }
             path.clear();
             if (e.vertices.size() > loopStart) {
@@ -1508,6 +1685,11 @@ private:
                     if (e.layer == "0") e.layer = ins.layer;
                     if (e.colour == kByBlock) e.colour = ins.colour;
                     Place(e, t);
+                    // A map that is not conformal draws bulges through points.
+                    if (e.vertices.size() > source.vertices.size()) {
+                        Charge((e.vertices.size() - source.vertices.size()) * sizeof(Vertex));
+                        CountVertices(e.vertices.size() - source.vertices.size());
+                    }
                     if (!Finite(e)) Damaged(ins.line);
                     doc.entities.push_back(std::move(e));
                 }

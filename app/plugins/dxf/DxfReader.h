@@ -28,6 +28,11 @@ inline constexpr uint64_t kMaxBuildBytes = uint64_t(512) << 20;
 inline constexpr int32_t kByBlock = 0;
 inline constexpr int32_t kByLayer = 256;
 
+// Fit kinds of a polyline, the engine's numbers.
+inline constexpr int32_t kFitLines = 0;
+inline constexpr int32_t kFitBezier = 7;
+inline constexpr int32_t kFitSpline = 99;
+
 struct Layer {
     std::string name;    // UTF-8
     int32_t colour = 7;  // colour index 1-255
@@ -54,6 +59,10 @@ struct Entity {
     // fitted text vertex 1 the end of its baseline. Hatch: the points of
     // its boundary loops one after the other.
     std::vector<Vertex> vertices;
+    // Polyline: kFitLines (lines and bulge arcs), kFitBezier (cubic pieces:
+    // anchor, two control points, anchor, ...) or kFitSpline (a spline
+    // through its vertices).
+    int32_t fit = 0;
     bool closed = false;
     bool filled = false;  // polyline (solids and traces), hatch (solid)
     // Circle, arc, ellipse: the centre; radius, for an ellipse the major
@@ -81,6 +90,10 @@ struct Entity {
 
 struct Document {
     int32_t insUnits = 0;  // $INSUNITS, 0 when absent
+    // $PDMODE and $PDSIZE, how points are drawn; pointMode -1 when the
+    // header sets neither.
+    int32_t pointMode = -1;
+    double pointSize = 0;
     std::vector<Layer> layers;
     std::vector<Entity> entities;
 };

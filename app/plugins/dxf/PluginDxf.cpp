@@ -22,6 +22,8 @@ constexpr size_t kMessageCapacity = 256;
 constexpr char16_t kPlineCircleOption[] = u"IMP_PLINECIRCLE";
 // The layer record's "on" property (true unless the layer is off).
 constexpr int32_t kLayerOnProperty = 4115;
+// The point's style (a point style record).
+constexpr int32_t kPointStyleProperty = 5101;
 
 struct Options {
     // A closed polyline of two half-circle arcs comes in as a circle.
@@ -66,6 +68,22 @@ DrHandle FindOrAddLayer(DrHandle drawing, const std::string& name, const std::u1
     const std::u16string wide = Utf16(name.empty() ? "0" : name);
     if (DrHandle layer = drDrwGetObjectByName(drawing, DR_TABLE_LAYER, wide.c_str())) return layer;
     return drDrwAddLayer(drawing, wide.c_str(), colour.c_str(), nullptr, -3);
+}
+
+// The point style of the file's $PDMODE and $PDSIZE, which the engine's
+// marks follow bit for bit: a shape (0 dot, 1 none, 2 plus, 3 cross, 4 tick)
+// and a circle (32) and a square (64) around it; a size in drawing units, or
+// negative, a percentage of the view's height (0: 5 %).
+DrHandle AddPointStyle(DrHandle drawing, int32_t mode, double size) {
+    const int32_t shape = mode & 0x1F;
+    const int32_t kind = (shape <= 4 ? shape : 0) | (mode & (32 | 64));
+    const std::u16string name = u"DXF points";
+    DrHandle style = drDrwGetObjectByName(drawing, DR_TABLE_PNT_STYLE, name.c_str());
+    if (!style) style = drDrwAddPntStyle(drawing, name.c_str(), nullptr, 0, nullptr, 0, 0);
+    if (!style) return nullptr;
+    drPropPutInt(style, DR_PROP_PNTSTYLE_KIND, kind);
+    drPropPutFloat(style, DR_PROP_PNTSTYLE_SIZE, size != 0 ? size : -5.0);
+    return style;
 }
 
 // A closed polyline of two vertices whose arcs are both half circles.
@@ -124,14 +142,18 @@ DrHandle AddHatch(DrHandle model, const dxf::Entity& e) {
     return hatch;
 }
 
-DrHandle AddEntity(DrHandle model, const dxf::Entity& e) {
+DrHandle AddEntity(DrHandle model, const dxf::Entity& e, DrHandle pointStyle) {
     switch (e.kind) {
-    case dxf::Kind::Point: return drBlockAddPoint(model, e.vertices[0].x, e.vertices[0].y);
+    case dxf::Kind::Point: {
+        DrHandle point = drBlockAddPoint(model, e.vertices[0].x, e.vertices[0].y);
+        if (point && pointStyle) drPropPutHandle(point, kPointStyleProperty, pointStyle);
+        return point;
+    }
     case dxf::Kind::Line:
         return drBlockAddLine(model, e.vertices[0].x, e.vertices[0].y, e.vertices[1].x, e.vertices[1].y);
     case dxf::Kind::Polyline: {
         if (e.vertices.size() < 2) return nullptr;
-        if (PluginOptions().polylineCircles && IsPolylineCircle(e) && e.widths.empty()) {
+        if (PluginOptions().polylineCircles && e.fit == dxf::kFitLines && IsPolylineCircle(e) && e.widths.empty()) {
             const dxf::Vertex &a = e.vertices[0], &b = e.vertices[1];
             // Halves first, so that ends near the largest numbers keep a
             // finite centre and radius.
@@ -146,7 +168,9 @@ DrHandle AddEntity(DrHandle model, const dxf::Entity& e) {
             drPlineAddVer2(nullptr, nullptr, v.x, v.y, v.bulge, wide ? e.widths[2 * i] : 0,
                            wide ? e.widths[2 * i + 1] : 0);
         }
-        return drBlockAddPolyline(model, 0, e.closed ? 1 : 0, e.filled ? 1 : 0);
+        if (e.fit == dxf::kFitSpline) return drBlockAddSpline(model, e.closed ? 1 : 0, 0);
+        return drBlockAddPolyline(model, e.fit == dxf::kFitBezier ? dxf::kFitBezier : dxf::kFitLines, e.closed ? 1 : 0,
+                                  e.filled ? 1 : 0);
     }
     case dxf::Kind::Circle: return e.radius > 0 ? drBlockAddCircle(model, e.cx, e.cy, e.radius, 0) : nullptr;
     case dxf::Kind::Arc: {
@@ -247,6 +271,7 @@ DRPLUG_EXPORT int32_t DrPlug_Import(int32_t, DrHandle drawing, const char16_t* f
         // The engine has no frozen layers: a frozen one is off.
         if (record && (layer.off || layer.frozen)) drPropPutBool(record, kLayerOnProperty, 0);
     }
+    DrHandle pointStyle = doc.pointMode >= 0 ? AddPointStyle(drawing, doc.pointMode, doc.pointSize) : nullptr;
     if (progress) progress(2, int64_t(doc.entities.size()), drawing);
     std::string lastLayerName;
     DrHandle lastLayer = nullptr;
@@ -256,7 +281,7 @@ DRPLUG_EXPORT int32_t DrPlug_Import(int32_t, DrHandle drawing, const char16_t* f
             lastLayer = FindOrAddLayer(drawing, e.layer, u"7");
             lastLayerName = e.layer;
         }
-        if (DrHandle entity = AddEntity(model, e)) {
+        if (DrHandle entity = AddEntity(model, e, pointStyle)) {
             if (lastLayer) drPropPutHandle(entity, DR_PROP_LAYER, lastLayer);
             drPropPutStr(entity, DR_PROP_COLOR, ColourText(e.colour, e.rgb).c_str());
         }

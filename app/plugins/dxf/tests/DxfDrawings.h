@@ -131,14 +131,43 @@ inline const std::string kEntities =
                                {0, "TEXT"}, {10, "1"}, {20, "1"}, {40, "1"}, {1, "T"}, {230, "-1"}})) +
     Pairs({{0, "EOF"}});
 
+// Curves and points as the engine holds them: the header's point style, a
+// cubic spline of uneven knots, a closed spline through fit points, a
+// rational one, a circle and an ellipse seen askew, a bulged polyline with
+// widths seen askew, and a block of a circle stretched one way.
+inline const std::string kCurves =
+    Section("HEADER", Pairs({{9, "$PDMODE"}, {70, "66"}, {9, "$PDSIZE"}, {40, "-3"}})) +
+    Section("BLOCKS", Pairs({{0, "BLOCK"}, {2, "RING"}, {10, "0"}, {20, "0"},
+                             {0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "1"},
+                             {0, "ENDBLK"}})) +
+    Section("ENTITIES", Pairs({{0, "POINT"}, {10, "1"}, {20, "2"},
+                               {0, "SPLINE"}, {70, "8"}, {71, "3"}, {72, "9"}, {73, "5"},
+                               {40, "0"}, {40, "0"}, {40, "0"}, {40, "0"}, {40, "1"}, {40, "3"}, {40, "3"},
+                               {40, "3"}, {40, "3"},
+                               {10, "0"}, {20, "0"}, {10, "3"}, {20, "10"}, {10, "8"}, {20, "-5"}, {10, "12"},
+                               {20, "8"}, {10, "16"}, {20, "0"},
+                               {0, "SPLINE"}, {70, "1"}, {71, "3"}, {74, "4"},
+                               {11, "0"}, {21, "0"}, {11, "4"}, {21, "0"}, {11, "4"}, {21, "4"}, {11, "0"},
+                               {21, "0"},
+                               {0, "SPLINE"}, {70, "12"}, {71, "2"}, {72, "6"}, {73, "3"},
+                               {40, "0"}, {40, "0"}, {40, "0"}, {40, "1"}, {40, "1"}, {40, "1"},
+                               {10, "1"}, {20, "0"}, {41, "1"}, {10, "1"}, {20, "1"}, {41, "0.7071"},
+                               {10, "0"}, {20, "1"}, {41, "1"},
+                               {0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "2"}, {210, "0.6"}, {220, "0"},
+                               {230, "0.8"},
+                               {0, "ELLIPSE"}, {10, "5"}, {20, "5"}, {30, "0"}, {11, "3"}, {21, "0"}, {31, "0"},
+                               {210, "0"}, {220, "0.6"}, {230, "0.8"}, {40, "0.5"}, {41, "0"}, {42, "6.283185307"},
+                               {0, "LWPOLYLINE"}, {90, "2"}, {70, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {41, "2"},
+                               {42, "1"}, {10, "4"}, {20, "0"}, {210, "0.6"}, {220, "0"}, {230, "0.8"},
+                               {0, "INSERT"}, {2, "RING"}, {10, "10"}, {20, "0"}, {41, "2"}, {42, "1"}})) +
+    Pairs({{0, "EOF"}});
+
 // clang-format on
 
 // Every valid test drawing.
-inline const std::vector<std::pair<const char*, std::string>> kDrawings = {{"sample", kSample},
-                                                                           {"faces", kFaces},
-                                                                           {"self reference", kSelfReference},
-                                                                           {"plan", kPlan},
-                                                                           {"entities", kEntities}};
+inline const std::vector<std::pair<const char*, std::string>> kDrawings = {
+    {"sample", kSample}, {"faces", kFaces},       {"self reference", kSelfReference},
+    {"plan", kPlan},     {"entities", kEntities}, {"curves", kCurves}};
 
 // A file of data/ beside the tests.
 inline std::string DataFile(const char* name) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "DraftelCore.h"
@@ -154,6 +155,55 @@ struct Layers {
     }
 };
 
+// A picture of a square of a block through the engine's raster export,
+// size pixels a side; ink is any pixel not of the background (the corner's).
+class Picture {
+public:
+    Picture(DrHandle block, double x, double y, double side, int size)
+        : x_(x), y_(y), perPixel_(side / size), size_(size), row_((size_t(size) * 3 + 3) / 4 * 4) {
+        const int32_t bytes = drBlockRasterizeMem(block, nullptr, x, y, x + side, y + side, size, size);
+        EXPECT_GT(bytes, 40);
+        bmp_.resize(size_t(std::max(bytes, 0)));
+        EXPECT_EQ(drBlockRasterizeMem(block, bmp_.data(), x, y, x + side, y + side, size, size), bytes);
+        if (bmp_.size() >= 40 + row_ * size_t(size)) background_ = Pixel(0, 0);
+    }
+    // Pixel column and row (from the bottom) of a drawing point.
+    int Column(double x) const { return int(std::floor((x - x_) / perPixel_)); }
+    int Row(double y) const { return int(std::floor((y - y_) / perPixel_)); }
+    int Pixel(int column, int row) const {
+        if (column < 0 || row < 0 || column >= size_ || row >= size_ || bmp_.size() < 40 + row_ * size_t(size_))
+            return background_;
+        const unsigned char* p = bmp_.data() + 40 + size_t(row) * row_ + size_t(column) * 3;
+        return (int(p[0]) << 16) | (int(p[1]) << 8) | p[2];
+    }
+    bool Ink(int column, int row) const { return Pixel(column, row) != background_; }
+    // Ink at a drawing point, or within a pixel of it.
+    bool InkNear(double x, double y) const {
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (Ink(Column(x) + dx, Row(y) + dy)) return true;
+        return false;
+    }
+    // The inked columns and rows (from the bottom): xmin, ymin, xmax, ymax;
+    // all -1 without ink.
+    std::vector<int> InkBox() const {
+        std::vector<int> box{size_, size_, -1, -1};
+        for (int r = 0; r < size_; ++r)
+            for (int c = 0; c < size_; ++c)
+                if (Ink(c, r))
+                    box = {std::min(box[0], c), std::min(box[1], r), std::max(box[2], c), std::max(box[3], r)};
+        return box[2] < 0 ? std::vector<int>{-1, -1, -1, -1} : box;
+    }
+    int Size() const { return size_; }
+
+private:
+    double x_, y_, perPixel_;
+    int size_;
+    size_t row_;
+    std::vector<unsigned char> bmp_;
+    int background_ = 0;
+};
+
 // What ezdxf read of data/drawn.dxf (made by fixtures/make_drawn.py): per
 // layer the extents of its entities, and the world insertion points of texts.
 std::map<std::string, std::vector<double>> EzdxfReading() {
@@ -182,21 +232,27 @@ protected:
     DrHandle drawing = nullptr;
 };
 
-// Entities in object coordinate systems seen from below (mirrored), in
-// references, minserts, hatches, ellipses and splines lie where ezdxf puts
-// them.
+// Entities in object coordinate systems seen from below (mirrored) or
+// askew, in references (stretched ones too), minserts, hatches, ellipses and
+// splines lie where ezdxf puts them.
 TEST_F(DrawnDrawing, ExtentsAreThoseEzdxfReads) {
     const Layers layers(drawing);
     const auto ezdxf = EzdxfReading();
     for (const char* name :
-         {"ocs_circle", "ocs_arc", "ocs_lwpolyline", "ocs_polyline", "ocs_insert", "ocs_solid", "mirrored_insert",
-          "minsert", "ellipse", "ellipse_down", "spline", "trace", "hatch_solid", "hatch_pattern", "leader", "point"}) {
+         {"ocs_circle",      "ocs_arc",         "ocs_lwpolyline",   "ocs_polyline", "ocs_insert",  "ocs_solid",
+          "mirrored_insert", "minsert",         "ellipse",          "ellipse_down", "spline",      "trace",
+          "hatch_solid",     "hatch_pattern",   "leader",           "point",        "tilt_circle", "tilt_arc",
+          "tilt_ellipse",    "tilt_lwpolyline", "stretched_insert", "spline_cubic", "spline_quad", "spline_rational",
+          "spline_degree4"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(layers.boxes.count(name));
         ASSERT_EQ(ezdxf.at(name).size(), 4u);
         const Box& box = layers.boxes.at(name);
         const std::vector<double>& want = ezdxf.at(name);
-        const double tolerance = 1e-3 * std::max(want[2] - want[0], want[3] - want[1]) + 1e-6;
+        // The engine gives an ellipse the extents of its drawn polygon, up
+        // to 0.3 % inside the curve's.
+        const bool askew = std::string(name).rfind("tilt_", 0) == 0 || std::string(name) == "stretched_insert";
+        const double tolerance = (askew ? 4e-3 : 1e-3) * std::max(want[2] - want[0], want[3] - want[1]) + 1e-6;
         EXPECT_NEAR(box.xmin, want[0], tolerance);
         EXPECT_NEAR(box.ymin, want[1], tolerance);
         EXPECT_NEAR(box.xmax, want[2], tolerance);
@@ -216,6 +272,11 @@ TEST_F(DrawnDrawing, EntitiesComeInAsTheirEngineCounterparts) {
     EXPECT_EQ(layers.Types("trace"), std::vector<int>{102});
     EXPECT_EQ(layers.Types("attdef"), std::vector<int>{110});
     EXPECT_EQ(layers.Types("face"), std::vector<int>{});
+    // Seen askew, circles and arcs are ellipses; so in a reference stretched
+    // one way, where the bulged polyline keeps its place as points.
+    EXPECT_EQ(layers.Types("tilt_circle"), std::vector<int>{109});
+    EXPECT_EQ(layers.Types("tilt_arc"), std::vector<int>{109});
+    EXPECT_EQ(layers.Types("stretched_insert"), (std::vector<int>{109, 109, 102}));
     // Paper space stays out of model space.
     EXPECT_EQ(layers.Types("paper"), std::vector<int>{});
     // The reference's attribute is a text of its value.
@@ -283,6 +344,127 @@ TEST_F(DrawnDrawing, TextsStandWhereTheirAuthorsPutThem) {
     EXPECT_EQ(Narrow(drPropGetStr(text, DR_PROP_TEXT_STRING)), "AB");
 }
 
+// Splines come in as the engine's curves along ezdxf's evaluation of them:
+// cubic and quadratic ones as the Bezier pieces ezdxf decomposes them into
+// (a closed one closed), fit points as the engine's spline through them; a
+// rational one and one of degree 4 as the points along them.
+TEST_F(DrawnDrawing, SplinesAreTheEnginesCurvesAlongEzdxfsEvaluation) {
+    constexpr int32_t kFitProperty = 5301;
+    const Layers layers(drawing);
+    const auto ezdxf = EzdxfReading();
+    const struct {
+        const char* layer;
+        int fit;
+        bool closed;
+        double tolerance;  // of ezdxf's points from the engine's curve
+    } cases[] = {
+        // Through the fit points, the engine's spline and ezdxf's
+        // interpolation part by up to 1.5 % of the size between them.
+        {"spline_cubic", 7, false, 0.01}, {"spline_quad", 7, false, 0.01},     {"spline_closed", 7, true, 0.01},
+        {"spline_fit", 99, false, 0.25},  {"spline_rational", 0, false, 0.05}, {"spline_degree4", 0, false, 0.05},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layer);
+        ASSERT_EQ(layers.Types(c.layer), std::vector<int>{102});
+        DrHandle spline = layers.entities.at(c.layer)[0];
+        EXPECT_EQ(drPropGetInt(spline, kFitProperty), c.fit);
+        EXPECT_EQ(drPropGetBool(spline, 5302), c.closed ? 1 : 0);
+        const std::vector<double>& points = ezdxf.at(std::string(c.layer) + ".points");
+        ASSERT_GT(points.size(), 40u);
+        double worst = 0;
+        for (size_t i = 0; i + 1 < points.size(); i += 2)
+            worst = std::max(worst, drPlineGetDist(spline, points[i], points[i + 1], nullptr, nullptr, nullptr));
+        EXPECT_LT(worst, c.tolerance);
+        if (c.fit == 99) {
+            const double fit[] = {100, -150, 104, -142, 109, -153, 114, -146};
+            ASSERT_EQ(drPropGetInt(spline, DR_PROP_PLINE_NVER), 4);
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(drPropGetFloat(drPlineGetVer(spline, i), DR_PROP_VER_X), fit[2 * i]);
+                EXPECT_EQ(drPropGetFloat(drPlineGetVer(spline, i), DR_PROP_VER_Y), fit[2 * i + 1]);
+            }
+        }
+        if (c.fit != 7 || !ezdxf.count(std::string(c.layer) + ".bezier")) continue;
+        const std::vector<double>& bezier = ezdxf.at(std::string(c.layer) + ".bezier");
+        ASSERT_EQ(drPropGetInt(spline, DR_PROP_PLINE_NVER), int(bezier.size() / 2));
+        for (size_t i = 0; i < bezier.size() / 2; ++i) {
+            DrHandle v = drPlineGetVer(spline, int32_t(i));
+            EXPECT_NEAR(drPropGetFloat(v, DR_PROP_VER_X), bezier[2 * i], 1e-6) << i;
+            EXPECT_NEAR(drPropGetFloat(v, DR_PROP_VER_Y), bezier[2 * i + 1], 1e-6) << i;
+        }
+    }
+}
+
+// The file's point style: its points are crosses in circles 0.8 across.
+TEST_F(DrawnDrawing, PointsAreDrawnInTheFilesPointStyle) {
+    DrHandle style = drDrwGetObjectByName(drawing, DR_TABLE_PNT_STYLE, u"DXF points");
+    ASSERT_NE(style, nullptr);
+    EXPECT_EQ(drPropGetInt(style, DR_PROP_PNTSTYLE_KIND), 35);
+    EXPECT_EQ(drPropGetFloat(style, DR_PROP_PNTSTYLE_SIZE), 0.8);
+    // 25 pixels a unit: the circle's radius is 10 pixels.
+    const Picture picture(drDrwGetFirstObject(drawing, DR_TABLE_BLOCK), 5, -92, 4, 100);
+    for (const auto& [dx, dy, ink] : std::vector<std::tuple<double, double, bool>>{
+             {0, 0, true},          // the cross's middle
+             {0.2, 0.2, true},      // its arms
+             {-0.2, -0.2, true},    //
+             {0.4, 0, true},        // the circle
+             {0, -0.4, true},       //
+             {0.2, 0, false},       // between the arms
+             {0.6, 0, false},       // outside the circle
+             {0.25, -0.05, false},  // between an arm and the circle
+         })
+        EXPECT_EQ(picture.InkNear(7 + dx, -90 + dy), ink) << dx << " " << dy;
+}
+
+// Pictures where the picture is the point: widths the C API does not show,
+// a drawing seen from below, texts by their alignments.
+TEST_F(DrawnDrawing, PicturesShowWidthsMirrorsAndAlignments) {
+    DrHandle model = drDrwGetFirstObject(drawing, DR_TABLE_BLOCK);
+    // 10 pixels a unit. The first segment grows from 1 to 3 wide (1.2 at x
+    // 401, 2.8 at x 418), the second is a thin line.
+    const Picture widths(model, 398, -8, 24, 240);
+    const std::tuple<double, double, bool> probes[] = {
+        {401, 0.4, true},  {401, -0.4, true}, {401, 0.9, false}, {418, 1.3, true},  {418, -1.3, true},
+        {418, 1.8, false}, {420, 5, true},    {420.4, 5, false}, {419.6, 5, false},
+    };
+    for (const auto& [x, y, ink] : probes) EXPECT_EQ(widths.InkNear(x, y), ink) << x << " " << y;
+    // The flag seen from below is the flag mirrored by hand, pixel for pixel
+    // (but for a pixel's rounding at the edges).
+    const Picture below(model, 494, -1, 10, 200), world(model, 524, -1, 10, 200);
+    int differ = 0, inked = 0;
+    for (int r = 0; r < below.Size(); ++r)
+        for (int c = 0; c < below.Size(); ++c) {
+            inked += below.Ink(c, r);
+            if (below.Ink(c, r) == world.Ink(c, r)) continue;
+            bool near = false;
+            for (int d = -1; d <= 1 && !near; ++d)
+                near = world.Ink(c + d, r) == below.Ink(c, r) || world.Ink(c, r + d) == below.Ink(c, r);
+            differ += !near;
+        }
+    EXPECT_GT(inked, 500);
+    EXPECT_EQ(differ, 0);
+    // "HEH" at (600, -10 row) by its alignment: 20 pixels a unit, the point
+    // at pixel (100, 100) of each picture.
+    const struct {
+        const char* layer;
+        int column;  // -1 ink left of the point, 0 about it, 1 right of it
+        int row;     // -1 below the point, 0 about it, 1 above it
+    } aligned[] = {{"align_left", 1, 1},      {"align_center", 0, 1},        {"align_right", -1, 1},
+                   {"align_top_left", 1, -1}, {"align_middle_center", 0, 0}, {"align_bottom_right", -1, 1}};
+    for (size_t i = 0; i < std::size(aligned); ++i) {
+        SCOPED_TRACE(aligned[i].layer);
+        const Picture text(model, 595, -10.0 * double(i) - 5, 10, 200);
+        const std::vector<int> box = text.InkBox();
+        ASSERT_GE(box[0], 0);
+        // Centred texts are centred by their advance, not their ink: a few
+        // pixels either way.
+        const auto side = [](int low, int high) {  // of pixel 100
+            return low >= 99 ? 1 : high <= 100 ? -1 : std::abs((100 - low) - (high - 100)) <= 10 ? 0 : 9;
+        };
+        EXPECT_EQ(side(box[0], box[2]), aligned[i].column) << box[0] << " " << box[2];
+        EXPECT_EQ(side(box[1], box[3]), aligned[i].row) << box[1] << " " << box[3];
+    }
+}
+
 // A polyline of 64,000 vertices and more, straight or bulged, has its
 // extents and is drawn to its end.
 TEST(DxfImport, PolylinesPastTheTessellationBufferHaveExtentsAndAreDrawn) {
@@ -304,20 +486,10 @@ TEST(DxfImport, PolylinesPastTheTessellationBufferHaveExtentsAndAreDrawn) {
         EXPECT_GT(box.ymax, 0.9);
         // A picture 70,000 units wide: the line runs through the middle row
         // to the right end.
-        DrHandle model = drDrwGetFirstObject(drawing, DR_TABLE_BLOCK);
-        const int32_t size = drBlockRasterizeMem(model, nullptr, -1000, -35500, 71000, 36500, 72, 72);
-        ASSERT_GT(size, 40);
-        std::vector<unsigned char> bmp(static_cast<size_t>(size));
-        ASSERT_EQ(drBlockRasterizeMem(model, bmp.data(), -1000, -35500, 71000, 36500, 72, 72), size);
-        const size_t row = (72 * 3 + 3) / 4 * 4;
-        const auto pixel = [&](int x, int y) {  // y from the bottom
-            const unsigned char* p = bmp.data() + 40 + size_t(y) * row + size_t(x) * 3;
-            return (int(p[0]) << 16) | (int(p[1]) << 8) | p[2];
-        };
-        const int background = pixel(0, 0);
+        const Picture picture(drDrwGetFirstObject(drawing, DR_TABLE_BLOCK), -1000, -35500, 72000, 72);
         int drawn = 0;
         for (int y = 34; y <= 37; ++y)
-            for (int x = 62; x <= 68; ++x) drawn += pixel(x, y) != background;
+            for (int x = 62; x <= 68; ++x) drawn += picture.Ink(x, y);
         EXPECT_GT(drawn, 0);
         drDeleteDrawing(drawing);
     }

@@ -153,10 +153,12 @@ TEST(DxfReader, EntitiesBesidesLinesAndArcs) {
     EXPECT_TRUE(solid.filled && solid.closed);
     ASSERT_EQ(solid.vertices.size(), 4u);
     EXPECT_TRUE(near(solid.vertices[2], 2, 1) && near(solid.vertices[3], 0, 1));
-    // The quadratic spline through its knots: ends and middle.
+    // The quadratic spline: its one piece raised to a cubic Bezier piece.
     const dxf::Entity& spline = doc.entities[3];
-    ASSERT_EQ(spline.vertices.size(), 17u);
-    EXPECT_TRUE(near(spline.vertices[0], 0, 0) && near(spline.vertices[8], 1, 1) && near(spline.vertices[16], 2, 0));
+    EXPECT_EQ(spline.fit, dxf::kFitBezier);
+    ASSERT_EQ(spline.vertices.size(), 4u);
+    EXPECT_TRUE(near(spline.vertices[0], 0, 0) && near(spline.vertices[1], 2.0 / 3, 4.0 / 3) &&
+                near(spline.vertices[2], 4.0 / 3, 4.0 / 3) && near(spline.vertices[3], 2, 0));
     // The hatch: two loops, the second a bulge's half circle and back.
     const dxf::Entity& hatch = doc.entities[4];
     EXPECT_EQ(hatch.kind, dxf::Kind::Hatch);
@@ -202,6 +204,66 @@ TEST(DxfReader, EntitiesBesidesLinesAndArcs) {
     std::string error;
     EXPECT_FALSE(dxf::ReadDxf(many.data(), many.size(), refused, error));
     EXPECT_EQ(error, "The DXF file has too many entities.");
+}
+
+// Curves the engine holds exactly come in as such: splines as Bezier pieces
+// or through their fit points, circles and ellipses seen askew or stretched
+// as ellipses; a rational spline and bulges seen askew as points along them.
+TEST(DxfReader, CurvesAsTheEngineHoldsThem) {
+    const dxf::Document doc = Read(kCurves);
+    EXPECT_EQ(doc.pointMode, 66);
+    EXPECT_EQ(doc.pointSize, -3);
+    ASSERT_EQ(doc.entities.size(), 8u);
+    const auto near = [](const dxf::Vertex& v, double x, double y) {
+        return std::fabs(v.x - x) < 1e-9 && std::fabs(v.y - y) < 1e-9;
+    };
+    // Two Bezier pieces over the spans 0-1 and 1-3, as ezdxf decomposes the
+    // same spline.
+    const dxf::Entity& cubic = doc.entities[1];
+    EXPECT_EQ(cubic.fit, dxf::kFitBezier);
+    ASSERT_EQ(cubic.vertices.size(), 7u);
+    EXPECT_TRUE(near(cubic.vertices[0], 0, 0) && near(cubic.vertices[1], 3, 10) && near(cubic.vertices[6], 16, 0));
+    EXPECT_TRUE(near(cubic.vertices[2], 14.0 / 3, 5) && near(cubic.vertices[3], 56.0 / 9, 28.0 / 9) &&
+                near(cubic.vertices[4], 28.0 / 3, -2.0 / 3) && near(cubic.vertices[5], 12, 8));
+    // Closed through its fit points, the repeated end left out.
+    const dxf::Entity& fit = doc.entities[2];
+    EXPECT_EQ(fit.fit, dxf::kFitSpline);
+    EXPECT_TRUE(fit.closed);
+    EXPECT_EQ(fit.vertices.size(), 3u);
+    // The rational quarter circle: points along it, all on the circle.
+    const dxf::Entity& rational = doc.entities[3];
+    EXPECT_EQ(rational.fit, dxf::kFitLines);
+    ASSERT_EQ(rational.vertices.size(), 17u);
+    for (const dxf::Vertex& v : rational.vertices) EXPECT_NEAR(std::hypot(v.x, v.y), 1, 2e-5);
+    // The circle seen from (0.6, 0, 0.8): 2 along y, 1.6 along x.
+    const dxf::Entity& circle = doc.entities[4];
+    EXPECT_EQ(circle.kind, dxf::Kind::Ellipse);
+    EXPECT_NEAR(circle.radius, 2, 1e-9);
+    EXPECT_NEAR(circle.height, 1.6, 1e-9);
+    EXPECT_NEAR(std::fabs(std::sin(circle.rotationDeg * std::acos(-1.0) / 180)), 1, 1e-9);
+    // The ellipse of normal (0, 0.6, 0.8): its minor axis (0, 0.8, -0.6) 1.5
+    // long is 1.2 seen from above.
+    const dxf::Entity& ellipse = doc.entities[5];
+    EXPECT_NEAR(ellipse.radius, 3, 1e-9);
+    EXPECT_NEAR(ellipse.height, 1.2, 1e-9);
+    EXPECT_NEAR(ellipse.endDeg - ellipse.startDeg, 360, 1e-6);
+    // The bulge's half circle as points, each on the ellipse it makes (the
+    // object's x axis is world y, its y axis 0.8 of world -x); the width
+    // grows along them.
+    const dxf::Entity& askew = doc.entities[6];
+    EXPECT_GT(askew.vertices.size(), 30u);
+    for (const dxf::Vertex& v : askew.vertices) {
+        EXPECT_EQ(v.bulge, 0);
+        EXPECT_NEAR(std::hypot(v.x / 0.8, v.y - 2), 2, 1e-9);
+    }
+    ASSERT_EQ(askew.widths.size(), 2 * askew.vertices.size());
+    EXPECT_TRUE(std::is_sorted(askew.widths.begin(), askew.widths.end() - 2));
+    // The stretched ring: an ellipse 2 by 1.
+    const dxf::Entity& ring = doc.entities[7];
+    EXPECT_EQ(ring.kind, dxf::Kind::Ellipse);
+    EXPECT_NEAR(ring.radius, 2, 1e-9);
+    EXPECT_NEAR(ring.height, 1, 1e-9);
+    EXPECT_NEAR(ring.cx, 10, 1e-9);
 }
 
 TEST(DxfReader, FilesThatAreNoAsciiDxfOrAreDamagedSaySo) {
