@@ -219,6 +219,24 @@ std::vector<std::string> CutTexts(HWND dialog) {
   // once more, its text calls measured.
   std::vector<HWND> windows;
   EnumChildWindows(dialog, &CollectWindow, reinterpret_cast<LPARAM>(&windows));
+  // A list view the layer paints: columns past its right edge are cut
+  // unless its horizontal bar reaches them.
+  for (HWND window : windows) {
+    char16_t kind[64] = {};
+    GetClassName(window, kind, 64);
+    if (std::u16string_view(kind) != WC_LISTVIEW || ui::NativeWidget(window) || !IsWindowVisible(window)) continue;
+    const auto header = reinterpret_cast<HWND>(SendMessage(window, LVM_GETHEADER, 0, 0));
+    const auto count = header ? static_cast<int>(SendMessage(header, HDM_GETITEMCOUNT, 0, 0)) : 0;
+    int need = 0;
+    for (int i = 0; i < count; ++i)
+      need += static_cast<int>(SendMessage(window, LVM_GETCOLUMNWIDTH, static_cast<WPARAM>(i), 0));
+    Rect client;
+    GetClientRect(window, &client);
+    if (need > client.Width() && !(GetWindowLongPtr(window, GWL_STYLE) & WS_HSCROLL))
+      cuts.push_back("control " + std::to_string(GetDlgCtrlID(ControlOf(dialog, window))) +
+                     " (SysListView32) columns need " + std::to_string(need) + " pixels, has " +
+                     std::to_string(client.Width()) + " and no horizontal scroll bar");
+  }
   TextCutRecorder recorder(dialog, cuts);
   SetRecorderForNewDcs(&recorder);
   for (HWND window : windows) {

@@ -49,7 +49,9 @@ int CountColour(const QImage& image, COLORREF colour, int top = 0, int bottom = 
 // cells, header controls, an engine grid's headings and cells, status bar
 // panes, property rows) is measured by painting every window inside the
 // dialog once more: each text call that runs past its rectangle or the DC's
-// clip box is reported with the control that holds it.
+// clip box is reported with the control that holds it, and a list view the
+// layer paints whose columns run past its right edge with no horizontal bar
+// to reach them.
 std::vector<std::string> CutTexts(HWND dialog);
 
 }  // namespace os::testing

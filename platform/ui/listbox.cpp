@@ -18,6 +18,33 @@ inline constexpr int kMaxNoDataRows = 1 << 24;
 // Pixels one arrow of the horizontal bar scrolls.
 inline constexpr int kHorizontalLine = 8;
 
+int ScrolledLeft(WPARAM wp, int left, int page, int extent) {
+  switch (LOWORD(wp)) {
+    case SB_LINELEFT: return left - kHorizontalLine;
+    case SB_LINERIGHT: return left + kHorizontalLine;
+    case SB_PAGELEFT: return left - page;
+    case SB_PAGERIGHT: return left + page;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: return HIWORD(wp);
+    case SB_LEFT: return 0;
+    case SB_RIGHT: return extent;
+    default: return left;
+  }
+}
+
+void SyncHorizontalScrollBar(HWND hwnd, int* left, int extent, bool shown) {
+  Rect client;
+  GetClientRect(hwnd, &client);
+  *left = std::clamp(*left, 0, std::max(0, extent - client.Width()));
+  if (!shown) return;
+  SCROLLINFO si;
+  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+  si.nMax = std::max(0, extent - 1);
+  si.nPage = static_cast<UINT>(std::max(0, client.Width()));
+  si.nPos = *left;
+  SetScrollInfo(hwnd, SB_HORZ, &si, true);
+}
+
 int ItemList::Insert(int index, std::u16string text, std::uintptr_t data) {
   ListItem item{std::move(text), data, 0, false};
   std::size_t at = items.size();
@@ -391,19 +418,7 @@ LRESULT ListBox::Proc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_HSCROLL: {
       Rect client;
       GetClientRect(hwnd_, &client);
-      int left = left_;
-      switch (LOWORD(wp)) {
-        case SB_LINELEFT: left -= kHorizontalLine; break;
-        case SB_LINERIGHT: left += kHorizontalLine; break;
-        case SB_PAGELEFT: left -= client.Width(); break;
-        case SB_PAGERIGHT: left += client.Width(); break;
-        case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: left = HIWORD(wp); break;
-        case SB_LEFT: left = 0; break;
-        case SB_RIGHT: left = horizontalExtent_; break;
-        default: break;
-      }
-      left_ = left;
+      left_ = ScrolledLeft(wp, left_, client.Width(), horizontalExtent_);
       SyncHorizontalBar();
       Changed();
       return 0;
@@ -419,16 +434,7 @@ LRESULT ListBox::Proc(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void ListBox::SyncHorizontalBar() {
-  Rect client;
-  GetClientRect(hwnd_, &client);
-  left_ = std::clamp(left_, 0, std::max(0, horizontalExtent_ - client.Width()));
-  if (!(Style() & WS_HSCROLL)) return;
-  SCROLLINFO si;
-  si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-  si.nMax = std::max(0, horizontalExtent_ - 1);
-  si.nPage = static_cast<UINT>(std::max(0, client.Width()));
-  si.nPos = left_;
-  SetScrollInfo(hwnd_, SB_HORZ, &si, true);
+  SyncHorizontalScrollBar(hwnd_, &left_, horizontalExtent_, (Style() & WS_HSCROLL) != 0);
 }
 
 void ListBox::OnViewInput(ViewEvent e, LPARAM value) {

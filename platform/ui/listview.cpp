@@ -4,6 +4,8 @@
 // sorting by the owner's comparison, and owner-drawn rows (LVS_OWNERDRAWFIXED:
 // WM_MEASUREITEM once, then one WM_DRAWITEM per row). State changes send
 // LVN_ITEMCHANGING (a non-zero answer refuses them) and LVN_ITEMCHANGED.
+// A list the layer paints shows a horizontal bar while its columns are wider
+// than its client area; the rows and the header scroll with it.
 
 #include <algorithm>
 
@@ -26,15 +28,30 @@ bool ListView::IsChecked(int item) const {
          (items[static_cast<std::size_t>(item)].state & LVIS_STATEIMAGEMASK) == kChecked;
 }
 
+int ListView::ColumnsWidth() const {
+  int width = 0;
+  for (const ListViewColumn& c : columns) width += c.width;
+  return width;
+}
+
+void ListView::SyncColumns() {
+  Changed();
+  if (ViewShows()) return;  // a native view scrolls itself
+  Rect client;
+  GetClientRect(hwnd_, &client);
+  // The bar takes height, not width: showing it does not change the answer.
+  const bool wanted = ColumnsWidth() > client.Width();
+  if (wanted != ((Style() & WS_HSCROLL) != 0)) ShowScrollBar(hwnd_, SB_HORZ, wanted);
+  SyncHorizontalScrollBar(hwnd_, &left_, ColumnsWidth(), wanted);
+  if (header_) InvalidateRect(header_, nullptr, true);
+}
+
 Rect ListView::SubItemRect(int item, int sub, int code) const {
-  int x = 0;
+  int x = -left_;
   for (int c = 0; c < sub && c < static_cast<int>(columns.size()); ++c) x += columns[static_cast<std::size_t>(c)].width;
   const int y = HeaderHeight() + (item - top_) * rowHeight_;
   int width = sub < static_cast<int>(columns.size()) ? columns[static_cast<std::size_t>(sub)].width : 0;
-  if (sub == 0 && code == LVIR_BOUNDS) {
-    width = 0;
-    for (const ListViewColumn& c : columns) width += c.width;
-  }
+  if (sub == 0 && code == LVIR_BOUNDS) width = ColumnsWidth();
   Rect r{x, y, x + width, y + rowHeight_};
   if (sub == 0 && CheckBoxes()) {
     if (code == LVIR_ICON) r.right = r.left + 16;
@@ -49,7 +66,7 @@ int ListView::HitTest(Point p, int* sub, UINT* flags) const {
   if (p.y < HeaderHeight()) return -1;
   const int item = top_ + (p.y - HeaderHeight()) / std::max(1, rowHeight_);
   if (item < 0 || item >= static_cast<int>(items.size())) return -1;
-  int x = 0;
+  int x = -left_;
   for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
     const int w = columns[static_cast<std::size_t>(c)].width;
     if (p.x >= x && p.x < x + w) {
@@ -157,7 +174,15 @@ LRESULT ListView::Proc(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_SIZE:
       if (header_) MoveWindow(header_, 0, 0, LOWORD(static_cast<std::uint64_t>(lp)), kHeaderHeight, true);
+      SyncColumns();
       return 0;
+    case WM_HSCROLL: {
+      Rect client;
+      GetClientRect(hwnd_, &client);
+      left_ = ScrolledLeft(wp, left_, client.Width(), ColumnsWidth());
+      SyncColumns();
+      return 0;
+    }
     case LVM_GETHEADER: return reinterpret_cast<LRESULT>(header_);
     case LVM_SETEXTENDEDLISTVIEWSTYLE: {
       const DWORD old = exStyle_;
@@ -182,8 +207,7 @@ LRESULT ListView::Proc(UINT msg, WPARAM wp, LPARAM lp) {
       columns.insert(columns.begin() + static_cast<std::ptrdiff_t>(at), c);
       for (ListViewItem& it : items)
         if (at > 0 && it.texts.size() >= at) it.texts.insert(it.texts.begin() + static_cast<std::ptrdiff_t>(at), u"");
-      Changed();
-      if (header_) InvalidateRect(header_, nullptr, true);
+      SyncColumns();
       return static_cast<LRESULT>(at);
     }
     case LVM_SETCOLUMNW:
@@ -195,8 +219,7 @@ LRESULT ListView::Proc(UINT msg, WPARAM wp, LPARAM lp) {
         if ((col->mask & LVCF_TEXT) && col->pszText) c.text = col->pszText;
         if (col->mask & LVCF_WIDTH) c.width = std::max(0, col->cx);
         if (col->mask & LVCF_FMT) c.fmt = col->fmt;
-        Changed();
-        if (header_) InvalidateRect(header_, nullptr, true);
+        SyncColumns();
       } else {
         if ((col->mask & LVCF_TEXT) && col->pszText && col->cchTextMax > 0)
           CopyOut(c.text, col->pszText, static_cast<std::size_t>(col->cchTextMax));
@@ -211,14 +234,13 @@ LRESULT ListView::Proc(UINT msg, WPARAM wp, LPARAM lp) {
       columns.erase(columns.begin() + static_cast<std::ptrdiff_t>(wp));
       for (ListViewItem& it : items)
         if (wp < it.texts.size() && wp > 0) it.texts.erase(it.texts.begin() + static_cast<std::ptrdiff_t>(wp));
-      Changed();
+      SyncColumns();
       return true;
     case LVM_GETCOLUMNWIDTH: return wp < columns.size() ? columns[wp].width : 0;
     case LVM_SETCOLUMNWIDTH:
       if (wp >= columns.size()) return false;
       columns[wp].width = std::max(0, static_cast<int>(static_cast<std::int16_t>(LOWORD(static_cast<std::uint64_t>(lp)))));
-      Changed();
-      if (header_) InvalidateRect(header_, nullptr, true);
+      SyncColumns();
       return true;
     case LVM_GETITEMCOUNT: return static_cast<LRESULT>(items.size());
     case LVM_SETITEMCOUNT: return true;
@@ -521,7 +543,7 @@ LRESULT Header::Proc(UINT msg, WPARAM wp, LPARAM lp) {
         }
         if (item->mask & HDI_BITMAP) c.headerBitmap = item->hbm;
         if (item->mask & HDI_LPARAM) c.headerParam = item->lParam;
-        owner->Changed();
+        owner->SyncColumns();
         Changed();
       } else {
         if (item->mask & HDI_WIDTH) item->cxy = c.width;
@@ -536,14 +558,14 @@ LRESULT Header::Proc(UINT msg, WPARAM wp, LPARAM lp) {
     case HDM_GETITEMRECT: {
       auto* r = reinterpret_cast<Rect*>(lp);
       if (!owner || !r || wp >= owner->columns.size()) return false;
-      int x = 0;
+      int x = -owner->Left();
       for (std::size_t c = 0; c < wp; ++c) x += owner->columns[c].width;
       *r = Rect{x, 0, x + owner->columns[wp].width, 20};
       return true;
     }
     case WM_LBUTTONDOWN:
       if (owner && !(owner->Style() & LVS_NOSORTHEADER)) {
-        int x = 0;
+        int x = -owner->Left();
         for (std::size_t c = 0; c < owner->columns.size(); ++c) {
           x += owner->columns[c].width;
           if (GET_X_LPARAM(lp) < x) {
@@ -561,7 +583,7 @@ LRESULT Header::Proc(UINT msg, WPARAM wp, LPARAM lp) {
 void Header::Paint(Dc& dc, const Rect& client) {
   FillSolid(dc, client, GetSysColor(COLOR_BTNFACE));
   if (!owner) return;
-  int x = 0;
+  int x = -owner->Left();
   for (const ListViewColumn& c : owner->columns) {
     const Rect r{x, 0, x + c.width, client.bottom};
     DrawEdge3d(dc, r, false);

@@ -120,6 +120,13 @@ class ItemList {
   int FindData(int start, std::uintptr_t data) const;
 };
 
+// The first pixel column shown after a WM_HSCROLL request of `wp`, from
+// `left`, with `page` pixels shown of `extent`; the caller clamps it.
+int ScrolledLeft(WPARAM wp, int left, int page, int extent);
+// Keeps `*left` within the rows' `extent` and, when the bar is `shown`, the
+// window's horizontal bar over that extent.
+void SyncHorizontalScrollBar(HWND hwnd, int* left, int extent, bool shown);
+
 class ListBox final : public Control {
  public:
   ListBox(HWND hwnd, const CREATESTRUCT& cs);
@@ -264,6 +271,12 @@ class ListView final : public Control {
   void UserDoubleClick(int item, int sub);
   void UserColumnClick(int column);
   bool IsChecked(int item) const;
+  // The first pixel column shown: the rows and the header scroll left by it.
+  int Left() const { return left_; }
+  // After a change of the columns or the size: a list painted by the layer
+  // shows the horizontal bar while its columns are wider than its client
+  // area, as a report view does, and keeps the scrolled offset within them.
+  void SyncColumns();
 
   std::vector<ListViewColumn> columns;
   std::vector<ListViewItem> items;
@@ -280,8 +293,10 @@ class ListView final : public Control {
   int NextItem(int start, UINT flags) const;
   HWND header_ = nullptr;
   DWORD exStyle_ = 0;
+  int ColumnsWidth() const;
   int rowHeight_ = 17;
   int top_ = 0;
+  int left_ = 0;
   int selectionMark_ = -1;
   HIMAGELIST images_[3] = {};
   COLORREF background_ = 0xFFFFFFFF;

@@ -15,7 +15,15 @@
 #include "core/os.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "database/drawing/DrDrawing.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/styles/DrDbLinetype.h"
+#include "database/styles/DrDbLinetypeTable.h"
+#include "database/tables/DrDbLayer.h"
+#include "database/tables/DrDbLayerTable.h"
+#include "database/tables/DrTableType.h"
+#include "entities/basic/DrDbLine.h"
 #include "dialogs/DrEngineDialogs.h"
+#include "dialogs/settings/DrDrawingInfoDialog.h"
 #include "dialogs/settings/DrOptionsDialog.h"
 #include "dialogs/tables/DrLayersDialog.h"
 #include "dialogs/tables/DrLinetypesDialog.h"
@@ -109,8 +117,9 @@ TEST(EngineTemplates, ShownUnderQtAndSaved) {
     os::Shutdown();
 }
 
-// The table managers and the options dialog as they run, their grids
-// filled: every heading, cell and label shown whole.
+// The table managers, the options and the drawing's properties as they run
+// on a drawing with data (a layer with its own linetype, a line on it):
+// every heading, cell and label shown whole or within reach of a scroll bar.
 TEST(EngineTemplates, TheManagersShowTheirTextsWhole) {
     ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
     os::script::Reset();
@@ -120,6 +129,16 @@ TEST(EngineTemplates, TheManagersShowTheirTextsWhole) {
     os::HWND owner = os::testing::CreateHostWindow(u"Host", 20, 20, 800, 600);
     DrDrawing drawing;
     drawing.Reset();
+    auto* linetypes = static_cast<DrDbLinetypeTable*>(drawing.GetTable(kTableLinetype));
+    DrDbLinetype* dashed = linetypes->AddLinetype(u"Dashed", u"A,.5,-.25", u"Dashes __ __ __ __");
+    auto* layers = static_cast<DrDbLayerTable*>(drawing.GetTable(kTableLayer));
+    DrDbLayer* walls = layers->AddLayer(u"Walls", 1, dashed, 25);
+    ASSERT_NE(walls, nullptr);
+    auto* line = static_cast<DrDbLine*>(DrDbLine::Create(drawing.GetModelSpace()));
+    line->SetEnd({100.0, 50.0});
+    line->SetLayer(walls);
+    drawing.GetModelSpace()->AddEntity(line);
+    drawing.CountRecordUses();
     DrWindow* window = DrWindow::Create(owner, 0, 0, 0, 400, 300, 0);
     window->SetBlock(drawing.GetModelSpace(), true);
     const std::pair<int, std::function<void()>> runs[] = {
@@ -128,6 +147,7 @@ TEST(EngineTemplates, TheManagersShowTheirTextsWhole) {
         {kTextStylesTemplate, [&] { ::RunTextStylesDialog(window); }},
         {kPointStylesTemplate, [&] { ::RunPointStylesDialog(window); }},
         {kOptionsTemplate, [&] { ::RunOptionsDialog(window); }},
+        {kDrawingInfoTemplate, [&] { ::RunDrawingInfoDialog(window); }},
     };
     for (const auto& [id, run] : runs) {
         os::script::on(id)

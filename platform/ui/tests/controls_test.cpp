@@ -45,6 +45,7 @@ LRESULT ParentProc(HWND h, UINT m, WPARAM w, LPARAM l) {
       const bool listView = std::u16string(cls) == WC_LISTVIEW;  // other controls' NM_CLICK is a bare header
       if (listView && (hdr->code == LVN_ITEMCHANGING || hdr->code == LVN_ITEMCHANGED || hdr->code == NM_CLICK))
         item = reinterpret_cast<const NMLISTVIEW*>(l)->iItem;
+      if (listView && hdr->code == LVN_COLUMNCLICK) item = reinterpret_cast<const NMLISTVIEW*>(l)->iSubItem;
       Events().push_back({m, static_cast<int>(hdr->idFrom), hdr->code, item});
       break;
     }
@@ -790,6 +791,67 @@ TEST_F(Controls, ListViewHeaderItemsKeepTheirFormatAndShowTheirBitmap) {
   SendMessage(header, HDM_SETITEMW, 0, reinterpret_cast<LPARAM>(&item));
   DestroyWindow(list);
   DeleteObject(arrow);
+}
+
+// Columns wider than the list: the horizontal bar appears, and the rows,
+// their hit tests and the header follow it; wide enough, the bar goes.
+TEST_F(Controls, ListViewColumnsPastItsEdgeScrollWithAHorizontalBar) {
+  HWND list = Make(WC_LISTVIEW, LVS_REPORT | LVS_OWNERDRAWFIXED, 111, 300, 100);
+  for (int c = 0; c < 3; ++c) {
+    LVCOLUMN col;
+    col.mask = LVCF_TEXT | LVCF_WIDTH;
+    col.cx = 150;
+    col.pszText = const_cast<char16_t*>(u"Heading");
+    SendMessage(list, LVM_INSERTCOLUMNW, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
+  }
+  LVITEM item;
+  item.mask = LVIF_TEXT;
+  item.iItem = 0;
+  item.pszText = const_cast<char16_t*>(u"row");
+  SendMessage(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
+  HWND header = reinterpret_cast<HWND>(SendMessage(list, LVM_GETHEADER, 0, 0));
+  ASSERT_NE(header, nullptr);
+  ASSERT_TRUE(GetWindowLongPtr(list, GWL_STYLE) & WS_HSCROLL);
+  SCROLLINFO bar;
+  bar.fMask = SIF_ALL;
+  ASSERT_TRUE(GetScrollInfo(list, SB_HORZ, &bar));
+  EXPECT_EQ(bar.nMax, 449);
+  EXPECT_EQ(bar.nPage, 300u);
+
+  // A page to the right shows the last column at the left edge's 150.
+  SendMessage(list, WM_HSCROLL, SB_PAGERIGHT, 0);
+  const auto subItemLeft = [list](int sub) {
+    Rect r;
+    r.top = sub;
+    r.left = LVIR_LABEL;
+    SendMessage(list, LVM_GETSUBITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+    return r.left;
+  };
+  EXPECT_EQ(subItemLeft(2), 150);
+  EXPECT_EQ(subItemLeft(0), -150);
+  GetScrollInfo(list, SB_HORZ, &bar);
+  EXPECT_EQ(bar.nPos, 150);
+  LVHITTESTINFO hit;
+  hit.pt = Point{10, 20 + 5};
+  EXPECT_EQ(SendMessage(list, LVM_SUBITEMHITTEST, 0, reinterpret_cast<LPARAM>(&hit)), 0);
+  EXPECT_EQ(hit.iSubItem, 1);
+  Rect heading;
+  SendMessage(header, HDM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&heading));
+  EXPECT_EQ(heading.left, 150);
+  Events().clear();
+  headless::Click(header, 160, 5);
+  headless::PumpMessages();
+  ASSERT_EQ(Codes(WM_NOTIFY), (std::vector<UINT>{LVN_COLUMNCLICK}));
+  const auto notice = std::find_if(Events().begin(), Events().end(), [](const Event& e) { return e.msg == WM_NOTIFY; });
+  EXPECT_EQ(notice->item, 2) << "the column under the press";
+  // Further right than the columns reach stays at their end.
+  SendMessage(list, WM_HSCROLL, SB_RIGHT, 0);
+  EXPECT_EQ(subItemLeft(2), 150);
+
+  MoveWindow(list, 10, 10, 500, 100, true);
+  EXPECT_FALSE(GetWindowLongPtr(list, GWL_STYLE) & WS_HSCROLL);
+  EXPECT_EQ(subItemLeft(2), 300);
+  DestroyWindow(list);
 }
 
 TEST_F(Controls, TabTrackbarUpDownAndProgress) {
