@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
 #include "database/entity/CDispBuffer.h"
 #include "database/entity/DrDbBlock.h"
@@ -342,15 +343,15 @@ bool DrDbClipRect::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int
 
 bool DrDbClipRect::GetPropRow(int row, DrPropRowDef& def) {
     switch (row) {
-        case 0: def.SetHeading(u"PROP_RECT", 0); return true;
-        case 1: def.Set(kIdIdentifier, 1, u"PROP_RECT_ID", 1); return true;
-        case 2: def.Set(kIdName, 1, u"PROP_RECT_NAME", 0); return true;
-        case 3: def.Set(kIdCx, 1, u"PROP_XCEN", 0); return true;
-        case 4: def.Set(kIdCy, 1, u"PROP_YCEN", 0); return true;
-        case 5: def.Set(kIdWidth, 1, u"PROP_WIDTH", 0); return true;
-        case 6: def.Set(kIdHeight, 1, u"PROP_HEIGHT", 0); return true;
-        case 7: def.Set(kIdAngle, 1, u"PROP_ANGLE", 0); return true;
-        default: return false;
+    case 0: def.SetHeading(LangTable().GetText(u"PROP_RECT"), 0); return true;
+    case 1: def.Set(kIdIdentifier, 1, u"PROP_RECT_ID", 1); return true;
+    case 2: def.Set(kIdName, 1, u"PROP_RECT_NAME", 0); return true;
+    case 3: def.Set(kIdCx, 1, u"PROP_XCEN", 0); return true;
+    case 4: def.Set(kIdCy, 1, u"PROP_YCEN", 0); return true;
+    case 5: def.Set(kIdWidth, 1, u"PROP_WIDTH", 0); return true;
+    case 6: def.Set(kIdHeight, 1, u"PROP_HEIGHT", 0); return true;
+    case 7: def.Set(kIdAngle, 1, u"PROP_ANGLE", 0); return true;
+    default: return false;
     }
 }
 

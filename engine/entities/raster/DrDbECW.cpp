@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
 #include "database/entity/CDispBuffer.h"
 #include "database/entity/DrDbBlock.h"
@@ -299,19 +300,19 @@ const DrPropEntry<DrDbECW> DrDbECW::kProps[] = {
 
 bool DrDbECW::GetPropRow(int row, DrPropRowDef& def) {
     switch (row) {
-        case 0: def.SetHeading(u"PROP_ECW", 0); return true;
-        case 1: def.Set(1, 1, u"PROP_ECW_NAME", 0); return true;
-        case 2: def.Set(kIdPath, 1, u"PROP_ECW_PATH", 0); return true;
-        case 3: def.Set(2, 1, u"PROP_ECW_SIZE", 1); return true;
-        case 4: def.Set(kIdWidth, 1, u"PROP_WIDTH", 1); return true;
-        case 5: def.Set(kIdHeight, 1, u"PROP_HEIGHT", 1); return true;
-        case 6: def.Set(kIdPixelX, 1, u"PROP_ECW_SCALEX", 1); return true;
-        case 7: def.Set(kIdPixelY, 1, u"PROP_ECW_SCALEY", 1); return true;
-        case 8:
-            def.Set(kIdBorder, 8, u"PROP_IMAGE_BORDER", 0);
-            def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
-            return true;
-        default: return false;
+    case 0: def.SetHeading(LangTable().GetText(u"PROP_ECW"), 0); return true;
+    case 1: def.Set(1, 1, u"PROP_ECW_NAME", 0); return true;
+    case 2: def.Set(kIdPath, 1, u"PROP_ECW_PATH", 0); return true;
+    case 3: def.Set(2, 1, u"PROP_ECW_SIZE", 1); return true;
+    case 4: def.Set(kIdWidth, 1, u"PROP_WIDTH", 1); return true;
+    case 5: def.Set(kIdHeight, 1, u"PROP_HEIGHT", 1); return true;
+    case 6: def.Set(kIdPixelX, 1, u"PROP_ECW_SCALEX", 1); return true;
+    case 7: def.Set(kIdPixelY, 1, u"PROP_ECW_SCALEY", 1); return true;
+    case 8:
+        def.Set(kIdBorder, 8, u"PROP_IMAGE_BORDER", 0);
+        def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
+        return true;
+    default: return false;
     }
 }
 

@@ -956,27 +956,7 @@ bool DrDbImageRef::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int
 bool DrDbImageRef::GetPropRow(int row, DrPropRowDef& def) {
     if (m_placed) {
         switch (row) {
-            case 0: def.SetHeading(u"PROP_IMAGE", 0); return true;
-            case 1: def.Set(kIdImage, 1, u"PROP_IMAGE_NAME", 1); return true;
-            case 2: def.Set(kIdPath, 1, u"PROP_IMAGE_PATH", 1); return true;
-            case 3: def.Set(1, 1, u"PROP_IMAGE_SIZE", 1); return true;
-            case 4:
-                def.Set(kIdBorder, 8, u"PROP_IMAGE_BORDER", 0);
-                def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
-                return true;
-            case 5: def.SetHeading(u"PROP_GEOM", 1); return true;
-            case 6: def.Set(kIdCx, 1, u"PROP_XCEN", 0); return true;
-            case 7: def.Set(kIdCy, 1, u"PROP_YCEN", 0); return true;
-            case 8: def.Set(kIdPlacedScale, 1, u"PROP_IMAGE_UNSSCALE", 0); return true;
-            case 9:
-                def.Set(kIdAlignment, 2, u"PROP_IMAGE_UNSALIGN", 0);
-                for (int i = 0; i <= 4; ++i) def.AddItem(i);
-                return true;
-            default: return false;
-        }
-    }
-    switch (row) {
-        case 0: def.SetHeading(u"PROP_IMAGE", 0); return true;
+        case 0: def.SetHeading(LangTable().GetText(u"PROP_IMAGE"), 0); return true;
         case 1: def.Set(kIdImage, 1, u"PROP_IMAGE_NAME", 1); return true;
         case 2: def.Set(kIdPath, 1, u"PROP_IMAGE_PATH", 1); return true;
         case 3: def.Set(1, 1, u"PROP_IMAGE_SIZE", 1); return true;
@@ -984,37 +964,57 @@ bool DrDbImageRef::GetPropRow(int row, DrPropRowDef& def) {
             def.Set(kIdBorder, 8, u"PROP_IMAGE_BORDER", 0);
             def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
             return true;
-        case 5:
-            def.Set(kIdTransparency, 8, u"PROP_IMAGE_TRANSP", 0);
-            def.SetChoiceTexts(u"PROP_IMAGE_TRANSP_0", u"PROP_IMAGE_TRANSP_1", u"PROP_IMAGE_TRANSP_2");
-            return true;
-        case 6: def.Set(kIdTransColor, 1, u"PROP_IMAGE_TRCOLOR", m_transparency == 1 ? 0 : 4); return true;
-        case 7: def.Set(kIdAlpha, 1, u"PROP_IMAGE_TRALPHA", m_transparency == 2 ? 0 : 4); return true;
-        case 8: def.SetHeading(u"PROP_GEOM", 1); return true;
-        case 9: def.Set(kIdCx, 1, u"PROP_XCEN", 0); return true;
-        case 10: def.Set(kIdCy, 1, u"PROP_YCEN", 0); return true;
-        case 11: def.Set(kIdWidth, 1, u"PROP_WIDTH", 0); return true;
-        case 12: def.Set(kIdHeight, 1, u"PROP_HEIGHT", 0); return true;
-        case 13:
-            def.Set(kIdSquarePixel, 8, u"PROP_IMAGE_SQPIX", 0);
-            def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
-            return true;
-        case 14: def.Set(kIdScaleX, 1, m_squarePixel ? u"PROP_IMAGE_SCALE" : u"PROP_IMAGE_SCALEX", 0); return true;
-        case 15: def.Set(kIdScaleY, 1, u"PROP_IMAGE_SCALEY", m_squarePixel ? 4 : 0); return true;
-        case 16: def.Set(kIdAngle, 1, u"PROP_ROTATION", 0); return true;
-        case 17:
-            def.Set(kIdGrey, 8, u"PROP_IMAGE_GREY", 0);
-            def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
-            return true;
-        case 18:
-            def.Set(kIdFlipHor, 8, u"PROP_IMAGE_FLIPHOR", 0);
-            def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
-            return true;
-        case 19:
-            def.Set(kIdFlipVer, 8, u"PROP_IMAGE_FLIPVER", 0);
-            def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
+        case 5: def.SetHeading(LangTable().GetText(u"PROP_GEOM"), 1); return true;
+        case 6: def.Set(kIdCx, 1, u"PROP_XCEN", 0); return true;
+        case 7: def.Set(kIdCy, 1, u"PROP_YCEN", 0); return true;
+        case 8: def.Set(kIdPlacedScale, 1, u"PROP_IMAGE_UNSSCALE", 0); return true;
+        case 9:
+            def.Set(kIdAlignment, 2, u"PROP_IMAGE_UNSALIGN", 0);
+            for (int i = 0; i <= 4; ++i) def.AddItem(i);
             return true;
         default: return false;
+        }
+    }
+    switch (row) {
+    case 0: def.SetHeading(LangTable().GetText(u"PROP_IMAGE"), 0); return true;
+    case 1: def.Set(kIdImage, 1, u"PROP_IMAGE_NAME", 1); return true;
+    case 2: def.Set(kIdPath, 1, u"PROP_IMAGE_PATH", 1); return true;
+    case 3: def.Set(1, 1, u"PROP_IMAGE_SIZE", 1); return true;
+    case 4:
+        def.Set(kIdBorder, 8, u"PROP_IMAGE_BORDER", 0);
+        def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
+        return true;
+    case 5:
+        def.Set(kIdTransparency, 8, u"PROP_IMAGE_TRANSP", 0);
+        def.SetChoiceTexts(u"PROP_IMAGE_TRANSP_0", u"PROP_IMAGE_TRANSP_1", u"PROP_IMAGE_TRANSP_2");
+        return true;
+    case 6: def.Set(kIdTransColor, 1, u"PROP_IMAGE_TRCOLOR", m_transparency == 1 ? 0 : 4); return true;
+    case 7: def.Set(kIdAlpha, 1, u"PROP_IMAGE_TRALPHA", m_transparency == 2 ? 0 : 4); return true;
+    case 8: def.SetHeading(LangTable().GetText(u"PROP_GEOM"), 1); return true;
+    case 9: def.Set(kIdCx, 1, u"PROP_XCEN", 0); return true;
+    case 10: def.Set(kIdCy, 1, u"PROP_YCEN", 0); return true;
+    case 11: def.Set(kIdWidth, 1, u"PROP_WIDTH", 0); return true;
+    case 12: def.Set(kIdHeight, 1, u"PROP_HEIGHT", 0); return true;
+    case 13:
+        def.Set(kIdSquarePixel, 8, u"PROP_IMAGE_SQPIX", 0);
+        def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
+        return true;
+    case 14: def.Set(kIdScaleX, 1, m_squarePixel ? u"PROP_IMAGE_SCALE" : u"PROP_IMAGE_SCALEX", 0); return true;
+    case 15: def.Set(kIdScaleY, 1, u"PROP_IMAGE_SCALEY", m_squarePixel ? 4 : 0); return true;
+    case 16: def.Set(kIdAngle, 1, u"PROP_ROTATION", 0); return true;
+    case 17:
+        def.Set(kIdGrey, 8, u"PROP_IMAGE_GREY", 0);
+        def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
+        return true;
+    case 18:
+        def.Set(kIdFlipHor, 8, u"PROP_IMAGE_FLIPHOR", 0);
+        def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
+        return true;
+    case 19:
+        def.Set(kIdFlipVer, 8, u"PROP_IMAGE_FLIPVER", 0);
+        def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
+        return true;
+    default: return false;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
 #include "database/entity/CDispBuffer.h"
 #include "database/entity/DrDbBlock.h"
@@ -564,7 +565,7 @@ int DrDbMline::GetPropCount() {
 bool DrDbMline::GetPropRow(int row, DrPropRowDef& def) {
     if (GetPropCount() == 0) return false;
     switch (row) {
-    case 0: def.SetHeading(u"PROP_MLINE", 0); return true;
+    case 0: def.SetHeading(LangTable().GetText(u"PROP_MLINE"), 0); return true;
     case 1: {
         def.Set(5351, 2, u"PROP_MLINE_STYLE", 0);
         DrDrawing* drawing = GetDrawing();
@@ -591,7 +592,7 @@ bool DrDbMline::GetPropRow(int row, DrPropRowDef& def) {
         for (int k : {0, 5, 6, 101}) def.AddItem(k);
         return true;
     case 9: def.Set(5354, 1, u"PROP_PLINE_NVERS", 1); return true;
-    case 10: def.SetHeading(u"PROP_PLINE_VER", 0); return true;
+    case 10: def.SetHeading(LangTable().GetText(u"PROP_PLINE_VER"), 0); return true;
     case 11: def.Set(1, 1, u"PROP_PLINE_IVER", 0); return true;
     case 12: def.Set(10001, 1, u"PROP_PLINE_VERX", 0); return true;
     case 13: def.Set(10002, 1, u"PROP_PLINE_VERY", 0); return true;
@@ -614,7 +615,8 @@ bool DrDbMline::GetPropRow(int row, DrPropRowDef& def) {
                                  {10023, u"PROP_PLINE_SEGARCH", 0},  {10024, u"PROP_PLINE_SEGARCLEN", 1},
                                  {10025, u"PROP_PLINE_SEGARCRAD", 1}};
     const Row& r = rows[row - 14];
-    if (r.id == 0) def.SetHeading(r.key, 0);
+    if (r.id == 0)
+        def.SetHeading(LangTable().GetText(r.key), 0);
     else def.Set(r.id, 1, r.key, r.flags);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
 #include "database/entity/CDispBuffer.h"
 #include "database/entity/DrDbBlock.h"
@@ -393,7 +394,7 @@ void DrDbPoint::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
 
 bool DrDbPoint::GetPropRow(int row, DrPropRowDef& def) {
     if (row == 0) {
-        def.SetHeading(u"PROP_PNT", 0);
+        def.SetHeading(LangTable().GetText(u"PROP_PNT"), 0);
         return true;
     }
     if (row == 1) { def.Set(5102, 1, u"PROP_POSX", 0); return true; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/CWvLangTable.h"
 #include "base/CWvList.h"
 #include "base/CWvStream.h"
 #include "database/entity/CDispBuffer.h"
@@ -682,7 +683,7 @@ bool DrDbRect::Offset(double distance, int& count, DrDbEntity*& made) {
 bool DrDbRect::GetPropRow(int row, DrPropRowDef& def) {
     const uint32_t gridFlags = m_grid ? 0 : 1;
     switch (row) {
-    case 0: def.SetHeading(u"PROP_RECT", 12); return true;
+    case 0: def.SetHeading(LangTable().GetText(u"PROP_RECT"), 12); return true;
     case 1: def.Set(5371, 1, u"PROP_XCEN", 0); return true;
     case 2: def.Set(5372, 1, u"PROP_YCEN", 0); return true;
     case 3: def.Set(5374, 1, u"PROP_WIDTH", 0); return true;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
 #include "database/entity/CDispBuffer.h"
 #include "database/entity/DrDbBlock.h"
@@ -453,7 +454,7 @@ void DrDbShape::ResolveRefs(const DrDbEntity*, DrDrawing* target) {
 
 bool DrDbShape::GetPropRow(int row, DrPropRowDef& def) {
     switch (row) {
-    case 0: def.SetHeading(u"PROP_SHAPE", 0); return true;
+    case 0: def.SetHeading(LangTable().GetText(u"PROP_SHAPE"), 0); return true;
     case 1: def.Set(6341, 1, u"PROP_SHAPE_NENTS", 1); return true;
     case 2: def.Set(6342, 1, u"PROP_SHAPE_NPATHS", 1); return true;
     case 3: def.Set(kEntPropXDataText, 1, u"PROP_ENT_XSTR", 1); return true;

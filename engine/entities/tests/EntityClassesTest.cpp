@@ -32,6 +32,7 @@
 #include "entities/refs/DrDbBlockRef.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "entities/raster/RasterCreate.h"
+#include "entities/tests/EachEntityClass.h"
 
 namespace {
 
@@ -153,26 +154,18 @@ TEST_F(EntityClassesTest, EveryBareEntityReadsBackFromItsFile) {
 TEST_F(EntityClassesTest, NoClassWritesAPropertyTextWithoutABuffer) {
     // Every row of every class, and the common rows: a null buffer or one of
     // no room gives false and nothing written.
-    for (int16_t type = 100; type < 1100; ++type) {
-        DrEntityCreator make = FindEntityClass(type);
-        if (!make) continue;
-        DrDrawing d;
-        d.Reset();
-        DrDbBlock* block = type == kEntViewport ? d.GetBlockTable()->AddLayout(u"Sheet") : d.GetModelSpace();
-        ASSERT_NE(block, nullptr);
-        DrDbEntity* e = block->AddEntity(make(block));
-        ASSERT_NE(e, nullptr) << type;
+    ForEachEntityClass([](int16_t type, DrDbEntity& e) {
         std::vector<int> ids = {kEntPropElevation, kEntPropLayer, kEntPropColor};
         DrPropRowDef row;
-        for (int r = 0; r < e->GetPropCount(); ++r)
-            if (e->GetPropRow(r, row) && row.id > 0) ids.push_back(row.id);
+        for (int r = 0; r < e.GetPropCount(); ++r)
+            if (e.GetPropRow(r, row) && row.id > 0) ids.push_back(row.id);
         for (int id : ids) {
             char16_t unused[2] = {u'#', u'#'};
-            EXPECT_FALSE(e->GetPropText(id, nullptr, 64)) << type << " " << id;
-            EXPECT_FALSE(e->GetPropText(id, unused, 0)) << type << " " << id;
+            EXPECT_FALSE(e.GetPropText(id, nullptr, 64)) << type << " " << id;
+            EXPECT_FALSE(e.GetPropText(id, unused, 0)) << type << " " << id;
             EXPECT_EQ(unused[0], u'#') << type << " " << id;
         }
-    }
+    });
 }
 
 TEST_F(EntityClassesTest, StylesInUseAreCounted) {

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QString>
+
 #include <map>
 #include <set>
 #include <string>
 
 #include "base/CWvLangTable.h"
+#include "database/props/DrPropRowDef.h"
 #include "database/undo/DrEvents.h"
+#include "entities/EntityClasses.h"
+#include "entities/tests/EachEntityClass.h"
 #include "environment/DrDefaultStringTable.h"
 #include "environment/DrDefaultStrings.h"
 #include "environment/DrStringResult.h"
@@ -113,6 +118,23 @@ TEST_F(DefaultStrings, EventSeesEveryPairAndFindsItsOwnKey) {
     EXPECT_EQ(g_pairsSeen, 2122);  // the built-in pairs, none added by the host yet
     EXPECT_EQ(g_ownKeyFound, 1);
     EXPECT_EQ(Text(u"HOST_MENU_FILE"), u"&File");
+}
+
+// The property window shows each entity's rows by their labels: every
+// heading and name is a text of the table, never a key left untranslated.
+// PROP_ENT_Z alone has no built-in text: a language table may supply one.
+TEST_F(DefaultStrings, EveryEntityRowShowsATextNotAKey) {
+    RegisterEntityClasses();
+    ForEachEntityClass([](int16_t type, DrDbEntity& e) {
+        DrPropRowDef row;
+        for (int r = 0; r < e.GetPropCount(); ++r) {
+            if (!e.GetPropRow(r, row)) continue;
+            const std::u16string label(row.label);
+            if (label == u"PROP_ENT_Z") continue;
+            EXPECT_NE(label.substr(0, 5), u"PROP_")
+                << "entity type " << type << " row " << r << ": " << QString::fromStdU16String(label).toStdString();
+        }
+    });
 }
 
 }  // namespace
