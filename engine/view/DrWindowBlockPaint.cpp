@@ -14,15 +14,14 @@
 #include "core/os.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/entity/DrDbBlock.h"
+#include "database/entity/DrDbEntity.h"
 #include "database/entity/DrSelSet.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/props/Color.h"
 #include "database/tables/DrDbLayer.h"
 #include "database/undo/DrEvents.h"
-#include "entities/civil/DrDbFace.h"
 #include "gdi/dc.h"
 #include "gdi/recorder.h"
-#include "geometry/CGeLine.h"
 #include "view/CPaintObjects.h"
 #include "view/DrAaRenderer.h"
 #include "view/DrLineBatch.h"
@@ -63,6 +62,13 @@ bool WritesSvgFile(const std::string& name) { return name.size() > 5 && name != 
 
 }  // namespace
 
+DrPaintContext DrWindow::MakePaintContext() {
+    const double s = m_dScaleX;
+    const CGeRect& v = m_rcVisible;
+    return DrPaintContext{
+        m_entityPainter.PaintBuffer(), ViewOptions(), {v.xmin - s, v.ymin - s, v.xmax + s, v.ymax + s}, s};
+}
+
 bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedCount) {
     const DrPaintContext pc = MakePaintContext();
     const double s = pc.pixelSize;
@@ -88,7 +94,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
         batch.Flush();
         if (!m_paint.batchPen.pending) return;
         m_paint.batchPen.pending = false;
-        SetEntityPen(dc, m_paint.batchPen.color, m_paint.batchPen.width, m_paint.batchPen.style);
+        m_entityPainter.SetEntityPen(dc, m_paint.batchPen.color, m_paint.batchPen.width, m_paint.batchPen.style);
     };
     for (DrDbEntity* e = m_view.block ? m_view.block->GetFirstEntity() : nullptr; e; e = e->Next()) {
         if (e->IsErased()) continue;
@@ -120,9 +126,9 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
         auto size = [&] { return line ? std::hypot(w, h) : e->GetSize(); };
         // The size's lower bound settles most entities without the size.
         if (!sized || sizeFloor() / s > 3.0 || size() / s > 3.0) {
-            if (!batch.On() || !BatchPlainLine(pc, *e, outline, batch)) {
+            if (!batch.On() || !m_entityPainter.BatchPlainLine(pc, *e, outline, batch)) {
                 settle();
-                DrawEntity(pc, dc, e, false, nullptr);
+                m_entityPainter.DrawEntity(pc, dc, e, false, nullptr);
             }
         } else {
             const os::Point p = ToPixel((x.xmin + x.xmax) / 2, (x.ymin + x.ymax) / 2);
@@ -221,7 +227,7 @@ void DrWindow::PaintBlock(os::HDC dc) {
                 bool grips = false;
                 if (sel.enableGrips && WindowPainters().selectionGrips) grips = WindowPainters().selectionGrips(*this, dc);
                 if (grips && count == 1 && m_view.block->GetSelSet().GetFirst())
-                    DrawSelectedVertexNumbers(dc, *m_view.block->GetSelSet().GetFirst()->entity);
+                    m_entityPainter.DrawSelectedVertexNumbers(dc, *m_view.block->GetSelSet().GetFirst()->entity);
             }
         } else {
             PaintEntityPass(dc, false, nullptr);
@@ -280,54 +286,6 @@ void DrWindow::PaintBlock(os::HDC dc) {
         if (WritesSvgFile(m_paintOptions.svg.fileName)) doc.Save(m_paint.svgText);
         svg.on = false;
     }
-}
-
-void DrWindow::DrawSelectedVertexNumbers(os::HDC dc, DrDbEntity& e) {
-    const int16_t type = e.GetType();
-    switch (type) {
-    case kEntPolyline: DrawPolylineVertexNumbers(dc, e); return;
-    case kEntMline: DrawMlineVertexNumbers(dc, e); return;
-    case kEntRoadPlan: DrawRPlanVertexNumbers(dc, e); return;
-    case kEntBezier: DrawBezierVertexNumbers(dc, e); return;
-    case kEntLine: case kEntFace3D: break;
-    default: return;
-    }
-    const DrSelSettings& sel = SelSettings();
-    if (!sel.gripNumbers) return;
-    CGePoint points[4];
-    int count = 0;
-    if (type == kEntLine) {
-        CGeLine line;
-        if (!e.GetSegment(line)) return;
-        points[0] = {line.x1, line.y1};
-        points[1] = {line.x2, line.y2};
-        count = 2;
-    } else {
-        const auto& face = static_cast<const DrDbFace&>(e);
-        count = std::min(4, face.GetCornerCount());
-        for (int i = 0; i < count; ++i) points[i] = {face.GetCorner(i).x, face.GetCorner(i).y};
-    }
-    const int s = sel.gripSize + 2;
-    os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, os::COLORREF(sel.gripColorF));
-    os::HPEN oldPen = dc->SelectObject(pen);
-    const os::HFONT oldFont = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
-    const int mode = dc->SetBkMode(os::TRANSPARENT);
-    const os::COLORREF color = dc->SetTextColor(os::COLORREF(sel.gripColorF));
-    const os::UINT align = dc->SetTextAlign(os::TA_BASELINE | os::TA_LEFT);
-    const CGeRect& v = m_rcVisible;
-    for (int i = 0; i < count; ++i) {
-        const CGePoint& p = points[i];
-        if (!(p.x > v.xmin && p.x < v.xmax && p.y > v.ymin && p.y < v.ymax)) continue;
-        const os::Point q = ToPixel(p.x, p.y);
-        const char16_t digit[2] = {char16_t(u'0' + i), 0};
-        dc->TextOut(q.x + s + 2, q.y - s - 2, digit, 1);
-    }
-    dc->SetTextAlign(align);
-    dc->SetTextColor(color);
-    dc->SetBkMode(mode);
-    dc->SelectObject(oldFont);
-    dc->SelectObject(oldPen);
-    os::DeleteObject(pen);
 }
 
 void DrWindow::RenderTo(os::HDC dc, int mode) {

@@ -66,7 +66,7 @@ void DrWindow::DrawViewportEntity(const DrPaintContext& pc, os::HDC dc, DrDbView
             m_paint.viewportClip = clip;
             for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next()) {
                 if (e->IsErased() || e->IsHidden() || !ViewportShowsLayer(viewport, *e)) continue;
-                DrawEntity(pc, dc, e, false, &level);
+                m_entityPainter.DrawEntity(pc, dc, e, false, &level);
             }
             m_paint.viewport = previous;
             m_paint.viewportClip = previousClip;
@@ -74,7 +74,7 @@ void DrWindow::DrawViewportEntity(const DrPaintContext& pc, os::HDC dc, DrDbView
             os::DeleteObject(clip);
         }
     }
-    SelectEntityPen(pc, dc, viewport);
+    m_entityPainter.SelectEntityPen(pc, dc, viewport);
     if (viewport.IsActive()) {
         os::HPEN pen = os::CreatePen(os::PS_DOT, 1, 0);
         os::HPEN old = dc->SelectObject(pen);

@@ -105,6 +105,6 @@ void CBaseCmd::DrawTempEntity(DrWindow& target, os::HDC dc, DrDbEntity* entity) 
     target.ResetPenCache();
     const bool hidden = entity->IsHidden();
     entity->SetFlag(kEntFlagHidden, false);
-    target.DrawEntity(dc, entity, false, nullptr);
+    target.EntityPainter().DrawEntity(dc, entity, false, nullptr);
     entity->SetFlag(kEntFlagHidden, hidden);
 }

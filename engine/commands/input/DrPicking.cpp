@@ -187,7 +187,7 @@ bool DrawEntityChanged(DrWindow& w, os::HDC dc, DrDbEntity& e, const std::functi
     const bool changed = change(e);
     if (changed) {
         e.Regen();
-        w.DrawEntity(dc, &e, true, nullptr);
+        w.EntityPainter().DrawEntity(dc, &e, true, nullptr);
         if (shown) shown(e);
     }
     e.SetGeometry(geometry.data());

@@ -111,10 +111,10 @@ protected:
 
 TEST_F(EntityPaintTest, ABandOnOnePixelFillsAOnePixelTriangle) {
     Paint p(window);
-    CDispBuffer& b = window->PaintBuffer();
+    CDispBuffer& b = window->EntityPainter().PaintBuffer();
     b.Clear();
     Part(b, {{10.2, 90.2}, {10.3, 90.1}}, 23);
-    window->DrawBufferGdi(p.pc, p.canvas.dc, nullptr);
+    window->EntityPainter().DrawBufferGdi(p.pc, p.canvas.dc, nullptr);
     const auto lines = p.calls.Of(os::DcOp::Polyline);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(lines[0]->inPath);
@@ -128,12 +128,12 @@ TEST_F(EntityPaintTest, FilledPathsOutlineWithThePatternOrOnlyWhenAsked) {
     // A square with a square hole, kinds first/last; the outline bit decides
     // the plain outlines, a pattern outlines every contour.
     auto fill = [&](uint8_t lastKind, DrDbLinetype* lt, os::DcRecording& calls, os::HDC dc) {
-        CDispBuffer& b = window->PaintBuffer();
+        CDispBuffer& b = window->EntityPainter().PaintBuffer();
         b.Clear();
         Part(b, {{10, 10}, {90, 10}, {90, 90}, {10, 90}}, 0x3);
         Part(b, {{30, 30}, {60, 30}, {60, 60}, {30, 60}}, lastKind);
         calls.Clear();
-        window->DrawBufferGdi(window->MakePaintContext(), dc, lt);
+        window->EntityPainter().DrawBufferGdi(window->MakePaintContext(), dc, lt);
     };
     Paint p(window);
     // Polylines drawn outside the path that reach another pixel.
@@ -167,18 +167,18 @@ TEST_F(EntityPaintTest, AlphaFillsBlendOnlyWithTransparencyOn) {
     Paint p(window);
     window->Paint().fillKeyAlpha = 128;
     window->Paint().fillKeyColor = 0x0000FF;
-    CDispBuffer& b = window->PaintBuffer();
+    CDispBuffer& b = window->EntityPainter().PaintBuffer();
     b.Clear();
     Part(b, {{10, 10}, {50, 10}, {50, 50}}, 0x7);
     window->PaintOptions().rasterImageDib = false;
-    window->DrawBufferGdi(p.pc, p.canvas.dc, nullptr);
+    window->EntityPainter().DrawBufferGdi(p.pc, p.canvas.dc, nullptr);
     EXPECT_EQ(p.calls.Of(os::DcOp::FillPath).size(), 1u);
     EXPECT_EQ(p.calls.Of(os::DcOp::AlphaBlend).size(), 0u);
 
     p.calls.Clear();
     window->PaintOptions().rasterImageDib = true;
     ASSERT_TRUE(window->CreateRasterDC(p.canvas.dc));
-    window->DrawBufferGdi(p.pc, p.canvas.dc, nullptr);
+    window->EntityPainter().DrawBufferGdi(p.pc, p.canvas.dc, nullptr);
     window->FreeRasterDC();
     EXPECT_EQ(p.calls.Of(os::DcOp::FillPath).size(), 0u);
     EXPECT_EQ(p.calls.Of(os::DcOp::AlphaBlend).size(), 1u);
@@ -186,14 +186,14 @@ TEST_F(EntityPaintTest, AlphaFillsBlendOnlyWithTransparencyOn) {
 
 TEST_F(EntityPaintTest, SubBuffersInUseArePaintedInsteadOfTheMainList) {
     Paint p(window);
-    CDispBuffer& b = window->PaintBuffer();
+    CDispBuffer& b = window->EntityPainter().PaintBuffer();
     b.Clear();
     Part(b, {{1, 1}, {100, 1}}, 0);
     Part(b.SubBuffer(0), {{1, 10}, {100, 10}}, 0);
     Part(b.SubBuffer(1), {{1, 20}, {100, 20}}, 0);
     Part(b.SubBuffer(2), {{1, 30}, {100, 30}}, 0);
     b.m_subBuffersUsed = 2;
-    window->DrawBufferGdi(p.pc, p.canvas.dc, nullptr);
+    window->EntityPainter().DrawBufferGdi(p.pc, p.canvas.dc, nullptr);
     const auto lines = p.calls.Of(os::DcOp::Polyline);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]->points[0].y, 90);
@@ -205,12 +205,12 @@ TEST_F(EntityPaintTest, GdiKeeps64000PixelsOfAPart) {
     window->SetView({0, 0, 2000000, 1000000}, true);
     CCoordSpaceTestAccess::SetScale(*window, 1.0 / 128);  // every unit step is a new pixel
     CCoordSpaceTestAccess::SetCorner(*window, 0, 100);
-    CDispBuffer& b = window->PaintBuffer();
+    CDispBuffer& b = window->EntityPainter().PaintBuffer();
     b.Clear();
     std::vector<CGePoint> pts;
     for (int i = 0; i < 63000; ++i) pts.push_back({i / 64.0, 50});
     b.AddPoints(pts.data(), pts.size(), 0);
-    window->DrawBufferGdi(p.pc, p.canvas.dc, nullptr);
+    window->EntityPainter().DrawBufferGdi(p.pc, p.canvas.dc, nullptr);
     const auto lines = p.calls.Of(os::DcOp::Polyline);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]->points.size(), 63000u);
@@ -238,7 +238,7 @@ TEST_F(EntityPaintTest, LineWeightsBecomePixelWidthsByTheWidthMode) {
         window->PaintOptions().penWidthUnit = 0.2;
         CCoordSpaceTestAccess::SetScaleX(*window, c.scale);
         line->SetWidthRaw(c.weight);
-        window->SelectEntityPen(p.pc, p.canvas.dc, *line);
+        window->EntityPainter().SelectEntityPen(p.pc, p.canvas.dc, *line);
         EXPECT_EQ(CachedPen().lopnWidth.x, c.pixels) << c.weight << " mode " << c.mode;
         EXPECT_EQ(CachedPen().lopnColor, 0x123456u);
     }
@@ -251,17 +251,17 @@ TEST_F(EntityPaintTest, ASelectedPenIsDottedWithGapsOfThePaperOrTheBackground) {
     window->PaintOptions().backgroundColor = 0x111111;
     p.pc.highlight = true;
     window->Paint().paperDrawn = true;
-    window->SelectEntityPen(p.pc, p.canvas.dc, *line);
+    window->EntityPainter().SelectEntityPen(p.pc, p.canvas.dc, *line);
     EXPECT_EQ(CachedPen().lopnStyle, os::UINT(os::PS_DOT));
     EXPECT_EQ(p.canvas.dc->GetBkColor(), 0xABCDEFu);
     window->Paint().paperDrawn = false;
     window->ResetPenCache();
-    window->SelectEntityPen(p.pc, p.canvas.dc, *line);
+    window->EntityPainter().SelectEntityPen(p.pc, p.canvas.dc, *line);
     EXPECT_EQ(p.canvas.dc->GetBkColor(), 0x111111u);
     // While dragging copies the pen is solid.
     p.pc.dragPreview = true;
     window->ResetPenCache();
-    window->SelectEntityPen(p.pc, p.canvas.dc, *line);
+    window->EntityPainter().SelectEntityPen(p.pc, p.canvas.dc, *line);
     EXPECT_EQ(CachedPen().lopnStyle, os::UINT(os::PS_SOLID));
 }
 
@@ -271,11 +271,12 @@ TEST_F(EntityPaintTest, TheColourRuleResolvesLayersBlocksAndSpecialValues) {
     ASSERT_NE(layer, nullptr);
     window->Paint().byBlockColor = 0x0000FF;
     layer->SetColor(0x00AA00);
-    EXPECT_EQ(window->ResolveEntityColor(kColorByLayer, *line, false), 0x00AA00u);
-    EXPECT_EQ(window->ResolveEntityColor(kColorByBlock, *line, false), 0x0000FFu);
-    EXPECT_EQ(window->ResolveEntityColor(kColorForeground, *line, false), 0x00FF00u);
-    EXPECT_EQ(window->ResolveEntityColor(kColorBackground, *line, false), 0xFFFFFFu);
-    EXPECT_EQ(window->ResolveEntityColor(int32_t(0x80000000u | 1), *line, false), os::COLORREF(GetPaletteEntry(1)));
+    EXPECT_EQ(window->EntityPainter().ResolveEntityColor(kColorByLayer, *line, false), 0x00AA00u);
+    EXPECT_EQ(window->EntityPainter().ResolveEntityColor(kColorByBlock, *line, false), 0x0000FFu);
+    EXPECT_EQ(window->EntityPainter().ResolveEntityColor(kColorForeground, *line, false), 0x00FF00u);
+    EXPECT_EQ(window->EntityPainter().ResolveEntityColor(kColorBackground, *line, false), 0xFFFFFFu);
+    EXPECT_EQ(window->EntityPainter().ResolveEntityColor(int32_t(0x80000000u | 1), *line, false),
+              os::COLORREF(GetPaletteEntry(1)));
     // A viewport's layer state overrides the layer; a state coloured by
     // block makes the entities white.
     DrDbBlock layout(&drawing, kBlockLayout);
@@ -284,9 +285,9 @@ TEST_F(EntityPaintTest, TheColourRuleResolvesLayersBlocksAndSpecialValues) {
     ASSERT_NE(state, nullptr);
     window->Paint().viewport = viewport;
     state->SetColor(0x000077);
-    EXPECT_EQ(window->ResolveEntityColor(kColorByLayer, *line, false), 0x000077u);
+    EXPECT_EQ(window->EntityPainter().ResolveEntityColor(kColorByLayer, *line, false), 0x000077u);
     state->SetColor(kColorByBlock);
-    EXPECT_EQ(window->ResolveEntityColor(kColorByLayer, *line, false), 0xFFFFFFu);
+    EXPECT_EQ(window->EntityPainter().ResolveEntityColor(kColorByLayer, *line, false), 0xFFFFFFu);
     window->Paint().viewport = nullptr;
 }
 
@@ -302,11 +303,11 @@ TEST_F(EntityPaintTest, ABackgroundFillTakesThePaperInALayoutAndIsWhiteForPoints
         os::GetObject(window->Paint().fillBrush, sizeof lb, &lb);
         return lb.lbColor;
     };
-    window->SelectEntityFill(p.canvas.dc, *line);
+    window->EntityPainter().SelectEntityFill(p.canvas.dc, *line);
     EXPECT_EQ(brushColor(), 0x222222u);
     DrDbBlock layout(&drawing, kBlockLayout);
     window->View().block = &layout;
-    window->SelectEntityFill(p.canvas.dc, *line);
+    window->EntityPainter().SelectEntityFill(p.canvas.dc, *line);
     EXPECT_EQ(brushColor(), 0x00EEEEu);
     window->View().block = model;
     // A point's background fill goes through the colour rule: white.
@@ -314,15 +315,15 @@ TEST_F(EntityPaintTest, ABackgroundFillTakesThePaperInALayoutAndIsWhiteForPoints
     ASSERT_NE(point, nullptr);
     point->SetFlag(kEntFlagFilled, true);
     point->SetFillColor(kColorBackground);
-    window->SelectEntityFill(p.canvas.dc, *point);
+    window->EntityPainter().SelectEntityFill(p.canvas.dc, *point);
     EXPECT_EQ(brushColor(), 0xFFFFFFu);
     // Only a changed alpha makes a new brush of the same colour.
-    window->SelectEntityFill(p.canvas.dc, *line);
+    window->EntityPainter().SelectEntityFill(p.canvas.dc, *line);
     const os::HBRUSH before = window->Paint().fillBrush;
-    window->SelectEntityFill(p.canvas.dc, *line);
+    window->EntityPainter().SelectEntityFill(p.canvas.dc, *line);
     EXPECT_EQ(window->Paint().fillBrush, before);
     line->SetFillAlpha(100);
-    window->SelectEntityFill(p.canvas.dc, *line);
+    window->EntityPainter().SelectEntityFill(p.canvas.dc, *line);
     EXPECT_NE(window->Paint().fillBrush, before);
 }
 
@@ -333,9 +334,9 @@ TEST_F(EntityPaintTest, EntitiesOfOneLookShareOnePen) {
         lines.push_back(AddLine(model, {1.0 + i, 1}, {1.0 + i, 50}));
         lines.back()->SetColor(0x445566);
     }
-    window->DrawEntity(p.canvas.dc, lines[0], false, nullptr);
+    window->EntityPainter().DrawEntity(p.canvas.dc, lines[0], false, nullptr);
     const os::HPEN pen = window->Paint().cachePen;
-    for (DrDbLine* l : lines) window->DrawEntity(p.canvas.dc, l, false, nullptr);
+    for (DrDbLine* l : lines) window->EntityPainter().DrawEntity(p.canvas.dc, l, false, nullptr);
     EXPECT_EQ(window->Paint().cachePen, pen);
     EXPECT_EQ(p.calls.Of(os::DcOp::Polyline).size(), 51u);
 }
@@ -354,7 +355,7 @@ TEST_F(EntityPaintTest, FillingLinesKeepTheBorderGapFromTheOutline) {
     filling->SetLine(10.0, 0.0, 5.0, 3.0, 0.0);
     outline->SetFilling(filling);
     Paint p(window);
-    window->DrawEntity(p.canvas.dc, outline, false, nullptr);
+    window->EntityPainter().DrawEntity(p.canvas.dc, outline, false, nullptr);
     // Rows at y 45, 55 and 65 (pixel rows 55, 45, 35), each from x 35 to 65.
     auto lit = [&](int x, int y) { return p.canvas.dc->GetPixel(x, y) == os::COLORREF(0xFFFFFF); };
     for (int row : {55, 45, 35}) {
@@ -377,7 +378,7 @@ TEST_F(EntityPaintTest, VertexNumbersAreThinnedAndTheCurrentVertexBoxed) {
     ASSERT_NE(pl, nullptr);
     Paint p(window);
     SelSettings().gripSize = 0;
-    window->DrawPolylineVertexNumbers(p.canvas.dc, *pl);
+    window->EntityPainter().DrawPolylineVertexNumbers(p.canvas.dc, *pl);
     const auto texts = p.calls.Of(os::DcOp::TextOut);
     ASSERT_GE(texts.size(), 3u);
     EXPECT_EQ(texts[0]->text, u"0");
@@ -393,7 +394,7 @@ TEST_F(EntityPaintTest, VertexNumbersAreThinnedAndTheCurrentVertexBoxed) {
         p.calls.Clear();
         SelSettings().gripSize = c.grip;
         pl->SetCurrentVertex(pl->GetVertex(3));
-        window->DrawPolylineVertexNumbers(p.canvas.dc, *pl);
+        window->EntityPainter().DrawPolylineVertexNumbers(p.canvas.dc, *pl);
         const auto marks = p.calls.Of(os::DcOp::Polyline);
         ASSERT_FALSE(marks.empty());
         EXPECT_EQ(marks[0]->points.size(), c.points);
@@ -413,7 +414,7 @@ TEST_F(EntityPaintTest, AHostImageRaisesItsEventThenTheBorder) {
     ref->SetBorder(true);
     ref->Regen();
     Paint p(window);
-    window->DrawEntity(p.canvas.dc, ref, false, nullptr);
+    window->EntityPainter().DrawEntity(p.canvas.dc, ref, false, nullptr);
     ASSERT_EQ(Count(kEventHostImage), 1);
     EXPECT_EQ(Log()[0].data.ints[6], 7);
     EXPECT_EQ(Log()[0].data.entity, ref);
@@ -464,9 +465,9 @@ TEST_F(EntityPaintTest, HiddenEntitiesDrawOnlyAsPreviews) {
     DrDbLine* line = AddLine(model, {1, 1}, {50, 50});
     line->SetHidden(true);
     Paint p(window);
-    window->DrawEntity(p.canvas.dc, line, false, nullptr);
+    window->EntityPainter().DrawEntity(p.canvas.dc, line, false, nullptr);
     EXPECT_TRUE(p.calls.Of(os::DcOp::Polyline).empty());
-    window->DrawEntity(p.canvas.dc, line, true, nullptr);
+    window->EntityPainter().DrawEntity(p.canvas.dc, line, true, nullptr);
     EXPECT_EQ(p.calls.Of(os::DcOp::Polyline).size(), 1u);
 }
 
@@ -475,12 +476,12 @@ TEST_F(EntityPaintTest, AConstructionLineIsDashDottedAndDottedWhenSelected) {
     x->SetBasePoint({100, 50});
     x->Regen();
     Paint p(window);
-    window->DrawEntity(p.canvas.dc, x, false, nullptr);
+    window->EntityPainter().DrawEntity(p.canvas.dc, x, false, nullptr);
     ASSERT_EQ(p.calls.Of(os::DcOp::Polyline).size(), 1u);
     EXPECT_EQ(p.calls.Of(os::DcOp::Polyline)[0]->pen.lopnStyle, os::UINT(os::PS_DASHDOT));
     p.calls.Clear();
     x->SetFlag(kEntFlagSelected, true);
-    window->DrawEntity(p.canvas.dc, x, false, nullptr);
+    window->EntityPainter().DrawEntity(p.canvas.dc, x, false, nullptr);
     EXPECT_EQ(p.calls.Of(os::DcOp::Polyline)[0]->pen.lopnStyle, os::UINT(os::PS_DOT));
 }
 
@@ -494,7 +495,7 @@ TEST_F(EntityPaintTest, AnArrayReferenceDrawsEveryCellAndANestedOneOnce) {
     ref->SetArrayColStep(20);
     ref->Regen();
     Paint p(window);
-    window->DrawEntity(p.canvas.dc, ref, false, nullptr);
+    window->EntityPainter().DrawEntity(p.canvas.dc, ref, false, nullptr);
     EXPECT_EQ(p.calls.Of(os::DcOp::Polyline).size(), 6u);
 
     DrDbBlock* outer = drawing.GetBlockTable()->AddBlock(u"OUTER", nullptr);
@@ -504,7 +505,7 @@ TEST_F(EntityPaintTest, AnArrayReferenceDrawsEveryCellAndANestedOneOnce) {
     DrDbBlockRef* top = AddBlockRef(model, outer, {50, 50}, 1, 1, 0);
     top->Regen();
     p.calls.Clear();
-    window->DrawEntity(p.canvas.dc, top, false, nullptr);
+    window->EntityPainter().DrawEntity(p.canvas.dc, top, false, nullptr);
     EXPECT_EQ(p.calls.Of(os::DcOp::Polyline).size(), 1u);
 }
 
@@ -517,9 +518,9 @@ TEST_F(EntityPaintTest, ByBlockColoursServeOnlyTheReferenceThatSetThem) {
     DrDbLine* later = AddLine(model, {60, 60}, {90, 60});
     later->SetColor(kColorByBlock);
     Paint p(window);
-    window->DrawEntity(p.canvas.dc, later, false, nullptr);
-    window->DrawEntity(p.canvas.dc, ref, false, nullptr);
-    window->DrawEntity(p.canvas.dc, later, false, nullptr);
+    window->EntityPainter().DrawEntity(p.canvas.dc, later, false, nullptr);
+    window->EntityPainter().DrawEntity(p.canvas.dc, ref, false, nullptr);
+    window->EntityPainter().DrawEntity(p.canvas.dc, later, false, nullptr);
     const auto lines = p.calls.Of(os::DcOp::Polyline);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0]->pen.lopnColor, 0x00FF00u);
@@ -531,7 +532,7 @@ TEST_F(EntityPaintTest, AMissingExternalReferenceShowsItsMarker) {
     DrDbXref* x = AddXref(model, u"/nonexistent/missing.drw", {100, 50}, 1, 1, 0);
     ASSERT_NE(x, nullptr);
     Paint p(window);
-    window->DrawEntity(p.canvas.dc, x, false, nullptr);
+    window->EntityPainter().DrawEntity(p.canvas.dc, x, false, nullptr);
     const auto texts = p.calls.Of(os::DcOp::TextOut);
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->text, u"XREF");
@@ -546,8 +547,8 @@ TEST_F(EntityPaintTest, PixelTextsUseTheGuiFontUpToFivePixels) {
     DrDbText* big = AddText2(model, u"cd", {20, 60}, 0, -12, 1, 0, 0);
     ASSERT_TRUE(small && big);
     Paint p(window);
-    window->DrawEntity(p.canvas.dc, small, false, nullptr);
-    window->DrawEntity(p.canvas.dc, big, false, nullptr);
+    window->EntityPainter().DrawEntity(p.canvas.dc, small, false, nullptr);
+    window->EntityPainter().DrawEntity(p.canvas.dc, big, false, nullptr);
     const auto texts = p.calls.Of(os::DcOp::TextOut);
     ASSERT_EQ(texts.size(), 2u);
     os::LOGFONT gui;
@@ -568,7 +569,7 @@ TEST_F(EntityPaintTest, WindowTextFontsTakeTheStyleMetricsAndDefaults) {
     ASSERT_TRUE(sized && pixels && plain);
     for (DrDbTextWin* t : {sized, pixels, plain}) t->SetTextStyle(style);
     Paint p(window);
-    for (DrDbTextWin* t : {sized, pixels, plain}) window->DrawEntity(p.canvas.dc, t, false, nullptr);
+    for (DrDbTextWin* t : {sized, pixels, plain}) window->EntityPainter().DrawEntity(p.canvas.dc, t, false, nullptr);
     const auto texts = p.calls.Of(os::DcOp::TextOut);
     ASSERT_EQ(texts.size(), 3u);
     EXPECT_EQ(texts[0]->font.lfHeight, 14);  // 10 / 0.7
@@ -603,7 +604,7 @@ TEST_F(EntityPaintTest, MultilineColourCodesPickTheCharacterPens) {
     text->SetColor(0x123456);
     text->Regen();
     Paint p(window);
-    window->DrawEntity(p.canvas.dc, text, false, nullptr);
+    window->EntityPainter().DrawEntity(p.canvas.dc, text, false, nullptr);
     // The pen colour of each character's first polyline, in order.
     std::vector<os::COLORREF> colours;
     for (const os::DcCall* c : p.calls.Of(os::DcOp::Polyline))
@@ -619,12 +620,12 @@ TEST_F(EntityPaintTest, RectangleGridNodesInsideTheViewGetDotsWithCircles) {
     rect->SetCellsAcross(2);
     rect->SetCellsUp(2);
     Paint p(window);
-    window->DrawEntity(p.canvas.dc, rect, false, nullptr);
+    window->EntityPainter().DrawEntity(p.canvas.dc, rect, false, nullptr);
     EXPECT_TRUE(p.calls.Of(os::DcOp::Arc).empty());
 
     rect->SetGridShown(true);
     p.calls.Clear();
-    window->DrawEntity(p.canvas.dc, rect, false, nullptr);
+    window->EntityPainter().DrawEntity(p.canvas.dc, rect, false, nullptr);
     // Nodes at x 0, 50, 100 and y 20, 50, 80: those on the view's left edge
     // are not strictly inside it.
     const auto circles = p.calls.Of(os::DcOp::Arc);

@@ -59,7 +59,7 @@ TEST_F(GripPainterTest, TheOnePixelCrossMarkByOutput) {
     os::testing::Canvas canvas(200, 100);
     os::DcRecording rec;
     canvas.dc->SetRecorder(&rec);
-    window->DrawOutlineCrossMark(canvas.dc, {40, 30});
+    window->EntityPainter().DrawOutlineCrossMark(canvas.dc, {40, 30});
     canvas.dc->SetRecorder(nullptr);
     const auto lines = rec.Of(os::DcOp::Polyline);
     ASSERT_EQ(lines.size(), 2u);
@@ -70,7 +70,7 @@ TEST_F(GripPainterTest, TheOnePixelCrossMarkByOutput) {
     window->PaintOptions().renderMode = 100;
     os::DcRecording none;
     canvas.dc->SetRecorder(&none);
-    window->DrawOutlineCrossMark(canvas.dc, {40, 30});
+    window->EntityPainter().DrawOutlineCrossMark(canvas.dc, {40, 30});
     canvas.dc->SetRecorder(nullptr);
     EXPECT_TRUE(none.Of(os::DcOp::Polyline).empty());
 
@@ -78,7 +78,7 @@ TEST_F(GripPainterTest, TheOnePixelCrossMarkByOutput) {
     window->PaintOptions().renderMode = 10;
     SvgState().on = true;
     SvgState().yReference = 100;
-    window->DrawOutlineCrossMark(canvas.dc, {40, 30});
+    window->EntityPainter().DrawOutlineCrossMark(canvas.dc, {40, 30});
     const std::string& body = simple_svg::EngineDocument().body;
     EXPECT_NE(body.find("points=\"38,70 43,70 \" fill=\"none\" stroke-width=\"0.5\" stroke=\"rgb(0,0,255)\""),
               std::string::npos)

@@ -1,4 +1,4 @@
-// DrWindow: painting the painters' display buffer in each output form (GDI,
+// DrEntityPainter: painting the painters' display buffer in each output form (GDI,
 // anti-aliased, SVG, outlines, the selection fill, filling lines), polyline
 // item lists, and the window's polyline and path outputs.
 #include <algorithm>
@@ -18,6 +18,7 @@
 #include "view/DrAaRenderer.h"
 #include "view/DrPaintContext.h"
 #include "view/DrSvgOutput.h"
+#include "view/DrEntityPainter.h"
 #include "view/DrWindow.h"
 #include "view/PixelRun.h"
 
@@ -100,23 +101,23 @@ void Dot(os::HDC dc, os::Point p) {
 
 // ---- Outputs ----
 
-void DrWindow::AaPolyline(os::HDC dc, const os::Point* points, int count) {
+void DrEntityPainter::AaPolyline(os::HDC dc, const os::Point* points, int count) {
     if (count < 2) return;
     if (SvgState().on) {
-        SvgAddPolyline(points, count, os::COLORREF(m_paint.penKeyColor & 0xFFFFFF), m_paint.penKeyWidth);
+        SvgAddPolyline(points, count, os::COLORREF(m_w.m_paint.penKeyColor & 0xFFFFFF), m_w.m_paint.penKeyWidth);
         return;
     }
-    if (m_paintOptions.renderMode == 0) {
+    if (m_w.m_paintOptions.renderMode == 0) {
         dc->Polyline(points, count);
         return;
     }
-    if (m_paintOptions.renderMode != 10) return;
+    if (m_w.m_paintOptions.renderMode != 10) return;
     // Strokes run through the pixel centres.
     DrAaRenderer& r = DrAaRenderer::Engine();
     r.ResetPath();
     r.MoveTo(points[0].x + 0.5, points[0].y + 0.5);
     for (int i = 1; i < count; ++i) r.LineTo(points[i].x + 0.5, points[i].y + 0.5);
-    if (m_paintOptions.renderOption) {
+    if (m_w.m_paintOptions.renderOption) {
         // The rendering option's outline form: one red pixel over a green
         // fill. (No sample text is drawn with it.)
         r.FillColor(os::RGB(0, 255, 0));
@@ -125,20 +126,20 @@ void DrWindow::AaPolyline(os::HDC dc, const os::Point* points, int count) {
         r.DrawPath(DrAaRenderer::kFillAndStroke);
         return;
     }
-    const int width = m_paint.penKeyWidth > 0 && m_paint.penKeyWidth < 1000000 ? m_paint.penKeyWidth : 1;
-    r.LineColor(os::COLORREF(m_paint.penKeyColor & 0xFFFFFF));
+    const int width = m_w.m_paint.penKeyWidth > 0 && m_w.m_paint.penKeyWidth < 1000000 ? m_w.m_paint.penKeyWidth : 1;
+    r.LineColor(os::COLORREF(m_w.m_paint.penKeyColor & 0xFFFFFF));
     r.LineWidth(width);
     r.DrawPath(DrAaRenderer::kStrokeOnly);
 }
 
-void DrWindow::AaFillContours(os::HDC dc, const os::Point* points, const int* contours, int contourCount,
+void DrEntityPainter::AaFillContours(os::HDC dc, const os::Point* points, const int* contours, int contourCount,
                               os::COLORREF fill) {
     if (contourCount <= 0) return;
     if (SvgState().on) {
-        SvgAddMultiPath(points, contours, contourCount, os::COLORREF(m_paint.penKeyColor & 0xFFFFFF), fill);
+        SvgAddMultiPath(points, contours, contourCount, os::COLORREF(m_w.m_paint.penKeyColor & 0xFFFFFF), fill);
         return;
     }
-    if (m_paintOptions.renderMode == 10) {
+    if (m_w.m_paintOptions.renderMode == 10) {
         int k = 0;
         for (int c = 0; c < contourCount; ++c) {
             AaAddPath(points + k, contours[c], true, c == 0 ? 0 : 10);
@@ -147,7 +148,7 @@ void DrWindow::AaFillContours(os::HDC dc, const os::Point* points, const int* co
         AaDrawPath(2, fill, fill, 1.0);
         return;
     }
-    if (m_paintOptions.renderMode != 0) return;
+    if (m_w.m_paintOptions.renderMode != 0) return;
     const int mode = dc->SetPolyFillMode(os::ALTERNATE);
     dc->BeginPath();
     int k = 0;
@@ -162,10 +163,10 @@ void DrWindow::AaFillContours(os::HDC dc, const os::Point* points, const int* co
 
 // ---- The buffer in each form ----
 
-void DrWindow::DrawBuffer(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
-    if (m_paintOptions.renderMode == 0)
+void DrEntityPainter::DrawBuffer(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
+    if (m_w.m_paintOptions.renderMode == 0)
         DrawBufferGdi(pc, dc, linetype);
-    else if (m_paintOptions.renderMode == 10) {
+    else if (m_w.m_paintOptions.renderMode == 10) {
         if (SvgState().on)
             DrawBufferSvg(pc, dc, linetype);
         else
@@ -173,10 +174,10 @@ void DrWindow::DrawBuffer(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* li
     }
 }
 
-void DrWindow::DrawBufferGdi(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
+void DrEntityPainter::DrawBufferGdi(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
     CDispBuffer& buffer = pc.buffer;
     const double ltScale = pc.linetypeScale;
-    const bool transparency = m_paintOptions.rasterImageDib;
+    const bool transparency = m_w.m_paintOptions.rasterImageDib;
     ForEachList(buffer, [&](CDispPartBuffer& list) {
         DrLtPattern* pattern = PatternOf(linetype, list);
         ContourStore& contours = Contours();
@@ -190,7 +191,7 @@ void DrWindow::DrawBufferGdi(const DrPaintContext& pc, os::HDC dc, DrDbLinetype*
             p += n;
             if (n == 0) continue;
             if (n == 1 && !inPath && !(kind & kDispPartGroupFirst)) {
-                Dot(dc, ToPixel(pts[0].x, pts[0].y));
+                Dot(dc, m_w.ToPixel(pts[0].x, pts[0].y));
                 continue;
             }
             if (kind & kDispPartGroupFirst) {
@@ -199,10 +200,10 @@ void DrWindow::DrawBufferGdi(const DrPaintContext& pc, os::HDC dc, DrDbLinetype*
                 contours.Clear();
             }
             if (!inPath && pattern) {
-                DrawPatternPolyline(dc, *pattern, ltScale, pts, n, (kind & kDispPartClosed) != 0);
+                m_w.DrawPatternPolyline(dc, *pattern, ltScale, pts, n, (kind & kDispPartClosed) != 0);
                 continue;
             }
-            int count = CollectPixels(*this, pts, n, kPointBufferSize, false);
+            int count = CollectPixels(m_w, pts, n, CCoordSpace::kPointBufferSize, false);
             os::Point* px = SharedPointBuffer();
             if (inPath) {
                 if (count < 2) {
@@ -228,12 +229,12 @@ void DrWindow::DrawBufferGdi(const DrPaintContext& pc, os::HDC dc, DrDbLinetype*
                 dc->EndPath();
                 inPath = false;
                 if (kind & kDispPartSolid) {
-                    os::HBRUSH old = m_paint.cachePenBrush ? dc->SelectObject(m_paint.cachePenBrush) : nullptr;
+                    os::HBRUSH old = m_w.m_paint.cachePenBrush ? dc->SelectObject(m_w.m_paint.cachePenBrush) : nullptr;
                     dc->FillPath();
                     if (old) dc->SelectObject(old);
-                } else if (m_paint.fillKeyAlpha < 255 && transparency) {
-                    FillPathAlpha(dc, m_paint.viewportClip, os::COLORREF(m_paint.fillKeyColor & 0xFFFFFF),
-                                  m_paint.fillKeyAlpha, false);
+                } else if (m_w.m_paint.fillKeyAlpha < 255 && transparency) {
+                    m_w.FillPathAlpha(dc, m_w.m_paint.viewportClip, os::COLORREF(m_w.m_paint.fillKeyColor & 0xFFFFFF),
+                                  m_w.m_paint.fillKeyAlpha, false);
                 } else {
                     dc->FillPath();
                 }
@@ -250,18 +251,18 @@ void DrWindow::DrawBufferGdi(const DrPaintContext& pc, os::HDC dc, DrDbLinetype*
         }
         if (inPath) dc->AbortPath();
         dc->SetPolyFillMode(polyMode);
-        if (patternOutlines) DrawPathPatterns(*this, dc, list, *pattern, ltScale);
+        if (patternOutlines) DrawPathPatterns(m_w, dc, list, *pattern, ltScale);
     });
 }
 
-void DrWindow::DrawBufferAA(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
+void DrEntityPainter::DrawBufferAA(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
     CDispBuffer& buffer = pc.buffer;
     const double ltScale = pc.linetypeScale;
-    const bool transparency = m_paintOptions.rasterImageDib;
-    const os::COLORREF pen = os::COLORREF(m_paint.penKeyColor & 0xFFFFFF);
-    const os::COLORREF fill = os::COLORREF(m_paint.fillKeyColor & 0xFFFFFF);
-    const double width = m_paint.penKeyWidth > 0 && m_paint.penKeyWidth < 1000000 ? m_paint.penKeyWidth : 1.0;
-    std::fill(std::begin(m_paint.aaPathState), std::end(m_paint.aaPathState), uint8_t(0));
+    const bool transparency = m_w.m_paintOptions.rasterImageDib;
+    const os::COLORREF pen = os::COLORREF(m_w.m_paint.penKeyColor & 0xFFFFFF);
+    const os::COLORREF fill = os::COLORREF(m_w.m_paint.fillKeyColor & 0xFFFFFF);
+    const double width = m_w.m_paint.penKeyWidth > 0 && m_w.m_paint.penKeyWidth < 1000000 ? m_w.m_paint.penKeyWidth : 1.0;
+    std::fill(std::begin(m_w.m_paint.aaPathState), std::end(m_w.m_paint.aaPathState), uint8_t(0));
     ForEachList(buffer, [&](CDispPartBuffer& list) {
         DrLtPattern* pattern = PatternOf(linetype, list);
         ContourStore& contours = Contours();
@@ -281,35 +282,35 @@ void DrWindow::DrawBufferAA(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* 
             }
             if (!inPath) {
                 if (n == 1) {
-                    const os::Point q = ToPixel(pts[0].x, pts[0].y);
+                    const os::Point q = m_w.ToPixel(pts[0].x, pts[0].y);
                     const os::Point dot[2] = {q, {q.x + 1, q.y + 1}};
                     AaPolyline(dc, dot, 2);
                     continue;
                 }
                 if (pattern) {
-                    DrawPatternPolyline(dc, *pattern, ltScale, pts, n, (kind & kDispPartClosed) != 0);
+                    m_w.DrawPatternPolyline(dc, *pattern, ltScale, pts, n, (kind & kDispPartClosed) != 0);
                     continue;
                 }
-                int count = CollectPixels(*this, pts, n, kAaPointLimit, false);
+                int count = CollectPixels(m_w, pts, n, kAaPointLimit, false);
                 if (kind & kDispPartClosed) count = CloseRun(count);
-                m_paint.aaPathState[0] = (kind & kDispPartClosed) != 0;
+                m_w.m_paint.aaPathState[0] = (kind & kDispPartClosed) != 0;
                 if (count >= 2) AaPolyline(dc, SharedPointBuffer(), count);
                 continue;
             }
-            int count = CollectPixels(*this, pts, n, kAaPointLimit, false);
-            m_paint.aaPathState[4] = contourIndex == 0;
-            m_paint.aaPathState[5] = contourIndex > 0;
+            int count = CollectPixels(m_w, pts, n, kAaPointLimit, false);
+            m_w.m_paint.aaPathState[4] = contourIndex == 0;
+            m_w.m_paint.aaPathState[5] = contourIndex > 0;
             AaAddPath(SharedPointBuffer(), count, true, contourIndex == 0 ? 0 : 10);
             contours.Add(SharedPointBuffer(), CloseRun(count));
             ++contourIndex;
             if (kind & kDispPartGroupLast) {
                 inPath = false;
-                m_paint.aaPathState[0] = 1;
-                m_paint.aaPathState[2] = 1;
+                m_w.m_paint.aaPathState[0] = 1;
+                m_w.m_paint.aaPathState[2] = 1;
                 if (kind & kDispPartSolid) {
                     AaDrawPath(2, pen, pen, width);
-                } else if (m_paint.fillKeyAlpha < 255 && transparency) {
-                    DrAaRenderer::Engine().FillColor(fill, m_paint.fillKeyAlpha);
+                } else if (m_w.m_paint.fillKeyAlpha < 255 && transparency) {
+                    DrAaRenderer::Engine().FillColor(fill, m_w.m_paint.fillKeyAlpha);
                     DrAaRenderer::Engine().DrawPath(DrAaRenderer::kFillOnly);
                 } else {
                     AaDrawPath(2, pen, fill, width);
@@ -326,15 +327,15 @@ void DrWindow::DrawBufferAA(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* 
                 }
             }
         }
-        if (patternOutlines) DrawPathPatterns(*this, dc, list, *pattern, ltScale);
+        if (patternOutlines) DrawPathPatterns(m_w, dc, list, *pattern, ltScale);
     });
 }
 
-void DrWindow::DrawBufferSvg(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
+void DrEntityPainter::DrawBufferSvg(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
     CDispBuffer& buffer = pc.buffer;
     const double ltScale = pc.linetypeScale;
-    const os::COLORREF pen = os::COLORREF(m_paint.penKeyColor & 0xFFFFFF);
-    const os::COLORREF fill = os::COLORREF(m_paint.fillKeyColor & 0xFFFFFF);
+    const os::COLORREF pen = os::COLORREF(m_w.m_paint.penKeyColor & 0xFFFFFF);
+    const os::COLORREF fill = os::COLORREF(m_w.m_paint.fillKeyColor & 0xFFFFFF);
     ForEachList(buffer, [&](CDispPartBuffer& list) {
         DrLtPattern* pattern = PatternOf(linetype, list);
         ContourStore& contours = Contours();
@@ -353,7 +354,7 @@ void DrWindow::DrawBufferSvg(const DrPaintContext& pc, os::HDC dc, DrDbLinetype*
             if (!inPath) {
                 if (n == 1) {
                     // Dots are written too, as one-pixel polylines.
-                    const os::Point q = ToPixel(pts[0].x, pts[0].y);
+                    const os::Point q = m_w.ToPixel(pts[0].x, pts[0].y);
                     const os::Point dot[2] = {q, {q.x + 1, q.y + 1}};
                     SvgAddPolyline(dot, 2, pen);
                     continue;
@@ -361,15 +362,15 @@ void DrWindow::DrawBufferSvg(const DrPaintContext& pc, os::HDC dc, DrDbLinetype*
                 if (pattern) {
                     // The pattern's dashes reach the document through the
                     // DC's SVG translation of the block paint.
-                    DrawPatternPolyline(dc, *pattern, ltScale, pts, n, (kind & kDispPartClosed) != 0);
+                    m_w.DrawPatternPolyline(dc, *pattern, ltScale, pts, n, (kind & kDispPartClosed) != 0);
                     continue;
                 }
-                int count = CollectPixels(*this, pts, n, kAaPointLimit, false);
+                int count = CollectPixels(m_w, pts, n, kAaPointLimit, false);
                 if (kind & kDispPartClosed) count = CloseRun(count);
-                if (count >= 2) SvgAddPolyline(SharedPointBuffer(), count, pen, m_paint.penKeyWidth);
+                if (count >= 2) SvgAddPolyline(SharedPointBuffer(), count, pen, m_w.m_paint.penKeyWidth);
                 continue;
             }
-            const int count = CollectPixels(*this, pts, n, kAaPointLimit, false);
+            const int count = CollectPixels(m_w, pts, n, kAaPointLimit, false);
             contours.Add(SharedPointBuffer(), count);
             if (kind & kDispPartGroupLast) {
                 inPath = false;
@@ -381,17 +382,17 @@ void DrWindow::DrawBufferSvg(const DrPaintContext& pc, os::HDC dc, DrDbLinetype*
                         os::Point* out = SharedPointBuffer();
                         std::copy_n(contours.points.data() + k, size, out);
                         const int c = CloseRun(size);
-                        if (c >= 2) SvgAddPolyline(out, c, pen, m_paint.penKeyWidth);
+                        if (c >= 2) SvgAddPolyline(out, c, pen, m_w.m_paint.penKeyWidth);
                         k += size_t(size);
                     }
                 }
             }
         }
-        if (pattern) DrawPathPatterns(*this, dc, list, *pattern, ltScale);
+        if (pattern) DrawPathPatterns(m_w, dc, list, *pattern, ltScale);
     });
 }
 
-void DrWindow::DrawBufferOutline(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
+void DrEntityPainter::DrawBufferOutline(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
     CDispBuffer& buffer = pc.buffer;
     const double ltScale = pc.linetypeScale;
     ForEachList(buffer, [&](CDispPartBuffer& list) {
@@ -404,25 +405,25 @@ void DrWindow::DrawBufferOutline(const DrPaintContext& pc, os::HDC dc, DrDbLinet
             p += n;
             if (n == 0) continue;
             if (n == 1) {
-                const os::Point q = ToPixel(pts[0].x, pts[0].y);
+                const os::Point q = m_w.ToPixel(pts[0].x, pts[0].y);
                 const os::Point dot[2] = {q, {q.x + 1, q.y + 1}};
                 if (SvgState().on)
-                    SvgAddPolyline(dot, 2, os::COLORREF(m_paint.penKeyColor & 0xFFFFFF));
+                    SvgAddPolyline(dot, 2, os::COLORREF(m_w.m_paint.penKeyColor & 0xFFFFFF));
                 else dc->Polyline(dot, 2);
                 continue;
             }
             if (pattern) {
-                DrawPatternPolyline(dc, *pattern, ltScale, pts, n, (kind & (kDispPartClosed | kDispPartSolid)) != 0);
+                m_w.DrawPatternPolyline(dc, *pattern, ltScale, pts, n, (kind & (kDispPartClosed | kDispPartSolid)) != 0);
                 continue;
             }
-            int count = CollectPixels(*this, pts, n, kPointBufferSize, true);
+            int count = CollectPixels(m_w, pts, n, CCoordSpace::kPointBufferSize, true);
             if (kind & kDispPartClosed) count = CloseRun(count);
             if (count >= 2) AaPolyline(dc, SharedPointBuffer(), count);
         }
     });
 }
 
-void DrWindow::DrawSelectionFill(const DrPaintContext& pc, os::HDC dc) {
+void DrEntityPainter::DrawSelectionFill(const DrPaintContext& pc, os::HDC dc) {
     CDispBuffer& buffer = pc.buffer;
     ForEachList(buffer, [&](CDispPartBuffer& list) {
         ContourStore& contours = Contours();
@@ -438,22 +439,22 @@ void DrWindow::DrawSelectionFill(const DrPaintContext& pc, os::HDC dc) {
                 contours.Clear();
             }
             if (!inPath) continue;
-            const int count = CollectPixels(*this, pts, n, kPointBufferSize, true);
+            const int count = CollectPixels(m_w, pts, n, CCoordSpace::kPointBufferSize, true);
             if (count > 0) contours.Add(SharedPointBuffer(), count);
             if (!(kind & kDispPartGroupLast)) continue;
             inPath = false;
             if (contours.sizes.empty()) continue;
             const int mode = dc->SetBkMode(os::TRANSPARENT);
-            os::HBRUSH old = m_paint.selectionFillBrush ? dc->SelectObject(m_paint.selectionFillBrush) : nullptr;
+            os::HBRUSH old = m_w.m_paint.selectionFillBrush ? dc->SelectObject(m_w.m_paint.selectionFillBrush) : nullptr;
             AaFillContours(dc, contours.points.data(), contours.sizes.data(), int(contours.sizes.size()),
-                           os::COLORREF(m_paint.fillKeyColor & 0xFFFFFF));
+                           os::COLORREF(m_w.m_paint.fillKeyColor & 0xFFFFFF));
             if (old) dc->SelectObject(old);
             dc->SetBkMode(mode);
         }
     });
 }
 
-void DrWindow::DrawFillingLines(const DrPaintContext& pc, os::HDC dc, const DrDbFilling& filling) {
+void DrEntityPainter::DrawFillingLines(const DrPaintContext& pc, os::HDC dc, const DrDbFilling& filling) {
     CDispBuffer& buffer = pc.buffer;
     ForEachList(buffer, [&](CDispPartBuffer& list) {
         for (int family = 0; family < 2; ++family) {
@@ -462,8 +463,8 @@ void DrWindow::DrawFillingLines(const DrPaintContext& pc, os::HDC dc, const DrDb
             GenerateHatchFromBuffer(filling.GetHatchParams(family), list.GetParts(), lines);
             for (const CWvObject* o = lines.GetHead(); o; o = o->m_next) {
                 const CItemLine* line = static_cast<const CItemLine*>(o);
-                const os::Point seg[2] = {ToPixel(line->m_line.x1, line->m_line.y1),
-                                          ToPixel(line->m_line.x2, line->m_line.y2)};
+                const os::Point seg[2] = {m_w.ToPixel(line->m_line.x1, line->m_line.y1),
+                                          m_w.ToPixel(line->m_line.x2, line->m_line.y2)};
                 AaPolyline(dc, seg, 2);
             }
             lines.RemoveAll();
@@ -471,17 +472,17 @@ void DrWindow::DrawFillingLines(const DrPaintContext& pc, os::HDC dc, const DrDb
     });
 }
 
-void DrWindow::DrawOutlineCrossMark(os::HDC dc, os::Point p) {
+void DrEntityPainter::DrawOutlineCrossMark(os::HDC dc, os::Point p) {
     const os::Point arms[2][2] = {{{p.x - 2, p.y}, {p.x + 3, p.y}}, {{p.x, p.y - 2}, {p.x, p.y + 3}}};
     if (SvgState().on) {
         for (const auto& arm : arms) SvgAddPolyline(arm, 2, kOutlineCrossColor);
         return;
     }
-    if (m_paintOptions.renderMode == 0) {
+    if (m_w.m_paintOptions.renderMode == 0) {
         for (const auto& arm : arms) dc->Polyline(arm, 2);
         return;
     }
-    if (m_paintOptions.renderMode != 10) return;
+    if (m_w.m_paintOptions.renderMode != 10) return;
     // The stroke width no setting gives: the back end's thinnest line.
     DrAaRenderer& r = DrAaRenderer::Engine();
     r.LineColor(kOutlineCrossColor);
@@ -494,8 +495,8 @@ void DrWindow::DrawOutlineCrossMark(os::HDC dc, os::Point p) {
     }
 }
 
-void DrWindow::DrawPolylineList(const DrPaintContext& pc, os::HDC dc, const CWvList& list, bool force) {
-    const bool dragging = pc.dragPreview || m_cursor.gripDrag;
+void DrEntityPainter::DrawPolylineList(const DrPaintContext& pc, os::HDC dc, const CWvList& list, bool force) {
+    const bool dragging = pc.dragPreview || m_w.m_cursor.gripDrag;
     for (const CWvObject* o = list.GetHead(); o; o = o->m_next) {
         const auto* item = static_cast<const CItemPline*>(o);
         const CGePolyline& pl = item->m_pline;
@@ -510,16 +511,16 @@ void DrWindow::DrawPolylineList(const DrPaintContext& pc, os::HDC dc, const CWvL
             for (const CWvObject* f = o; f; f = f->m_next) {
                 const CGePolyline& fl = static_cast<const CItemPline*>(f)->m_pline;
                 PixelRun run(true);
-                for (const CGeVertex* v = fl.GetFirst(); v; v = v->Next()) run.Add(ToPixel(v->x, v->y));
-                if (run.Count() <= 2 || total + run.Count() > kPointBufferSize) continue;
+                for (const CGeVertex* v = fl.GetFirst(); v; v = v->Next()) run.Add(m_w.ToPixel(v->x, v->y));
+                if (run.Count() <= 2 || total + run.Count() > CCoordSpace::kPointBufferSize) continue;
                 pts.insert(pts.end(), run.Points(), run.Points() + run.Count());
                 sizes.push_back(run.Count());
                 total += run.Count();
             }
-            os::HBRUSH brush = os::CreateSolidBrush(os::COLORREF(m_paint.penKeyColor & 0xFFFFFF));
+            os::HBRUSH brush = os::CreateSolidBrush(os::COLORREF(m_w.m_paint.penKeyColor & 0xFFFFFF));
             os::HBRUSH old = dc->SelectObject(brush);
             AaFillContours(dc, pts.data(), sizes.data(), int(sizes.size()),
-                           os::COLORREF(m_paint.penKeyColor & 0xFFFFFF));
+                           os::COLORREF(m_w.m_paint.penKeyColor & 0xFFFFFF));
             dc->SelectObject(old);
             os::DeleteObject(brush);
             return;
@@ -527,7 +528,7 @@ void DrWindow::DrawPolylineList(const DrPaintContext& pc, os::HDC dc, const CWvL
         const CGeVertex* first = pl.GetFirst();
         if (!first) continue;
         if (!first->Next()) {
-            const os::Point q = ToPixel(first->x, first->y);
+            const os::Point q = m_w.ToPixel(first->x, first->y);
             const os::Point dot[2] = {q, {q.x + 1, q.y + 1}};
             AaPolyline(dc, dot, 2);
             continue;
@@ -535,11 +536,11 @@ void DrWindow::DrawPolylineList(const DrPaintContext& pc, os::HDC dc, const CWvL
         os::Point* out = SharedPointBuffer();
         int count = 0;
         for (const CGeVertex* v = first; v; v = v->Next()) {
-            const os::Point q = ToPixel(v->x, v->y);
+            const os::Point q = m_w.ToPixel(v->x, v->y);
             if (count > 0 && std::abs(q.x - out[count - 1].x) <= 1 && std::abs(q.y - out[count - 1].y) <= 1 &&
                 v->Next())
                 continue;
-            if (count >= kPointBufferSize) break;
+            if (count >= CCoordSpace::kPointBufferSize) break;
             out[count++] = q;
         }
         if (pl.m_closed) count = CloseRun(count);

@@ -1,4 +1,4 @@
-// DrWindow: the entity painter. DrawEntity decides per entity whether it is
+// DrEntityPainter: the entity painter. DrawEntity decides per entity whether it is
 // drawn, with which pen, fill and linetype pattern and in which selection
 // state, and hands it to the painter of its type: most types tessellate
 // into the painters' display buffer, which is then painted; references walk
@@ -35,6 +35,7 @@
 #include "geometry/CGePolyline.h"
 #include "geometry/GeAngle.h"
 #include "view/DrPaintContext.h"
+#include "view/DrEntityPainter.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
 
@@ -47,10 +48,10 @@ constexpr os::COLORREF kExtentsColor = 0xFFC800;  // RGB(0, 200, 255)
 // the painter with its chain.
 class RefPainter : public DrRefVisitor {
 public:
-    RefPainter(DrWindow& w, const DrPaintContext& pc, os::HDC dc, bool preview)
-        : m_w(w), m_pc(pc), m_dc(dc), m_preview(preview) {}
+    RefPainter(DrEntityPainter& painter, const DrPaintContext& pc, os::HDC dc, bool preview)
+        : m_painter(painter), m_w(painter.Window()), m_pc(pc), m_dc(dc), m_preview(preview) {}
     void Draw(DrDbEntity& entity, const CGeInsXform* chain) override {
-        m_w.DrawEntity(m_pc, m_dc, &entity, m_preview, chain);
+        m_painter.DrawEntity(m_pc, m_dc, &entity, m_preview, chain);
     }
     void DrawXrefMarker(DrDbXref&, const CGePoint& at) override {
         // '+' of 8 pixels and "XREF" beside it.
@@ -68,6 +69,7 @@ public:
     }
 
 private:
+    DrEntityPainter& m_painter;
     DrWindow& m_w;
     const DrPaintContext& m_pc;
     os::HDC m_dc;
@@ -117,64 +119,58 @@ os::HFONT CreateAngledFont(int32_t height, double angle, const char16_t* face, i
 
 }  // namespace
 
-void DrWindow::SetEntityPen(os::HDC dc, os::COLORREF color, int width, int style) {
-    if (uint32_t(color) == m_paint.penKeyColor && width == m_paint.penKeyWidth && style == m_paint.penKeyStyle) return;
-    if (m_paint.cachePen) {
-        dc->SelectObject(m_paint.cachePenPrev);
-        os::DeleteObject(m_paint.cachePen);
-        if (m_paint.cachePenBrush) os::DeleteObject(m_paint.cachePenBrush);
-        m_paint.cachePen = nullptr;
-        m_paint.cachePenBrush = nullptr;
+void DrEntityPainter::SetEntityPen(os::HDC dc, os::COLORREF color, int width, int style) {
+    if (uint32_t(color) == m_w.m_paint.penKeyColor && width == m_w.m_paint.penKeyWidth && style == m_w.m_paint.penKeyStyle) return;
+    if (m_w.m_paint.cachePen) {
+        dc->SelectObject(m_w.m_paint.cachePenPrev);
+        os::DeleteObject(m_w.m_paint.cachePen);
+        if (m_w.m_paint.cachePenBrush) os::DeleteObject(m_w.m_paint.cachePenBrush);
+        m_w.m_paint.cachePen = nullptr;
+        m_w.m_paint.cachePenBrush = nullptr;
     }
-    m_paint.penKeyColor = uint32_t(color);
-    m_paint.penKeyWidth = width;
-    m_paint.penKeyStyle = style;
-    m_paint.penTextColor = color;
-    m_paint.cachePen = os::CreatePen(style, width, color);
-    os::HPEN previous = dc->SelectObject(m_paint.cachePen);
-    if (!m_paint.cachePenPrev) m_paint.cachePenPrev = previous;
-    m_paint.cachePenBrush = os::CreateSolidBrush(color);
+    m_w.m_paint.penKeyColor = uint32_t(color);
+    m_w.m_paint.penKeyWidth = width;
+    m_w.m_paint.penKeyStyle = style;
+    m_w.m_paint.penTextColor = color;
+    m_w.m_paint.cachePen = os::CreatePen(style, width, color);
+    os::HPEN previous = dc->SelectObject(m_w.m_paint.cachePen);
+    if (!m_w.m_paint.cachePenPrev) m_w.m_paint.cachePenPrev = previous;
+    m_w.m_paint.cachePenBrush = os::CreateSolidBrush(color);
 }
 
-CDispBuffer& DrWindow::PaintBuffer() {
-    if (!m_paint.buffer) {
-        m_paint.buffer = std::make_unique<CDispBuffer>();
-        m_paint.buffer->Init();
+CDispBuffer& DrEntityPainter::PaintBuffer() {
+    if (!m_w.m_paint.buffer) {
+        m_w.m_paint.buffer = std::make_unique<CDispBuffer>();
+        m_w.m_paint.buffer->Init();
     }
-    return *m_paint.buffer;
+    return *m_w.m_paint.buffer;
 }
 
-DrPaintContext DrWindow::MakePaintContext() {
-    const double s = m_dScaleX;
-    const CGeRect& v = m_rcVisible;
-    return DrPaintContext{PaintBuffer(), ViewOptions(), {v.xmin - s, v.ymin - s, v.xmax + s, v.ymax + s}, s};
-}
-
-DrDbLinetype* DrWindow::ShownLinetype(const DrDbEntity& e) const {
+DrDbLinetype* DrEntityPainter::ShownLinetype(const DrDbEntity& e) const {
     if (e.HasFlag(kFlagNoLinetype)) return nullptr;
     auto* lt = static_cast<DrDbLinetype*>(e.GetLinetype());
     const auto* layer = static_cast<const DrDbLayer*>(e.GetLayer());
     if ((!lt || lt->IsByLayer()) && layer) lt = static_cast<DrDbLinetype*>(layer->GetLinetype());
     if (!lt || lt->IsContinuous() || lt->IsByBlock() || lt->IsByLayer()) return nullptr;
-    const double onScreen = lt->GetTotalLength() * lt->GetScale() * e.GetLinetypeScale() / m_dScaleX;
-    return onScreen >= m_paintOptions.ltViewMin && onScreen <= m_paintOptions.ltViewMax ? lt : nullptr;
+    const double onScreen = lt->GetTotalLength() * lt->GetScale() * e.GetLinetypeScale() / m_w.ScaleX();
+    return onScreen >= m_w.m_paintOptions.ltViewMin && onScreen <= m_w.m_paintOptions.ltViewMax ? lt : nullptr;
 }
 
-void DrWindow::DrawEntity(os::HDC dc, DrDbEntity* entity, bool preview, const CGeInsXform* chain) {
-    DrawEntity(MakePaintContext(), dc, entity, preview, chain);
+void DrEntityPainter::DrawEntity(os::HDC dc, DrDbEntity* entity, bool preview, const CGeInsXform* chain) {
+    DrawEntity(m_w.MakePaintContext(), dc, entity, preview, chain);
 }
 
-void DrWindow::DrawEntity(const DrPaintContext& outer, os::HDC dc, DrDbEntity* entity, bool preview,
+void DrEntityPainter::DrawEntity(const DrPaintContext& outer, os::HDC dc, DrDbEntity* entity, bool preview,
                           const CGeInsXform* chain) {
     if (!entity) return;
     DrDbEntity& e = *entity;
     if (e.NeedsRegen()) e.Regen();
     const DrViewOptions& options = outer.options;
-    const bool raster = m_paint.rasterRender != 0;
-    const bool fast = raster && !options.rasterNotFast ? true : m_cursor.panning;
-    const double tessScale = fast && !raster && options.coarseWhileDragging ? 3.0 * m_dScaleX : m_dScaleX;
+    const bool raster = m_w.m_paint.rasterRender != 0;
+    const bool fast = raster && !options.rasterNotFast ? true : m_w.m_cursor.panning;
+    const double tessScale = fast && !raster && options.coarseWhileDragging ? 3.0 * m_w.ScaleX() : m_w.ScaleX();
     DrPaintContext pc = outer;
-    pc.pixelSize = m_dScaleX;
+    pc.pixelSize = m_w.ScaleX();
     pc.linetypeScale = e.GetLinetypeScale();
 
     DrDbLinetype* linetype = ShownLinetype(e);
@@ -182,7 +178,7 @@ void DrWindow::DrawEntity(const DrPaintContext& outer, os::HDC dc, DrDbEntity* e
 
     if (!chain) pc.highlight = e.IsSelected();
     const bool highlight = pc.highlight;
-    SetImageWindowScale(m_dScaleX);
+    SetImageWindowScale(m_w.ScaleX());
 
     if (!preview && !highlight) {
         SelectEntityPen(pc, dc, e);
@@ -192,7 +188,7 @@ void DrWindow::DrawEntity(const DrPaintContext& outer, os::HDC dc, DrDbEntity* e
         os::HPEN pen = os::CreatePen(os::PS_DOT, 1, kExtentsColor);
         os::HPEN old = dc->SelectObject(pen);
         const CGeRect& x = e.GetExtents();
-        DrawRect(dc, x.xmin, x.ymin, x.xmax, x.ymax);
+        m_w.DrawRect(dc, x.xmin, x.ymin, x.xmax, x.ymax);
         dc->SelectObject(old);
         os::DeleteObject(pen);
     }
@@ -200,22 +196,22 @@ void DrWindow::DrawEntity(const DrPaintContext& outer, os::HDC dc, DrDbEntity* e
     switch (e.GetType()) {
     case kEntBlockRef:
         if (!chain) {
-            m_paint.byBlockColor = os::COLORREF(m_paint.penKeyColor);
-            m_paint.byBlockFillColor = os::COLORREF(m_paint.fillKeyColor);
+            m_w.m_paint.byBlockColor = os::COLORREF(m_w.m_paint.penKeyColor);
+            m_w.m_paint.byBlockFillColor = os::COLORREF(m_w.m_paint.fillKeyColor);
         }
         DrawBlockRefEntity(pc, dc, static_cast<DrDbBlockRef&>(e), preview, chain);
         if (!chain) {
             // The reference's colours serve only what it contains: a later
             // top-level ByBlock entity takes the foreground colour again.
-            m_paint.byBlockColor = m_paintOptions.foregroundColor;
-            m_paint.byBlockFillColor = m_paintOptions.foregroundColor;
+            m_w.m_paint.byBlockColor = m_w.m_paintOptions.foregroundColor;
+            m_w.m_paint.byBlockFillColor = m_w.m_paintOptions.foregroundColor;
         }
         break;
     case kEntPoint: DrawPointEntity(pc, dc, static_cast<DrDbPoint&>(e), preview, fast, chain); break;
     case kEntXLine: {
         auto& x = static_cast<DrDbXline&>(e);
         os::HPEN pen = os::CreatePen(e.IsSelected() ? os::PS_DOT : os::PS_DASHDOT, 1,
-                                     os::COLORREF(m_paint.penKeyColor & 0xFFFFFF));
+                                     os::COLORREF(m_w.m_paint.penKeyColor & 0xFFFFFF));
         os::HPEN old = dc->SelectObject(pen);
         CGePoint base = x.GetBasePoint();
         double angle = x.angle;
@@ -225,7 +221,7 @@ void DrWindow::DrawEntity(const DrPaintContext& outer, os::HDC dc, DrDbEntity* e
             ApplyInsXform(tip, chain);
             angle = std::atan2(tip.y - base.y, tip.x - base.x);
         }
-        DrawXline(dc, base, angle, x.ray);
+        m_w.DrawXline(dc, base, angle, x.ray);
         dc->SelectObject(old);
         os::DeleteObject(pen);
         break;
@@ -237,7 +233,7 @@ void DrWindow::DrawEntity(const DrPaintContext& outer, os::HDC dc, DrDbEntity* e
     case kEntRectangle: DrawRectGridMarks(pc, dc, static_cast<DrDbRect&>(e), chain); goto generic;
     case kEntTextWin: DrawTextWinEntity(dc, static_cast<DrDbTextWin&>(e), preview, highlight, chain); break;
     case kEntImageRef: DrawImageRefEntity(pc, dc, static_cast<DrDbImageRef&>(e), preview, chain); break;
-    case kEntViewport: DrawViewportEntity(pc, dc, static_cast<DrDbViewport&>(e), preview); break;
+    case kEntViewport: m_w.DrawViewportEntity(pc, dc, static_cast<DrDbViewport&>(e), preview); break;
     case kEntEcwImage: DrawEcwEntity(pc, dc, static_cast<DrDbECW&>(e), preview, chain); break;
     case kEntMText: DrawMTextEntity(pc, dc, static_cast<DrDbMText&>(e), fast, chain); break;
     case kEntXRef: DrawXrefEntity(pc, dc, static_cast<DrDbXref&>(e), preview); break;
@@ -268,24 +264,24 @@ void DrWindow::DrawEntity(const DrPaintContext& outer, os::HDC dc, DrDbEntity* e
     }
 }
 
-void DrWindow::DrawBlockRefEntity(const DrPaintContext& pc, os::HDC dc, DrDbBlockRef& ref, bool preview,
+void DrEntityPainter::DrawBlockRefEntity(const DrPaintContext& pc, os::HDC dc, DrDbBlockRef& ref, bool preview,
                                   const CGeInsXform* chain) {
     if (!ref.GetRefBlock()) return;
     if (!chain && (ref.GetArrayRows() < 1 || ref.GetArrayCols() < 1)) return;
     DrRefWalkOptions options;
-    options.showAll = m_paintOptions.showHidden;
+    options.showAll = m_w.m_paintOptions.showHidden;
     RefPainter painter(*this, pc, dc, preview);
     WalkBlockRef(ref, chain, options, painter);
 }
 
-void DrWindow::DrawXrefEntity(const DrPaintContext& pc, os::HDC dc, DrDbXref& xref, bool preview) {
+void DrEntityPainter::DrawXrefEntity(const DrPaintContext& pc, os::HDC dc, DrDbXref& xref, bool preview) {
     DrRefWalkOptions options;
-    options.showAll = m_paintOptions.showHidden;
+    options.showAll = m_w.m_paintOptions.showHidden;
     RefPainter painter(*this, pc, dc, preview);
     WalkXref(xref, nullptr, options, painter);
 }
 
-void DrWindow::DrawPointEntity(const DrPaintContext& pc, os::HDC dc, DrDbPoint& point, bool preview, bool fast,
+void DrEntityPainter::DrawPointEntity(const DrPaintContext& pc, os::HDC dc, DrDbPoint& point, bool preview, bool fast,
                                const CGeInsXform* chain) {
     CGePoint at = point.GetPosition();
     ApplyInsXform(at, chain);
@@ -310,7 +306,7 @@ void DrWindow::DrawPointEntity(const DrPaintContext& pc, os::HDC dc, DrDbPoint& 
             buffer.Clear();
             if (preview) buffer.m_previewMark = 1;
             else
-                buffer.m_viewScale = fast && m_paint.rasterRender == 0 ? 3.0 * m_dScaleX : m_dScaleX;
+                buffer.m_viewScale = fast && m_w.m_paint.rasterRender == 0 ? 3.0 * m_w.ScaleX() : m_w.ScaleX();
             buffer.m_viewRect = pc.viewRect;
             buffer.m_chain = chain;
             point.Tessellate(buffer);
@@ -319,42 +315,42 @@ void DrWindow::DrawPointEntity(const DrPaintContext& pc, os::HDC dc, DrDbPoint& 
         mode = style->GetKind();
         size = style->GetSize();
     }
-    DrawPointMark(pc, dc, at, mode, size);
+    m_w.DrawPointMark(pc, dc, at, mode, size);
 }
 
-void DrWindow::DrawRectGridMarks(const DrPaintContext& pc, os::HDC dc, const DrDbRect& rect, const CGeInsXform* chain) {
+void DrEntityPainter::DrawRectGridMarks(const DrPaintContext& pc, os::HDC dc, const DrDbRect& rect, const CGeInsXform* chain) {
     if (!rect.GetGridShown()) return;
     // Dots with circles of 3 pixels at the nodes inside the view, walked
     // without a list: painting allocates nothing per entity.
-    const CGeRect& v = m_rcVisible;
+    const CGeRect& v = m_w.VisibleRect();
     rect.ForEachGridPoint([&](CGePoint p) {
         ApplyInsXform(p, chain);
-        if (p.x > v.xmin && p.x < v.xmax && p.y > v.ymin && p.y < v.ymax) DrawPixelPointMark(pc, dc, p, 32, -3.0);
+        if (p.x > v.xmin && p.x < v.xmax && p.y > v.ymin && p.y < v.ymax) m_w.DrawPixelPointMark(pc, dc, p, 32, -3.0);
         return true;
     });
 }
 
-void DrWindow::DrawPointArrayEntity(const DrPaintContext& pc, os::HDC dc, DrDbPtArray& array, bool preview) {
+void DrEntityPainter::DrawPointArrayEntity(const DrPaintContext& pc, os::HDC dc, DrDbPtArray& array, bool preview) {
     if (preview) return;
     const os::UINT align = dc->SetTextAlign(os::TA_BOTTOM | os::TA_CENTER);
     const int mode = dc->SetBkMode(os::TRANSPARENT);
     const os::HFONT font = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
-    const os::COLORREF color = dc->SetTextColor(m_paint.penTextColor);
-    ArrayPainter painter(*this, pc, dc);
-    array.Paint(painter, m_rcVisible, m_dScaleX, false);
+    const os::COLORREF color = dc->SetTextColor(m_w.m_paint.penTextColor);
+    ArrayPainter painter(m_w, pc, dc);
+    array.Paint(painter, m_w.VisibleRect(), m_w.ScaleX(), false);
     dc->SetTextColor(color);
     dc->SelectObject(font);
     dc->SetBkMode(mode);
     dc->SetTextAlign(align);
 }
 
-void DrWindow::DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDbMText& text, bool fast,
+void DrEntityPainter::DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDbMText& text, bool fast,
                                const CGeInsXform* chain) {
-    const int width = m_paint.penKeyWidth > 0 && m_paint.penKeyWidth < 1000000 ? m_paint.penKeyWidth : 1;
-    const int style = m_paint.penKeyStyle == 11 ? os::PS_SOLID : m_paint.penKeyStyle;
+    const int width = m_w.m_paint.penKeyWidth > 0 && m_w.m_paint.penKeyWidth < 1000000 ? m_w.m_paint.penKeyWidth : 1;
+    const int style = m_w.m_paint.penKeyStyle == 11 ? os::PS_SOLID : m_w.m_paint.penKeyStyle;
     const bool highlight = text.IsSelected() || pc.highlight;
     const DrDrawing* drawing = text.GetDrawing();
-    const bool layout = m_view.block && m_view.block->IsLayout();
+    const bool layout = m_w.m_view.block && m_w.m_view.block->IsLayout();
     auto drawingColor = [&](int32_t c) -> os::COLORREF {
         if (!drawing) return 0xFFFFFF;
         const DrDrawingSettings& s = drawing->GetSettings();
@@ -364,7 +360,7 @@ void DrWindow::DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDbMText& 
     const auto* layer = static_cast<const DrDbLayer*>(text.GetLayer());
     auto layerColor = [&](bool windowForeground) -> os::COLORREF {
         const int32_t c = layer ? layer->GetColor() : kColorByLayer;
-        if (c == kColorForeground && windowForeground) return m_paintOptions.foregroundColor;
+        if (c == kColorForeground && windowForeground) return m_w.m_paintOptions.foregroundColor;
         if (c >= 0) return os::COLORREF(c & 0xFFFFFF);
         if (c == kColorForeground || c == kColorByColor || c == kColorBackground || c == kColorByLayer ||
             c == kColorByBlock)
@@ -372,7 +368,7 @@ void DrWindow::DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDbMText& 
         return os::COLORREF(GetPaletteEntry(c & 0xFF) & 0xFFFFFF);
     };
     const double tessScale =
-        fast && m_paint.rasterRender == 0 && pc.options.coarseWhileDragging ? 3.0 * m_dScaleX : m_dScaleX;
+        fast && m_w.m_paint.rasterRender == 0 && pc.options.coarseWhileDragging ? 3.0 * m_w.ScaleX() : m_w.ScaleX();
     CDispBuffer& buffer = pc.buffer;
     for (size_t i = 0;; ++i) {
         buffer.Clear();
@@ -388,14 +384,14 @@ void DrWindow::DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDbMText& 
                 const int32_t own = text.GetColor();
                 if (own >= 0) c = os::COLORREF(own & 0xFFFFFF);
                 else if (own == kColorByBlock)
-                    c = m_paint.byBlockColor;
+                    c = m_w.m_paint.byBlockColor;
                 else if (own == kColorByLayer) c = layerColor(true);
                 else if (own == kColorForeground || own == kColorByColor || own == kColorBackground) c = drawingColor(own);
                 else c = os::COLORREF(GetPaletteEntry(own & 0xFF) & 0xFFFFFF);
             } else if (code == 256) {
                 c = layerColor(false);
             } else if (code == 0) {
-                c = m_paint.byBlockFillColor;
+                c = m_w.m_paint.byBlockFillColor;
             } else if (code == 7) {
                 c = 0xFFFFFF;
             } else if (code >= 1 && code <= 255) {
@@ -405,10 +401,10 @@ void DrWindow::DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDbMText& 
             }
             SetEntityPen(dc, c, width, style);
         }
-        if (m_paintOptions.renderMode == 0)
+        if (m_w.m_paintOptions.renderMode == 0)
             DrawBufferGdi(pc, dc, nullptr);
-        else if (m_paintOptions.renderMode == 10) {
-            if (m_paintOptions.svgRequest)
+        else if (m_w.m_paintOptions.renderMode == 10) {
+            if (m_w.m_paintOptions.svgRequest)
                 DrawBufferSvg(pc, dc, nullptr);
             else
                 DrawBufferAA(pc, dc, nullptr);
@@ -416,7 +412,7 @@ void DrWindow::DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDbMText& 
     }
 }
 
-void DrWindow::DrawTextWinEntity(os::HDC dc, DrDbTextWin& text, bool preview, bool highlight,
+void DrEntityPainter::DrawTextWinEntity(os::HDC dc, DrDbTextWin& text, bool preview, bool highlight,
                                  const CGeInsXform* chain) {
     // The style's face metrics: text height per font cell height and average
     // character width per cell height (both 1 until the face is measured).
@@ -427,7 +423,7 @@ void DrWindow::DrawTextWinEntity(os::HDC dc, DrDbTextWin& text, bool preview, bo
     const char16_t* face = style ? style->GetFontName() : nullptr;
     auto lfWidth = [&](int32_t h) { return widthFactor != 1.0 ? Trunc(h * widthRatio * widthFactor + 0.5) : 0; };
     const int mode = dc->SetBkMode(os::TRANSPARENT);
-    const os::COLORREF color = dc->SetTextColor(m_paint.penTextColor);
+    const os::COLORREF color = dc->SetTextColor(m_w.m_paint.penTextColor);
     os::UINT align = os::TA_BASELINE | os::TA_LEFT;
     CGePoint at;
     double angle = 0.0;
@@ -446,7 +442,7 @@ void DrWindow::DrawTextWinEntity(os::HDC dc, DrDbTextWin& text, bool preview, bo
         at = text.GetPosition();
         ApplyInsXform(at, chain);
     } else {
-        const bool simple = m_cursor.panning || preview;
+        const bool simple = m_w.m_cursor.panning || preview;
         const CGePoint* corners = text.GetCorners();
         if (text.IsSelected() || highlight || simple) {
             CGePolyline frame;
@@ -455,7 +451,7 @@ void DrWindow::DrawTextWinEntity(os::HDC dc, DrDbTextWin& text, bool preview, bo
                 ApplyInsXform(p, chain);
                 frame.AddVertex(p, 0, 0.0, nullptr);
             }
-            DrawPtbuf(dc, frame, true);
+            m_w.DrawPtbuf(dc, frame, true);
         }
         if (simple) {
             dc->SetTextColor(color);
@@ -476,12 +472,12 @@ void DrWindow::DrawTextWinEntity(os::HDC dc, DrDbTextWin& text, bool preview, bo
             angle = std::atan2(c1.y - c0.y, c1.x - c0.x);
             h = PointDistance(c0, c3);
         }
-        height = Trunc(h / heightFactor / m_dScaleX + 0.5);
+        height = Trunc(h / heightFactor / m_w.ScaleX() + 0.5);
     }
     os::HFONT font = CreateAngledFont(height, angle, face, lfWidth(height), false);
     const os::HFONT oldFont = dc->SelectObject(font);
     const os::UINT oldAlign = dc->SetTextAlign(align);
-    os::Point p = ToPixel(at.x, at.y);
+    os::Point p = m_w.ToPixel(at.x, at.y);
     if (text.IsPixelHeight()) {
         p.x += text.GetPixelOffsetX();
         p.y -= text.GetPixelOffsetY();
@@ -494,7 +490,7 @@ void DrWindow::DrawTextWinEntity(os::HDC dc, DrDbTextWin& text, bool preview, bo
     dc->SetBkMode(mode);
 }
 
-void DrWindow::DrawPixelTextEntity(os::HDC dc, DrDbText& text) {
+void DrEntityPainter::DrawPixelTextEntity(os::HDC dc, DrDbText& text) {
     os::UINT align;
     switch (text.GetAlign()) {
     case 1: align = os::TA_BOTTOM | os::TA_CENTER; break;
@@ -509,7 +505,7 @@ void DrWindow::DrawPixelTextEntity(os::HDC dc, DrDbText& text) {
     }
     const os::UINT oldAlign = dc->SetTextAlign(align);
     const int mode = dc->SetBkMode(os::TRANSPARENT);
-    const os::COLORREF color = dc->SetTextColor(m_paint.penTextColor);
+    const os::COLORREF color = dc->SetTextColor(m_w.m_paint.penTextColor);
     double h = text.GetHeight(true);
     if (h == 0.0 && text.GetTextStyle()) h = text.GetTextStyle()->GetHeight();
     os::HFONT made = nullptr;
@@ -517,7 +513,7 @@ void DrWindow::DrawPixelTextEntity(os::HDC dc, DrDbText& text) {
     const os::HFONT oldFont =
         dc->SelectObject(made ? made : static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
     const CGePoint at = text.GetPosition();
-    const os::Point p = ToPixel(at.x, at.y);
+    const os::Point p = m_w.ToPixel(at.x, at.y);
     const std::u16string& s = text.GetDisplayText().empty() ? text.GetText() : text.GetDisplayText();
     dc->TextOut(p.x + text.GetPixelOffsetX(), p.y - text.GetPixelOffsetY(), s.c_str(), int(s.size()));
     dc->SelectObject(oldFont);
@@ -527,15 +523,15 @@ void DrWindow::DrawPixelTextEntity(os::HDC dc, DrDbText& text) {
     dc->SetTextAlign(oldAlign);
 }
 
-void DrWindow::DrawHatchDashes(os::HDC dc, const DrDbHatch& hatch, const CGeInsXform* chain) {
-    const CGeRect& v = m_rcVisible;
+void DrEntityPainter::DrawHatchDashes(os::HDC dc, const DrDbHatch& hatch, const CGeInsXform* chain) {
+    const CGeRect& v = m_w.VisibleRect();
     for (const DrHatchDash* d = hatch.GetFirstDash(); d; d = d->Next()) {
         CGePoint a{d->sx, d->sy}, b{d->ex, d->ey};
         ApplyInsXform(a, chain);
         ApplyInsXform(b, chain);
         if (d->dot) {
             if (!(a.x > v.xmin && a.x < v.xmax && a.y > v.ymin && a.y < v.ymax)) continue;
-            const os::Point p = ToPixel(a.x, a.y);
+            const os::Point p = m_w.ToPixel(a.x, a.y);
             const os::Point dot[2] = {p, {p.x + 1, p.y + 1}};
             dc->Polyline(dot, 2);
             continue;
@@ -543,7 +539,7 @@ void DrWindow::DrawHatchDashes(os::HDC dc, const DrDbHatch& hatch, const CGeInsX
         if (std::max(a.x, b.x) < v.xmin || std::min(a.x, b.x) > v.xmax || std::max(a.y, b.y) < v.ymin ||
             std::min(a.y, b.y) > v.ymax)
             continue;
-        const os::Point seg[2] = {ToPixel(a.x, a.y), ToPixel(b.x, b.y)};
+        const os::Point seg[2] = {m_w.ToPixel(a.x, a.y), m_w.ToPixel(b.x, b.y)};
         dc->Polyline(seg, 2);
     }
 }

@@ -1,4 +1,4 @@
-// DrWindow: the entity painting helpers: the window colour rule, the entity
+// DrEntityPainter: the entity painting helpers: the window colour rule, the entity
 // pen and fill with their caches, the painters of the camera, ECW and image
 // reference entities, and vertex numbers beside a single selected entity.
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "database/tables/DrDbLayer.h"
 #include "database/undo/DrEvents.h"
 #include "entities/basic/DrDbPolyline.h"
+#include "entities/civil/DrDbFace.h"
 #include "entities/civil/DrDbRPlan.h"
 #include "entities/raster/CWvDib.h"
 #include "entities/raster/DrDbECW.h"
@@ -27,9 +28,11 @@
 #include "entities/viewport/DrVpLayer.h"
 #include "gdi/dc.h"
 #include "geometry/CGeInsXform.h"
+#include "geometry/CGeLine.h"
 #include "geometry/CGePolyline.h"
 #include "view/DrPaintContext.h"
 #include "view/DrViewOptions.h"
+#include "view/DrEntityPainter.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -77,39 +80,39 @@ DrCameraFrames* GetCameraFrames() { return CameraFrames(); }
 
 // ---- Colour rule, pen and fill ----
 
-os::COLORREF DrWindow::ResolveEntityColor(int32_t c, const DrDbEntity& entity, bool fill) const {
+os::COLORREF DrEntityPainter::ResolveEntityColor(int32_t c, const DrDbEntity& entity, bool fill) const {
     if (c == kColorByLayer) {
-        const DrVpLayer* state = ViewportState(m_paint.viewport, entity);
+        const DrVpLayer* state = ViewportState(m_w.m_paint.viewport, entity);
         const DrDbLayer* layer = LayerOf(entity);
         if (state) c = fill ? state->GetFillColor() : state->GetColor();
         else if (layer) c = fill ? layer->GetFillColor() : layer->GetColor();
     } else if (c == kColorByBlock) {
-        return fill ? m_paint.byBlockFillColor : m_paint.byBlockColor;
+        return fill ? m_w.m_paint.byBlockFillColor : m_w.m_paint.byBlockColor;
     }
-    if (c == kColorForeground) return m_paintOptions.foregroundColor;
+    if (c == kColorForeground) return m_w.m_paintOptions.foregroundColor;
     if (c >= 0) return os::COLORREF(c & 0xFFFFFF);
     if (c == kColorByBlock || c == kColorByLayer || c == kColorByColor || c == kColorBackground) return kWhite;
     return os::COLORREF(GetPaletteEntry(c & 0xFF) & 0xFFFFFF);
 }
 
-DrWindow::EntityPen DrWindow::ComputeEntityPen(const DrPaintContext& pc, const DrDbEntity& entity) const {
+DrEntityPainter::EntityPen DrEntityPainter::ComputeEntityPen(const DrPaintContext& pc, const DrDbEntity& entity) const {
     EntityPen pen;
     pen.style = os::PS_SOLID;
-    pen.color = m_paintOptions.foregroundColor;
-    const DrVpLayer* state = ViewportState(m_paint.viewport, entity);
+    pen.color = m_w.m_paintOptions.foregroundColor;
+    const DrVpLayer* state = ViewportState(m_w.m_paint.viewport, entity);
     const bool foregroundOnly =
-        m_commands.inputState != 2 && m_paint.rasterRender == 1 && !pc.options.rasterKeepsColors;
+        m_w.m_commands.inputState != 2 && m_w.m_paint.rasterRender == 1 && !pc.options.rasterKeepsColors;
     if (foregroundOnly) return pen;
-    if (m_commands.inputState != 2) {
+    if (m_w.m_commands.inputState != 2) {
         if (pc.highlight) {
             if (!pc.dragPreview) {
                 pen.style = os::PS_DOT;
                 pen.gap = true;
             }
         } else {
-            const int mode = m_paint.printing ? 1 : m_paintOptions.penWidthMode;
+            const int mode = m_w.m_paint.printing ? 1 : m_w.m_paintOptions.penWidthMode;
             const bool weights =
-                m_paint.printing || (mode != 0 && !(m_cursor.panning && !pc.options.panKeepsLineWidths));
+                m_w.m_paint.printing || (mode != 0 && !(m_w.m_cursor.panning && !pc.options.panKeepsLineWidths));
             int32_t w = entity.GetWidth();
             if (weights && w != 0 && w != kWidthByBlock) {
                 const DrDbLayer* layer = LayerOf(entity);
@@ -118,11 +121,11 @@ DrWindow::EntityPen DrWindow::ComputeEntityPen(const DrPaintContext& pc, const D
                 if (w > 0) {
                     const double mm = w / 1000.0;
                     if (mode == 1) {
-                        double s = m_dScaleX;
-                        if (m_paint.printing && !m_paint.scaleLineweights) s *= m_paint.printScale;
+                        double s = m_w.ScaleX();
+                        if (m_w.m_paint.printing && !m_w.m_paint.scaleLineweights) s *= m_w.m_paint.printScale;
                         pen.width = PixelFromDouble(mm / s + 0.5);
                     } else {
-                        pen.width = PixelFromDouble(mm / m_paintOptions.penWidthUnit + 0.49);
+                        pen.width = PixelFromDouble(mm / m_w.m_paintOptions.penWidthUnit + 0.49);
                     }
                 } else if (w == 0) {
                     pen.width = 0;
@@ -130,45 +133,45 @@ DrWindow::EntityPen DrWindow::ComputeEntityPen(const DrPaintContext& pc, const D
             }
         }
     }
-    if (m_paint.printing && m_paint.printNoColor)
-        pen.color = m_paintOptions.foregroundColor;
+    if (m_w.m_paint.printing && m_w.m_paint.printNoColor)
+        pen.color = m_w.m_paintOptions.foregroundColor;
     else
         pen.color = ResolveEntityColor(entity.GetColor(), entity, false);
     return pen;
 }
 
-void DrWindow::SelectEntityPen(const DrPaintContext& pc, os::HDC dc, DrDbEntity& entity) {
+void DrEntityPainter::SelectEntityPen(const DrPaintContext& pc, os::HDC dc, DrDbEntity& entity) {
     const EntityPen pen = ComputeEntityPen(pc, entity);
-    if (pen.gap) dc->SetBkColor(m_paint.paperDrawn ? m_paintOptions.paperColor : m_paintOptions.backgroundColor);
+    if (pen.gap) dc->SetBkColor(m_w.m_paint.paperDrawn ? m_w.m_paintOptions.paperColor : m_w.m_paintOptions.backgroundColor);
     SetEntityPen(dc, pen.color, pen.width, pen.style);
 }
 
-void DrWindow::SelectEntityFill(os::HDC dc, DrDbEntity& entity) {
+void DrEntityPainter::SelectEntityFill(os::HDC dc, DrDbEntity& entity) {
     if (!entity.HasFlag(kEntFlagFilled)) return;
     const int32_t alpha = entity.GetFillAlpha();
     os::COLORREF color;
     if (entity.GetFillColor() == kColorBackground && entity.GetType() != kEntPoint)
-        color = m_view.block && m_view.block->IsLayout() ? m_paintOptions.paperColor : m_paintOptions.backgroundColor;
+        color = m_w.m_view.block && m_w.m_view.block->IsLayout() ? m_w.m_paintOptions.paperColor : m_w.m_paintOptions.backgroundColor;
     else
         color = ResolveEntityColor(entity.GetFillColor(), entity, true);
-    if (uint32_t(color) == m_paint.fillKeyColor && m_paint.fillKeyStyle == -1 && alpha == m_paint.fillKeyAlpha) return;
-    if (m_paint.fillBrush) {
-        dc->SelectObject(m_paint.cachePrevBrush);
-        os::DeleteObject(m_paint.fillBrush);
-        m_paint.fillBrush = nullptr;
+    if (uint32_t(color) == m_w.m_paint.fillKeyColor && m_w.m_paint.fillKeyStyle == -1 && alpha == m_w.m_paint.fillKeyAlpha) return;
+    if (m_w.m_paint.fillBrush) {
+        dc->SelectObject(m_w.m_paint.cachePrevBrush);
+        os::DeleteObject(m_w.m_paint.fillBrush);
+        m_w.m_paint.fillBrush = nullptr;
     }
-    m_paint.fillKeyColor = uint32_t(color);
-    m_paint.fillKeyStyle = -1;
-    m_paint.fillKeyAlpha = alpha;
-    m_paint.fillBrush = os::CreateSolidBrush(color);
-    os::HBRUSH previous = dc->SelectObject(m_paint.fillBrush);
-    if (!m_paint.cachePrevBrush) m_paint.cachePrevBrush = previous;
+    m_w.m_paint.fillKeyColor = uint32_t(color);
+    m_w.m_paint.fillKeyStyle = -1;
+    m_w.m_paint.fillKeyAlpha = alpha;
+    m_w.m_paint.fillBrush = os::CreateSolidBrush(color);
+    os::HBRUSH previous = dc->SelectObject(m_w.m_paint.fillBrush);
+    if (!m_w.m_paint.cachePrevBrush) m_w.m_paint.cachePrevBrush = previous;
     dc->SetBkMode(os::TRANSPARENT);
 }
 
 // ---- Raster entities ----
 
-void DrWindow::DrawEntityOutline(const DrPaintContext& pc, os::HDC dc, DrDbEntity& entity, bool preview,
+void DrEntityPainter::DrawEntityOutline(const DrPaintContext& pc, os::HDC dc, DrDbEntity& entity, bool preview,
                                  const CGeInsXform* chain) {
     CDispBuffer& buffer = pc.buffer;
     buffer.Clear();
@@ -180,7 +183,7 @@ void DrWindow::DrawEntityOutline(const DrPaintContext& pc, os::HDC dc, DrDbEntit
     items.RemoveAll();
 }
 
-void DrWindow::DrawCameraEntity(const DrPaintContext& pc, os::HDC dc, DrDbEntity& entity, bool preview,
+void DrEntityPainter::DrawCameraEntity(const DrPaintContext& pc, os::HDC dc, DrDbEntity& entity, bool preview,
                                 const CGeInsXform* chain) {
     DrCameraFrames* frames = GetCameraFrames();
     if (frames && !preview) {
@@ -192,15 +195,15 @@ void DrWindow::DrawCameraEntity(const DrPaintContext& pc, os::HDC dc, DrDbEntity
         const CWvDib* picture = frames->Frame(open, interval);
         if (picture) {
             const_cast<CWvDib*>(picture)->m_frame = entity.IsSelected() ? 1 : 0;
-            DrawImageByMode(pc, dc, picture, {e.xmin, e.ymin}, e.xmax - e.xmin, e.ymax - e.ymin, &frame,
-                            m_paint.viewportClip);
+            m_w.DrawImageByMode(pc, dc, picture, {e.xmin, e.ymin}, e.xmax - e.xmin, e.ymax - e.ymin, &frame,
+                            m_w.m_paint.viewportClip);
         }
-        if (open && interval > 0 && m_frame.hwnd) os::SetTimer(m_frame.hwnd, kTimerCamera, os::UINT(interval), nullptr);
+        if (open && interval > 0 && m_w.m_frame.hwnd) os::SetTimer(m_w.m_frame.hwnd, kTimerCamera, os::UINT(interval), nullptr);
     }
     DrawEntityOutline(pc, dc, entity, preview, chain);
 }
 
-void DrWindow::DrawEcwEntity(const DrPaintContext& pc, os::HDC dc, DrDbECW& entity, bool, const CGeInsXform* chain) {
+void DrEntityPainter::DrawEcwEntity(const DrPaintContext& pc, os::HDC dc, DrDbECW& entity, bool, const CGeInsXform* chain) {
     double x = entity.GetLeft(), y = entity.GetBottom(), w = entity.GetWidth(), h = entity.GetHeight();
     if (chain) {
         CGePoint corner{x, y}, centre{x + w / 2, y + h / 2}, top{x + w / 2, y + h}, right{x + w, y + h / 2};
@@ -214,7 +217,7 @@ void DrWindow::DrawEcwEntity(const DrPaintContext& pc, os::HDC dc, DrDbECW& enti
         w = 2.0 * PointDistance(centre, right);
         h = 2.0 * PointDistance(centre, top);
     }
-    const os::Point lt = ToPixel(x, y), rb = ToPixel(x + w, y + h);
+    const os::Point lt = m_w.ToPixel(x, y), rb = m_w.ToPixel(x + w, y + h);
     const os::Point outline[5] = {lt, {rb.x, lt.y}, rb, {lt.x, rb.y}, lt};
     if (!entity.HasView()) {
         dc->Polyline(outline, 5);
@@ -224,17 +227,17 @@ void DrWindow::DrawEcwEntity(const DrPaintContext& pc, os::HDC dc, DrDbECW& enti
         dc->LineTo(lt.x, rb.y);
         return;
     }
-    const bool suppressed = m_cursor.panning && pc.options.panSuppressesEcw;
+    const bool suppressed = m_w.m_cursor.panning && pc.options.panSuppressesEcw;
     if (!suppressed) {
-        const int32_t clip[4] = {m_nOriginX, m_nOriginY, m_nOriginX + int32_t(m_nWidth), m_nOriginY + int32_t(m_nHeight)};
-        DrDbECW::DrawView(entity.GetView(), dc, clip, lt.x, lt.y, PixelFromDouble(w / m_dScaleX + 0.5),
-                          PixelFromDouble(h / m_dScaleX + 0.5), entity.GetColumns(), entity.GetRows());
+        const int32_t clip[4] = {m_w.OriginX(), m_w.OriginY(), m_w.OriginX() + int32_t(m_w.PixelWidth()), m_w.OriginY() + int32_t(m_w.PixelHeight())};
+        DrDbECW::DrawView(entity.GetView(), dc, clip, lt.x, lt.y, PixelFromDouble(w / m_w.ScaleX() + 0.5),
+                          PixelFromDouble(h / m_w.ScaleX() + 0.5), entity.GetColumns(), entity.GetRows());
     }
     if (entity.GetBorder() || entity.IsSelected() || suppressed) dc->Polyline(outline, 5);
-    if (entity.IsSelected() || suppressed) DrawImagePlaceholder(dc, {x + w / 2, y + h / 2}, w, h, 0.0);
+    if (entity.IsSelected() || suppressed) m_w.DrawImagePlaceholder(dc, {x + w / 2, y + h / 2}, w, h, 0.0);
 }
 
-void DrWindow::DrawImageRefEntity(const DrPaintContext& pc, os::HDC dc, DrDbImageRef& entity, bool preview,
+void DrEntityPainter::DrawImageRefEntity(const DrPaintContext& pc, os::HDC dc, DrDbImageRef& entity, bool preview,
                                   const CGeInsXform* chain) {
     const bool highlight = entity.IsSelected() || pc.highlight;
     const bool unscaled = entity.IsPlaced();
@@ -242,7 +245,7 @@ void DrWindow::DrawImageRefEntity(const DrPaintContext& pc, os::HDC dc, DrDbImag
     CGePolyline frame;
     double angle = 0.0;
     if (unscaled) {
-        box = entity.GetPlacedRect(m_dScaleX);
+        box = entity.GetPlacedRect(m_w.ScaleX());
         frame.SetRect(box);
     } else {
         CGePoint corners[4];
@@ -285,25 +288,25 @@ void DrWindow::DrawImageRefEntity(const DrPaintContext& pc, os::HDC dc, DrDbImag
         }
         if (!preview) {
             if (unscaled)
-                DrawDibZoomed(pc, dc, shown, {box.xmin, box.ymin}, entity.GetPlacedScale());
+                m_w.DrawDibZoomed(pc, dc, shown, {box.xmin, box.ymin}, entity.GetPlacedScale());
             else if (shown)
-                DrawImageByMode(pc, dc, shown, {box.xmin, box.ymin}, box.xmax - box.xmin, box.ymax - box.ymin, &frame,
-                                m_paint.viewportClip);
+                m_w.DrawImageByMode(pc, dc, shown, {box.xmin, box.ymin}, box.xmax - box.xmin, box.ymax - box.ymin, &frame,
+                                m_w.m_paint.viewportClip);
         }
     } else {
         DrEventRaise raise(kEventHostImage);
         if (raise.Active()) {
             DrEventRecord::Data& d = raise.Data();
-            const os::Point p = ToPixel(box.xmin, box.ymin);
+            const os::Point p = m_w.ToPixel(box.xmin, box.ymin);
             d.window = this;
-            d.drawing = GetDrawing();
-            d.block = m_view.block;
+            d.drawing = m_w.GetDrawing();
+            d.block = m_w.m_view.block;
             d.entity = &entity;
             d.object2 = dc;
             d.ints[1] = p.x;
             d.ints[2] = p.y;
-            d.ints[3] = int32_t(m_nWidth);
-            d.ints[4] = int32_t(m_nHeight);
+            d.ints[3] = int32_t(m_w.PixelWidth());
+            d.ints[4] = int32_t(m_w.PixelHeight());
             d.ints[6] = entity.GetHostPicture();
             d.doubles[1] = box.xmax - box.xmin;
             d.doubles[2] = box.ymax - box.ymin;
@@ -311,7 +314,7 @@ void DrWindow::DrawImageRefEntity(const DrPaintContext& pc, os::HDC dc, DrDbImag
         }
     }
     if (entity.GetBorder() || preview) {
-        if (unscaled) DrawRect(dc, box.xmin, box.ymin, box.xmax, box.ymax);
+        if (unscaled) m_w.DrawRect(dc, box.xmin, box.ymin, box.xmax, box.ymax);
         else
             DrawEntityOutline(pc, dc, entity, preview, chain);
     }
@@ -395,34 +398,82 @@ bool NumbersWanted(DrWindow& w) {
 
 }  // namespace
 
-void DrWindow::DrawPolylineVertexNumbers(os::HDC dc, DrDbEntity& entity) {
+void DrEntityPainter::DrawPolylineVertexNumbers(os::HDC dc, DrDbEntity& entity) {
     auto& pl = static_cast<DrDbPolyline&>(entity);
-    VertexNumbers numbers(*this, dc);
+    VertexNumbers numbers(m_w, dc);
     if (const DrVertex* c = pl.GetCurrentVertex()) numbers.Current(c->GetPoint());
-    if (!NumbersWanted(*this)) return;
+    if (!NumbersWanted(m_w)) return;
     for (const DrVertex* v = pl.GetFirstVertex(); v; v = v->Next()) numbers.Number(v->GetPoint(), true);
 }
 
-void DrWindow::DrawMlineVertexNumbers(os::HDC dc, DrDbEntity& entity) {
+void DrEntityPainter::DrawMlineVertexNumbers(os::HDC dc, DrDbEntity& entity) {
     auto& ml = static_cast<DrDbMline&>(entity);
-    VertexNumbers numbers(*this, dc);
+    VertexNumbers numbers(m_w, dc);
     if (const DrVertex* c = ml.GetCurrent()) numbers.Current(c->GetPoint());
-    if (!NumbersWanted(*this)) return;
+    if (!NumbersWanted(m_w)) return;
     for (const DrVertex* v = ml.GetFirstVertex(); v; v = v->Next()) numbers.Number(v->GetPoint(), true);
 }
 
-void DrWindow::DrawBezierVertexNumbers(os::HDC dc, DrDbEntity& entity) {
+void DrEntityPainter::DrawBezierVertexNumbers(os::HDC dc, DrDbEntity& entity) {
     auto& bz = static_cast<DrDbBezier&>(entity);
-    VertexNumbers numbers(*this, dc);
+    VertexNumbers numbers(m_w, dc);
     if (const DrBezVertex* c = bz.GetCurrent()) numbers.Current(c->point);
-    if (!NumbersWanted(*this)) return;
+    if (!NumbersWanted(m_w)) return;
     for (const DrBezVertex* v = bz.GetFirstVertex(); v; v = v->Next()) numbers.Number(v->point, true);
 }
 
-void DrWindow::DrawRPlanVertexNumbers(os::HDC dc, DrDbEntity& entity) {
+void DrEntityPainter::DrawRPlanVertexNumbers(os::HDC dc, DrDbEntity& entity) {
     auto& rp = static_cast<DrDbRPlan&>(entity);
-    VertexNumbers numbers(*this, dc);
+    VertexNumbers numbers(m_w, dc);
     if (const DrRPlanRec* c = rp.GetCurrentVertex()) numbers.Current(c->point);
     if (!SelSettings().gripNumbers) return;
     for (const DrRPlanRec* v = rp.GetFirstVertex(); v; v = v->Next()) numbers.Number(v->point, false);
+}
+
+void DrEntityPainter::DrawSelectedVertexNumbers(os::HDC dc, DrDbEntity& e) {
+    const int16_t type = e.GetType();
+    switch (type) {
+    case kEntPolyline: DrawPolylineVertexNumbers(dc, e); return;
+    case kEntMline: DrawMlineVertexNumbers(dc, e); return;
+    case kEntRoadPlan: DrawRPlanVertexNumbers(dc, e); return;
+    case kEntBezier: DrawBezierVertexNumbers(dc, e); return;
+    case kEntLine: case kEntFace3D: break;
+    default: return;
+    }
+    const DrSelSettings& sel = SelSettings();
+    if (!sel.gripNumbers) return;
+    CGePoint points[4];
+    int count = 0;
+    if (type == kEntLine) {
+        CGeLine line;
+        if (!e.GetSegment(line)) return;
+        points[0] = {line.x1, line.y1};
+        points[1] = {line.x2, line.y2};
+        count = 2;
+    } else {
+        const auto& face = static_cast<const DrDbFace&>(e);
+        count = std::min(4, face.GetCornerCount());
+        for (int i = 0; i < count; ++i) points[i] = {face.GetCorner(i).x, face.GetCorner(i).y};
+    }
+    const int s = sel.gripSize + 2;
+    os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, os::COLORREF(sel.gripColorF));
+    os::HPEN oldPen = dc->SelectObject(pen);
+    const os::HFONT oldFont = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
+    const int mode = dc->SetBkMode(os::TRANSPARENT);
+    const os::COLORREF color = dc->SetTextColor(os::COLORREF(sel.gripColorF));
+    const os::UINT align = dc->SetTextAlign(os::TA_BASELINE | os::TA_LEFT);
+    const CGeRect& v = m_w.VisibleRect();
+    for (int i = 0; i < count; ++i) {
+        const CGePoint& p = points[i];
+        if (!(p.x > v.xmin && p.x < v.xmax && p.y > v.ymin && p.y < v.ymax)) continue;
+        const os::Point q = m_w.ToPixel(p.x, p.y);
+        const char16_t digit[2] = {char16_t(u'0' + i), 0};
+        dc->TextOut(q.x + s + 2, q.y - s - 2, digit, 1);
+    }
+    dc->SetTextAlign(align);
+    dc->SetTextColor(color);
+    dc->SetBkMode(mode);
+    dc->SelectObject(oldFont);
+    dc->SelectObject(oldPen);
+    os::DeleteObject(pen);
 }

@@ -1,4 +1,4 @@
-// DrWindow: plain lines into the batch of thin segments, and the batch
+// DrEntityPainter: plain lines into the batch of thin segments, and the batch
 // itself. A plain line takes the pen, the pixels and the colour that
 // DrawEntity would give it; every other entity is drawn by DrawEntity.
 #include <cmath>
@@ -8,6 +8,7 @@
 #include "view/DrLineBatch.h"
 #include "view/DrPaintContext.h"
 #include "view/DrViewOptions.h"
+#include "view/DrEntityPainter.h"
 #include "view/DrWindow.h"
 
 DrLineBatch::DrLineBatch(os::HDC dc) : m_dc(dc), m_on(dc && dc->DrawThinSegments(nullptr, 0)) {
@@ -20,7 +21,7 @@ void DrLineBatch::Flush() {
     m_segments.clear();
 }
 
-bool DrWindow::BatchPlainLine(const DrPaintContext& pc, DrDbEntity& e, bool outline, DrLineBatch& batch) {
+bool DrEntityPainter::BatchPlainLine(const DrPaintContext& pc, DrDbEntity& e, bool outline, DrLineBatch& batch) {
     if (e.GetType() != kEntLine || e.NeedsRegen() || e.IsHidden() || e.IsSelected() || e.HasFlag(kEntFlagFilled))
         return false;
     const auto& line = static_cast<const DrDbLine&>(e);
@@ -31,14 +32,14 @@ bool DrWindow::BatchPlainLine(const DrPaintContext& pc, DrDbEntity& e, bool outl
     if (e.GetFilling() || ShownLinetype(e)) return false;
     const EntityPen pen = ComputeEntityPen(pc, e);
     if (pen.style != os::PS_SOLID || pen.width > 1 || pen.gap) return false;
-    const os::Point a = ToPixel(line.x1, line.y1), b = ToPixel(line.x2, line.y2);
+    const os::Point a = m_w.ToPixel(line.x1, line.y1), b = m_w.ToPixel(line.x2, line.y2);
     // One pixel: a dot, except in the outline form, which leaves it out.
     if (a == b) {
         if (!outline) batch.AddDot(a, pen.color);
     } else {
         batch.Add(a, b, pen.color);
     }
-    m_paint.batchPen = {pen.color, pen.width, pen.style, true};
-    SetImageWindowScale(m_dScaleX);
+    m_w.m_paint.batchPen = {pen.color, pen.width, pen.style, true};
+    SetImageWindowScale(m_w.ScaleX());
     return true;
 }
