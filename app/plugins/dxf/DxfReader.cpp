@@ -293,7 +293,8 @@ enum class Source : uint8_t {
     Solid,
     Spline,
     Leader,
-    Hatch
+    Hatch,
+    Viewport
 };
 
 // The groups of an entity that decide how it is built, besides its own.
@@ -305,6 +306,7 @@ struct Groups {
     bool rotated = false;
     int32_t flags = 0;     // code 70
     int32_t m = 0, n = 0;  // codes 71, 72: mesh size; SPLINE: the degree in m
+    int32_t id = 0;        // VIEWPORT: code 69
     double ratio = 1;      // ELLIPSE: minor to major axis
     double width = 0;      // LWPOLYLINE: the constant width
     double startWidth = 0, endWidth = 0;
@@ -757,7 +759,9 @@ public:
             else if (name == "BLOCKS")
                 Blocks();
             else if (name == "ENTITIES")
-                Entities(model_.entities, model_.inserts, true);
+                Entities(model_, &paper_, true);
+            else if (name == "OBJECTS")
+                Objects();
             else
                 SkipSection();
         }
@@ -766,7 +770,8 @@ public:
         IoFaultBufferAllocation();
         doc.entities = std::move(model_.entities);
         doc.entities.reserve(keep_);
-        for (const Insert& ins : model_.inserts) Flatten(doc, ins, Transform{}, 0);
+        for (const Insert& ins : model_.inserts) Flatten(doc.entities, ins, Transform{}, 0);
+        MakeLayouts(doc);
     }
 
 private:
@@ -787,6 +792,17 @@ private:
     void EndSection() {
         if (AtEnd()) Cut();
         Advance();
+    }
+
+    // On to the next object of the type in this section and past its type;
+    // false at the section's end.
+    bool NextObject(std::string_view type) {
+        for (; !AtEnd() && !AtZero("ENDSEC"); Advance()) {
+            if (!AtZero(type)) continue;
+            Advance();
+            return true;
+        }
+        return false;
     }
 
     void SkipSection() {
@@ -813,12 +829,7 @@ private:
     }
 
     void Tables(Document& doc) {
-        while (!AtEnd() && !AtZero("ENDSEC")) {
-            if (!AtZero("LAYER")) {
-                Advance();
-                continue;
-            }
-            Advance();
+        while (NextObject("LAYER")) {
             Layer layer;
             for (; !AtEnd() && cur_.code != 0; Advance()) {
                 if (cur_.code == 2) layer.name = Text(Value());
@@ -840,47 +851,47 @@ private:
     }
 
     void Blocks() {
-        while (!AtEnd() && !AtZero("ENDSEC")) {
-            if (!AtZero("BLOCK")) {
-                Advance();
-                continue;
-            }
-            Advance();
-            std::string name;
+        while (NextObject("BLOCK")) {
+            std::string name, record;
             Block block;
             for (; !AtEnd() && cur_.code != 0; Advance()) {
                 if (cur_.code == 2) name = Text(Value());
                 if (cur_.code == 10) block.baseX = Number(cur_);
                 if (cur_.code == 20) block.baseY = Number(cur_);
+                if (cur_.code == 330) record = Value().substr(0, 16);  // its block record's handle
             }
-            Entities(block.entities, block.inserts, false);
+            Entities(block, nullptr, false);
             if (AtZero("ENDBLK")) {
                 Advance();
                 SkipGroups();
             }
             if (!name.empty()) {
                 Charge(sizeof(Block) + 2 * HeapBytes(name) + 64);
+                if (!record.empty() && IsPaperSpace(name)) {
+                    Charge(64 + HeapBytes(name));
+                    paperOfRecord_[record] = name;
+                }
                 blocks_[name] = std::move(block);
             }
         }
         EndSection();
     }
 
-    // Entities up to ENDSEC (or ENDBLK inside a block). Entities of paper
-    // space (code 67 = 1) stay out of the drawing.
-    void Entities(std::vector<Entity>& out, std::vector<Insert>& inserts, bool section) {
+    // Entities up to ENDSEC (or ENDBLK inside a block), into a block; in the
+    // ENTITIES section those of paper space (code 67 = 1) into paper.
+    void Entities(Block& into, Block* paper, bool section) {
         while (!AtEnd() && !AtZero("ENDSEC") && !(!section && AtZero("ENDBLK"))) {
             if (cur_.code != 0) Damaged(cur_.line);
             const std::string type(Value());
             const size_t line = cur_.line;
             Advance();
             if (type == "INSERT" || type == "DIMENSION") {
-                bool paper = false;
-                Insert ins = ReadInsert(type == "DIMENSION", paper);
+                bool onPaper = false;
+                Insert ins = ReadInsert(type == "DIMENSION", onPaper);
                 ins.line = line;
-                if (paper || ins.block.empty()) continue;
+                if (ins.block.empty()) continue;
                 Charge(sizeof(Insert) + HeapBytes(ins.block) + HeapBytes(ins.layer));
-                inserts.push_back(std::move(ins));
+                (onPaper && paper ? paper->inserts : into.inserts).push_back(std::move(ins));
                 continue;
             }
             Entity e;
@@ -917,6 +928,8 @@ private:
                 e.kind = Kind::Polyline, source = Source::Leader;
             else if (type == "HATCH")
                 e.kind = Kind::Hatch, source = Source::Hatch;
+            else if (type == "VIEWPORT")
+                e.kind = Kind::Viewport, e.vertices.resize(1), source = Source::Viewport;
             else {
                 SkipGroups();
                 continue;
@@ -926,11 +939,14 @@ private:
                 ReadHatch(e, g);
             else
                 ReadGroups(e, source, g);
-            bool keep = !g.paper;
-            if (source == Source::Polyline) keep = ReadVertices(e, g, out) && keep;
+            std::vector<Entity>& out = g.paper && paper ? paper->entities : into.entities;
+            bool keep = true;
+            if (source == Source::Polyline) keep = ReadVertices(e, g, out);
             if ((source == Source::Attrib || source == Source::Attdef) && (g.flags & 1)) keep = false;  // invisible
             if (source == Source::Spline) keep = MakeSpline(e, g) && keep;
             if (source == Source::Hatch && e.loops.empty()) keep = false;
+            // Viewport 1 is the paper itself; one without a size shows nothing.
+            if (source == Source::Viewport && (g.id == 1 || !(e.wrapWidth > 0) || !(e.height > 0))) keep = false;
             if (!keep) continue;
             if (g.extruded && HasObjectSystem(source, g)) {
                 Place(e, ObjectSystem(g.nx, g.ny, g.nz, g.elevation));
@@ -1131,6 +1147,8 @@ private:
                 break;
             case 12:
             case 22:
+                if (source == Source::Viewport) (g.code == 12 ? e.cx : e.cy) = Number(g);
+                [[fallthrough]];
             case 32:
             case 13:
             case 23:
@@ -1146,12 +1164,14 @@ private:
                 if (textLike || e.kind == Kind::MText) e.height = Number(g);
                 if (e.kind == Kind::Ellipse) gr.ratio = Number(g);
                 if (source == Source::Polyline) startWidth = Number(g);
+                if (source == Source::Viewport) e.wrapWidth = Number(g);
                 break;
             case 41:
                 if (textLike) e.widthFactor = Number(g);
                 if (e.kind == Kind::MText) e.wrapWidth = Number(g);
                 if (e.kind == Kind::Ellipse) e.startDeg = Number(g) * 180 / kPi;
                 if (source == Source::Polyline) endWidth = Number(g);
+                if (source == Source::Viewport) e.height = Number(g);
                 break;
             case 42:
                 if (e.kind == Kind::Ellipse) e.endDeg = Number(g) * 180 / kPi;
@@ -1162,6 +1182,13 @@ private:
                 break;
             case 51:
                 if (e.kind == Kind::Arc) e.endDeg = Number(g);
+                if (source == Source::Viewport) e.rotationDeg = Number(g);
+                break;
+            case 45:
+                if (source == Source::Viewport) e.radius = Number(g);
+                break;
+            case 69:
+                if (source == Source::Viewport) gr.id = Integer(g);
                 break;
             case 1:
                 if (textLike && source != Source::Attdef) e.text = Text(g.value);
@@ -1311,11 +1338,11 @@ private:
         }
         if (wide) e.widths = std::move(widths);
         if (polyface) {
-            if (!gr.paper) FaceEdges(e, faces, out);
+            FaceEdges(e, faces, out);
             return false;
         }
         if (mesh) {
-            if (!gr.paper) MeshLines(e, gr, out);
+            MeshLines(e, gr, out);
             return false;
         }
         return true;
@@ -1630,8 +1657,13 @@ private:
     // any copy is made.
     void BudgetReferences() {
         Cost total;
-        for (const Insert& ins : model_.inserts)
-            total.AddReference(ReferenceCost(ins.block, 0), ins.layer, Copies(ins));
+        const auto add = [&](const std::vector<Insert>& inserts) {
+            for (const Insert& ins : inserts) total.AddReference(ReferenceCost(ins.block, 0), ins.layer, Copies(ins));
+        };
+        add(model_.inserts);
+        add(paper_.inserts);
+        for (const auto& [name, block] : blocks_)
+            if (IsPaperSpace(name)) add(block.inserts);
         if (Cost::Add(entities_, total.entities) > kMaxEntities) throw Failure{"The DXF file has too many entities."};
         if (Cost::Add(vertices_, total.vertices) > kMaxTotalVertices)
             throw Failure{"The DXF file has too many vertices."};
@@ -1657,7 +1689,7 @@ private:
     // the references around it), once for each copy of a MINSERT; layer 0
     // and by-block colours take the reference's. A reference that carries a
     // coordinate past the range of numbers refuses the file at its line.
-    void Flatten(Document& doc, const Insert& ins, const Transform& outer, int depth) {
+    void Flatten(std::vector<Entity>& out, const Insert& ins, const Transform& outer, int depth) {
         if (depth >= kMaxInsertDepth) return;
         auto found = blocks_.find(ins.block);
         if (found == blocks_.end()) {
@@ -1691,17 +1723,123 @@ private:
                         CountVertices(e.vertices.size() - source.vertices.size());
                     }
                     if (!Finite(e)) Damaged(ins.line);
-                    doc.entities.push_back(std::move(e));
+                    out.push_back(std::move(e));
                 }
                 for (const Insert& inner : block.inserts) {
                     Insert copy = inner;
                     if (copy.layer == "0") copy.layer = ins.layer;
                     if (copy.colour == kByBlock) copy.colour = ins.colour;
-                    Flatten(doc, copy, t, depth + 1);
+                    Flatten(out, copy, t, depth + 1);
                 }
             }
         }
     }
+
+    // The layouts a file's OBJECTS name: each one's name, tab, paper and the
+    // handle of its paper space's block record.
+    struct LayoutObject {
+        std::string name, record;
+        int32_t tab = 0;
+        double width = 0, height = 0;  // millimetres
+        int32_t rotation = 0;          // 0-3 quarter turns
+    };
+
+    static bool IsPaperSpace(std::string_view name) {
+        constexpr std::string_view kPrefix = "*paper_space";
+        if (name.size() < kPrefix.size()) return false;
+        for (size_t i = 0; i < kPrefix.size(); ++i)
+            if (char(std::tolower(static_cast<unsigned char>(name[i]))) != kPrefix[i]) return false;
+        return true;
+    }
+
+    // The LAYOUT objects of OBJECTS.
+    void Objects() {
+        while (NextObject("LAYOUT")) {
+            LayoutObject layout;
+            bool own = false;  // in the groups of the layout, past those of its plot settings
+            for (; !AtEnd() && cur_.code != 0; Advance()) {
+                const Pair& g = cur_;
+                if (g.code == 100) own = Value() == "AcDbLayout";
+                if (own && g.code == 1) layout.name = Text(Value());
+                if (own && g.code == 71) layout.tab = Integer(g);
+                if (own && g.code == 330) layout.record = Value().substr(0, 16);
+                if (!own && g.code == 44) layout.width = Number(g);
+                if (!own && g.code == 45) layout.height = Number(g);
+                if (!own && g.code == 73) layout.rotation = Integer(g) & 3;
+            }
+            if (layoutObjects_.size() >= kMaxLayouts) throw Failure{"The DXF file has too many layouts."};
+            Charge(sizeof(LayoutObject) + HeapBytes(layout.name) + HeapBytes(layout.record));
+            layoutObjects_.push_back(std::move(layout));
+        }
+        EndSection();
+    }
+
+    // The paper spaces as layouts in the order of their tabs: those the
+    // LAYOUT objects name, then any other paper space block as "Layout" and a
+    // number. The ENTITIES section's paper entities belong to *Paper_Space.
+    // A layout without entities is left out.
+    void MakeLayouts(Document& doc) {
+        struct Sheet {
+            std::string block, name;
+            const LayoutObject* object = nullptr;
+        };
+        std::vector<const LayoutObject*> objects;
+        for (const LayoutObject& o : layoutObjects_) objects.push_back(&o);
+        std::stable_sort(objects.begin(), objects.end(),
+                         [](const LayoutObject* a, const LayoutObject* b) { return a->tab < b->tab; });
+        std::vector<Sheet> sheets;
+        std::set<std::string> claimed, names;
+        for (const LayoutObject* o : objects) {
+            const auto found = paperOfRecord_.find(o->record);
+            if (found == paperOfRecord_.end() || o->name.empty() || claimed.count(found->second) ||
+                names.count(o->name))
+                continue;
+            claimed.insert(found->second);
+            names.insert(o->name);
+            sheets.push_back({found->second, o->name, o});
+        }
+        std::vector<std::string> rest;
+        bool active = false;
+        for (const auto& [name, block] : blocks_) {
+            active = active || Active(name);
+            if (IsPaperSpace(name) && !claimed.count(name)) rest.push_back(name);
+        }
+        if (!active) rest.insert(rest.begin(), "*Paper_Space");
+        for (const std::string& block : rest) {
+            std::string name;
+            for (size_t n = sheets.size() + 1; name.empty() || names.count(name); ++n)
+                name = "Layout" + std::to_string(n);
+            names.insert(name);
+            sheets.push_back({block, name, nullptr});
+        }
+        for (const Sheet& sheet : sheets) {
+            Layout layout;
+            layout.name = sheet.name;
+            if (const LayoutObject* o = sheet.object) {
+                const bool turned = o->rotation == 1 || o->rotation == 3;
+                layout.paperWidth = turned ? o->height : o->width;
+                layout.paperHeight = turned ? o->width : o->height;
+            }
+            std::vector<Insert> inserts;
+            if (Active(sheet.block)) {
+                layout.entities = std::move(paper_.entities);
+                inserts = std::move(paper_.inserts);
+            }
+            if (auto found = blocks_.find(sheet.block); found != blocks_.end()) {
+                Block& block = found->second;
+                for (Entity& e : block.entities) layout.entities.push_back(std::move(e));
+                block.entities.clear();
+                for (Insert& ins : block.inserts) inserts.push_back(std::move(ins));
+                block.inserts.clear();
+            }
+            for (const Insert& ins : inserts) Flatten(layout.entities, ins, Transform{}, 0);
+            if (!layout.entities.empty()) doc.layouts.push_back(std::move(layout));
+        }
+    }
+
+    // The block of the paper space the ENTITIES section's paper entities
+    // belong to.
+    static bool Active(std::string_view name) { return IsPaperSpace(name) && name.size() == 12; }
 
     PairReader pairs_;
     Pair cur_;
@@ -1711,7 +1849,10 @@ private:
     uint64_t built_ = 0;
     size_t keep_ = 0;  // entities the document will hold
     Block model_;
+    Block paper_;  // the ENTITIES section's paper space
     std::map<std::string, Block> blocks_;
+    std::map<std::string, std::string> paperOfRecord_;  // paper space blocks by their records' handles
+    std::vector<LayoutObject> layoutObjects_;
     std::map<const Block*, std::array<std::optional<Cost>, kMaxInsertDepth>> costs_;
 };
 

@@ -1,7 +1,7 @@
 // DxfReader: our reader of ASCII DXF drawings: the group-code pairs, the
-// layers of TABLES, and the points, lines, polylines, circles, arcs, texts
-// and 3D faces of ENTITIES and BLOCKS, with block references flattened into plain
-// entities. Every count and length is bounded by the named limits below;
+// header's units and point style, the layers of TABLES, the entities of
+// ENTITIES and BLOCKS with block references flattened into plain entities,
+// and the layouts of OBJECTS that paper space goes into. Every count and length is bounded by the named limits below;
 // a binary, damaged or cut file gives a message and no document.
 #pragma once
 
@@ -20,6 +20,7 @@ inline constexpr size_t kMaxEntities = 1000000;       // after flattening, refer
 inline constexpr size_t kMaxTotalVertices = 8000000;  // of every polyline, after flattening
 inline constexpr int kMaxInsertDepth = 16;
 inline constexpr size_t kMaxLayers = 65536;
+inline constexpr size_t kMaxLayouts = 4096;
 // What the reader may build (entities with their vertices and texts, layers,
 // blocks), references flattened; reckoned before the references are copied.
 // A drawing at the entity and vertex limits above fits.
@@ -41,7 +42,7 @@ struct Layer {
     bool frozen = false;
 };
 
-enum class Kind : uint8_t { Point, Line, Polyline, Circle, Arc, Text, Face, Ellipse, MText, Hatch };
+enum class Kind : uint8_t { Point, Line, Polyline, Circle, Arc, Text, Face, Ellipse, MText, Hatch, Viewport };
 
 struct Vertex {
     double x = 0, y = 0, bulge = 0;
@@ -71,7 +72,9 @@ struct Entity {
     double cx = 0, cy = 0, radius = 0;
     double startDeg = 0, endDeg = 360;  // arc, counter-clockwise; ellipse: its parameters
     // Text, mtext: height, rotation and width factor; hatch: the pattern's
-    // angle and scale (in widthFactor).
+    // angle and scale (in widthFactor). Viewport: vertex 0 its centre on the
+    // paper, wrapWidth and height its size, (cx, cy) the model point at its
+    // centre, radius the model height it shows, rotationDeg its twist.
     double height = 0, rotationDeg = 0, widthFactor = 1;
     double wrapWidth = 0;  // mtext, 0 for no wrapping
     // Text: 0-8, bottom (the baseline), middle, top by left, centre, right,
@@ -88,6 +91,14 @@ struct Entity {
     std::vector<double> pattern;
 };
 
+// A paper layout: its name, its paper and the entities of its paper space,
+// references flattened.
+struct Layout {
+    std::string name;                        // UTF-8
+    double paperWidth = 0, paperHeight = 0;  // millimetres, as printed; 0 when the file gives none
+    std::vector<Entity> entities;
+};
+
 struct Document {
     int32_t insUnits = 0;  // $INSUNITS, 0 when absent
     // $PDMODE and $PDSIZE, how points are drawn; pointMode -1 when the
@@ -95,7 +106,8 @@ struct Document {
     int32_t pointMode = -1;
     double pointSize = 0;
     std::vector<Layer> layers;
-    std::vector<Entity> entities;
+    std::vector<Entity> entities;  // of model space
+    std::vector<Layout> layouts;   // in the order of their tabs
 };
 
 // Reads a whole DXF file image, which must end with its EOF group. On

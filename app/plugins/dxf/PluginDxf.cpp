@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "DraftelCore.h"
 #include "DxfReader.h"
@@ -24,6 +25,8 @@ constexpr char16_t kPlineCircleOption[] = u"IMP_PLINECIRCLE";
 constexpr int32_t kLayerOnProperty = 4115;
 // The point's style (a point style record).
 constexpr int32_t kPointStyleProperty = 5101;
+// The paper a layout takes when the file gives no size.
+constexpr int32_t kPaperA4 = 5;
 
 struct Options {
     // A closed polyline of two half-circle arcs comes in as a circle.
@@ -201,10 +204,35 @@ DrHandle AddEntity(DrHandle model, const dxf::Entity& e, DrHandle pointStyle) {
                                e.alignment, e.rotationDeg * kPi / 180, e.height > 0 ? e.height : 0, width);
     }
     case dxf::Kind::Hatch: return AddHatch(model, e);
+    case dxf::Kind::Viewport: {
+        // Its scale: model units a paper unit; without one it fits model space.
+        const double w = e.wrapWidth, h = e.height, scale = e.radius / h;
+        return drBlockAddViewport(model, e.vertices[0].x - w / 2, e.vertices[0].y - h / 2, w, h, e.cx, e.cy,
+                                  scale > 0 && std::isfinite(scale) ? scale : 0, e.rotationDeg * kPi / 180);
+    }
     // 3D faces have no place in a drawing of lines and curves.
     case dxf::Kind::Face: return nullptr;
     }
     return nullptr;
+}
+
+// The entities of model space or of a layout, on their layers.
+void AddEntities(DrHandle drawing, DrHandle block, const std::vector<dxf::Entity>& entities, DrHandle pointStyle,
+                 int32_t (*progress)(int32_t, int64_t, DrHandle)) {
+    std::string lastLayerName;
+    DrHandle lastLayer = nullptr;
+    for (size_t i = 0; i < entities.size(); ++i) {
+        const dxf::Entity& e = entities[i];
+        if (!lastLayer || e.layer != lastLayerName) {
+            lastLayer = FindOrAddLayer(drawing, e.layer, u"7");
+            lastLayerName = e.layer;
+        }
+        if (DrHandle entity = AddEntity(block, e, pointStyle)) {
+            if (lastLayer) drPropPutHandle(entity, DR_PROP_LAYER, lastLayer);
+            drPropPutStr(entity, DR_PROP_COLOR, ColourText(e.colour, e.rgb).c_str());
+        }
+        if (progress && (i & 1023) == 1023) progress(3, int64_t(i), drawing);
+    }
 }
 
 }  // namespace
@@ -273,19 +301,16 @@ DRPLUG_EXPORT int32_t DrPlug_Import(int32_t, DrHandle drawing, const char16_t* f
     }
     DrHandle pointStyle = doc.pointMode >= 0 ? AddPointStyle(drawing, doc.pointMode, doc.pointSize) : nullptr;
     if (progress) progress(2, int64_t(doc.entities.size()), drawing);
-    std::string lastLayerName;
-    DrHandle lastLayer = nullptr;
-    for (size_t i = 0; i < doc.entities.size(); ++i) {
-        const dxf::Entity& e = doc.entities[i];
-        if (!lastLayer || e.layer != lastLayerName) {
-            lastLayer = FindOrAddLayer(drawing, e.layer, u"7");
-            lastLayerName = e.layer;
-        }
-        if (DrHandle entity = AddEntity(model, e, pointStyle)) {
-            if (lastLayer) drPropPutHandle(entity, DR_PROP_LAYER, lastLayer);
-            drPropPutStr(entity, DR_PROP_COLOR, ColourText(e.colour, e.rgb).c_str());
-        }
-        if (progress && (i & 1023) == 1023) progress(3, int64_t(i), drawing);
+    AddEntities(drawing, model, doc.entities, pointStyle, progress);
+    // Paper space into the drawing's layouts of the same names.
+    for (const dxf::Layout& layout : doc.layouts) {
+        const std::u16string name = Utf16(layout.name);
+        DrHandle sheet = drDrwGetObjectByName(drawing, DR_TABLE_LAYOUTS, name.c_str());
+        if (!sheet)
+            sheet = drDrwAddBlockPaper(drawing, name.c_str(), kPaperA4, 0, layout.paperWidth, layout.paperHeight);
+        else if (layout.paperWidth > 0 && layout.paperHeight > 0)
+            drBlockSetPaperSize(sheet, kPaperA4, 0, layout.paperWidth, layout.paperHeight);
+        if (sheet) AddEntities(drawing, sheet, layout.entities, pointStyle, nullptr);
     }
     return 1;
 }

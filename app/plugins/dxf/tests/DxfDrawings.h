@@ -134,11 +134,17 @@ inline const std::string kEntities =
 // Curves and points as the engine holds them: the header's point style, a
 // cubic spline of uneven knots, a closed spline through fit points, a
 // rational one, a circle and an ellipse seen askew, a bulged polyline with
-// widths seen askew, and a block of a circle stretched one way.
+// widths seen askew, and a block of a circle stretched one way; paper space
+// in a block a layout object names and in the ENTITIES section, with
+// viewports.
 inline const std::string kCurves =
     Section("HEADER", Pairs({{9, "$PDMODE"}, {70, "66"}, {9, "$PDSIZE"}, {40, "-3"}})) +
     Section("BLOCKS", Pairs({{0, "BLOCK"}, {2, "RING"}, {10, "0"}, {20, "0"},
                              {0, "CIRCLE"}, {10, "0"}, {20, "0"}, {40, "1"},
+                             {0, "ENDBLK"},
+                             {0, "BLOCK"}, {330, "1F"}, {2, "*Paper_Space0"}, {10, "0"}, {20, "0"},
+                             {0, "LINE"}, {67, "1"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "5"},
+                             {0, "INSERT"}, {67, "1"}, {2, "RING"}, {10, "20"}, {20, "20"},
                              {0, "ENDBLK"}})) +
     Section("ENTITIES", Pairs({{0, "POINT"}, {10, "1"}, {20, "2"},
                                {0, "SPLINE"}, {70, "8"}, {71, "3"}, {72, "9"}, {73, "5"},
@@ -159,7 +165,15 @@ inline const std::string kCurves =
                                {210, "0"}, {220, "0.6"}, {230, "0.8"}, {40, "0.5"}, {41, "0"}, {42, "6.283185307"},
                                {0, "LWPOLYLINE"}, {90, "2"}, {70, "0"}, {10, "0"}, {20, "0"}, {40, "1"}, {41, "2"},
                                {42, "1"}, {10, "4"}, {20, "0"}, {210, "0.6"}, {220, "0"}, {230, "0.8"},
-                               {0, "INSERT"}, {2, "RING"}, {10, "10"}, {20, "0"}, {41, "2"}, {42, "1"}})) +
+                               {0, "INSERT"}, {2, "RING"}, {10, "10"}, {20, "0"}, {41, "2"}, {42, "1"},
+                               {0, "LINE"}, {67, "1"}, {10, "1"}, {20, "1"}, {11, "2"}, {21, "2"},
+                               {0, "VIEWPORT"}, {67, "1"}, {10, "100"}, {20, "100"}, {40, "300"}, {41, "200"},
+                               {69, "1"},
+                               {0, "VIEWPORT"}, {67, "1"}, {10, "50"}, {20, "40"}, {40, "80"}, {41, "60"},
+                               {69, "2"}, {12, "10"}, {22, "-5"}, {45, "120"}, {51, "30"}})) +
+    Section("OBJECTS", Pairs({{0, "LAYOUT"}, {100, "AcDbPlotSettings"}, {1, "Setup"}, {44, "420"}, {45, "297"},
+                              {73, "1"}, {100, "AcDbLayout"}, {1, "Plan"}, {71, "2"}, {330, "1F"},
+                              {0, "LAYOUT"}, {100, "AcDbLayout"}, {1, "Model"}, {71, "0"}, {330, "1A"}})) +
     Pairs({{0, "EOF"}});
 
 // clang-format on

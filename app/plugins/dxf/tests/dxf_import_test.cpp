@@ -277,8 +277,6 @@ TEST_F(DrawnDrawing, EntitiesComeInAsTheirEngineCounterparts) {
     EXPECT_EQ(layers.Types("tilt_circle"), std::vector<int>{109});
     EXPECT_EQ(layers.Types("tilt_arc"), std::vector<int>{109});
     EXPECT_EQ(layers.Types("stretched_insert"), (std::vector<int>{109, 109, 102}));
-    // Paper space stays out of model space.
-    EXPECT_EQ(layers.Types("paper"), std::vector<int>{});
     // The reference's attribute is a text of its value.
     int attributes = 0;
     for (const auto& [name, list] : layers.entities)
@@ -299,6 +297,38 @@ TEST_F(DrawnDrawing, LayersOffAndFrozenComeInOff) {
         ASSERT_NE(layer, nullptr);
         EXPECT_EQ(drPropGetBool(layer, 4115), on) << Narrow(name.c_str());
     }
+}
+
+// Paper space comes into the layouts of its names: the first layout's line
+// and viewport (its frame on the paper; the id-1 viewport, the paper itself,
+// left out), the second layout's circle; none of it lands in model space.
+TEST_F(DrawnDrawing, PaperSpaceComesIntoItsLayouts) {
+    const auto types = [](DrHandle block) {
+        std::vector<int> out;
+        for (DrHandle e = drBlockGetFirstEnt(block); e; e = drBlockGetNextEnt(block, e))
+            out.push_back(drPropGetInt(e, DR_PROP_ENT_TYPE));
+        return out;
+    };
+    DrHandle first = drDrwGetObjectByName(drawing, DR_TABLE_LAYOUTS, u"Layout1");
+    DrHandle second = drDrwGetObjectByName(drawing, DR_TABLE_LAYOUTS, u"Sheet 2");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(types(first), (std::vector<int>{101, 116}));
+    EXPECT_EQ(types(second), std::vector<int>{103});
+    DrHandle viewport = drBlockGetLastEnt(first);
+    EXPECT_NEAR(drPropGetFloat(viewport, DR_PROP_XMIN), 60, 1e-6);
+    EXPECT_NEAR(drPropGetFloat(viewport, DR_PROP_YMIN), 70, 1e-6);
+    EXPECT_NEAR(drPropGetFloat(viewport, DR_PROP_XMAX), 140, 1e-6);
+    EXPECT_NEAR(drPropGetFloat(viewport, DR_PROP_YMAX), 130, 1e-6);
+    // It shows model space about (10, -50), 120 units over its 60 mm.
+    EXPECT_NEAR(drPropGetFloat(viewport, 5713), 10, 1e-6);
+    EXPECT_NEAR(drPropGetFloat(viewport, 5714), -50, 1e-6);
+    EXPECT_NEAR(drPropGetFloat(viewport, 5715), 2, 1e-9);
+    DrHandle line = drBlockGetFirstEnt(first);
+    EXPECT_EQ(Narrow(drPropGetStr(drPropGetHandle(line, DR_PROP_LAYER), DR_PROP_REC_NAME)), "paper");
+    const Layers model(drawing);
+    EXPECT_EQ(model.Types("paper"), std::vector<int>{});
+    EXPECT_EQ(model.Types("paper2"), std::vector<int>{});
 }
 
 // Texts stand on their baselines, fill the span of aligned and fitted

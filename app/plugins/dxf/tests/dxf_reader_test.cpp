@@ -264,6 +264,32 @@ TEST(DxfReader, CurvesAsTheEngineHoldsThem) {
     EXPECT_NEAR(ring.radius, 2, 1e-9);
     EXPECT_NEAR(ring.height, 1, 1e-9);
     EXPECT_NEAR(ring.cx, 10, 1e-9);
+
+    // The layout the objects name, of A3 turned, with its block's line and
+    // reference; then the paper space of the ENTITIES section as Layout2,
+    // with its line and the viewport that is not the paper itself.
+    ASSERT_EQ(doc.layouts.size(), 2u);
+    const dxf::Layout& plan = doc.layouts[0];
+    EXPECT_EQ(plan.name, "Plan");
+    EXPECT_EQ(plan.paperWidth, 297);
+    EXPECT_EQ(plan.paperHeight, 420);
+    ASSERT_EQ(plan.entities.size(), 2u);
+    EXPECT_EQ(plan.entities[0].kind, dxf::Kind::Line);
+    EXPECT_EQ(plan.entities[1].kind, dxf::Kind::Circle);
+    EXPECT_EQ(plan.entities[1].cx, 20);
+    const dxf::Layout& active = doc.layouts[1];
+    EXPECT_EQ(active.name, "Layout2");
+    EXPECT_EQ(active.paperWidth, 0);
+    ASSERT_EQ(active.entities.size(), 2u);
+    const dxf::Entity& viewport = active.entities[1];
+    EXPECT_EQ(viewport.kind, dxf::Kind::Viewport);
+    EXPECT_TRUE(near(viewport.vertices[0], 50, 40));
+    EXPECT_EQ(viewport.wrapWidth, 80);
+    EXPECT_EQ(viewport.height, 60);
+    EXPECT_EQ(viewport.cx, 10);
+    EXPECT_EQ(viewport.cy, -5);
+    EXPECT_EQ(viewport.radius, 120);
+    EXPECT_EQ(viewport.rotationDeg, 30);
 }
 
 TEST(DxfReader, FilesThatAreNoAsciiDxfOrAreDamagedSaySo) {
