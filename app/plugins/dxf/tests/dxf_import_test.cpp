@@ -51,6 +51,15 @@ std::u16string WriteFile(const std::string& name, const std::string& bytes) {
 
 using namespace dxf_test;
 
+// Properties the C API's header does not name: a layer record's "on", a
+// polyline's fit kind and closed state, a viewport's view centre and scale.
+constexpr int32_t kLayerOnProperty = 4115;
+constexpr int32_t kFitProperty = 5301;
+constexpr int32_t kClosedProperty = 5302;
+constexpr int32_t kViewCentreXProperty = 5713;
+constexpr int32_t kViewCentreYProperty = 5714;
+constexpr int32_t kViewScaleProperty = 5715;
+
 // Entity type codes by layer name.
 std::map<std::string, std::vector<int>> EntitiesByLayer(DrHandle drawing) {
     std::map<std::string, std::vector<int>> out;
@@ -295,7 +304,7 @@ TEST_F(DrawnDrawing, LayersOffAndFrozenComeInOff) {
              {u"off_layer", 0}, {u"frozen_layer", 0}, {u"0", 1}, {u"ocs_circle", 1}}) {
         DrHandle layer = drDrwGetObjectByName(drawing, DR_TABLE_LAYER, name.c_str());
         ASSERT_NE(layer, nullptr);
-        EXPECT_EQ(drPropGetBool(layer, 4115), on) << Narrow(name.c_str());
+        EXPECT_EQ(drPropGetBool(layer, kLayerOnProperty), on) << Narrow(name.c_str());
     }
 }
 
@@ -321,9 +330,9 @@ TEST_F(DrawnDrawing, PaperSpaceComesIntoItsLayouts) {
     EXPECT_NEAR(drPropGetFloat(viewport, DR_PROP_XMAX), 140, 1e-6);
     EXPECT_NEAR(drPropGetFloat(viewport, DR_PROP_YMAX), 130, 1e-6);
     // It shows model space about (10, -50), 120 units over its 60 mm.
-    EXPECT_NEAR(drPropGetFloat(viewport, 5713), 10, 1e-6);
-    EXPECT_NEAR(drPropGetFloat(viewport, 5714), -50, 1e-6);
-    EXPECT_NEAR(drPropGetFloat(viewport, 5715), 2, 1e-9);
+    EXPECT_NEAR(drPropGetFloat(viewport, kViewCentreXProperty), 10, 1e-6);
+    EXPECT_NEAR(drPropGetFloat(viewport, kViewCentreYProperty), -50, 1e-6);
+    EXPECT_NEAR(drPropGetFloat(viewport, kViewScaleProperty), 2, 1e-9);
     DrHandle line = drBlockGetFirstEnt(first);
     EXPECT_EQ(Narrow(drPropGetStr(drPropGetHandle(line, DR_PROP_LAYER), DR_PROP_REC_NAME)), "paper");
     const Layers model(drawing);
@@ -379,7 +388,6 @@ TEST_F(DrawnDrawing, TextsStandWhereTheirAuthorsPutThem) {
 // (a closed one closed), fit points as the engine's spline through them; a
 // rational one and one of degree 4 as the points along them.
 TEST_F(DrawnDrawing, SplinesAreTheEnginesCurvesAlongEzdxfsEvaluation) {
-    constexpr int32_t kFitProperty = 5301;
     const Layers layers(drawing);
     const auto ezdxf = EzdxfReading();
     const struct {
@@ -398,7 +406,7 @@ TEST_F(DrawnDrawing, SplinesAreTheEnginesCurvesAlongEzdxfsEvaluation) {
         ASSERT_EQ(layers.Types(c.layer), std::vector<int>{102});
         DrHandle spline = layers.entities.at(c.layer)[0];
         EXPECT_EQ(drPropGetInt(spline, kFitProperty), c.fit);
-        EXPECT_EQ(drPropGetBool(spline, 5302), c.closed ? 1 : 0);
+        EXPECT_EQ(drPropGetBool(spline, kClosedProperty), c.closed ? 1 : 0);
         const std::vector<double>& points = ezdxf.at(std::string(c.layer) + ".points");
         ASSERT_GT(points.size(), 40u);
         double worst = 0;
