@@ -83,7 +83,7 @@ void LoadEnvironment() {
         SetHatchPatternFolder(EnvFolders().engine);
         SetCurrentHatchPatternFile(patterns);
     }
-    LoadImageLibrary();
+    LoadImageLibraryOnUse();
     SetEcwMessageHandler(&ShowEcwMessage);
     BindEcwLibraryInFolder(Utf8(EnvFolders().engine).c_str());
     LoadEngineResources();
@@ -107,7 +107,7 @@ int32_t InitializeEnvironment() {
     PlaceLayerOrderWindow(settings.layerOrder);
     LoadBuiltInFonts();
     DrFontCatalogue::Get().SetFontsFolder(EnvFolders().fonts);
-    BuildFontCatalogue();
+    BuildFontCatalogueOnUse();
     ReadReplacementMap(ConfigFilePath(kFontMapFileName));
     DrPlugHost& plugins = PlugHost();
     plugins.Discover();

@@ -1,14 +1,14 @@
 // The environment's part of the engine's two start-up stages.
 //
 // Load: once per process, inside the engine's start-up (StartEngine): the
-// folders and file names and the optional outside libraries (FreeImage, the
-// ECW reader). The recent-files list and the plug-in host are engine-wide
+// folders and file names and the optional outside libraries (the ECW reader;
+// FreeImage is loaded at its first use). The recent-files list and the plug-in host are engine-wide
 // objects made at first use; they free their entries and plug-in libraries
 // when the library goes.
 //
 // drInitialize / drUninitialize: a 64-bit reference count. The first
-// reference reads the settings, loads the built-in stroke fonts, the font
-// catalogue and replacement map, discovers the plug-ins and reads their
+// reference reads the settings, loads the built-in stroke fonts (the font
+// catalogue is built at its first lookup) and the replacement map, discovers the plug-ins and reads their
 // state, builds the file-dialog filters and the default UI strings, asks for
 // the default printer and reads the recent-files list. The last reference
 // writes the map, the settings, the plug-in state and the list when asked

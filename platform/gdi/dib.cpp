@@ -223,11 +223,18 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINF
   for (UINT k = 0; k < lines; ++k) {
     const int y = bottomUp ? s.Height() - 1 - static_cast<int>(start + k) : static_cast<int>(start + k);
     std::uint8_t* row = out + static_cast<std::ptrdiff_t>(k) * stride;
+    const std::uint8_t* from = s.Row(y);
+    const int fromBytes = s.BitsPerPixel() / 8;
+    if (fromBytes == bpp && bpp == 3) {
+      // The same layout: the row's pixels at once, then the padding.
+      const std::size_t pixels = static_cast<std::size_t>(s.Width()) * 3;
+      std::memcpy(row, from, pixels);
+      std::memset(row + pixels, 0, static_cast<std::size_t>(stride) - pixels);
+      continue;
+    }
     std::memset(row, 0, static_cast<std::size_t>(stride));
     // Blue, green and red of each pixel in memory order; the fourth byte of
     // 32-bit rows stays 0.
-    const std::uint8_t* from = s.Row(y);
-    const int fromBytes = s.BitsPerPixel() / 8;
     for (int x = 0; x < s.Width(); ++x) {
       std::uint8_t* to = row + x * bpp;
       const std::uint8_t* p = from + x * fromBytes;

@@ -91,6 +91,13 @@ bool IsRegularStyle(const std::string& style) {
 
 const DrAvaFont* Next(const DrAvaFont* e) { return static_cast<const DrAvaFont*>(e->m_next); }
 
+// The catalogue, built first when its build was left to the first use.
+DrFontCatalogue& Built() {
+    DrFontCatalogue& cat = DrFontCatalogue::Get();
+    if (cat.m_buildPending) BuildFontCatalogue();
+    return cat;
+}
+
 }  // namespace
 
 std::vector<InstalledFont> ListInstalledTrueTypeFonts() {
@@ -162,6 +169,7 @@ void DrFontCatalogue::Destroy() {
     std::fill(std::begin(m_loadSerial), std::end(m_loadSerial), 0);
     m_nextSerial = 1;
     m_installed.clear();
+    m_buildPending = false;
 }
 
 void DrFontCatalogue::SetInstalledFontSource(std::function<std::vector<InstalledFont>()> source) {
@@ -226,8 +234,11 @@ DrAvaFont* AddWindowsFont(const std::u16string& registryName, const std::u16stri
     return AddFaces(registryName, fileName, fileSize, true);
 }
 
+void BuildFontCatalogueOnUse() { DrFontCatalogue::Get().m_buildPending = true; }
+
 int BuildFontCatalogue() {
     DrFontCatalogue& cat = DrFontCatalogue::Get();
+    cat.m_buildPending = false;
     cat.m_available.RemoveAll();
     cat.m_nextId = 1;
     cat.m_defaultReplacement = nullptr;
@@ -284,9 +295,7 @@ int BuildFontCatalogue() {
     return cat.m_available.GetCount();
 }
 
-DrAvaFont* GetFirstAvailableFont() {
-    return static_cast<DrAvaFont*>(DrFontCatalogue::Get().m_available.GetHead());
-}
+DrAvaFont* GetFirstAvailableFont() { return static_cast<DrAvaFont*>(Built().m_available.GetHead()); }
 
 DrAvaFont* GetNextAvailableFont(const DrAvaFont* entry) {
     return entry ? static_cast<DrAvaFont*>(entry->m_next) : nullptr;
@@ -323,7 +332,7 @@ namespace {
 
 // The installed file of a TrueType entry's file name, or the name itself.
 std::u16string InstalledPathOf(const DrAvaFont& entry) {
-    for (const InstalledFont& font : DrFontCatalogue::Get().m_installed) {
+    for (const InstalledFont& font : Built().m_installed) {
         if (Lower(FileNameOf(FromUtf8(font.path))) == entry.m_fileName) return FromUtf8(font.path);
     }
     return entry.m_fileName;
@@ -347,6 +356,8 @@ int OpenFontByName(CWvFont& font, const std::u16string& name, bool winFont) {
             if (EqualNoCase(cat.m_loaded[i]->m_name, name) && font.CopyFrom(*cat.m_loaded[i])) return 0;
         }
     }
+    // A loaded stroke font needs no catalogue.
+    Built();
     const DrAvaFont* entry = FindAvailableFont(name, winFont ? 1 : 2);
     if (!entry) entry = FindAvailableFont(name, winFont ? 2 : 1);
     if (entry && OpenEntry(font, *entry)) return 0;

@@ -76,6 +76,7 @@ public:
     uint64_t m_loadSerial[kLoadedSlots] = {};  // when each slot was last loaded
     uint64_t m_nextSerial = 1;
     std::vector<InstalledFont> m_installed;    // as listed by the last build
+    bool m_buildPending = false;               // BuildFontCatalogueOnUse, not built yet
 
 private:
     DrFontCatalogue();
@@ -88,6 +89,10 @@ private:
 std::vector<InstalledFont> ListInstalledTrueTypeFonts();
 
 int BuildFontCatalogue();
+// Leaves the build to the first lookup of the catalogue (FindAvailableFont,
+// GetFirstAvailableFont, OpenFontByName, AddWindowsFont): listing the
+// installed fonts starts fontconfig, which reads its whole configuration.
+void BuildFontCatalogueOnUse();
 // Filter 0 any kind, 1 TrueType fonts only, 2 engine fonts only.
 DrAvaFont* FindAvailableFont(const std::u16string& name, int filter);
 // 0 found, 1 default replacement used, 2 first loaded font used.

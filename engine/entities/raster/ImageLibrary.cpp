@@ -25,9 +25,20 @@ void*& LibraryHandle() {
     return handle;
 }
 
+// Set by LoadImageLibraryOnUse until the first use loads the library.
+bool& LoadPending() {
+    static bool pending = false;
+    return pending;
+}
+
+void* LoadedHandle() {
+    if (LoadPending()) LoadImageLibrary();
+    return LibraryHandle();
+}
+
 template <typename Fn>
 Fn* Bind(const char* name) {
-    void* handle = LibraryHandle();
+    void* handle = LoadedHandle();
     return handle ? reinterpret_cast<Fn*>(dlsym(handle, name)) : nullptr;
 }
 
@@ -123,6 +134,7 @@ void KeepPalette(const CWvDib& source, CWvDib& dib) {
 }  // namespace
 
 bool LoadImageLibrary(const char* fileName) {
+    LoadPending() = false;
     if (LibraryHandle()) return true;
     LibraryHandle() = dlopen(fileName ? fileName : kImageLibraryName, RTLD_NOW | RTLD_LOCAL);
     if (!LibraryHandle()) return false;
@@ -130,7 +142,12 @@ bool LoadImageLibrary(const char* fileName) {
     return true;
 }
 
+void LoadImageLibraryOnUse() {
+    if (!LibraryHandle()) LoadPending() = true;
+}
+
 bool UnloadImageLibrary() {
+    LoadPending() = false;
     void* handle = LibraryHandle();
     if (!handle) return false;
     if (auto* deInitialise = Bind<DeInitialiseFn>("FreeImage_DeInitialise")) deInitialise();
@@ -139,7 +156,7 @@ bool UnloadImageLibrary() {
     return true;
 }
 
-bool IsImageLibraryLoaded() { return LibraryHandle() != nullptr; }
+bool IsImageLibraryLoaded() { return LoadedHandle() != nullptr; }
 
 // ---- Picture operations through the library ----
 

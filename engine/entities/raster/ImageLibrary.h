@@ -1,5 +1,5 @@
 // The run-time binding of the optional image library (FreeImage, loaded by
-// name at engine start) and the file-type filter texts of the engine's image
+// name at its first use after engine start) and the file-type filter texts of the engine's image
 // file dialogs. The CWvDib operations built on the library are in
 // ImageLibrary.cpp; without the library they report false.
 #pragma once
@@ -23,8 +23,14 @@ inline constexpr const char* kImageLibraryName = "libfreeimage.so.3";
 // Loads the library by name (null: kImageLibraryName) and initialises it;
 // true when loaded. Nothing happens while a library is loaded.
 bool LoadImageLibrary(const char* fileName = nullptr);
-// Deinitialises and frees the library; true when freed.
+// Leaves the load with the default name to the first use of the library
+// (IsImageLibraryLoaded or an operation on it): loading and initialising it
+// is a good part of a small export's start.
+void LoadImageLibraryOnUse();
+// Deinitialises and frees the library; true when freed. A load left to the
+// first use is cancelled.
 bool UnloadImageLibrary();
+// Runs a load left to the first use.
 bool IsImageLibraryLoaded();
 
 // The save format chosen by a file name's extension (the text after its last

@@ -81,6 +81,35 @@ TEST_F(Bitmaps, GetDIBitsDescribesAndCopiesRowsBottomUp) {
   EXPECT_EQ(canvas.dc->GetPixel(4, 0), RGB(10, 20, 30));
 }
 
+TEST_F(Bitmaps, GetDIBitsOfA24BitPictureCopiesItsRowsAndZeroesThePadding) {
+  BITMAPINFO bi = Header(3, 2, 24);  // rows of 9 bytes padded to 12
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  ASSERT_TRUE(dib && bits);
+  auto* b = static_cast<std::uint8_t*>(bits);
+  for (int i = 0; i < 24; ++i) b[i] = static_cast<std::uint8_t>(i + 1);  // padding bytes too
+  HDC dc = CreateCompatibleDC(nullptr);
+  // Top-down and bottom-up reads into buffers full of another value.
+  for (const int height : {-2, 2}) {
+    BITMAPINFO to = Header(3, height, 24);
+    std::vector<std::uint8_t> out(24, 0xAA);
+    ASSERT_EQ(GetDIBits(dc, dib, 0, 2, out.data(), &to, DIB_RGB_COLORS), 2);
+    for (int row = 0; row < 2; ++row) {
+      // The section is bottom-up: its top row is its second in memory.
+      const int from = height < 0 ? 1 - row : row;
+      for (int i = 0; i < 9; ++i) EXPECT_EQ(out[12 * row + i], b[12 * from + i]) << height << " " << row << " " << i;
+      for (int i = 9; i < 12; ++i) EXPECT_EQ(out[12 * row + i], 0) << height << " " << row << " " << i;
+    }
+  }
+  BITMAPINFO to32 = Header(3, -2, 32);
+  std::vector<std::uint8_t> out32(24, 0xAA);
+  ASSERT_EQ(GetDIBits(dc, dib, 0, 2, out32.data(), &to32, DIB_RGB_COLORS), 2);
+  EXPECT_EQ(out32[0], b[12]);
+  EXPECT_EQ(out32[3], 0);
+  DeleteDC(dc);
+  DeleteObject(dib);
+}
+
 TEST_F(Bitmaps, StretchDIBitsReadsPalettesFromTheLowerLeftCorner) {
   // A 4 x 2 bottom-up 8-bit picture: bottom row colour 1, top row colour 2.
   struct {

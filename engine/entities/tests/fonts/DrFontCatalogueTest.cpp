@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -129,6 +130,45 @@ TEST_F(DrFontCatalogueTest, BuildListsFilesAndInstalledFonts) {
     BuildFontCatalogue();
     EXPECT_EQ(DrFontCatalogue::Get().m_defaultReplacement->m_fontName, u"Times New Roman");
     EXPECT_EQ(GetFirstAvailableFont()->m_id, 1u);
+}
+
+TEST_F(DrFontCatalogueTest, ABuildLeftToTheFirstUseListsTheFontsOnceThen) {
+    Install("Arial (TrueType)", "arial.ttf");
+    int listed = 0;
+    DrFontCatalogue& cat = DrFontCatalogue::Get();
+    cat.SetInstalledFontSource([&] {
+        ++listed;
+        return installed;
+    });
+    BuildFontCatalogueOnUse();
+    EXPECT_EQ(listed, 0);
+    // Each kind of first use: a lookup, the replacement of an unknown
+    // TrueType name, a font added by name.
+    const std::function<void()> uses[] = {
+        [] { EXPECT_NE(FindAvailableFont(u"Arial", 1), nullptr); },
+        [] {
+            CWvFont font;
+            EXPECT_EQ(OpenFontByName(font, u"Unknown", true), 1);
+        },
+        [] {
+            ASSERT_NE(AddWindowsFont(u"Cambria", u"cambria.ttc", 1), nullptr);
+            EXPECT_EQ(FindAvailableFont(u"Arial", 1)->m_id, 1u);  // built before the add
+        },
+    };
+    for (const auto& use : uses) {
+        listed = 0;
+        BuildFontCatalogueOnUse();
+        use();
+        EXPECT_EQ(listed, 1);
+        EXPECT_NE(GetFirstAvailableFont(), nullptr);
+        EXPECT_EQ(listed, 1);
+    }
+    // Init cancels a build left pending.
+    BuildFontCatalogueOnUse();
+    cat.Init();
+    listed = 0;
+    EXPECT_EQ(GetFirstAvailableFont(), nullptr);
+    EXPECT_EQ(listed, 0);
 }
 
 TEST_F(DrFontCatalogueTest, AddWindowsFontFaces) {

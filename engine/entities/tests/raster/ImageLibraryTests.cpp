@@ -71,6 +71,25 @@ TEST_F(ImageLibraryTest, WithoutTheLibrary) {
     EXPECT_FALSE(UnloadImageLibrary());
 }
 
+TEST_F(ImageLibraryTest, ALoadLeftToTheFirstUseRunsThereOrIsCancelled) {
+    RequireLibrary();
+    ASSERT_TRUE(UnloadImageLibrary());
+    const auto mapped = [] {
+        void* handle = dlopen(kImageLibraryName, RTLD_NOW | RTLD_NOLOAD);
+        if (handle) dlclose(handle);
+        return handle != nullptr;
+    };
+    LoadImageLibraryOnUse();
+    EXPECT_FALSE(mapped());
+    EXPECT_NE(std::u16string(GetImageSaveFilter()).find(u"*.png"), std::u16string::npos);
+    EXPECT_TRUE(mapped());
+    ASSERT_TRUE(UnloadImageLibrary());
+    LoadImageLibraryOnUse();
+    EXPECT_FALSE(UnloadImageLibrary());  // nothing loaded: the pending load is dropped
+    EXPECT_FALSE(IsImageLibraryLoaded());
+    EXPECT_FALSE(mapped());
+}
+
 TEST_F(ImageLibraryTest, FilterTextsWithTheLibrary) {
     RequireLibrary();
     const std::u16string save = GetImageSaveFilter();
