@@ -189,7 +189,9 @@ public:
     // The left column's widths and the tools pane's height.
     int BrowserWidth() const { return browserWidth; }
     int InputWidth() const { return inputWidth; }
-    int ToolsHeight() const { return toolsHeight; }
+    // The tools pane's height: its tools' area and one row of tabs, and the
+    // further rows its strip wraps into once it is made.
+    int ToolsHeight() const { return toolsHeight + toolsPane.ExtraStripHeight(); }
 
     BotCtrl& BottomBar() { return bottomBar; }
     CTopCtrl& TopBar() { return topBar; }

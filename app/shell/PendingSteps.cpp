@@ -15,6 +15,9 @@ void CreatePanes(os::HINSTANCE instance, os::HWND parent, int top, int paneHeigh
     theApp.InputWindow().Create(instance, parent, theApp.BrowserWidth(), top, theApp.InputWidth(),
                                 paneHeight - theApp.ToolsHeight());
     CreateToolPanes(instance, parent, top, paneHeight, width);
+    // The tools pane knows its height once its strip has its rows: the
+    // column is laid out again for it.
+    if (theApp.ToolsPane().ExtraStripHeight() != 0) MovePanes(top, paneHeight, width);
 }
 
 void MovePanes(int top, int paneHeight, int width) {

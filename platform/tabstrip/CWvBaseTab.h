@@ -39,6 +39,7 @@ public:
     int32_t m_boldWidth = 0;  // width when selected
     int32_t m_left = 0;       // place in strip coordinates, set by Layout
     int32_t m_right = 0;
+    int32_t m_row = 0;        // the row it stands in (0 unless the strip wraps)
     uint8_t m_modified = 0;
     uint8_t m_hover = 0;
     void* m_userData = nullptr;  // not owned

@@ -18,6 +18,7 @@ constexpr const char16_t kDefaultFace[] = u"Tahoma";
 constexpr size_t kTipCapacity = 32;
 constexpr int kEdgeKeep = 15;   // the selected tab's right edge stays this far inside
 constexpr int kStartKeep = 13;  // and its left edge this far from the strip's start
+constexpr int kRowEndKeep = 5;  // a wrapping row's last tab, raised, ends inside the frame
 
 // The button glyphs, 8 x 9, '#' set in the glyph colour.
 const char* const kGlyphScrollLeft[9] = {".....#..", "....##..", "...###..", "..####..", ".#####..",
@@ -154,21 +155,27 @@ bool CWvCtrlTabs::RegisterStripClass(const os::WNDCLASS& wc) { return os::Regist
 
 void CWvCtrlTabs::Resize(int x, int y, int width) {
     if (!m_hwnd) return;
-    const int height = StripHeight();
-    os::MoveWindow(m_hwnd, x, y, width, height, true);
     m_width = width;
-    m_visibleWidth = width - kButtonArea;
-    const int buttonY = (height - m_margin - 15) / 2 + (m_tabsBelow ? 0 : m_margin);
+    // A wrapping strip shows every tab and needs no buttons: its rows take
+    // the whole width.
+    m_visibleWidth = m_wrap ? width : width - kButtonArea;
+    PlaceTabs();  // a wrapping strip's rows follow its width
+    os::MoveWindow(m_hwnd, x, y, width, StripHeight(), true);
+    // The buttons stay in the first row.
+    const int buttonY = (RowHeight() - 15) / 2 + (m_tabsBelow ? 0 : m_margin);
     m_leftButton = {width - 46, buttonY};
     m_rightButton = {width - 33, buttonY};
     m_closeButton = {width - 18, buttonY};
-    if (m_tooltip) {
-        os::TOOLINFO tool;
-        tool.hwnd = m_hwnd;
-        tool.uId = 0;
-        os::GetClientRect(m_hwnd, &tool.rect);
-        os::SendMessage(m_tooltip, os::TTM_NEWTOOLRECTW, 0, reinterpret_cast<os::LPARAM>(&tool));
-    }
+    UpdateToolRect();
+}
+
+void CWvCtrlTabs::UpdateToolRect() {
+    if (!m_tooltip) return;
+    os::TOOLINFO tool;
+    tool.hwnd = m_hwnd;
+    tool.uId = 0;
+    os::GetClientRect(m_hwnd, &tool.rect);
+    os::SendMessage(m_tooltip, os::TTM_NEWTOOLRECTW, 0, reinterpret_cast<os::LPARAM>(&tool));
 }
 
 // ---- tabs -----------------------------------------------------------------------
@@ -215,15 +222,47 @@ void CWvCtrlTabs::RemoveAllTabs() {
 
 // ---- layout and hit tests -------------------------------------------------------
 
-void CWvCtrlTabs::Layout() {
-    int x = 0;
+void CWvCtrlTabs::PlaceTabs() {
+    // A row takes the tabs whose widths, with the widest growth of one of
+    // them to its bold width, fit between the start and the frame: selecting
+    // a tab never moves another to a different row.
+    const bool wrap = m_wrap && m_visibleWidth > 0;
+    const int rowEnd = m_visibleWidth + kLeftOrigin - kRowEndKeep;
+    int x = 0, filled = 0, growth = 0, row = 0;
+    m_totalWidth = 0;
     for (CWvBaseTab* tab : m_tabs) {
+        const int grows = std::max(0, tab->m_boldWidth - tab->m_width);
+        if (wrap && filled > 0 && filled + tab->m_width + std::max(growth, grows) > rowEnd) {
+            ++row;
+            x = filled = growth = 0;
+        }
+        tab->m_row = row;
         tab->m_left = x;
         tab->m_right = x + (tab == m_selected ? tab->m_boldWidth : tab->m_width);
         x = tab->m_right;
+        filled += tab->m_width;
+        growth = std::max(growth, grows);
+        m_totalWidth = std::max(m_totalWidth, x);
     }
-    m_totalWidth = x;
-    if (m_selected && m_visibleWidth > 0) {
+    m_rows = row + 1;
+}
+
+int CWvCtrlTabs::RowAt(int y) const {
+    if (m_rows <= 1) return 0;
+    return std::clamp((y - RowTop(0)) / RowHeight(), 0, m_rows - 1);
+}
+
+void CWvCtrlTabs::Layout() {
+    const int rows = m_rows;
+    PlaceTabs();
+    if (m_rows != rows && m_hwnd) {
+        os::SetWindowPos(m_hwnd, nullptr, 0, 0, m_width, StripHeight(),
+                         os::SWP_NOMOVE | os::SWP_NOZORDER | os::SWP_NOACTIVATE);
+        UpdateToolRect();
+    }
+    if (m_wrap && m_totalWidth - kLeftOrigin <= m_visibleWidth) {
+        m_origin = kLeftOrigin;  // every row fits: nothing scrolls
+    } else if (m_selected && m_visibleWidth > 0) {
         if (m_visibleWidth - kEdgeKeep < m_selected->m_right - m_origin)
             m_origin = m_selected->m_right - m_visibleWidth + kEdgeKeep;
         else if (m_selected->m_left - m_origin < kStartKeep)
@@ -241,10 +280,11 @@ void CWvCtrlTabs::ClearHover() {
     Invalidate();
 }
 
-CWvBaseTab* CWvCtrlTabs::TabAt(int x) const {
+CWvBaseTab* CWvCtrlTabs::TabAt(int x, int y) const {
     if (x >= m_visibleWidth) return nullptr;
+    const int row = RowAt(y);
     for (CWvBaseTab* tab : m_tabs) {
-        if (tab->m_left - m_origin < x && x < tab->m_right - m_origin) return tab;
+        if (tab->m_row == row && tab->m_left - m_origin < x && x < tab->m_right - m_origin) return tab;
     }
     return nullptr;
 }
@@ -301,7 +341,7 @@ os::LRESULT CWvCtrlTabs::WinProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lPa
             if (wParam == kScrollLeftTimer || wParam == kScrollRightTimer) OnScrollTimer(wParam);
             break;
         case os::WM_MOUSEMOVE: OnMouseMove(os::GET_X_LPARAM(lParam), os::GET_Y_LPARAM(lParam)); break;
-        case os::WM_LBUTTONDOWN: OnLeftButtonDown(os::GET_X_LPARAM(lParam)); break;
+        case os::WM_LBUTTONDOWN: OnLeftButtonDown(os::GET_X_LPARAM(lParam), os::GET_Y_LPARAM(lParam)); break;
         case os::WM_LBUTTONUP:
             if (m_pressed) {
                 m_pressed = 0;
@@ -314,7 +354,7 @@ os::LRESULT CWvCtrlTabs::WinProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lPa
         case os::WM_RBUTTONDOWN: {
             const int x = os::GET_X_LPARAM(lParam);
             if (m_hotButton != kNoButton || x >= m_visibleWidth) break;
-            if (CWvBaseTab* tab = TabAt(x)) {
+            if (CWvBaseTab* tab = TabAt(x, os::GET_Y_LPARAM(lParam))) {
                 if (tab != m_selected) Select(tab, true);
                 m_rightPressed = 1;
             }
@@ -352,7 +392,7 @@ void CWvCtrlTabs::OnMouseMove(int x, int y) {
         if (tab->m_hover) hoveredBefore = tab;
         tab->m_hover = 0;
     }
-    if (CWvBaseTab* tab = TabAt(x)) {
+    if (CWvBaseTab* tab = TabAt(x, y)) {
         tab->m_hover = 1;
         if (tab != hoveredBefore) Invalidate();
         CopyText(m_tooltipText, kTooltipCapacity, tab->GetTooltip());
@@ -393,9 +433,9 @@ void CWvCtrlTabs::OnMouseMove(int x, int y) {
     os::TrackMouseEvent(&tme);
 }
 
-void CWvCtrlTabs::OnLeftButtonDown(int x) {
+void CWvCtrlTabs::OnLeftButtonDown(int x, int y) {
     if (m_hotButton == kNoButton) {
-        CWvBaseTab* tab = TabAt(x);
+        CWvBaseTab* tab = TabAt(x, y);
         if (tab && tab != m_selected) Select(tab, true);
         return;
     }
@@ -467,7 +507,8 @@ void CWvCtrlTabs::Paint(os::HDC target) {
     dc->SetBkMode(os::TRANSPARENT);
 
     // Baseline b, the far edge f of a tab and g of the selected tab, where
-    // the captions stand.
+    // the captions stand, in the first row; each further row lies one row
+    // height lower.
     int b, f, g, textY, selectedTextY;
     if (!m_tabsBelow) {
         b = m_margin;
@@ -492,7 +533,8 @@ void CWvCtrlTabs::Paint(os::HDC target) {
         const CWvBaseTab* tab = m_tabs.At(i);
         const int l = tab->m_left - m_origin, r = tab->m_right - m_origin;
         if (r <= 0 || l >= m_visibleWidth) continue;
-        const os::Point outline[6] = {{r, b}, {r, f - 2 * s}, {r - 2, f}, {l + 2, f}, {l, f - 2 * s}, {l, b}};
+        const int dy = tab->m_row * RowHeight(), rb = b + dy, rf = f + dy;
+        const os::Point outline[6] = {{r, rb}, {r, rf - 2 * s}, {r - 2, rf}, {l + 2, rf}, {l, rf - 2 * s}, {l, rb}};
         const os::HBRUSH fill =
             os::CreateSolidBrush(tab->m_hover ? HoverShade(m_colors[kTabFill]) : m_colors[kTabFill]);
         dc->SelectObject(fill);
@@ -500,7 +542,7 @@ void CWvCtrlTabs::Paint(os::HDC target) {
         dc->SelectObject(oldBrush);
         os::DeleteObject(fill);
         const std::u16string caption = tab->ShownCaption();
-        dc->TextOut((l + r) / 2 + 2, textY, caption.c_str(), static_cast<int>(caption.size()));
+        dc->TextOut((l + r) / 2 + 2, textY + dy, caption.c_str(), static_cast<int>(caption.size()));
     }
 
     const os::HPEN selectedPen = os::CreatePen(os::PS_SOLID, 1, m_colors[kSelectedOutline]);
@@ -509,21 +551,24 @@ void CWvCtrlTabs::Paint(os::HDC target) {
     dc->SelectObject(selectedFill);
     dc->SetTextColor(m_colors[kSelectedText]);
     dc->SelectObject(boldFont);
-    Line(dc, 0, b, w - 1, b);
+    for (int row = 0; row < m_rows; ++row) Line(dc, 0, b + row * RowHeight(), w - 1, b + row * RowHeight());
     if (m_edge) {
-        const int e = m_tabsBelow ? h - 1 : -1;
-        dc->MoveToEx(w - 1, b, nullptr);
+        // The side edges close the band between the strip's edge and the
+        // row next to it.
+        const int e = m_tabsBelow ? h - 1 : -1, edge = m_tabsBelow ? b + (m_rows - 1) * RowHeight() : b;
+        dc->MoveToEx(w - 1, edge, nullptr);
         dc->LineTo(w - 1, e);
         dc->LineTo(0, e);
-        dc->LineTo(0, b);
+        dc->LineTo(0, edge);
     }
     if (IsTab(m_selected)) {
         const int l = m_selected->m_left - m_origin, r = m_selected->m_right - m_origin;
-        const os::Point outline[8] = {{r + 3, b - s}, {r, b + 2 * s}, {r, g - 2 * s}, {r - 2, g},
-                                      {l + 2, g},     {l, g - 2 * s}, {l, b + 2 * s}, {l - 3, b - s}};
+        const int dy = m_selected->m_row * RowHeight(), rb = b + dy, rg = g + dy;
+        const os::Point outline[8] = {{r + 3, rb - s}, {r, rb + 2 * s}, {r, rg - 2 * s}, {r - 2, rg},
+                                      {l + 2, rg},     {l, rg - 2 * s}, {l, rb + 2 * s}, {l - 3, rb - s}};
         dc->Polygon(outline, 8);
         const std::u16string caption = m_selected->ShownCaption();
-        dc->TextOut((l + r) / 2 + 2, selectedTextY, caption.c_str(), static_cast<int>(caption.size()));
+        dc->TextOut((l + r) / 2 + 2, selectedTextY + dy, caption.c_str(), static_cast<int>(caption.size()));
     }
     if (m_margin != 0) {
         const int top = m_tabsBelow ? h - m_margin : 0;
@@ -555,13 +600,17 @@ void CWvCtrlTabs::Paint(os::HDC target) {
 }
 
 void CWvCtrlTabs::PaintButtons(os::HDC dc) {
+    // A wrapping strip's first row reaches under the buttons: they show
+    // only when a tab is too wide for the strip, and the close button.
+    const bool scrolls = CanScrollLeft() || CanScrollRight();
+    if (m_wrap && !scrolls && !m_closeButtonShown) return;
     const int y = m_tabsBelow ? 1 : m_margin + 1;
     const os::Rect area{m_width - 51, y, m_width - 51 + (m_frame ? 50 : 51),
                         y + m_tabHeight + m_selectedExtra + m_farSpace - 2};
     const os::HBRUSH background = os::CreateSolidBrush(m_colors[kBackground]);
     dc->FillRect(&area, background);
     os::DeleteObject(background);
-    if (CanScrollLeft() || CanScrollRight()) {
+    if (scrolls) {
         PaintButton(dc, m_leftButton, m_hotButton == kScrollLeft && CanScrollLeft(),
                     CanScrollLeft() ? kGlyphScrollLeft : kGlyphScrollLeftOff);
         PaintButton(dc, m_rightButton, m_hotButton == kScrollRight && CanScrollRight(),

@@ -8,6 +8,10 @@
 //
 // Strip coordinates: x = 0 is the start of the first tab; a tab is drawn at
 // its left/right minus the scroll origin (-13 when scrolled fully left).
+// A wrapping strip (m_wrap) puts the tabs that do not fit its width into
+// further rows below the first, each row as high as the one-row strip, so
+// that every tab shows without scrolling: its rows take the whole width (no
+// button area), and its window grows by a row each.
 #pragma once
 
 #include <cstdint>
@@ -70,7 +74,10 @@ public:
     os::HWND Create(os::HINSTANCE module, int x, int y, int width, os::HWND parent);
     void Resize(int x, int y, int width);
     os::HWND GetWindow() const { return m_hwnd; }
-    int StripHeight() const { return m_margin + m_tabHeight + m_selectedExtra + m_farSpace; }
+    // One row of tabs, and the strip: the margin and every row.
+    int RowHeight() const { return m_tabHeight + m_selectedExtra + m_farSpace; }
+    int StripHeight() const { return m_margin + m_rows * RowHeight(); }
+    int Rows() const { return m_rows; }
 
     CWvBaseTab* AddTab(CWvBaseTab* tab);
     CWvBaseTab* FindTab(uint64_t key) const;
@@ -86,9 +93,9 @@ public:
     void Invalidate();
     void ClearHover();
 
-    // Hit test at window x: the tab drawn there inside the visible tab area,
-    // or null.
-    CWvBaseTab* TabAt(int x) const;
+    // Hit test at window x, y: the tab drawn there inside the visible tab
+    // area, or null. Only a wrapping strip of several rows looks at y.
+    CWvBaseTab* TabAt(int x, int y = 0) const;
     bool CanScrollLeft() const { return m_origin > kLeftOrigin; }
     bool CanScrollRight() const { return m_visibleWidth < m_totalWidth - m_origin; }
 
@@ -120,6 +127,8 @@ public:
     int32_t m_visibleWidth = 0;
     int32_t m_totalWidth = 0;
     uint8_t m_tabsBelow = 0;
+    uint8_t m_wrap = 0;   // tabs that do not fit go on to further rows
+    int32_t m_rows = 1;   // rows of tabs, set by Layout and Resize
     char16_t m_face[32] = {};
     os::HDC m_dc = nullptr;  // valid only while painting
     os::HWND m_tooltip = nullptr;
@@ -152,8 +161,15 @@ private:
     void PaintButtons(os::HDC dc);
     void PaintButton(os::HDC dc, os::Point at, bool framed, const char* const* glyph);
     void OnMouseMove(int x, int y);
-    void OnLeftButtonDown(int x);
+    void OnLeftButtonDown(int x, int y);
+    // Places the tabs left to right, in rows when the strip wraps; sets the
+    // total width and the row count.
+    void PlaceTabs();
+    // The row a window y falls in, and the top of a row in the strip.
+    int RowAt(int y) const;
+    int RowTop(int row) const { return (m_tabsBelow ? 0 : m_margin) + row * RowHeight(); }
     void OnScrollTimer(os::UINT_PTR id);
     void ScrollByTab(bool right);  // brings the next (or previous) tab to the start of the view
     void UpdateTooltip();
+    void UpdateToolRect();  // the tooltip's tool covers the strip's client area
 };

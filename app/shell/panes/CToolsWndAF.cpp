@@ -95,6 +95,9 @@ void CToolsWndAF::BuildTabStrip(int y, int width) {
     tabStrip.m_selectedTextOffset = 3;
     tabStrip.m_fontHeight = 15;
     tabStrip.SetFrame(true);
+    // The thirteen captions take more than the pane's width: the strip puts
+    // them in rows, so that every tool's tab shows without scrolling.
+    tabStrip.m_wrap = 1;
     tabStrip.SetControlName(kStripName);
     tabStrip.onSelect = [this](int tabId, int controlId) { return OnTabChanged(tabId, controlId); };
     for (int id = 0; id < kToolCount; ++id) {
@@ -160,6 +163,7 @@ void CToolsWndAF::PlaceTool(int tool) {
 void CToolsWndAF::Resize(int, int y, int width, int height) {
     tabStrip.Resize(0, y, width);
     tabStrip.Layout();
+    stripHeight = tabStrip.StripHeight();
     toolTop = y + stripHeight;
     toolWidth = width;
     toolHeight = height - stripHeight;

@@ -82,6 +82,9 @@ public:
     const CTabCtrl2D_QV& TabStrip() const { return tabStrip; }
     int CurrentTab() const { return currentTab; }
     int StripHeight() const { return stripHeight; }
+    // What the strip's rows below its first take: the pane is that much
+    // taller than a pane with a one-row strip over the same tools' area.
+    int ExtraStripHeight() const { return (tabStrip.Rows() - 1) * tabStrip.RowHeight(); }
     int ShownTool() const { return shownTool; }
 
     // The thirteen tools.

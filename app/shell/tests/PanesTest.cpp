@@ -75,13 +75,13 @@ protected:
             if (Visible(tools.Frame(tool)->window)) shown.push_back(tool);
         return shown;
     }
-    // A click in the middle of a tab as a user makes it.
+    // A click in the middle of a tab, in its row, as a user makes it.
     void ClickTab(int id) {
         CWvBaseTab* tab = tools.TabStrip().FindTab(static_cast<uint64_t>(id));
         ASSERT_TRUE(tab);
         const int x = (tab->m_left + tab->m_right) / 2 - tools.TabStrip().m_origin;
         ASSERT_LT(x, tools.TabStrip().m_visibleWidth) << "tab " << id << " is out of sight";
-        os::headless::Click(tools.TabStrip().GetWindow(), x, 10);
+        os::headless::Click(tools.TabStrip().GetWindow(), x, tab->m_row * tools.TabStrip().RowHeight() + 10);
         os::headless::PumpMessages();
     }
     int Selected() const { return static_cast<int>(tools.TabStrip().GetSelected()->m_id); }
@@ -100,10 +100,17 @@ TEST_F(PaneTest, StartsOnTheFirstToolWithTheCadViewAndNoCallback) {
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(Selected(), 0);
     EXPECT_EQ(std::u16string(tools.TabStrip().GetSelected()->GetCaption()), u"SecProps");
-    EXPECT_EQ(tools.StripHeight(), 23);
-    EXPECT_EQ(PlaceOf(main, tools.TabStrip().GetWindow()), (Placed{0, kPaneTop, kPaneWidth, 23}));
+    // The thirteen captions take two rows of 23 pixels at the pane's width,
+    // each tab whole and none scrolled out of sight.
+    EXPECT_EQ(tools.TabStrip().Rows(), 2);
+    EXPECT_EQ(tools.StripHeight(), 46);
+    EXPECT_EQ(tools.ExtraStripHeight(), 23);
+    EXPECT_EQ(PlaceOf(main, tools.TabStrip().GetWindow()), (Placed{0, kPaneTop, kPaneWidth, 46}));
+    for (const CWvBaseTab* tab : tools.TabStrip().Tabs())
+        EXPECT_LE(tab->m_right - tools.TabStrip().m_origin, kPaneWidth - 5) << "tab " << tab->m_id;
+    EXPECT_FALSE(tools.TabStrip().CanScrollLeft() || tools.TabStrip().CanScrollRight());
     for (int tool = 0; tool < kToolCount; ++tool)
-        EXPECT_EQ(PlaceOf(main, tools.Frame(tool)->window), (Placed{0, kPaneTop + 23, kPaneWidth, kPaneHeight - 23}))
+        EXPECT_EQ(PlaceOf(main, tools.Frame(tool)->window), (Placed{0, kPaneTop + 46, kPaneWidth, kPaneHeight - 46}))
             << "tool " << tool << ", x is not used";
 
     EXPECT_EQ(tools.TabStrip().Tabs().Count(), 13);
@@ -127,10 +134,11 @@ TEST_F(PaneTest, StartsOnTheFirstToolWithTheCadViewAndNoCallback) {
 }
 
 // The strip as it paints itself: its background, every tab in sight as a
-// six-point outline standing on the bottom line with its caption in the
-// strip's face, then the selected tab raised, bold, in its own colours.
+// six-point outline standing on its row's bottom line with its caption in
+// the strip's face, then the selected tab raised, bold, in its own colours.
 // Heights: 19 px tabs, 1 px more for the selected one, 3 px above them, so
-// the bottom line is row 22, a tab's top row 4 and the selected one's 3.
+// the first row's bottom line is row 22, a tab's top row 4 and the selected
+// one's 3; the second row lies 23 pixels lower.
 TEST_F(PaneTest, TheStripPaintsItsTabsInTheStylesFaceAndColours) {
     os::DcRecording rec;
     os::SetRecorderForNewDcs(&rec);
@@ -140,7 +148,7 @@ TEST_F(PaneTest, TheStripPaintsItsTabsInTheStylesFaceAndColours) {
 
     const auto fills = rec.Of(os::DcOp::FillRect);
     ASSERT_FALSE(fills.empty());
-    EXPECT_EQ(fills[0]->rect, (os::Rect{0, 0, kPaneWidth, 23}));
+    EXPECT_EQ(fills[0]->rect, (os::Rect{0, 0, kPaneWidth, 46}));
     EXPECT_EQ(fills[0]->brush.lbColor, os::COLORREF{0xE7F5FE}) << "the background";
 
     const auto outlines = rec.Of(os::DcOp::Polygon);
@@ -151,8 +159,9 @@ TEST_F(PaneTest, TheStripPaintsItsTabsInTheStylesFaceAndColours) {
     for (std::size_t i = 0; i < last; ++i) {
         const os::DcCall& tab = *outlines[i];
         ASSERT_EQ(tab.points.size(), 6u);
-        EXPECT_EQ(tab.points[0].y, 22);
-        EXPECT_EQ(tab.points[3].y, 4);
+        const int row = tools.TabStrip().Tabs().At(static_cast<int>(last - 1 - i))->m_row;
+        EXPECT_EQ(tab.points[0].y, 22 + 23 * row);
+        EXPECT_EQ(tab.points[3].y, 4 + 23 * row);
         EXPECT_EQ(tab.brush.lbColor, os::COLORREF{0xF8EAD6}) << "a tab's fill";
         EXPECT_EQ(tab.pen.lopnColor, os::COLORREF{0x76521A}) << "the lines";
         const os::DcCall& text = *captions[i];
@@ -266,8 +275,11 @@ TEST_F(PaneTest, EachToolShowsItsViewAndRunsItsAction) {
     EXPECT_TRUE(calls.empty());
     EXPECT_EQ(ToolsShown(), std::vector<int>{1});
     tools.Resize(0, 200, 400, 300);
-    EXPECT_EQ(PlaceOf(main, tools.TabStrip().GetWindow()), (Placed{0, 200, 400, 23}));
-    EXPECT_EQ(PlaceOf(main, tools.InflArea().Frame().window), (Placed{0, 223, 400, 277}))
+    const int strip = tools.StripHeight();
+    EXPECT_EQ(strip, tools.TabStrip().Rows() * 23) << "narrower, the strip takes more rows";
+    EXPECT_GT(strip, 46);
+    EXPECT_EQ(PlaceOf(main, tools.TabStrip().GetWindow()), (Placed{0, 200, 400, strip}));
+    EXPECT_EQ(PlaceOf(main, tools.InflArea().Frame().window), (Placed{0, 200 + strip, 400, 300 - strip}))
         << "with no tool current the tool still shown fills the pane";
 
     // A slot left empty does nothing.
@@ -279,16 +291,20 @@ TEST_F(PaneTest, EachToolShowsItsViewAndRunsItsAction) {
 }
 
 TEST_F(PaneTest, EveryToolShownFillsThePaneAfterAnyResize) {
-    const Placed area{0, 323, 500, 377};
+    // The tools' area below the strip, whose rows follow the pane's width.
+    const auto below = [this](int y, int width, int height) {
+        return Placed{0, y + tools.StripHeight(), width, height - tools.StripHeight()};
+    };
     tools.OnTabChanged(kToolEqnGraph, 234);
     tools.Resize(0, 300, 500, 400);
+    const Placed area = below(300, 500, 400);
     EXPECT_EQ(PlaceOf(main, tools.EqnGraph().Frame().window), area);
-    EXPECT_EQ(tools.EqnGraph().Frame().height, 377);
+    EXPECT_EQ(tools.EqnGraph().Frame().height, area.height);
     EXPECT_EQ(PlaceOf(main, tools.EqnContour().Frame().window),
-              (Placed{0, kPaneTop + 23, kPaneWidth, kPaneHeight - 23}))
+              (Placed{0, kPaneTop + 46, kPaneWidth, kPaneHeight - 46}))
         << "a hidden tool is not moved";
     // Hidden through the resize: each takes the pane's area when shown.
-    tools.OnTabChanged(kToolEqnContour, 234);  // its tab lies out of sight at this width
+    tools.OnTabChanged(kToolEqnContour, 234);
     EXPECT_EQ(PlaceOf(main, tools.EqnContour().Frame().window), area);
     for (int tool : {kToolUnitConvert, kToolInflArea, kToolEqnGraph}) {
         ClickTab(tool);
@@ -305,15 +321,16 @@ TEST_F(PaneTest, EveryToolShownFillsThePaneAfterAnyResize) {
     tools.Resize(0, 200, 450, 500);
     tools.ShowTool(kToolDesInfo, kViewChart);
     tools.TabStrip().SelectTab(kToolDesInfo);
-    EXPECT_EQ(PlaceOf(main, tools.DesInfo().Frame().window), (Placed{0, 223, 450, 477}));
+    EXPECT_EQ(PlaceOf(main, tools.DesInfo().Frame().window), below(200, 450, 500));
     tools.Resize(0, 100, 420, 600);
     EXPECT_EQ(tools.CurrentTab(), kToolCalculator);
-    EXPECT_EQ(PlaceOf(main, tools.DesInfo().Frame().window), (Placed{0, 123, 420, 577}));
+    EXPECT_EQ(PlaceOf(main, tools.DesInfo().Frame().window), below(100, 420, 600));
     ClickTab(kToolCalculator);
-    EXPECT_EQ(PlaceOf(main, tools.Calculator().Frame().window), (Placed{0, 123, 420, 577}));
+    EXPECT_EQ(PlaceOf(main, tools.Calculator().Frame().window), below(100, 420, 600));
 
     ClickTab(kToolGenSecProps);
-    tools.Resize(0, 300, 343, 423);
+    tools.Resize(0, 300, 343, 400 + tools.StripHeight());
+    tools.Resize(0, 300, 343, 400 + tools.StripHeight());  // the strip's rows at this width known
     EXPECT_EQ(PlaceOf(tools.GenSecProps().Window(), tools.GenSecProps().Control(kSecPropsUpdateId)),
               (Placed{281, 366, 52, 24}))
         << "the tool lays its controls out for the new size";

@@ -73,13 +73,15 @@ inline os::HWND ChildAt(os::HWND parent, int x, int y) { return os::ChildWindowF
 // The main window's children as the layout of a 1600 x 880 client area
 // places them.
 inline void ExpectLayoutOf1600x880(os::HWND main) {
-    EXPECT_EQ(PlaceOf(main, theApp.SectionBrowser().Window()), (Placed{0, 26, 306, 508}));
-    EXPECT_EQ(PlaceOf(main, theApp.InputWindow().Window()), (Placed{306, 26, 280, 508}));
+    // Above the tools pane, whose strip takes two rows of tabs (23 pixels
+    // more than one row).
+    EXPECT_EQ(PlaceOf(main, theApp.SectionBrowser().Window()), (Placed{0, 26, 306, 485}));
+    EXPECT_EQ(PlaceOf(main, theApp.InputWindow().Window()), (Placed{306, 26, 280, 485}));
     // The first tool's page: the coordinate table, not the design inputs.
     EXPECT_TRUE(os::IsWindowVisible(theApp.InputWindow().CoordGridWindow()));
     EXPECT_FALSE(os::IsWindowVisible(theApp.InputWindow().PropGridWindow()));
     // The tools pane: its tab strip over the shown tool.
-    EXPECT_EQ(PlaceOf(main, theApp.ToolsPane().TabStrip().GetWindow()), (Placed{0, 534, 586, 23}));
+    EXPECT_EQ(PlaceOf(main, theApp.ToolsPane().TabStrip().GetWindow()), (Placed{0, 511, 586, 46}));
     EXPECT_EQ(PlaceOf(main, theApp.ToolsPane().GenSecProps().Window()), (Placed{0, 557, 586, 297}));
     EXPECT_EQ(PlaceOf(main, theApp.CadViewWindow()), (Placed{586, 26, 1014, 828}));
     EXPECT_EQ(PlaceOf(main, ChildAt(main, 10, 860)),

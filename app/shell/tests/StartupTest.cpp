@@ -178,7 +178,7 @@ TEST_F(StartupTest, ThePanesFillTheClientAreaAndFollowItsSize) {
 
                   SetClientSize(main, 1200, 700);
                   EXPECT_EQ(PlaceOf(main, theApp.CadViewWindow()), (Placed{586, 26, 614, 648}));
-                  EXPECT_EQ(PlaceOf(main, theApp.ToolsPane().TabStrip().GetWindow()), (Placed{0, 354, 586, 23}));
+                  EXPECT_EQ(PlaceOf(main, theApp.ToolsPane().TabStrip().GetWindow()), (Placed{0, 331, 586, 46}));
                   EXPECT_EQ(PlaceOf(main, theApp.ToolsPane().GenSecProps().Window()), (Placed{0, 377, 586, 297}));
                   EXPECT_EQ(PlaceOf(main, theApp.BottomBar().Window()),
                             (Placed{StatusBarCells().edges[4], 674, 1200 - StatusBarCells().edges[4], 27}));

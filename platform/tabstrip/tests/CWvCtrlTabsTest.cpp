@@ -485,4 +485,52 @@ TEST_F(StripTest, StandingTabsSitOnTheBottomBaseline) {
     EXPECT_EQ(Pixel(strip, sx, 6), os::RGB(200, 200, 200));
 }
 
+TEST_F(StripTest, AWrappingStripShowsEveryTabInRowsOfItsWidth) {
+    ToolTabs strip;
+    strip.m_wrap = 1;
+    Open(strip, 13);
+    ASSERT_EQ(strip.m_visibleWidth, 400);  // no area kept for buttons
+    const int rows = strip.Rows();
+    ASSERT_GE(rows, 2);
+    EXPECT_EQ(strip.StripHeight(), rows * 23);
+    os::Rect window;
+    os::GetClientRect(strip.GetWindow(), &window);
+    EXPECT_EQ(window.Height(), strip.StripHeight());
+    EXPECT_EQ(strip.Tabs().Last()->m_row, rows - 1);
+
+    // Every tab, selected, stands in the same row without scrolling; a click
+    // at its place in that row chooses it; its row's baseline and its raised
+    // top are drawn one row height lower for each row above it.
+    std::vector<int> rowOf;
+    for (const CWvBaseTab* tab : strip.Tabs()) rowOf.push_back(tab->m_row);
+    for (int i = strip.Tabs().Count() - 1; i >= 0; --i) {
+        CWvBaseTab* tab = strip.Tabs().At(i);
+        const int x = (tab->m_left + tab->m_right) / 2 - strip.m_origin, top = tab->m_row * 23;
+        os::headless::MouseMove(strip.GetWindow(), x, top + 12);
+        os::headless::Click(strip.GetWindow(), x, top + 12);
+        os::headless::PumpMessages();
+        ASSERT_EQ(strip.GetSelected(), tab) << "tab " << i;
+        EXPECT_EQ(strip.m_origin, -13) << "tab " << i;
+        EXPECT_LE(tab->m_right - strip.m_origin, strip.m_visibleWidth - 5) << "tab " << i;
+        EXPECT_FALSE(strip.CanScrollLeft() || strip.CanScrollRight());
+        for (const CWvBaseTab* other : strip.Tabs()) EXPECT_EQ(other->m_row, rowOf[strip.Tabs().IndexOf(other)]);
+        const int edge = tab->m_left - strip.m_origin + 5;
+        EXPECT_EQ(Pixel(strip, 5, top + 22), kBlack) << "tab " << i;  // left of the row's first tab
+        EXPECT_EQ(Pixel(strip, edge, top + 3), kBlack) << "tab " << i;
+        EXPECT_EQ(Pixel(strip, edge, top + 6), os::RGB(200, 200, 200)) << "tab " << i;
+    }
+    // An unselected tab below the first row.
+    const CWvBaseTab* below = strip.Tabs().Last();
+    const int bx = below->m_left - strip.m_origin + 5, by = below->m_row * 23;
+    EXPECT_EQ(Pixel(strip, bx, by + 4), kBlack);
+    EXPECT_EQ(Pixel(strip, bx, by + 6), kTabFill);
+
+    // Wide enough for one row, the strip is one row high again.
+    strip.Resize(10, 20, 2000);
+    strip.Layout();
+    EXPECT_EQ(strip.Rows(), 1);
+    os::GetClientRect(strip.GetWindow(), &window);
+    EXPECT_EQ(window.Height(), 23);
+}
+
 }  // namespace

@@ -1,14 +1,14 @@
 """The program on the desktop, as a new user starts it: the splash's bar in
 the script's colours, the main window's icons, the tools pane's tab strip
-scrolling on a click of its arrows and on the wheel, no OpenGL stack or
+showing every tool's tab without arrows, no OpenGL stack or
 solid kernel mapped while no 3D view is shown, the property panel docked at the right, the end
 by a signal during a modal dialog; Ctrl+O, a failed open's boxes and Delete
 after a cancelled open dialog; maximised, the tools that fill the pane,
 the open dialog's preview, the influence areas of a six-column plan (saved
 through the program's Save As and read back from the file) and the 3D
 view's wheel, the converter's result and unit label, the linear solver's new count, the section
-browser's sideways scroll and the graph's labels of a huge range. Each case starts the program once (start-up under the
-sanitizers takes a while)."""
+browser's sideways scroll and the graph's labels of a huge range. Each case starts the program once
+(start-up under the sanitizers takes a while)."""
 
 import os
 from types import SimpleNamespace
@@ -32,14 +32,18 @@ CYAN = (0, 255, 255)  # the sample drawing's outline
 FORMAT_MENU, LINETYPES_ITEM, TEXT_STYLES_ITEM = (133, 9), (170, 97), (172, 118)
 COLUMNS = [(2000, 1500), (6500, 2500), (10500, 1800), (1800, 6200), (6000, 6000), (9800, 6500)]
 
+# The tools pane's tabs in the strip's order, and the strip's colours: its
+# lines and background.
+TAB_NAMES = ["SecProps", "InflArea", "Convert", "Calculator", "EqnGraph", "EqnContour", "EqnSurface", "Solver",
+             "PolySolver", "NLSolver", "CurveFit", "Integrate", "Info"]
+STRIP_LINE, STRIP_BACKGROUND = (0x1A, 0x52, 0x76), (0xFE, 0xF5, 0xE7)
 # Places in the maximised main window's client area (1920 x 1061 below the
-# title bar): the tabs of the tools pane, the pane (strip and tool), the
+# title bar): the tools pane (strip of two rows and tool), the
 # CAD view, the main toolbar's Open, the section
 # catalogue box and the influence-area tool's DXF Open, Save As and Draw
 # buttons. (The design-input pane above the strip changes its page at a
 # layout.)
-TABS = {"InflArea": (148, 727), "Convert": (221, 727), "Calculator": (303, 727), "EqnGraph": (394, 727)}
-TOOLS_PANE = (0, 713, 585, 317)
+TOOLS_PANE = (0, 690, 585, 340)
 CAD_VIEW = (700, 100, 600, 600)
 OPEN_BUTTON = (38, 34)
 VIEW_MENU, PROPERTIES_ITEM = (85, 8), (125, 120)  # the View menu and its Properties item
@@ -52,18 +56,35 @@ OUTPUT_FIELD_X, INPUT_UNIT_BAND = (68, 168), (173, 978, 400, 20)
 SELECTION, UNIT_BLUE = (48, 140, 198), (0, 0, 200)
 # The equation graph's expression, X-Max and Plot, and the band of its x axis's labels.
 EXPRESSION, X_MAX, PLOT_BUTTON, X_LABELS = (300, 927), (334, 1011), (516, 752), (600, 944, 1320, 10)
-# With the strip's right arrow clicked five times: the Solver tab; the linear
-# solver's coefficient C1 of Eqn-1, the cells C1..C3 of its three equations,
-# the count edit, Update and the solution list's fourth row.
-STRIP_LEFT, STRIP_RIGHT, SOLVER_TAB = (548, 728), (560, 728), (230, 728)
+# The linear solver's coefficient C1 of Eqn-1, the cells C1..C3 of its three
+# equations, the count edit, Update and the solution list's fourth row.
 FIRST_COEFFICIENT, COEFFICIENTS, EQUATION_COUNT = (643, 101), (630, 92, 82, 60), (161, 1014)
 SOLVER_UPDATE, FOURTH_SOLUTION = (551, 1014), (24, 856, 86, 12)
 # The section browser's property list and the right arrow of its scroll bar.
-SECTION_PROPERTIES, PROPERTIES_RIGHT = (196, 473, 76, 200), (264, 693)
+SECTION_PROPERTIES, PROPERTIES_RIGHT = (196, 473, 76, 180), (264, 670)
 # In the open dialogs' client area: the file name and the first file row,
 # the preview picture of the drawing dialog.
 FILE_NAME, FIRST_FILE = (235, 212), (44, 54)
 PREVIEW = (489, 79, 150, 74)
+
+
+def strip_tabs(d, window):
+    """The tools pane's tabs as the screen shows them: name -> the middle of
+    the tab in the window's client area. The strip's rows are found at its
+    left edge (each row's bottom line below 22 rows of background), each tab
+    between two of the sides that stand on a row's line."""
+    x0, y0, _, h = window.geometry
+    edge = d.grab(x0 + 5, y0, 1, h)
+    lines = [y for y in range(y0 + 22, y0 + h) if edge.pixel(x0 + 5, y) == STRIP_LINE
+             and all(edge.pixel(x0 + 5, y - k) == STRIP_BACKGROUND for k in range(1, 22))]
+    places = []
+    for line in lines:
+        band = d.grab(x0, line - 16, 586, 16)
+        sides = [x for x in range(x0 + 3, x0 + 583)
+                 if sum(band.pixel(x, y) == STRIP_LINE for y in range(line - 16, line)) >= 10]
+        places += [((left + right) // 2 - x0, line - 9 - y0) for left, right in zip(sides, sides[1:])]
+    assert len(places) == len(TAB_NAMES), f"the strip shows {len(places)} tabs: {places}"
+    return dict(zip(TAB_NAMES, places))
 
 
 def clipped_voronoi_cell(sites, i, lo, hi):
@@ -153,18 +174,26 @@ class Program(DesktopCase):
         lazy = ("libOSMesa", "libGLU", "libLLVM", "libFerroSolidKernel", "libTK")
         self.assertEqual([name for name in mapped if name.startswith(lazy)], [])
 
-        # The tools pane's tab strip: a click on the right arrow scrolls it,
-        # and so does the wheel over the strip.
+        # The tools pane's tab strip at the default size: every tool's tab in
+        # the pane, in rows, with no arrows to scroll them; a click on the
+        # last tab shows its tool, and the wheel over the strip moves nothing.
         d.settle(3)
         x, y, _, _ = main_window.geometry
-        strip = (x + 20, y + 470, 510, 14)  # the tabs' captions, left of the arrows
-        arrow_right = (x + 560, y + 474)
-        before = d.grab(*strip).region(*strip)
-        d.click(*arrow_right)
-        d.wait_until(lambda: d.grab(*strip).region(*strip) != before, 10, "the strip to scroll on a click")
-        after_click = d.grab(*strip).region(*strip)
-        d.wheel(x + 300, y + 476, -2)
-        d.wait_until(lambda: d.grab(*strip).region(*strip) != after_click, 10, "the strip to scroll on the wheel")
+        tabs = strip_tabs(d, main_window)
+        rows = sorted({ty for _, ty in tabs.values()})
+        self.assertEqual(len(rows), 2, tabs)
+        strip = (x, y + rows[0] - 13, 586, rows[-1] - rows[0] + 26)
+        caption = (x, y + rows[-1] + 13, 586, 20)  # the shown tool's caption, below the strip
+        before, shown = d.grab(*strip).data, d.grab(*caption).data
+        d.click(x + tabs["Info"][0], y + tabs["Info"][1])
+        d.wait_until(lambda: d.grab(*caption).data != shown, 10, "the last tab's tool")
+        self.assertNotEqual(d.grab(*strip).data, before, "the last tab marked")
+        d.move(x + 300, y + rows[0])
+        d.settle(1)
+        marked = d.grab(*strip).data
+        d.wheel(x + 300, y + rows[0], -2)
+        d.settle(1)
+        self.assertEqual(d.grab(*strip).data, marked, "nothing to scroll")
 
         # View > Properties docks the property panel at the right of the
         # panes, below the toolbar, which it leaves as it was.
@@ -357,22 +386,39 @@ class Program(DesktopCase):
         maximise = s.maximise
         maximise()
         # Every tool shown fills the pane, whatever was resized while it was
-        # hidden: as shown it is what a resize while shown lays out.
-        for tab, place in TABS.items():
+        # hidden: shown again after a resize while another tool was shown, it
+        # is what a resize while it was shown laid out. The test waits for
+        # that picture, so a tool still drawing under load is waited for.
+        tabs = strip_tabs(d, s.main_window)
+
+        def show(tab):
+            # Shown when the strip marks its tab and the pane shows its caption.
+            bands = [(0, TOOLS_PANE[1], TOOLS_PANE[2], 48), (0, TOOLS_PANE[1] + 45, TOOLS_PANE[2], 20)]
+            before = [grab(band).data for band in bands]
+            d.click(*at(tabs[tab]))
+            d.wait_until(lambda: all(grab(band).data != was for band, was in zip(bands, before)), 30,
+                         f"{tab} to be shown")
+
+        def resize():
+            maximise(False)
+            maximise()
+
+        names = ["InflArea", "Convert", "Calculator", "EqnGraph"]
+        for i, tab in enumerate(names):
             with self.subTest(tab):
-                # Shown when the strip marks its tab and the pane shows its caption.
-                bands = [(0, TOOLS_PANE[1], TOOLS_PANE[2], 20), (0, TOOLS_PANE[1] + 22, TOOLS_PANE[2], 20)]
-                before = [grab(band).data for band in bands]
-                d.click(*at(place))
-                d.wait_until(lambda: all(grab(band).data != was for band, was in zip(bands, before)), 30,
-                             f"{tab} to be shown")
-                shown = steady(TOOLS_PANE)
-                maximise(False)
-                maximise()
+                show(tab)
+                resize()
                 laid_out = steady(TOOLS_PANE)
-                if laid_out.data != shown.data:
+                show(names[(i + 1) % len(names)])
+                resize()
+                show(tab)
+                try:
+                    d.wait_until(lambda: grab(TOOLS_PANE).data == laid_out.data, 30, f"{tab} as laid out")
+                except AssertionError as waited:
+                    if "timed out" not in str(waited):
+                        raise
                     folder = os.environ.get("FERRO_DESKTOP_SHOTS", os.getcwd())
-                    shown.save_png(os.path.join(folder, f"desktop-{tab}-shown.png"))
+                    grab(TOOLS_PANE).save_png(os.path.join(folder, f"desktop-{tab}-shown.png"))
                     laid_out.save_png(os.path.join(folder, f"desktop-{tab}-laid-out.png"))
                     self.fail(f"{tab} as shown differs from {tab} laid out by a resize (pictures beside the test)")
 
@@ -382,9 +428,10 @@ class Program(DesktopCase):
         s = self.start_maximisable()
         d, app, at, grab = s.d, s.app, s.at, s.grab
         s.maximise()
+        tabs = strip_tabs(d, s.main_window)
         # The converter: 123456789 m in feet shows the start of the value,
         # whole inside its field, which takes a selection and a copy.
-        d.click(*at(TABS["Convert"]))
+        d.click(*at(tabs["Convert"]))
         d.settle(1)
         d.click(*at(CONVERTER_INPUT))
         d.key("ctrl+a")
@@ -407,9 +454,7 @@ class Program(DesktopCase):
 
         # The linear solver: an edited coefficient, then four equations and
         # Update: the grid starts again from zeros and the lists show four rows.
-        for _ in range(5):  # apart enough that no two make a double-click
-            d.click(*at(STRIP_RIGHT), settle=0.6)
-        d.click(*at(SOLVER_TAB))
+        d.click(*at(tabs["Solver"]))
         zeros = s.steady(COEFFICIENTS).data
         fourth = grab(FOURTH_SOLUTION)
         self.assertEqual(fourth.count(WHITE), FOURTH_SOLUTION[2] * FOURTH_SOLUTION[3], "three solutions")
@@ -430,14 +475,13 @@ class Program(DesktopCase):
             d.click(*at(PROPERTIES_RIGHT))
         d.wait_until(lambda: grab(SECTION_PROPERTIES).data != properties, 10, "the property list to scroll")
 
-        # The equation graph of x from 0 to 1e300: the x axis's eleven labels
-        # (0, 1e+299 .. 1e+300) stand apart, none longer than a short number.
-        for _ in range(8):  # back to the strip's start
-            d.click(*at(STRIP_LEFT), settle=0.6)
         grid = grab(X_LABELS).data
-        d.click(*at(TABS["EqnGraph"]))
+        d.click(*at(tabs["EqnGraph"]))
         d.wait_until(lambda: grab(X_LABELS).data != grid, 20, "the graph in place of the grid")
         default = s.steady(X_LABELS).data
+
+        # The equation graph of x from 0 to 1e300: the x axis's eleven labels
+        # (0, 1e+299 .. 1e+300) stand apart, none longer than a short number.
         d.click(*at(EXPRESSION))
         d.key("ctrl+a")
         d.type("x")
@@ -466,7 +510,7 @@ class Program(DesktopCase):
         maximise = s.maximise
         maximise()
         # The six-column plan in the influence-area tool: each column gets its cell.
-        d.click(*at(TABS["InflArea"]))
+        d.click(*at(strip_tabs(d, s.main_window)["InflArea"]))
         d.click(*at(DXF_OPEN_BUTTON))
         dialog = placed("^Title-1$")
         x, y, _, _ = dialog.geometry
