@@ -7,8 +7,8 @@ after a cancelled open dialog; maximised, the tools that fill the pane,
 the open dialog's preview, the influence areas of a six-column plan (saved
 through the program's Save As and read back from the file) and the 3D
 view's wheel, the converter's result and unit label, the linear solver's new count, the section
-browser's sideways scroll and the graph's labels of a huge range. Each case starts the program once
-(start-up under the sanitizers takes a while)."""
+browser's sideways scroll, the graph's track labels apart and its labels of a huge range. Each case
+starts the program once (start-up under the sanitizers takes a while)."""
 
 import os
 from types import SimpleNamespace
@@ -62,6 +62,9 @@ FIRST_COEFFICIENT, COEFFICIENTS, EQUATION_COUNT = (643, 101), (630, 92, 82, 60),
 SOLVER_UPDATE, FOURTH_SOLUTION = (551, 1014), (24, 856, 86, 12)
 # The section browser's property list and the right arrow of its scroll bar.
 SECTION_PROPERTIES, PROPERTIES_RIGHT = (196, 473, 76, 180), (264, 670)
+# The equation graph's plot where its curves run flat near 0, and the colours
+# of its curves' track labels (two lines and the scatter).
+GRAPH_POINT, TRACK_RED, TRACK_ORANGE = (1000, 400), (255, 51, 51), (255, 153, 51)
 # In the open dialogs' client area: the file name and the first file row,
 # the preview picture of the drawing dialog.
 FILE_NAME, FIRST_FILE = (235, 212), (44, 54)
@@ -85,6 +88,25 @@ def strip_tabs(d, window):
         places += [((left + right) // 2 - x0, line - 9 - y0) for left, right in zip(sides, sides[1:])]
     assert len(places) == len(TAB_NAMES), f"the strip shows {len(places)} tabs: {places}"
     return dict(zip(TAB_NAMES, places))
+
+
+def track_labels(before, after):
+    """The value labels beside a chart's track line, top to bottom: (colour,
+    height in rows) of each run of rows that show one label colour. The line
+    is the column most pixels of which turned black; the labels stand right
+    of it."""
+    def turned_black(x):
+        return sum(after.pixel(x, y) == (0, 0, 0) != before.pixel(x, y) for y in range(after.y, after.y + after.height, 2))
+    line = max(range(after.x, after.x + after.width - 40), key=turned_black)
+    runs = []
+    for y in range(after.y, after.y + after.height):
+        row = [after.pixel(x, y) for x in range(line + 5, line + 35)]
+        colour = next((c for c in (TRACK_RED, TRACK_ORANGE) if row.count(c) >= 5), None)
+        if colour and runs and runs[-1][0] == colour and runs[-1][2] == y - 1:
+            runs[-1][1:] = [runs[-1][1] + 1, y]
+        elif colour:
+            runs.append([colour, 1, y])
+    return [(colour, height) for colour, height, _ in runs]
 
 
 def clipped_voronoi_cell(sites, i, lo, hi):
@@ -475,10 +497,20 @@ class Program(DesktopCase):
             d.click(*at(PROPERTIES_RIGHT))
         d.wait_until(lambda: grab(SECTION_PROPERTIES).data != properties, 10, "the property list to scroll")
 
+        # The equation graph's track line where its three curves run 0.2
+        # apart, closer than a label's height: their value labels (two red,
+        # the scatter's orange) stand one under the other, each whole.
         grid = grab(X_LABELS).data
         d.click(*at(tabs["EqnGraph"]))
         d.wait_until(lambda: grab(X_LABELS).data != grid, 20, "the graph in place of the grid")
         default = s.steady(X_LABELS).data
+        plot = (GRAPH_POINT[0] - 300, GRAPH_POINT[1] - 250, 600, 800)
+        before = grab(plot)
+        d.move(*at(GRAPH_POINT))
+        d.wait_until(lambda: grab(plot).data != before.data, 20, "the track line")
+        labels = track_labels(before, s.steady(plot))
+        self.assertEqual(sorted(colour for colour, _ in labels), [TRACK_RED, TRACK_RED, TRACK_ORANGE], labels)
+        self.assertEqual(len({height for _, height in labels}), 1, f"a label covered by another: {labels}")
 
         # The equation graph of x from 0 to 1e300: the x axis's eleven labels
         # (0, 1e+299 .. 1e+300) stand apart, none longer than a short number.
