@@ -133,6 +133,13 @@ class Window:
         return [self.desktop.dpy.get_atom_name(a) for a in v] if v is not None else []
 
     @property
+    def motif_hints(self):
+        """_MOTIF_WM_HINTS as (flags, functions, decorations), or None: the minimise,
+        maximise and other buttons and functions the window asks for."""
+        v = self._prop("_MOTIF_WM_HINTS")
+        return tuple(int(x) for x in v[:3]) if v is not None and len(v) >= 3 else None
+
+    @property
     def states(self):
         v = self._prop("_NET_WM_STATE", Xatom.ATOM)
         return [self.desktop.dpy.get_atom_name(a) for a in v] if v is not None else []
@@ -189,24 +196,34 @@ class Window:
         x, y, w, h = self.geometry
         return (x + w // 2, y + h // 2)
 
+    def _send(self, kind, data):
+        from Xlib.protocol import event as xevent
+        d = self.desktop
+        message = xevent.ClientMessage(window=self._w, client_type=d.atom(kind), data=(32, data))
+        d.root.send_event(message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        d.dpy.sync()
+
+    def minimise(self):
+        """Asks the window manager to minimise the window, as its title bar's button
+        does (WM_CHANGE_STATE to IconicState)."""
+        self._send("WM_CHANGE_STATE", [3, 0, 0, 0, 0])
+
+    def activate(self):
+        """Asks the window manager to activate the window (and show it when it is
+        minimised), as a task list does (_NET_ACTIVE_WINDOW)."""
+        self._send("_NET_ACTIVE_WINDOW", [2, X.CurrentTime, 0, 0, 0])
+
     def maximise(self, on=True):
         """Asks the window manager to maximise the window (or to restore it), as its
         title bar's button does (_NET_WM_STATE)."""
-        from Xlib.protocol import event as xevent
         d = self.desktop
-        data = [1 if on else 0, d.atom("_NET_WM_STATE_MAXIMIZED_VERT"), d.atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1, 0]
-        message = xevent.ClientMessage(window=self._w, client_type=d.atom("_NET_WM_STATE"), data=(32, data))
-        d.root.send_event(message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-        d.dpy.sync()
+        self._send("_NET_WM_STATE", [1 if on else 0, d.atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                                     d.atom("_NET_WM_STATE_MAXIMIZED_HORZ"), 1, 0])
 
     def close(self):
         """Asks the window manager to close the window, as its title bar's close box
         does (_NET_CLOSE_WINDOW; the window gets WM_DELETE_WINDOW)."""
-        from Xlib.protocol import event as xevent
-        d = self.desktop
-        message = xevent.ClientMessage(window=self._w, client_type=d.atom("_NET_CLOSE_WINDOW"), data=(32, [0, 2, 0, 0, 0]))
-        d.root.send_event(message, event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
-        d.dpy.sync()
+        self._send("_NET_CLOSE_WINDOW", [0, 2, 0, 0, 0])
 
 
 class Image:

@@ -5,6 +5,12 @@ one keeps input from the owner and gives the focus back when it ends."""
 from ferro_desktop import DesktopCase, main
 
 DIALOG = "_NET_WM_WINDOW_TYPE_DIALOG"
+HIDDEN = "_NET_WM_STATE_HIDDEN"
+# _MOTIF_WM_HINTS: its flags, and the minimise and maximise bits of its
+# functions and decorations.
+MWM_FUNCTIONS, MWM_DECORATIONS = 1, 2
+MWM_FUNC_ALL, MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE = 1, 8, 16
+MWM_DECOR_ALL, MWM_DECOR_MINIMIZE, MWM_DECOR_MAXIMIZE = 1, 32, 64
 FACE = (240, 240, 240)  # the dialog and window face colour
 STOP_RED = (204, 41, 31)  # the stop icon's disc
 
@@ -46,6 +52,11 @@ class OwnedWindows(DesktopCase):
         # A dialog without a sizing border keeps its size: nothing to maximise.
         self.assertNotIn("_NET_WM_ACTION_MAXIMIZE_HORZ", owned.allowed_actions)
         self.assertNotIn("_NET_WM_ACTION_RESIZE", owned.allowed_actions)
+        # It asks for neither a minimise nor a maximise button or function.
+        flags, functions, decorations = owned.motif_hints
+        self.assertEqual(flags & (MWM_FUNCTIONS | MWM_DECORATIONS), MWM_FUNCTIONS | MWM_DECORATIONS)
+        self.assertFalse(functions & (MWM_FUNC_ALL | MWM_FUNC_MINIMIZE | MWM_FUNC_MAXIMIZE), hex(functions))
+        self.assertFalse(decorations & (MWM_DECOR_ALL | MWM_DECOR_MINIMIZE | MWM_DECOR_MAXIMIZE), hex(decorations))
         if look:
             look(owned)
         # The owner took no input while the modal window runs, and the click
@@ -54,6 +65,16 @@ class OwnedWindows(DesktopCase):
         d.wait_until(lambda: d.active_window() == owned and d.focus_window() == owned, 10,
                      "the modal window active again")
         self.assertEqual(d.window_at(*owned.center()), owned)
+        # Openbox gives every dialog a minimise button whatever its hints ask:
+        # minimised, the modal window takes its owner along, and both come
+        # back together with the modal window active.
+        owned.minimise()
+        d.wait_until(lambda: HIDDEN in owned.states and HIDDEN in self.main.states, 10, "both minimised")
+        self.main.activate()
+        d.wait_until(lambda: HIDDEN not in owned.states and HIDDEN not in self.main.states, 10, "both shown again")
+        d.wait_until(lambda: d.active_window() == owned and d.focus_window() == owned, 10,
+                     "the modal window active after the minimise")
+        self.assertNotIn("pad", self.probe.output()[mark:])
         d.click(*owned.center())
         d.key("Escape")
         d.wait_gone(f"^{title}$")
