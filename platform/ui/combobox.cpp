@@ -244,6 +244,9 @@ LRESULT ComboBox::Proc(UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case WM_CREATE:
       if (OwnerDraw()) {
+        // Its scroll styles are its list's: the field the layer paints has
+        // no bar of its own beside it.
+        if (Style() & (WS_VSCROLL | WS_HSCROLL)) ShowScrollBar(hwnd_, SB_BOTH, false);
         fieldHeight_ = static_cast<int>(SendMeasureItem(*this, ODT_COMBOBOX, 0xFFFFFFFFu, 18, 0));
         itemHeight_ = static_cast<int>(SendMeasureItem(*this, ODT_COMBOBOX, 0, 16, 0));
       }
@@ -459,6 +462,7 @@ void ComboBox::Paint(Dc& dc, const Rect& client) {
   const Rect arrow{field.right - 17, field.top + 1, field.right - 1, field.bottom - 1};
   FillSolid(dc, arrow, GetSysColor(COLOR_BTNFACE));
   DrawEdge3d(dc, arrow, false);
+  DrawArrow(dc, arrow, 1, enabled);
   const Rect inner{field.left + 2, field.top + 2, arrow.left - 1, field.bottom - 2};
   if (OwnerDraw()) {
     UINT state = ODS_COMBOBOXEDIT | (enabled ? 0 : ODS_DISABLED);

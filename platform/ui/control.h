@@ -121,6 +121,9 @@ HFONT ControlFont(const Control& control);
 void DrawControlText(Dc& dc, const Control& control, std::u16string_view text, Rect rect,
                      UINT format, bool enabled);
 void DrawEdge3d(Dc& dc, const Rect& r, bool sunken);
+// A small filled triangle in the middle of `box` pointing up (0), down (1),
+// left (2) or right (3), in the button text colour (grey when disabled).
+void DrawArrow(Dc& dc, const Rect& box, int direction, bool enabled);
 void FillSolid(Dc& dc, const Rect& r, COLORREF color);
 
 // Text helpers of the message interface.

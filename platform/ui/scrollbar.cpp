@@ -196,27 +196,6 @@ void PressWindowScrollBar(HWND hwnd, int bar, Point screen) {
 
 // ---- pictures of window scroll bars -------------------------------------------------
 
-void DrawArrow(Dc& dc, const Rect& box, int direction, bool enabled) {
-  // direction: 0 up, 1 down, 2 left, 3 right; a small filled triangle in the box.
-  const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
-  Point p[3];
-  switch (direction) {
-    case 0: p[0] = {cx - 4, cy + 2}; p[1] = {cx + 4, cy + 2}; p[2] = {cx, cy - 2}; break;
-    case 1: p[0] = {cx - 4, cy - 2}; p[1] = {cx + 4, cy - 2}; p[2] = {cx, cy + 2}; break;
-    case 2: p[0] = {cx + 2, cy - 4}; p[1] = {cx + 2, cy + 4}; p[2] = {cx - 2, cy}; break;
-    default: p[0] = {cx - 2, cy - 4}; p[1] = {cx - 2, cy + 4}; p[2] = {cx + 2, cy}; break;
-  }
-  const COLORREF c = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
-  HBRUSH brush = CreateSolidBrush(c);
-  HPEN pen = CreatePen(PS_SOLID, 1, c);
-  HGDIOBJ oldBrush = dc.SelectObject(brush);
-  HGDIOBJ oldPen = dc.SelectObject(pen);
-  dc.Polygon(p, 3);
-  dc.SelectObject(oldBrush);
-  dc.SelectObject(oldPen);
-  DeleteObject(brush);
-  DeleteObject(pen);
-}
 
 // One bar drawn along its length into a width x height area at the DC's
 // origin: arrows at both ends, the track and the thumb (where it is dragged
@@ -236,8 +215,8 @@ void DrawBar(Dc& dc, HWND hwnd, int bar, int width, int height) {
     ui::FillSolid(dc, r, GetSysColor(COLOR_BTNFACE));
     ui::DrawEdge3d(dc, r, false);
   }
-  DrawArrow(dc, part(0, l.arrow), vertical ? 0 : 2, enabled);
-  DrawArrow(dc, part(l.length - l.arrow, l.length), vertical ? 1 : 3, enabled);
+  ui::DrawArrow(dc, part(0, l.arrow), vertical ? 0 : 2, enabled);
+  ui::DrawArrow(dc, part(l.length - l.arrow, l.length), vertical ? 1 : 3, enabled);
   if (l.hasThumb) {
     const Rect thumb = part(l.thumbStart, l.thumbStart + l.thumbLength);
     ui::FillSolid(dc, thumb, GetSysColor(COLOR_BTNFACE));
@@ -287,6 +266,43 @@ void ShowBarChange(HWND hwnd, int bar, BOOL redraw) {
 }  // namespace
 
 namespace ui {
+
+void DrawArrow(Dc& dc, const Rect& box, int direction, bool enabled) {
+  const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+  Point p[3];
+  switch (direction) {
+    case 0:
+      p[0] = {cx - 4, cy + 2};
+      p[1] = {cx + 4, cy + 2};
+      p[2] = {cx, cy - 2};
+      break;
+    case 1:
+      p[0] = {cx - 4, cy - 2};
+      p[1] = {cx + 4, cy - 2};
+      p[2] = {cx, cy + 2};
+      break;
+    case 2:
+      p[0] = {cx + 2, cy - 4};
+      p[1] = {cx + 2, cy + 4};
+      p[2] = {cx - 2, cy};
+      break;
+    default:
+      p[0] = {cx - 2, cy - 4};
+      p[1] = {cx - 2, cy + 4};
+      p[2] = {cx + 2, cy};
+      break;
+  }
+  const COLORREF c = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+  HBRUSH brush = CreateSolidBrush(c);
+  HPEN pen = CreatePen(PS_SOLID, 1, c);
+  HGDIOBJ oldBrush = dc.SelectObject(brush);
+  HGDIOBJ oldPen = dc.SelectObject(pen);
+  dc.Polygon(p, 3);
+  dc.SelectObject(oldBrush);
+  dc.SelectObject(oldPen);
+  DeleteObject(brush);
+  DeleteObject(pen);
+}
 
 void InstallScrollBarInput() {
   detail::SetScrollBarPress(PressWindowScrollBar);

@@ -3,6 +3,7 @@
 // in-place edit box and drop-down list, the value dialogs, the keyboard hook
 // that gives the in-place editors Enter, Escape, Up and Down).
 #include <algorithm>
+#include <string_view>
 #include <span>
 #include <vector>
 
@@ -195,11 +196,18 @@ os::LRESULT KeyboardHook(int code, os::WPARAM wParam, os::LPARAM lParam) {
     const bool editorKey = wParam == os::VK_TAB || wParam == os::VK_RETURN || wParam == os::VK_ESCAPE ||
                            wParam == os::VK_UP || wParam == os::VK_DOWN;
     // An open drop-down list takes its own keys: the arrows move in it,
-    // Enter picks, Escape closes it.
-    const bool listShown = editing && os::SendMessage(owner->GetEditor(), os::CB_GETDROPPEDSTATE, 0, 0) != 0;
+    // Enter picks, Escape closes it. Closed after a pick it keeps the
+    // arrows, which change its choice; a press of Enter or Escape ends it
+    // (the release of the key that picked goes on).
+    char16_t kind[16] = {};
+    if (editing) os::GetClassName(owner->GetEditor(), kind, 16);
+    const bool list = std::u16string_view(kind) == os::WC_COMBOBOX;
+    const bool released = (uint32_t(lParam) & 0x80000000u) != 0;
+    const bool listKeys = list && (os::SendMessage(owner->GetEditor(), os::CB_GETDROPPEDSTATE, 0, 0) != 0 ||
+                                   wParam == os::VK_UP || wParam == os::VK_DOWN || released);
     // The first event is let through: the release of the key that opened
     // the editor.
-    if (!editing || listShown || h.events <= 1 || !editorKey) return os::CallNextHookEx(h.hook, code, wParam, lParam);
+    if (!editing || listKeys || h.events <= 1 || !editorKey) return os::CallNextHookEx(h.hook, code, wParam, lParam);
     // Presses and releases alike: after the key closed the editor the next
     // event of it goes on.
     if (owner->GetDrawing()) owner->OnEditorKey(os::UINT(wParam));
@@ -545,14 +553,33 @@ void DrPropWnd::OnListPick() {
     const os::LRESULT item = os::SendMessage(list, os::CB_GETCURSEL, 0, 0);
     if (item < 0) return;
     const int64_t value = int64_t(os::SendMessage(list, os::CB_GETITEMDATA, os::WPARAM(item), 0));
-    RemoveHook(this);
-    m_hEditor = nullptr;
-    os::PostMessage(list, os::WM_CLOSE, 0, 0);
     DrWindow* w = GetCadWindow();
-    if (w && value >= kSelectColorFirst && value <= kSelectColorLast)
+    if (w && value >= kSelectColorFirst && value <= kSelectColorLast) {
+        // "Select Color..." opens the colour dialog: the list goes.
+        RemoveHook(this);
+        m_hEditor = nullptr;
+        os::PostMessage(list, os::WM_CLOSE, 0, 0);
         os::PostMessage(w->Frame().hwnd, os::WM_COMMAND, 32201, 0);
+        ApplyValue(Decimal(value).c_str(), true);
+        if ((w = GetCadWindow())) w->TakeFocus();
+        return;
+    }
+    // The list closes on the pick and keeps the keys: Up and Down change the
+    // choice again, Enter and Escape end it, and none of them reaches the
+    // drawing.
+    const int row = m_nCurrentRow;
+    if (row < 0 || row >= m_nRows) return;
+    const int64_t id = m_rows[size_t(row)].id;
+    const int top = m_rows[size_t(row)].top;
     ApplyValue(Decimal(value).c_str(), true);
-    if ((w = GetCadWindow())) w->TakeFocus();
+    // Rows built again keep the list where its row still is.
+    const bool same = row < m_nRows && m_rows[size_t(row)].id == id && m_rows[size_t(row)].top == top &&
+                      m_rows[size_t(row)].kind == 2;
+    if (same && m_nCurrentRow < 0) m_nCurrentRow = row;
+    if (m_hEditor != list || !same || m_nCurrentRow != row) {
+        CloseEditor(false);
+        Repaint();
+    }
 }
 
 void DrPropWnd::OnEditorKey(os::UINT key) {

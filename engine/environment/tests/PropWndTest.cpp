@@ -360,7 +360,7 @@ TEST_F(PropWndTest, TheColourChooserEntryShowsItsPictureAndPostsTheColourCommand
     EXPECT_FALSE(os::IsWindow(list));
 }
 
-TEST_F(PropWndTest, AListRowShowsItsChoicesAtOnceAndTheirKeysStayWithTheList) {
+TEST_F(PropWndTest, AListRowShowsItsChoicesAtOnceAndKeepsItsKeysAfterAPick) {
     DrDbLine* a = Line(0);
     Select({a});
     const int32_t start = a->GetColor();
@@ -382,9 +382,27 @@ TEST_F(PropWndTest, AListRowShowsItsChoicesAtOnceAndTheirKeysStayWithTheList) {
     EXPECT_EQ(a->GetColor(), start);
     os::headless::KeyPress(os::VK_RETURN);
     os::headless::PumpMessages();
-    EXPECT_EQ(prop->GetEditor(), nullptr);
     EXPECT_EQ(prop->GetRow(colour).value, int64_t(next));
     EXPECT_NE(a->GetColor(), start);
+
+    // The list closed on the pick keeps the keys: Down picks the next choice
+    // and moves nothing in the drawing; Enter ends it, the focus on the grid.
+    const os::HWND list = prop->GetEditor();
+    ASSERT_TRUE(list) << "the list stays after a pick";
+    EXPECT_EQ(os::SendMessage(list, os::CB_GETDROPPEDSTATE, 0, 0), 0);
+    EXPECT_EQ(os::GetFocus(), list);
+    const auto after = os::SendMessage(list, os::CB_GETITEMDATA, os::WPARAM(shown + 2), 0);
+    const double y1 = a->y1;
+    os::headless::KeyPress(os::VK_DOWN);
+    os::headless::PumpMessages();
+    EXPECT_EQ(prop->GetEditor(), list);
+    EXPECT_EQ(prop->GetRow(colour).value, int64_t(after));
+    EXPECT_EQ(prop->GetCurrentRow(), colour);
+    EXPECT_EQ(a->y1, y1);
+    os::headless::KeyPress(os::VK_RETURN);
+    os::headless::PumpMessages();
+    EXPECT_EQ(prop->GetEditor(), nullptr);
+    EXPECT_EQ(os::GetFocus(), prop->m_hGrid);
 
     // Escape closes the editor unchanged; the focus stays with the grid, so a
     // further Down moves its current row and never reaches the drawing.

@@ -129,11 +129,19 @@ class CadWindow(DesktopCase):
         d.click(*at(YELLOW_ENTRY))
         d.wait_until(lambda: grab(COLOR_ROW).count(YELLOW) > 20 and grab(DROPPED_LIST).count(GREEN) == 0, 10,
                      "a click on Yellow to pick it and close the list")
+        # The closed list keeps the keys: Down picks the next colour, and
+        # after Escape a Down moves in the panel, never the shape.
+        d.key("Down")
+        d.wait_until(lambda: grab(COLOR_ROW).count(GREEN) > 20, 10, "Down after the pick to take Green")
+        d.key("Escape")
+        d.key("Down")
+        d.settle(1)
+        self.assertEqual(grab(GEOMETRY_ROWS).data, geometry, "a Down after the pick moved the shape")
         d.click(*at(COLOR_VALUE))
         d.wait_until(lambda: grab(DROPPED_LIST).count(GREEN) > 20, 10, "the Color list to show again")
         d.key("Down")
         d.key("Return")
-        d.wait_until(lambda: grab(COLOR_ROW).count(GREEN) > 20, 10, "Down and Enter to pick Green")
+        d.wait_until(lambda: grab(COLOR_ROW).count(CYAN) > 20, 10, "Down and Enter to pick Cyan")
         self.assertEqual(grab(GEOMETRY_ROWS).data, geometry, "the list's keys moved the shape")
         d.key("Escape")
 
