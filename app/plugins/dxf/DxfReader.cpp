@@ -544,13 +544,16 @@ void AppendConjugateArc(std::vector<Vertex>& out, double cx, double cy, double u
 // counter-clockwise from it, and its parameters from the major axis. Seen
 // edge-on (no minor axis) it is the polyline of its points.
 void SetEllipse(Entity& e, double ux, double uy, double vx, double vy, double fromDeg, double sweepDeg) {
-    // The parameter of the major axis, where the distance from the centre is largest.
-    const double t0 = 0.5 * std::atan2(2 * (ux * vx + uy * vy), ux * ux + uy * uy - vx * vx - vy * vy);
+    // The parameter of the major axis, where the distance from the centre is
+    // largest (found at a scale where the squares stay in range).
+    const double k = std::max({std::fabs(ux), std::fabs(uy), std::fabs(vx), std::fabs(vy)});
+    const double kx = k > 0 ? ux / k : 0, ky = k > 0 ? uy / k : 0, lx = k > 0 ? vx / k : 0, ly = k > 0 ? vy / k : 0;
+    const double t0 = 0.5 * std::atan2(2 * (kx * lx + ky * ly), kx * kx + ky * ky - lx * lx - ly * ly);
     const double c = std::cos(t0), s = std::sin(t0);
     const double mx = c * ux + s * vx, my = c * uy + s * vy;
     const double nx = -s * ux + c * vx, ny = -s * uy + c * vy;
     const double major = std::hypot(mx, my), minor = std::hypot(nx, ny);
-    if (!(minor > 1e-9 * major)) {
+    if (std::isfinite(major) && !(minor > 1e-9 * major)) {
         e.kind = Kind::Polyline;
         e.vertices.clear();
         e.vertices.push_back({e.cx + std::cos(fromDeg * kPi / 180) * ux + std::sin(fromDeg * kPi / 180) * vx,
@@ -948,10 +951,10 @@ private:
             // Viewport 1 is the paper itself; one without a size shows nothing.
             if (source == Source::Viewport && (g.id == 1 || !(e.wrapWidth > 0) || !(e.height > 0))) keep = false;
             if (!keep) continue;
-            if (g.extruded && HasObjectSystem(source, g)) {
-                Place(e, ObjectSystem(g.nx, g.ny, g.nz, g.elevation));
-                if (!Finite(e)) Damaged(line);
-            }
+            if (g.extruded && HasObjectSystem(source, g)) Place(e, ObjectSystem(g.nx, g.ny, g.nz, g.elevation));
+            // Numbers made of the file's (axes, spline pieces, points seen
+            // askew) may pass the range of numbers.
+            if (!Finite(e)) Damaged(line);
             Add(out, std::move(e));
         }
         if (section) EndSection();

@@ -309,6 +309,28 @@ TEST(DxfReader, FilesThatAreNoAsciiDxfOrAreDamagedSaySo) {
         // Sections whole, but no EOF after them: the file may have been cut.
         {Section("ENTITIES", Pairs({{0, "POINT"}, {10, "1"}, {20, "2"}})), "The DXF file is damaged (line 13)."},
         {"0\n" + std::string(dxf::kMaxLineBytes + 1, 'x') + "\n", "The DXF file is damaged (line 2)."},
+        // Numbers made of the file's pass the range of numbers: an ellipse's
+        // major axis, a spline's Bezier pieces.
+        {Section("ENTITIES",
+                 Pairs({{0, "ELLIPSE"}, {10, "0"}, {20, "0"}, {11, "1.5e308"}, {21, "1.5e308"}, {40, "0.5"}})) +
+             Pairs({{0, "EOF"}}),
+         "The DXF file is damaged (line 5)."},
+        {Section("ENTITIES", Pairs({{0, "SPLINE"},
+                                    {71, "2"},
+                                    {40, "0"},
+                                    {40, "0"},
+                                    {40, "0"},
+                                    {40, "1"},
+                                    {40, "1"},
+                                    {40, "1"},
+                                    {10, "-1e308"},
+                                    {20, "0"},
+                                    {10, "1e308"},
+                                    {20, "0"},
+                                    {10, "-1e308"},
+                                    {20, "0"}})) +
+             Pairs({{0, "EOF"}}),
+         "The DXF file is damaged (line 5)."},
     };
     for (const Case& c : cases) {
         dxf::Document doc;
