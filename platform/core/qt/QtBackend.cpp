@@ -346,6 +346,12 @@ class HostWidget final : public QWidget {
     if (!vk) return;
     const QString text = e->text();
     const char16_t ch = down && text.size() == 1 ? static_cast<char16_t>(text.at(0).unicode()) : 0;
+    // Shift and Ctrl as the desktop holds them: a release that a native
+    // widget took (an edit takes the keys typed into it) leaves no key held
+    // for the next window's keys.
+    const Qt::KeyboardModifiers held = e->modifiers();
+    input::SyncModifiers(vk == VK_SHIFT ? down : bool(held & Qt::ShiftModifier),
+                         vk == VK_CONTROL ? down : bool(held & Qt::ControlModifier), GetAsyncKeyState(VK_MENU) < 0);
     input::Key(vk, down, ch, e->isAutoRepeat(), e->nativeScanCode() & 0xFF, IsExtended(vk));
     e->accept();
   }

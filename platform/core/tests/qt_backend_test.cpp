@@ -153,6 +153,31 @@ TEST_F(QtBackendTest, SyntheticClicksAndKeysArriveAsMessages) {
   ASSERT_TRUE(key && ch);
   EXPECT_EQ(key->wParam, WPARAM{'A'});
   EXPECT_EQ(ch->wParam, WPARAM{'a'});
+
+  // Shift went down, its release went elsewhere (a native edit took it): the
+  // next key, which the desktop sends with Ctrl alone, comes without Shift.
+  QTest::keyPress(widget, Qt::Key_Shift, Qt::ShiftModifier);
+  ASSERT_TRUE(PumpUntil(WM_KEYDOWN, w));
+  ASSERT_LT(GetKeyState(VK_SHIFT), 0);
+  Recorder::Get().Reset();
+  QTest::keyClick(widget, Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(testing::PumpUntil(
+      [&] {
+        for (const auto& r : Recorder::Get().log)
+          if (r.msg == WM_KEYUP && r.wParam == 'S') return true;
+        return false;
+      },
+      5000));
+  const testing::Received* withCtrl = nullptr;
+  for (const auto& r : Recorder::Get().log)
+    if (r.msg == WM_KEYDOWN && r.wParam == 'S') withCtrl = &r;
+  ASSERT_TRUE(withCtrl);
+  EXPECT_FALSE(withCtrl->shiftDown);
+  EXPECT_GE(GetAsyncKeyState(VK_SHIFT), 0);
+  // Qt's own record of the held keys lets go of Shift too.
+  Recorder::Get().Reset();
+  QTest::keyRelease(widget, Qt::Key_Shift, Qt::NoModifier);
+  EXPECT_TRUE(PumpUntil(WM_KEYUP, w));
 }
 
 TEST_F(QtBackendTest, MaximizedWindowsAreMaximizedInQt) {
