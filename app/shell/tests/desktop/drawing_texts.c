@@ -1,12 +1,15 @@
 /* Lists the texts of a native drawing's model space, so that a desktop test
    can read what the program saved: one line a text, "<x> <y> <text>", the
-   insertion point in drawing units and the text as UTF-8. It links only the
-   engine's library and asks nobody anything (headless). Exit status 1 with
-   the engine's reason when the file cannot be read. */
+   insertion point in drawing units and the text as UTF-8. With --write it
+   makes a drawing of the given (ASCII) texts instead, one above the other,
+   as a user's file for the program to open. It links only the engine's
+   library and asks nobody anything (headless). Exit status 1 with the
+   engine's reason when the file cannot be read or written. */
 #include "DraftelCore.h"
 
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 
 enum { kTypeText = 110, kMaxPath = 4096, kMaxTextUnits = 65536 };
 
@@ -50,21 +53,38 @@ static int Widen(const char* path, char16_t* out) {
     return 1;
 }
 
+static int Fail(const char* what) {
+    fprintf(stderr, "cannot %s the drawing: ", what);
+    const char16_t* reason = drGetErrorStr();
+    if (reason)
+        for (int i = 0; reason[i] && i < 1024; ++i) fputc(reason[i] < 0x80 ? (int)reason[i] : '?', stderr);
+    fputc('\n', stderr);
+    return 1;
+}
+
+/* A drawing of the texts, 10 units apart, saved under path. */
+static int Write(const char16_t* path, int count, char** texts) {
+    static char16_t text[kMaxPath];
+    DrHandle drawing = drCreateDrawing();
+    if (!drawing) return Fail("write");
+    DrHandle model = drDrwGetFirstObject(drawing, DR_TABLE_BLOCK);
+    for (int i = 0; i < count; ++i)
+        if (!Widen(texts[i], text) || !drBlockAddText2(model, text, 0, 10.0 * i, 1, 5, 1, 0, 0)) return Fail("write");
+    const int saved = drDrwSave(drawing, path, 0, NULL);
+    drDeleteDrawing(drawing);
+    return saved ? 0 : Fail("write");
+}
+
 int main(int argc, char** argv) {
     static char16_t path[kMaxPath];
-    if (argc != 2 || !Widen(argv[1], path)) {
-        fprintf(stderr, "usage: %s <drawing file, an ASCII path>\n", argv[0]);
+    const int writing = argc >= 3 && strcmp(argv[1], "--write") == 0;
+    if ((argc != 2 && !writing) || !Widen(argv[writing ? 2 : 1], path)) {
+        fprintf(stderr, "usage: %s <drawing file> | --write <drawing file> <text>... (ASCII)\n", argv[0]);
         return 2;
     }
+    if (writing) return Write(path, argc - 3, argv + 3);
     DrHandle drawing = drCreateDrawing();
-    if (!drawing || !drDrwLoad(drawing, path, NULL)) {
-        fputs("cannot read the drawing: ", stderr);
-        const char16_t* reason = drGetErrorStr();
-        if (reason)
-            for (int i = 0; reason[i] && i < 1024; ++i) fputc(reason[i] < 0x80 ? (int)reason[i] : '?', stderr);
-        fputc('\n', stderr);
-        return 1;
-    }
+    if (!drawing || !drDrwLoad(drawing, path, NULL)) return Fail("read");
     DrHandle model = drDrwGetFirstObject(drawing, DR_TABLE_BLOCK);
     for (DrHandle e = drBlockGetFirstEnt(model); e; e = drBlockGetNextEnt(model, e)) {
         if (drPropGetInt(e, DR_PROP_ENT_TYPE) != kTypeText) continue;

@@ -7,8 +7,10 @@ after a cancelled open dialog; maximised, the tools that fill the pane,
 the open dialog's preview, the influence areas of a six-column plan (saved
 through the program's Save As and read back from the file) and the 3D
 view's wheel, the converter's result and unit label, the linear solver's new count, the section
-browser's sideways scroll, the graph's track labels apart and its labels of a huge range. Each case
-starts the program once (start-up under the sanitizers takes a while)."""
+browser's sideways scroll, the graph's track labels apart and its labels of a huge range; a
+damaged window place, a user's modified drawing kept through S, O and Ctrl+S with the pointer off
+the CAD view, and a print to a PDF file asked for. Each case starts the program once (start-up
+under the sanitizers takes a while)."""
 
 import os
 from types import SimpleNamespace
@@ -30,6 +32,8 @@ FACE, STOP_RED, WHITE = (240, 240, 240), (204, 41, 31), (255, 255, 255)
 CYAN = (0, 255, 255)  # the sample drawing's outline
 # The Format menu and two of its items, in the main window's client area.
 FORMAT_MENU, LINETYPES_ITEM, TEXT_STYLES_ITEM = (133, 9), (170, 97), (172, 118)
+FILE_MENU, PRINT_ITEM = (16, 8), (46, 167)  # the File menu and its Print item
+PRINT_OK = (266, 27)  # the print dialog's OK button, from its client area's bottom right
 COLUMNS = [(2000, 1500), (6500, 2500), (10500, 1800), (1800, 6200), (6000, 6000), (9800, 6500)]
 
 # The tools pane's tabs in the strip's order, and the strip's colours: its
@@ -317,6 +321,87 @@ class Program(DesktopCase):
         d.key("n")
         d.wait_until(lambda: not app.alive(), 30, "the program to end")
         self.stop_program(app)
+
+    def test_damaged_place_user_drawing_and_pdf_print(self):
+        """A window rectangle far larger than the screen opens at the default
+        place, and close stores that place; with a user's drawing open and
+        modified and the pointer never over the CAD view, S, O and Ctrl+S
+        leave it as it is, on screen and on disk; File > Print on the PDF
+        file printer with no file set asks for the file and writes it."""
+        d = self.desktop
+        config = os.path.join(d.tmp, "config", "Draftel")
+        os.makedirs(config)
+        settings = os.path.join(config, "Ferrolux.cfg")
+        with open(settings, "w") as f:
+            f.write("APPRECTLEF=0\nAPPRECTTOP=0\nAPPRECTRIG=2000000000\nAPPRECTBOT=2000000000\n")
+        # Its name typed into the open dialog takes Shift (the underscore),
+        # which the drawing's keys must not find held afterwards.
+        plan = os.path.join(d.home, "user_plan.qdt")
+        code, _, err = d.run_headless([helper_path("desktop_drawing_texts"), "--write", plan, "USER PLAN"])
+        self.assertEqual(code, 0, err)
+        d.move(d.width - 1, d.height - 1)  # the pointer starts, and stays, off the CAD view
+        exe = program_path()
+        app = d.launch([exe], cwd=os.path.dirname(exe))
+        main_window = d.wait_window("Ferrolux", timeout=120)
+        d.settle(3)
+        x, y, w, h = main_window.geometry
+        self.assertTrue(0 <= x and 0 <= y and x + w <= d.width and y + h <= d.height, main_window.geometry)
+        self.assertLess(w * h, d.width * d.height * 3 // 4, main_window.geometry)
+
+        d.key("ctrl+o")
+        d.wait_window("^Open File$", timeout=20)
+        d.type(plan)
+        d.key("Return")
+        d.wait_window(r"plan\.qdt\]$", timeout=20)
+        d.wait_until(lambda: d.focus_window() == main_window, 10, "the focus back on the main window")
+        d.move(d.width - 1, d.height - 1)
+        # The drawing modified by keys alone: its text selected and erased.
+        cad = (x + CAD_VIEW[0], y + CAD_VIEW[1], CAD_VIEW[2], CAD_VIEW[3])
+        d.settle(1)
+        shown = d.grab(*cad).data
+        d.key("ctrl+a")
+        d.key("Delete")
+        d.wait_until(lambda: d.grab(*cad).data != shown, 10, "the text erased")
+        d.settle(1)
+        erased = d.grab(*cad).data
+        for key in ("s", "o", "ctrl+s"):
+            d.key(key)
+            d.settle(1)
+            self.assertEqual(d.windows("^Ferrolux$"), [], key)
+            self.assertTrue(main_window.title.endswith("plan.qdt]"), (key, main_window.title))
+            self.assertEqual(d.grab(*cad).data, erased, f"{key}: the CAD view shows the user's drawing as it was")
+        code, out, err = d.run_headless([helper_path("desktop_drawing_texts"), plan])
+        self.assertEqual((code, out.split()[2:]), (0, ["USER", "PLAN"]), err)
+
+        # File > Print, OK: the save dialog asks for the PDF file.
+        pdf = os.path.join(d.home, "plan.pdf")
+        d.click(x + FILE_MENU[0], y + FILE_MENU[1])
+        d.settle(0.7)
+        d.click(x + PRINT_ITEM[0], y + PRINT_ITEM[1])
+        printing = d.wait_window("^Print$", timeout=20)
+        d.settle(1)
+        px, py, pw, ph = printing.geometry
+        d.click(px + pw - PRINT_OK[0], py + ph - PRINT_OK[1])
+        asked = d.wait_window("^Print to PDF file$", timeout=20)
+        self.assertEqual(asked.transient_for, main_window)
+        d.wait_until(lambda: d.focus_window() == asked, 10, "the save dialog to take the focus")
+        d.type(pdf)
+        d.key("Return")
+        d.wait_gone("^Print to PDF file$")
+        d.wait_until(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0, 30, "the PDF file")
+        with open(pdf, "rb") as f:
+            self.assertEqual(f.read(5), b"%PDF-")
+
+        # Still modified: ended, it asks to save (No); it stores the place it took.
+        app.proc.send_signal(signal.SIGTERM)
+        d.wait_window("^Ferrolux$", timeout=20)
+        d.key("n")
+        d.wait_until(lambda: not app.alive(), 30, "the program to end")
+        self.stop_program(app)
+        with open(settings) as f:
+            place = dict(line.strip().split("=", 1) for line in f if "=" in line)
+        left, top, right, bottom = (int(place[k]) for k in ("APPRECTLEF", "APPRECTTOP", "APPRECTRIG", "APPRECTBOT"))
+        self.assertTrue(0 <= left < right < d.width and 0 <= top < bottom < d.height, place)
 
     def start_maximisable(self):
         """The program with its plans folder, and the helpers of the cases that maximise its main window."""
