@@ -299,7 +299,12 @@ DRPLUG_EXPORT int32_t DrPlug_Import(int32_t, DrHandle drawing, const char16_t* f
         // The engine has no frozen layers: a frozen one is off.
         if (record && (layer.off || layer.frozen)) drPropPutBool(record, kLayerOnProperty, 0);
     }
-    DrHandle pointStyle = doc.pointMode >= 0 ? AddPointStyle(drawing, doc.pointMode, doc.pointSize) : nullptr;
+    // The point style, when the file sets one and has points to take it.
+    const auto isPoint = [](const dxf::Entity& e) { return e.kind == dxf::Kind::Point; };
+    bool points = std::any_of(doc.entities.begin(), doc.entities.end(), isPoint);
+    for (const dxf::Layout& layout : doc.layouts)
+        points = points || std::any_of(layout.entities.begin(), layout.entities.end(), isPoint);
+    DrHandle pointStyle = doc.pointMode >= 0 && points ? AddPointStyle(drawing, doc.pointMode, doc.pointSize) : nullptr;
     if (progress) progress(2, int64_t(doc.entities.size()), drawing);
     AddEntities(drawing, model, doc.entities, pointStyle, progress);
     // Paper space into the drawing's layouts of the same names.

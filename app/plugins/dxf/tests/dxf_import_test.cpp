@@ -108,6 +108,24 @@ TEST(DxfImport, LayersAndEntitiesOfTheFileComeIn) {
     drDeleteDrawing(drawing);
 }
 
+// A file's point style comes in only with points to take it.
+TEST(DxfImport, APointStyleComesInWithPoints) {
+    for (const bool withPoint : {false, true}) {
+        std::string body = Pairs({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}});
+        if (withPoint) body += Pairs({{0, "POINT"}, {10, "2"}, {20, "2"}});
+        const std::u16string path = WriteFile("styled.dxf", Section("HEADER", Pairs({{9, "$PDMODE"}, {70, "34"}})) +
+                                                                Section("ENTITIES", body) + Pairs({{0, "EOF"}}));
+        DrHandle drawing = drCreateDrawing();
+        ASSERT_EQ(drDrwLoad(drawing, path.c_str(), nullptr), 1) << Narrow(drGetErrorStr());
+        DrHandle style = drDrwGetObjectByName(drawing, DR_TABLE_PNT_STYLE, u"DXF points");
+        EXPECT_EQ(style != nullptr, withPoint);
+        if (style) {
+            EXPECT_EQ(drPropGetInt(style, DR_PROP_PNTSTYLE_KIND), 34);
+        }
+        drDeleteDrawing(drawing);
+    }
+}
+
 TEST(DxfImport, ABinaryOrDamagedFileLeavesTheDrawingAsItWas) {
     DrHandle drawing = drCreateDrawing();
     DrHandle model = drDrwGetFirstObject(drawing, DR_TABLE_BLOCK);
