@@ -7,6 +7,7 @@
 
 #include "base/CWvLangTable.h"
 #include "base/DrLiveHandles.h"
+#include "base/TextFormat.h"
 #include "base/win32/EngineClasses.h"
 #include "core/os.h"
 #include "database/entity/CDispBuffer.h"
@@ -511,4 +512,8 @@ void DrWindow::SetDibResampling(bool on, int32_t a, int32_t b, int32_t c) {
 void DrWindow::GetCursorPos(os::Point* pixel, CGePoint* point) const {
     if (pixel) *pixel = {m_view.cursorPx, m_view.cursorPy};
     if (point) *point = m_view.cursor;
+}
+
+void DrWindowCommandState::SetPromptTitle(const char16_t* title) {
+    FormatText(prompt, kDrWindowTextCapacity, u" %.254s ", title);
 }

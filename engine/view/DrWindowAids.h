@@ -23,4 +23,10 @@ struct DrWindowAids {
     bool ortho = false;
     DrTinModelLink* tin = nullptr;
     bool tinShown = false;
+
+    void ShowTin(bool on) { tinShown = on; }
+    // The polar tracking in use takes these settings (none in use: nothing).
+    void SetPolar(const DrPolarTrack& settings) {
+        if (polar) *polar = settings;
+    }
 };

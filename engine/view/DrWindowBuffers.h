@@ -40,4 +40,13 @@ struct DrWindowBuffers {
     bool backImageShown = false;
     std::unique_ptr<CWvDib> backImage;
     char16_t backImagePath[kDrWindowTextCapacity] = {};
+
+    // The host's picture, width x height pixels of 4 bytes, rows in the
+    // order given.
+    uint8_t* SetHostPixels(int32_t width, int32_t height) {
+        hostPixels.resize(size_t(width) * 4 * size_t(height));
+        hostPixelsWidth = width;
+        hostPixelsHeight = height;
+        return hostPixels.data();
+    }
 };

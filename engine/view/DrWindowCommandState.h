@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "view/DrWindowView.h"
@@ -26,4 +27,28 @@ struct DrWindowCommandState {
     uint8_t step = 0;
     int32_t inputState = 0;  // 2: input disabled
     bool twoPassSelection = true;
+
+    void SetCurrent(DrWindowCommand* command) { current = command; }
+    // 0 pointing, 1 picking, 2 selection window.
+    void SetPickMode(int32_t mode) { pickMode = mode; }
+    // The pick mode of no command: picking while the selection mode is on.
+    void ResetPickMode() { pickMode = selectMode ? 1 : 0; }
+    // The selection mode; without a running command the pick mode follows.
+    void SetSelectMode(bool on) {
+        selectMode = on;
+        if (!current) ResetPickMode();
+    }
+    void ClearPrompt() { prompt[0] = 0; }
+    // The prompt of a command's title: " title ", the title cut to 254 units.
+    void SetPromptTitle(const char16_t* title);
+    void ClearInput() { input[0] = 0; }
+    // c after the typed input; false, nothing added, when the input holds
+    // limit units.
+    bool AppendInput(char16_t c, size_t limit) {
+        const size_t n = std::char_traits<char16_t>::length(input);
+        if (n >= limit || n + 1 >= kDrWindowTextCapacity) return false;
+        input[n] = c;
+        input[n + 1] = 0;
+        return true;
+    }
 };

@@ -33,4 +33,29 @@ struct DrWindowCursorState {
     int32_t hoverX = 0;
     int32_t hoverY = 0;
     uint32_t hoverAlign = 0;
+
+    void ClearText() { text[0] = 0; }
+    // The text beside the cursor: to, cut to max units (at most the capacity
+    // less the terminator).
+    void SetText(const char16_t* to, size_t max = kDrWindowTextCapacity - 1) {
+        if (max > kDrWindowTextCapacity - 1) max = kDrWindowTextCapacity - 1;
+        size_t n = 0;
+        for (; to && to[n] && n < max; ++n) text[n] = to[n];
+        text[n] = 0;
+    }
+    void SetPanning(bool on) { panning = on; }
+    void SetGripDrag(bool on) { gripDrag = on; }
+    void SetSelectionStart(const CGePoint& point) { selectionStart = point; }
+    // The pointer came over the window (over) or left it.
+    void SetPointerOver(bool over) {
+        pointerOver = over;
+        if (!over) mouseLeft = true;
+    }
+    void SetMouseLeft(bool left) { mouseLeft = left; }
+    // The last snap point and its kind; kind 0: none.
+    void SetLastSnap(const CGePoint& point, int32_t kind) {
+        lastSnap = point;
+        lastSnapKind = kind;
+    }
+    void ClearLastSnap() { lastSnapKind = 0; }
 };

@@ -35,4 +35,7 @@ struct DrWindowFrame {
     int32_t magnifierWidth = 200;
     int32_t magnifierHeight = 200;
     os::HBITMAP magnifierBitmap = nullptr;
+
+    void SetUserValue(int64_t value) { userValue = value; }
+    void SetPropWnd(void* wnd) { propWnd = wnd; }
 };

@@ -40,4 +40,15 @@ struct DrWindowHostOptions {
     bool cursorPrompt = false;
     bool transparentFill = false;
     uint8_t optionByte = 0;
+
+    void AddHostGrip(const DrHostGrip& grip) { hostGrips.push_back(grip); }
+    void ClearHostGrips() { hostGrips.clear(); }
+    void SetKeySteps(double move, double rotate, double scale) {
+        keyMoveStep = move;
+        keyRotateStep = rotate;
+        keyScaleStep = scale;
+    }
+    void SetMeasureLineWidth(int32_t width) { measureLineWidth = width; }
+    void SetMeasureTextHeight(int32_t height) { measureTextHeight = height; }
+    void SetOptionByte(uint8_t value) { optionByte = value; }
 };

@@ -73,4 +73,21 @@ struct DrWindowPaintOptions {
     os::COLORREF gridViewColor = 0xFFFFFF;
     os::COLORREF gridLabelColor = 0xFFFFFF;
     DrSvgSettings svg;
+
+    void SetSystemCursor(bool on) { systemCursor = on; }
+    void SetCrosshair(bool on) { crosshair = on; }
+    void SetCrosshairSize(int32_t size) { crosshairSize = size; }
+    void SetPenWidthMode(int32_t mode) { penWidthMode = mode; }
+    void SetPenWidthUnit(double unit) { penWidthUnit = unit; }
+    void SetShowBasePoint(bool on) { showBasePoint = on; }
+    void ToggleJumps() { showJumps = !showJumps; }
+    // The grid transform shown (null: none) and how; kind 0 without one.
+    void ShowGridView(const DrGridTrans* grid, int32_t kind) {
+        gridView = grid;
+        gridViewKind = grid ? kind : 0;
+    }
+    void SetGridViewColors(os::COLORREF lines, os::COLORREF labels) {
+        gridViewColor = lines;
+        gridLabelColor = labels;
+    }
 };

@@ -79,4 +79,12 @@ struct DrWindowPaintState {
     int32_t duration = 0;      // milliseconds of the last paint
     uint32_t lastTick = 0;
     std::vector<DrLtPattern> ltPatterns;
+
+    // The DC the host's paint functions draw on; the one before it returned.
+    os::HDC SetPaintDC(os::HDC to) {
+        const os::HDC before = dc;
+        dc = to;
+        return before;
+    }
+    void SetFont(CWvFont* to) { font = to; }
 };

@@ -46,4 +46,14 @@ struct DrWindowPaper {
     bool sheetOn = false;
     CGePoint sheetPos;
     int32_t printAreaMode = 0;
+
+    void SetPrintRect(const CGeRect& rect) { print.m_rcPrint = rect; }
+    void EndPreview() { printPreview = false; }
+    void SetPaper(const DrPaperSize& size) { paper = size; }
+    // The window's own paper sheet; on, the print area is the paper.
+    void ShowSheet(bool on) {
+        sheetOn = on;
+        if (on) printAreaMode = 4;
+    }
+    void SetSheetPos(const CGePoint& point) { sheetPos = point; }
 };

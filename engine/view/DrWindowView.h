@@ -44,4 +44,40 @@ struct DrWindowView {
     bool scrollDisableNoScroll = true;
     os::Point panStartPx{};     // where a drag pan started
     bool noViewNotify = false;  // view changes raise no event 103
+
+    // The cursor at a pixel of the drawing area, and with its drawing point.
+    void SetCursorPixel(int32_t x, int32_t y) {
+        cursorPx = x;
+        cursorPy = y;
+    }
+    void SetCursor(const CGePoint& point, int32_t x, int32_t y) {
+        cursor = point;
+        SetCursorPixel(x, y);
+    }
+    // The last point put in and its pixel; forgotten: neither given.
+    void SetLastInput(const CGePoint& point, os::Point pixel) {
+        lastInput = point;
+        lastInputPx = pixel;
+    }
+    void ForgetLastInput() { SetLastInput({kNoPoint, kNoPoint}, {kNoPixel, kNoPixel}); }
+    // The command's base point: a base point there was becomes the previous
+    // one, else the previous one stays as it was.
+    void SetBasePoint(const CGePoint& point) {
+        if (hasBasePoint) {
+            previousBasePoint = basePoint;
+            hasPreviousBasePoint = true;
+        }
+        basePoint = point;
+        hasBasePoint = true;
+    }
+    // The host's base point: the previous one is the base point before it,
+    // given or not.
+    void ShiftBasePoint(const CGePoint& point) {
+        previousBasePoint = basePoint;
+        hasPreviousBasePoint = hasBasePoint;
+        basePoint = point;
+        hasBasePoint = true;
+    }
+    void ClearBasePoints() { hasBasePoint = hasPreviousBasePoint = false; }
+    void SetPanStart(os::Point pixel) { panStartPx = pixel; }
 };

@@ -72,12 +72,8 @@ bool IsCadWindow(void* window) { return DrWindow::FromHandle(window) != nullptr;
 void ShowOnWindow(void* window, const DrGridTrans* grid, int mode, uint32_t colour1, uint32_t colour2) {
     DrWindow* w = DrWindow::FromHandle(window);
     if (!w) return;
-    w->PaintOptions().gridView = grid;
-    w->PaintOptions().gridViewKind = grid ? mode : 0;
-    if (grid) {
-        w->PaintOptions().gridViewColor = colour1;
-        w->PaintOptions().gridLabelColor = colour2;
-    }
+    w->PaintOptions().ShowGridView(grid, mode);
+    if (grid) w->PaintOptions().SetGridViewColors(colour1, colour2);
 }
 
 }  // namespace

@@ -72,17 +72,7 @@ DRAPI int32_t drCmdCursorText(DrHandle hCmd, const char16_t* text) {
         CBaseCmd* c = CommandArg(hCmd);
         if (!c) return 0;
         if (!c->window) return 1;
-        char16_t* out = c->window->Cursor().text;
-        out[0] = 0;
-        if (text) {
-            const char16_t* shown = LangTable().GetText(text);
-            size_t n = 0;
-            while (shown[n] && n < kCursorTextMax) {
-                out[n] = shown[n];
-                ++n;
-            }
-            out[n] = 0;
-        }
+        c->window->Cursor().SetText(text ? LangTable().GetText(text) : nullptr, kCursorTextMax);
         return 1;
     });
 }
@@ -121,7 +111,7 @@ DRAPI int32_t drGripAdd(DrHandle hWnd, void* owner, int32_t key, int32_t kind, d
             g.base = g.point;
             g.angle = angle;
         }
-        w->HostOptions().hostGrips.push_back(g);
+        w->HostOptions().AddHostGrip(g);
         return 1;
     });
 }
@@ -144,7 +134,7 @@ DRAPI int32_t drGripSet(DrHandle hWnd, void* owner, int32_t key, double x, doubl
 }
 
 DRAPI int32_t drGripClear(DrHandle hWnd) {
-    return WithWindow(hWnd, [&](DrWindow* w) { w->HostOptions().hostGrips.clear(); });
+    return WithWindow(hWnd, [&](DrWindow* w) { w->HostOptions().ClearHostGrips(); });
 }
 
 }  // extern "C"

@@ -56,12 +56,11 @@ void EndRunningCommand(DrWindow& w) {
             w.Commands().current->Finish(0);
             w.Commands().current->SetFinishing(false);
         }
-        w.Commands().current = nullptr;
+        w.Commands().SetCurrent(nullptr);
     }
-    w.Commands().prompt[0] = 0;
-    w.Commands().input[0] = 0;
-    w.View().hasBasePoint = false;
-    w.View().hasPreviousBasePoint = false;
+    w.Commands().ClearPrompt();
+    w.Commands().ClearInput();
+    w.View().ClearBasePoints();
 }
 
 // False when the user cancels or saving the changes failed.
@@ -201,7 +200,7 @@ DRAPI DrHandle drCreateWindow(DrNativeWindow parent, uint32_t style, int32_t x, 
         auto* native = static_cast<os::HWND>(parent);
         if (!native || !os::IsWindow(native)) return nullptr;
         DrWindow* w = DrWindow::Create(native, style, x, y, width, height, renderMode);
-        w->HostOptions().optionByte = option;
+        w->HostOptions().SetOptionByte(option);
         DrApiError::SetCode(0);
         DrApiError::ClearCustomText();
         return w;
@@ -253,7 +252,7 @@ DRAPI int32_t drWndSetProps(DrHandle hWnd, DrHandle hPropWnd) {
         if (hPropWnd && !ApiMagicObject(hPropWnd, DrLiveKind::PropWindow, uint32_t(DR_TAG_PROP_WINDOW))) return 0;
         // The panel and the window know each other.
         if (DrPropWnd* old = DrPropWnd::FromHandle(w->Frame().propWnd); old && old != hPropWnd) old->Attach(nullptr);
-        w->Frame().propWnd = hPropWnd;
+        w->Frame().SetPropWnd(hPropWnd);
         if (DrPropWnd* panel = DrPropWnd::FromHandle(hPropWnd)) panel->Attach(w);
         if (hPropWnd && WindowHostHooks().updatePropWnd)
             WindowHostHooks().updatePropWnd(hPropWnd, w->GetBlock() != nullptr);
@@ -278,12 +277,9 @@ DRAPI int32_t drWndSetCmdwin(DrHandle hWnd, DrHandle hCmdwin) {
 DRAPI int32_t drWndSetBasePoint(DrHandle hWnd, int32_t set, double x, double y) {
     return WithWindow(hWnd, [&](DrWindow* w) {
         if (set) {
-            w->View().previousBasePoint = w->View().basePoint;
-            w->View().hasPreviousBasePoint = w->View().hasBasePoint;
-            w->View().basePoint = {x, y};
-            w->View().hasBasePoint = true;
+            w->View().ShiftBasePoint({x, y});
         } else {
-            w->View().hasBasePoint = w->View().hasPreviousBasePoint = false;
+            w->View().ClearBasePoints();
         }
     });
 }
@@ -552,10 +548,7 @@ DRAPI int32_t drWndTabClear(DrHandle hWnd) {
 }
 
 DRAPI int32_t drWndPaperEnable(DrHandle hWnd, int32_t on) {
-    return WithWindow(hWnd, [&](DrWindow* w) {
-        w->Paper().sheetOn = on != 0;
-        if (on) w->Paper().printAreaMode = 4;
-    });
+    return WithWindow(hWnd, [&](DrWindow* w) { w->Paper().ShowSheet(on != 0); });
 }
 
 DRAPI int32_t drWndPaperSetSize(DrHandle hWnd, int32_t paperId, int32_t landscape) {
@@ -563,7 +556,7 @@ DRAPI int32_t drWndPaperSetSize(DrHandle hWnd, int32_t paperId, int32_t landscap
         DrPaperSize paper = w->Paper().paper;
         if (!paper.SetById(paperId)) return 0;
         paper.SetLandscape(landscape != 0);
-        w->Paper().paper = paper;
+        w->Paper().SetPaper(paper);
         return 1;
     });
 }
@@ -576,7 +569,7 @@ DRAPI int32_t drWndPaperSetSize2(DrHandle hWnd, double width, double height) {
 }
 
 DRAPI int32_t drWndPaperSetPos(DrHandle hWnd, double x, double y) {
-    return WithWindow(hWnd, [&](DrWindow* w) { w->Paper().sheetPos = {x, y}; });
+    return WithWindow(hWnd, [&](DrWindow* w) { w->Paper().SetSheetPos({x, y}); });
 }
 
 DRAPI int32_t drWndMagnifier(DrHandle hWnd, int32_t on, int32_t width, int32_t height, int32_t zoomIndex,
@@ -603,7 +596,7 @@ DRAPI int32_t drWndMessage(DrHandle hWnd, const char16_t* text, uint32_t type) {
 DRAPI int32_t DrWnd_Set_Rendering_Parameters(DrHandle hWnd, int32_t mode, uint8_t option) {
     return WithWindow(hWnd, [&](DrWindow* w) {
         w->SetRenderingParameters(mode, option != 0);
-        w->HostOptions().optionByte = option;
+        w->HostOptions().SetOptionByte(option);
     });
 }
 
@@ -615,12 +608,9 @@ DRAPI int32_t DrWnd_Set_Display_Buffer(DrHandle hWnd, const void* pixels, int32_
         // its picture top-down, as its back buffer is.
         const auto* from = static_cast<const uint8_t*>(pixels);
         const size_t rowBytes = size_t(width) * 4;
-        w->Buffers().hostPixels.resize(rowBytes * height);
+        uint8_t* to = w->Buffers().SetHostPixels(width, height);
         for (int32_t y = 0; y < height; ++y)
-            std::memcpy(w->Buffers().hostPixels.data() + size_t(y) * rowBytes, from + size_t(height - 1 - y) * rowBytes,
-                        rowBytes);
-        w->Buffers().hostPixelsWidth = width;
-        w->Buffers().hostPixelsHeight = height;
+            std::memcpy(to + size_t(y) * rowBytes, from + size_t(height - 1 - y) * rowBytes, rowBytes);
         // The back buffer is what the external-picture mode shows.
         std::vector<uint8_t> back;
         if (ReadBackBuffer(*w, back)) {

@@ -202,9 +202,9 @@ int PutView(DrWindow& w, int id, int kind) {
     switch (id) {
     case 301:
         if (kind == kPropInt64)
-            w.Frame().userValue = Slots().int64Value;
+            w.Frame().SetUserValue(Slots().int64Value);
         else if (int32_t n = 0; PutInt(kind, n))
-            w.Frame().userValue = n;
+            w.Frame().SetUserValue(n);
         else
             return 0;
         return 1;
@@ -228,8 +228,7 @@ int PutCursor(DrWindow& w, int id, int kind) {
     case 321:
         if (!PutBool(kind, b)) return 0;
         if (w.Commands().current && WindowCommandHooks().endCommand) WindowCommandHooks().endCommand(w, b ? 1 : 0);
-        w.Commands().selectMode = b;
-        if (!w.Commands().current) w.Commands().pickMode = b ? 1 : 0;
+        w.Commands().SetSelectMode(b);
         return 1;
     case 338:
         if (kind == kPropHandle)
@@ -237,18 +236,18 @@ int PutCursor(DrWindow& w, int id, int kind) {
         if (kind == kPropInt64) return w.SetCursorById(Slots().int64Value) ? 1 : 0;
         if (kind == kPropInt) return w.SetCursorById(Slots().intValue) ? 1 : 0;
         if (!PutBool(kind, b) || (!b && !w.PaintOptions().crosshair)) return 0;
-        w.PaintOptions().systemCursor = b;
+        w.PaintOptions().SetSystemCursor(b);
         w.RestoreCursor();
         return 1;
     case 339:
         if (!PutBool(kind, b) || (!b && !w.PaintOptions().systemCursor)) return 0;
-        w.PaintOptions().crosshair = b;
+        w.PaintOptions().SetCrosshair(b);
         w.Invalidate();
         return 1;
     case 340: {
         int32_t n = 0;
         if (!PutInt(kind, n) || !CrosshairSizeAllowed(n)) return 0;
-        w.PaintOptions().crosshairSize = n;
+        w.PaintOptions().SetCrosshairSize(n);
         w.Invalidate();
         return 1;
     }
@@ -382,11 +381,11 @@ int PutDisplay(DrWindow& w, int id, int kind) {
     case 337: return StoreColor(kind, w.PaintOptions().textColor) ? 1 : 0;
     case 345:
         if (!PutInt(kind, n) || n < 0 || n > 2) return 0;
-        w.PaintOptions().penWidthMode = n;
+        w.PaintOptions().SetPenWidthMode(n);
         return 1;
     case 346:
         if (!PutDouble(kind, d) || !(d > 0.0)) return 0;
-        w.PaintOptions().penWidthUnit = d;
+        w.PaintOptions().SetPenWidthUnit(d);
         return 1;
     case 350: return StoreBool(kind, w.HostOptions().transparentFill) ? 1 : 0;
     case 351: return StoreBool(kind, w.PaintOptions().showEditFrame) ? 1 : 0;
@@ -405,11 +404,11 @@ int PutDisplay(DrWindow& w, int id, int kind) {
     case 411: return StoreColor(kind, w.HostOptions().measureLineColor) ? 1 : 0;
     case 412:
         if (!PutInt(kind, n) || n < 0 || n > 10) return 0;
-        w.HostOptions().measureLineWidth = n;
+        w.HostOptions().SetMeasureLineWidth(n);
         return 1;
     case 413:
         if (!PutInt(kind, n) || !TextHeightAllowed(n)) return 0;
-        w.HostOptions().measureTextHeight = n;
+        w.HostOptions().SetMeasureTextHeight(n);
         return 1;
     case 414: return StoreBool(kind, w.HostOptions().measureFill) ? 1 : 0;
     case 424: {
@@ -434,7 +433,7 @@ int PutDisplay(DrWindow& w, int id, int kind) {
     case 427: return PutInt(kind, n) && w.SetLtViewMax(n) ? 1 : 0;
     case 428:
         if (!PutBool(kind, b)) return 0;
-        w.Aids().tinShown = b;
+        w.Aids().ShowTin(b);
         w.UpdateExtents();
         return 1;
     default: return -1;

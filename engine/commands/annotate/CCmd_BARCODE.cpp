@@ -59,7 +59,7 @@ bool CCmd_BARCODE::Start(uint32_t mode) {
     const std::u16string name = std::u16string(TypeName(CurrentType())).substr(0, kTypeNameMax);
     char16_t title[DrWindow::kTextCapacity];
     FormatText(title, DrWindow::kTextCapacity, u"%s (%s)", LangTable().GetText(promptKey.c_str()), name.c_str());
-    FormatText(window->Commands().prompt, DrWindow::kTextCapacity, u" %.254s ", title);
+    window->Commands().SetPromptTitle(title);
     SetConstruction(*window, true);
     return true;
 }

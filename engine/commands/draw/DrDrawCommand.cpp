@@ -52,7 +52,7 @@ void SetCommandTitle(DrWindow& w, const char16_t* titleKey, const char16_t* mode
         FormatText(title, DrWindow::kTextCapacity, u"%s (%s)", LangTable().GetText(titleKey), LangTable().GetText(modeKey));
     else
         FormatText(title, DrWindow::kTextCapacity, u"%s", LangTable().GetText(titleKey));
-    FormatText(w.Commands().prompt, DrWindow::kTextCapacity, u" %.254s ", title);
+    w.Commands().SetPromptTitle(title);
 }
 
 bool SingleEntity(const DrWindow& w) { return w.PaintOptions().switch359; }

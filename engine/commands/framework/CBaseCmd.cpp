@@ -43,14 +43,14 @@ void CBaseCmd::SimulatePoint(const CGePoint& point) {
 void CBaseCmd::HideCrossHair() {
     if (crossHairHidden) return;
     savedCrossHair = window->PaintOptions().crosshair ? 1 : 0;
-    window->PaintOptions().crosshair = false;
+    window->PaintOptions().SetCrosshair(false);
     crossHairHidden = 1;
     window->ShowBackBuffer();
 }
 
 void CBaseCmd::RestoreCrossHair() {
     if (!crossHairHidden) return;
-    window->PaintOptions().crosshair = savedCrossHair != 0;
+    window->PaintOptions().SetCrosshair(savedCrossHair != 0);
     crossHairHidden = 0;
     window->ShowBackBuffer();
 }

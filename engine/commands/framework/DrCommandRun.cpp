@@ -21,10 +21,9 @@ constexpr uint32_t kCommandStartPeriod = 50;
 bool IsLive(const DrWindow* window) { return DrLiveHandles::Contains(window, DrLiveKind::Window); }
 
 void ClearCommandTexts(DrWindow& w) {
-    w.Cursor().text[0] = 0;
-    w.Commands().prompt[0] = 0;
-    w.View().hasBasePoint = false;
-    w.View().hasPreviousBasePoint = false;
+    w.Cursor().ClearText();
+    w.Commands().ClearPrompt();
+    w.View().ClearBasePoints();
 }
 
 // Cuts the running command short with a code and forgets it.
@@ -32,7 +31,7 @@ void CutShort(DrWindow& w, int32_t code) {
     CBaseCmd* cmd = GetRunningCommand(w);
     if (!cmd) return;
     cmd->FinishInterrupted(code);
-    w.Commands().current = nullptr;
+    w.Commands().SetCurrent(nullptr);
     ClearCommandTexts(w);
 }
 
@@ -75,13 +74,13 @@ void MagnifierCommand(DrWindow& w, int32_t id) {
 // The cancel id: grips, selection and print preview reset; a running
 // command is cut short.
 void CancelPath(DrWindow& w) {
-    w.Cursor().gripDrag = false;
-    w.Commands().pickMode = w.Commands().selectMode ? 1 : 0;
+    w.Cursor().SetGripDrag(false);
+    w.Commands().ResetPickMode();
     CutShort(w, 0);
     w.ClearSelection(0);
-    w.Paper().printPreview = false;
+    w.Paper().EndPreview();
     if (w.Frame().hwnd) os::KillTimer(w.Frame().hwnd, kTimerPrintPreview);
-    w.Cursor().text[0] = 0;
+    w.Cursor().ClearText();
 }
 
 // The command loop: true when the command finished (or the loop ended on a
@@ -130,9 +129,9 @@ bool ExecuteCommand(DrWindow& w, int32_t id, uint32_t param) {
     CutShort(w, 0);
     auto* cmd = dynamic_cast<CBaseCmd*>(w.FindCommand(id));
     if (!cmd) return false;
-    w.Commands().current = cmd;
+    w.Commands().SetCurrent(cmd);
     if (cmd->IsRecordable()) PushRecentCommand(w, id);
-    w.Commands().pickMode = 0;
+    w.Commands().SetPickMode(0);
     w.ShowBackBuffer();
     ResetLastClick(w);
     InputOf(w).swallowClick = false;
@@ -145,13 +144,13 @@ bool ExecuteCommand(DrWindow& w, int32_t id, uint32_t param) {
     if (w.Commands().current == cmd) {
         cmd->Finish();
         ClearCommandTexts(w);
-        w.Commands().pickMode = savedState;
+        w.Commands().SetPickMode(savedState);
         SetPrompt(w, nullptr);
-        w.Commands().current = nullptr;
+        w.Commands().SetCurrent(nullptr);
     }
     AfterCommand(w, id);
     w.Invalidate();
-    if (id != kCmdSelectOn && id != kCmdSelectOff) w.Commands().pickMode = savedState;
+    if (id != kCmdSelectOn && id != kCmdSelectOff) w.Commands().SetPickMode(savedState);
     return true;
 }
 
@@ -193,15 +192,10 @@ int32_t GetRecentCommand(const DrWindow& w, int index, std::u16string* nameOut, 
 
 void SetLastPoint(DrWindow& w, const CGePoint* point) {
     if (!point) {
-        w.View().hasBasePoint = w.View().hasPreviousBasePoint = false;
+        w.View().ClearBasePoints();
         return;
     }
-    if (w.View().hasBasePoint) {
-        w.View().previousBasePoint = w.View().basePoint;
-        w.View().hasPreviousBasePoint = true;
-    }
-    w.View().basePoint = *point;
-    w.View().hasBasePoint = true;
+    w.View().SetBasePoint(*point);
 }
 
 bool GetLastPoint(const DrWindow& w, CGePoint& out) {
@@ -211,7 +205,4 @@ bool GetLastPoint(const DrWindow& w, CGePoint& out) {
 
 bool HasLastPoint(const DrWindow& w) { return w.View().hasBasePoint; }
 
-void ResetLastClick(DrWindow& w) {
-    w.View().lastInput = {DrWindow::kNoPoint, DrWindow::kNoPoint};
-    w.View().lastInputPx = {DrWindow::kNoPixel, DrWindow::kNoPixel};
-}
+void ResetLastClick(DrWindow& w) { w.View().ForgetLastInput(); }

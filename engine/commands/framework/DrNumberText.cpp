@@ -113,5 +113,7 @@ void SetCursorText(DrWindow& window, const char16_t* format, const std::u16strin
                    const std::u16string& c, const std::u16string& d, const std::u16string& e) {
     char16_t text[DrWindow::kTextCapacity * 2];
     FormatText(text, sizeof text / sizeof text[0], format, a.c_str(), b.c_str(), c.c_str(), d.c_str(), e.c_str());
-    FormatText(window.Cursor().text, DrWindow::kTextCapacity, u"%s", LangTable().GetText(text));
+    char16_t shown[DrWindow::kTextCapacity];
+    FormatText(shown, DrWindow::kTextCapacity, u"%s", LangTable().GetText(text));
+    window.Cursor().SetText(shown);
 }

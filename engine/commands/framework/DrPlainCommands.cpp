@@ -78,7 +78,7 @@ uint8_t PolarTracking(DrWindow& w) {
     if (!w.Aids().polar) return 0;
     DrPolarTrack copy = *w.Aids().polar;
     if (!RunPolarTrackingDialog(&w, &copy)) return Confirmed(w, false);
-    *w.Aids().polar = copy;
+    w.Aids().SetPolar(copy);
     w.Aids().polar->BuildAngles();
     return Confirmed(w, true);
 }
@@ -89,11 +89,11 @@ void KeyboardMove(DrWindow& w) {
     const double step = w.HostOptions().keyMoveStep, angle = w.HostOptions().keyRotateStep,
                  factor = w.HostOptions().keyScaleStep;
     if (RunKeyboardMoveDialog(&w)) {
-        if (!(w.HostOptions().keyMoveStep > 0.0)) w.HostOptions().keyMoveStep = step;
-        if (!(w.HostOptions().keyRotateStep > 0.0 && w.HostOptions().keyRotateStep <= kMaxKeyRotateStep))
-            w.HostOptions().keyRotateStep = angle;
-        if (!(w.HostOptions().keyScaleStep > 1.0 && w.HostOptions().keyScaleStep <= kMaxKeyScaleStep))
-            w.HostOptions().keyScaleStep = factor;
+        const DrWindowHostOptions& typed = w.HostOptions();
+        const double rotate = typed.keyRotateStep, scale = typed.keyScaleStep;
+        w.HostOptions().SetKeySteps(typed.keyMoveStep > 0.0 ? typed.keyMoveStep : step,
+                                    rotate > 0.0 && rotate <= kMaxKeyRotateStep ? rotate : angle,
+                                    scale > 1.0 && scale <= kMaxKeyScaleStep ? scale : factor);
     }
     w.TakeFocus();
 }
@@ -278,7 +278,7 @@ uint8_t Dispatch(DrWindow& w, int32_t id) {
     case 345: JoinAll(w); return 0;
     case 348: ToggleEntityExtents(w); return 0;
     case 349:
-        w.PaintOptions().showJumps = !w.PaintOptions().showJumps;
+        w.PaintOptions().ToggleJumps();
         w.Invalidate();
         return 0;
     case 350: ToggleUnscaledImages(w); return 0;

@@ -258,13 +258,12 @@ void PreviewGripDrag(DrWindow& w, os::HDC dc, const CGePoint& p, os::COLORREF co
 }
 
 void DrawGripDrag(DrWindow& w, os::HDC dc, os::COLORREF color, const CGePoint& p, bool shift, bool ctrl) {
-    os::HDC saved = w.Paint().dc;
-    w.Paint().dc = dc;
+    const os::HDC saved = w.Paint().SetPaintDC(dc);
     if (w.GetBlock()) PreviewGripDrag(w, dc, p, color, shift, ctrl);
     for (const DrHostGrip& g : w.HostOptions().hostGrips)
         if (g.hot) RaiseHostGrip(w, kEventGripMoving, g, p, shift, ctrl, dc, color);
     w.ClearPaintObjects();
-    w.Paint().dc = saved;
+    w.Paint().SetPaintDC(saved);
 }
 
 void ApplyGripDrag(DrWindow& w, const CGePoint& p, bool shift, bool ctrl) {
@@ -293,10 +292,10 @@ void ApplyGripDrag(DrWindow& w, const CGePoint& p, bool shift, bool ctrl) {
 }
 
 void EndGripDrag(DrWindow& w) {
-    w.Commands().pickMode = 1;
-    w.Cursor().gripDrag = false;
+    w.Commands().SetPickMode(1);
+    w.Cursor().SetGripDrag(false);
     InputOf(w).hotGrip = nullptr;
-    w.Cursor().text[0] = 0;
+    w.Cursor().ClearText();
     w.Invalidate();
 }
 
@@ -306,6 +305,6 @@ DrHostGrip* FindHostGrip(DrWindow& w, intptr_t owner, int32_t index) {
     return nullptr;
 }
 
-void AddHostGrip(DrWindow& w, const DrHostGrip& grip) { w.HostOptions().hostGrips.push_back(grip); }
+void AddHostGrip(DrWindow& w, const DrHostGrip& grip) { w.HostOptions().AddHostGrip(grip); }
 
-void ClearHostGrips(DrWindow& w) { w.HostOptions().hostGrips.clear(); }
+void ClearHostGrips(DrWindow& w) { w.HostOptions().ClearHostGrips(); }

@@ -50,9 +50,9 @@ bool InDrawingArea(const DrWindow& w, int x, int y) {
 
 // The current point and pixel from a client pixel.
 void StorePixel(DrWindow& w, int x, int y) {
-    w.View().cursorPx = x;
-    w.View().cursorPy = y;
-    w.ToWorld(x, y, w.View().cursor.x, w.View().cursor.y);
+    CGePoint point;
+    w.ToWorld(x, y, point.x, point.y);
+    w.View().SetCursor(point, x, y);
 }
 
 // A host-mode press: coordinates above 32000 came from a negative 16-bit value.
@@ -67,10 +67,8 @@ void AdjustCursorPoint(DrWindow& w, bool click) {
     bool adjusted = cmd && cmd->AdjustPoint(w.View().cursor, out, click ? 1 : 0);
     if (!adjusted) adjusted = SnapPoint(w, w.View().cursor, out, click);
     if (!adjusted || !IsLive(&w)) return;
-    w.View().cursor = out;
     const os::Point p = w.ToPixel(out.x, out.y);
-    w.View().cursorPx = p.x;
-    w.View().cursorPy = p.y;
+    w.View().SetCursor(out, p.x, p.y);
 }
 
 // What an input event carries besides the window, point and pixel.
@@ -108,15 +106,15 @@ int32_t RaiseInput(DrWindow& w, int32_t id, const EventValues& v) {
 }
 
 void StartPanning(DrWindow& w, int x, int y) {
-    w.View().panStartPx = {x, y};
-    w.Cursor().panning = true;
+    w.View().SetPanStart({x, y});
+    w.Cursor().SetPanning(true);
     os::SetCapture(w.Frame().hwnd);
     w.ShowBackBuffer();
     w.RestoreCursor();
 }
 
 void StopPanning(DrWindow& w) {
-    w.Cursor().panning = false;
+    w.Cursor().SetPanning(false);
     w.UpdateScrollBars();
     w.Invalidate();
     os::ReleaseCapture();
@@ -165,7 +163,7 @@ void EditViewportFrame(DrWindow& w, DrDbBlock& block) {
         auto* frame = static_cast<DrActVport*>(o);
         if (frame->GetActiveHandle() < 0) continue;
         InputOf(w).editViewport = frame;
-        w.Commands().pickMode = 0;
+        w.Commands().SetPickMode(0);
         w.ShowBackBuffer();
         break;
     }
@@ -182,19 +180,19 @@ void IdlePress(DrWindow& w, bool shift, bool ctrl) {
     if (w.Commands().pickMode == 1) {
         const double h = sel.pickBoxSize * w.ScaleX();
         if (HitGrips(w, {p.x - h, p.y - h, p.x + h, p.y + h}, ctrl)) {
-            w.Cursor().gripDrag = true;
-            w.Commands().pickMode = 0;
+            w.Cursor().SetGripDrag(true);
+            w.Commands().SetPickMode(0);
         } else if (SelectAtPoint(w, p, shift, ctrl) == kPickNothing && sel.pickByRect) {
             if (!IsLive(&w)) return;
-            w.Commands().pickMode = 2;
-            w.Cursor().selectionStart = p;
+            w.Commands().SetPickMode(2);
+            w.Cursor().SetSelectionStart(p);
             w.ShowBackBuffer();
         }
     } else if (w.Commands().pickMode == 2 && !sel.pickDrag) {
         CGeRect r;
         r.SetFromCorners(w.Cursor().selectionStart.x, w.Cursor().selectionStart.y, p.x, p.y);
         SelectByRect(w, r, !(p.x > w.Cursor().selectionStart.x), shift, ctrl);
-        w.Commands().pickMode = 1;
+        w.Commands().SetPickMode(1);
         w.ShowBackBuffer();
     } else if (w.Commands().pickMode == 0 && w.Cursor().gripDrag) {
         ApplyGripDrag(w, p, shift, ctrl);
@@ -238,7 +236,7 @@ void ToggleDoubleClickZoom(DrWindow& w) {
 // was a pan.
 bool EnterAndPan(DrWindow& w, int x, int y) {
     if (w.Cursor().mouseLeft) {
-        w.Cursor().mouseLeft = false;
+        w.Cursor().SetMouseLeft(false);
         w.RestoreCursor();
     }
     if (!w.Cursor().panning) return false;
@@ -248,7 +246,7 @@ bool EnterAndPan(DrWindow& w, int x, int y) {
         w.Pan((w.View().panStartPx.x - x) * w.ScaleX(), (y - w.View().panStartPx.y) * w.ScaleY());
         w.UpdateScrollBars();
         w.Invalidate();
-        w.View().panStartPx = {x, y};
+        w.View().SetPanStart({x, y});
     }
     return true;
 }
@@ -287,8 +285,7 @@ void OnMouseMove(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
 
 void TrackCursorGdi(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
     if (!InDrawingArea(w, x, y)) return;
-    w.View().cursorPx = x;
-    w.View().cursorPy = y;
+    w.View().SetCursorPixel(x, y);
     if (!InputOf(w).hasFocus) {
         if (!fromPaint) w.RestoreCursor();
         return;
@@ -352,8 +349,7 @@ void OnLButtonDown(DrWindow& w, uint32_t flags, int x, int y) {
             if (!IsLive(&w)) return;
         }
     }
-    w.View().lastInput = point;
-    w.View().lastInputPx = pixel;
+    w.View().SetLastInput(point, pixel);
 }
 
 void OnLButtonUp(DrWindow& w, int x, int y) {
@@ -380,7 +376,7 @@ void OnLButtonUp(DrWindow& w, int x, int y) {
             const double min = 2.0 * w.ScaleX();
             if (r.GetWidth() > min || r.GetHeight() > min) SelectByRect(w, r, !(p.x > s.x), shift, ctrl);
             if (!IsLive(&w)) return;
-            w.Commands().pickMode = 1;
+            w.Commands().SetPickMode(1);
             w.ShowBackBuffer();
             OnMouseMove(w, 0, x, y, false);
         }
@@ -464,7 +460,7 @@ void OnRButtonUp(DrWindow& w) {
 
 void OnMButtonDown(DrWindow& w, int x, int y) {
     if (os::GetFocus() != w.Frame().hwnd) w.TakeFocus();
-    w.View().panStartPx = {x, y};
+    w.View().SetPanStart({x, y});
     if (!HostMode(w)) {
         StartPanning(w, x, y);
         return;
@@ -501,13 +497,13 @@ void OnMouseWheel(DrWindow& w, int delta, int screenX, int screenY) {
 
 void OnSetFocus(DrWindow& w) {
     InputOf(w).hasFocus = true;
-    if (!w.Commands().current) w.Commands().pickMode = w.Commands().selectMode ? 1 : 0;
+    if (!w.Commands().current) w.Commands().ResetPickMode();
     SetEventFocusWindow(&w);
 }
 
 void OnKillFocus(DrWindow& w) {
     InputOf(w).hasFocus = false;
-    w.Commands().pickMode = 0;
+    w.Commands().SetPickMode(0);
     SetEventFocusWindow(nullptr);
     w.ShowBackBuffer();
 }
@@ -531,7 +527,7 @@ void ClearSelection(DrWindow& w, bool ask) {
         }
         if (!leftEditor) {
             UnselectAll(*block);
-            w.HostOptions().hostGrips.clear();
+            w.HostOptions().ClearHostGrips();
         }
         if (w.Aids().osnap) w.Aids().osnap->ClearOverride();
         if (w.Aids().polar) w.Aids().polar->SetSegment();
@@ -564,7 +560,7 @@ int HandleInputMessage(DrWindow& w, os::HWND hwnd, os::UINT message, os::WPARAM 
     case os::WM_HSCROLL:
     case os::WM_VSCROLL: OnScroll(w, message == os::WM_VSCROLL, wParam); return 1;
     case os::WM_MOUSEMOVE:
-        w.Cursor().pointerOver = true;
+        w.Cursor().SetPointerOver(true);
         OnMouseMove(w, uint32_t(wParam), x, y, false);
         return 1;
     case os::WM_LBUTTONDOWN: OnLButtonDown(w, uint32_t(wParam), x, y); return 1;
@@ -579,8 +575,7 @@ int HandleInputMessage(DrWindow& w, os::HWND hwnd, os::UINT message, os::WPARAM 
         return 1;
     case os::WM_MOUSEWHEEL: OnMouseWheel(w, int(int16_t(os::HIWORD(wParam))), x, y); return 1;
     case os::WM_MOUSELEAVE:
-        w.Cursor().mouseLeft = true;
-        w.Cursor().pointerOver = false;
+        w.Cursor().SetPointerOver(false);
         w.ShowBackBuffer();
         return 1;
     case os::WM_SETFOCUS: OnSetFocus(w); return 1;

@@ -193,10 +193,7 @@ bool GripStage(DrWindow& w, os::UINT key) {
 }
 
 void AppendTyped(DrWindow& w, char16_t c) {
-    const size_t n = std::char_traits<char16_t>::length(w.Commands().input);
-    if (n >= kTypedLimit) return;
-    w.Commands().input[n] = c;
-    w.Commands().input[n + 1] = 0;
+    if (!w.Commands().AppendInput(c, kTypedLimit)) return;
     DrCommandLineLink* link = GetCommandWindow(w);
     if (link && link->IsShown()) SetCommandInput(w, w.Commands().input);
 }
@@ -224,7 +221,7 @@ bool TypedStage(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
             return true;
         }
         const std::u16string line = w.Commands().input;
-        w.Commands().input[0] = 0;
+        w.Commands().ClearInput();
         ProcessTypedInput(w, line.c_str());
         return true;
     }

@@ -257,14 +257,13 @@ bool SnapPoint(DrWindow& w, const CGePoint& p, CGePoint& out, bool click) {
             int32_t mode = 0;
             bool inside = false;
             if (FindObjectSnap(w, q, ViewOptions().apertureSize * w.ScaleX(), mode, inside)) {
-                w.Cursor().lastSnap = q;
-                w.Cursor().lastSnapKind = mode;
+                w.Cursor().SetLastSnap(q, mode);
                 if (!click && !inside) return false;
                 out = q;
                 return true;
             }
             // Nothing to snap to here: no marker stays where the last snap was.
-            w.Cursor().lastSnapKind = 0;
+            w.Cursor().ClearLastSnap();
         }
         if (hasBase) {
             const int32_t override = osnap ? osnap->GetOverride() : 0;
@@ -273,8 +272,7 @@ bool SnapPoint(DrWindow& w, const CGePoint& p, CGePoint& out, bool click) {
             CGePoint q = p;
             if (PolarTrack(w, q, 2.0 * e, intersect)) {
                 if (intersect) {
-                    w.Cursor().lastSnapKind = DrOsnap::kIntersection;
-                    w.Cursor().lastSnap = q;
+                    w.Cursor().SetLastSnap(q, DrOsnap::kIntersection);
                 }
                 out = q;
                 return true;

@@ -30,9 +30,9 @@ bool CommandStartTick(DrWindow& w) {
 void PaintCommandOverlay(DrWindow& w, os::HDC dc) {
     if (CBaseCmd* command = GetRunningCommand(w)) {
         // The command may draw through the host's paint functions.
-        w.Paint().dc = dc;
+        w.Paint().SetPaintDC(dc);
         command->OnPaint(dc, w.PaintOptions().cursorColor);
-        w.Paint().dc = nullptr;
+        w.Paint().SetPaintDC(nullptr);
         return;
     }
     if (w.Commands().current) return;

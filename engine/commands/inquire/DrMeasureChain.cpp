@@ -1,6 +1,5 @@
 #include "commands/inquire/DrMeasureChain.h"
 
-#include "base/TextFormat.h"
 #include "base/TextHelpers.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
@@ -22,9 +21,7 @@ std::u16string MeasureText(double value, int decimals) {
     return text;
 }
 
-void SetMeasurePrompt(DrWindow& w, const std::u16string& text) {
-    FormatText(w.Commands().prompt, DrWindow::kTextCapacity, u" %.254s ", text.c_str());
-}
+void SetMeasurePrompt(DrWindow& w, const std::u16string& text) { w.Commands().SetPromptTitle(text.c_str()); }
 
 DrSelectedObject::DrSelectedObject(os::HDC dc, os::HGDIOBJ object) : m_dc(dc), m_object(object) {
     m_old = object ? dc->SelectObject(object) : nullptr;

@@ -130,7 +130,7 @@ DrSelTransform MirrorPreview(const CGePoint& first, const CGePoint& second) {
 void SetTitleWithMode(DrWindow& w, const char16_t* titleKey, const std::u16string& mode) {
     char16_t title[DrWindow::kTextCapacity];
     FormatText(title, DrWindow::kTextCapacity, u"%s (%s)", LangTable().GetText(titleKey), mode.c_str());
-    FormatText(w.Commands().prompt, DrWindow::kTextCapacity, u" %.254s ", title);
+    w.Commands().SetPromptTitle(title);
 }
 
 uint32_t TrackPopupKeepingClick(DrWindow& w, const std::vector<DrPopupItem>& items) {
