@@ -313,6 +313,7 @@ struct Groups {
     std::string mtext;
     std::vector<double> knots, weights;
     std::vector<Vertex> fit;
+    double tangents[4] = {};  // SPLINE: start and end tangent (codes 12, 22, 13, 23)
 };
 
 constexpr int kMaxSplineDegree = 15;
@@ -638,6 +639,14 @@ void Place(Entity& e, const Transform& t) {
     for (Vertex& v : e.vertices) {
         t.Apply(v.x, v.y);
         if (mirrored) v.bulge = -v.bulge;
+    }
+    if (e.kind == Kind::Polyline && e.fit == kFitSpline) {
+        // The directions of its end tangents.
+        for (double* angle : {&e.startDeg, &e.endDeg}) {
+            double dx = std::cos(*angle * kPi / 180), dy = std::sin(*angle * kPi / 180);
+            t.Turn(dx, dy);
+            *angle = std::atan2(dy, dx) * 180 / kPi;
+        }
     }
     for (double& w : e.widths) w *= scale;
     switch (e.kind) {
@@ -1108,6 +1117,12 @@ private:
                 case 21:
                     if (source == Source::Spline && !gr.fit.empty()) gr.fit.back().y = Number(g);
                     break;
+                case 12:
+                case 22:
+                case 13:
+                case 23:
+                    if (source == Source::Spline) gr.tangents[(g.code % 10 - 2) * 2 + (g.code > 20)] = Number(g);
+                    break;
                 case 71: gr.m = Integer(g); break;
                 default: break;
                 }
@@ -1438,6 +1453,13 @@ private:
         } else if (gr.fit.size() >= 2) {
             e.vertices = std::move(gr.fit);
             e.fit = kFitSpline;
+            // Its end tangents, where given, as directions.
+            for (int end = 0; end < 2; ++end) {
+                const double x = gr.tangents[2 * end], y = gr.tangents[2 * end + 1];
+                if (x == 0 && y == 0) continue;
+                e.alignment |= 1 << end;
+                (end ? e.endDeg : e.startDeg) = std::atan2(y, x) * 180 / kPi;
+            }
         } else {
             e.vertices = std::move(control);
         }

@@ -79,7 +79,8 @@ struct Entity {
     double wrapWidth = 0;  // mtext, 0 for no wrapping
     // Text: 0-8, bottom (the baseline), middle, top by left, centre, right,
     // or 11 aligned and 12 fit between vertices 0 and 1. MText: the same
-    // nine.
+    // nine. Polyline of kFitSpline: bit 1 a start tangent given, its
+    // direction in startDeg, bit 2 an end tangent, in endDeg.
     int32_t alignment = 0;
     std::string text;  // UTF-8; hatch: the pattern's name
     // Polyline: start and end width of each vertex, empty for a thin one.

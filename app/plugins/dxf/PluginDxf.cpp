@@ -25,6 +25,12 @@ constexpr char16_t kPlineCircleOption[] = u"IMP_PLINECIRCLE";
 constexpr int32_t kLayerOnProperty = 4115;
 // The point's style (a point style record).
 constexpr int32_t kPointStyleProperty = 5101;
+// A spline through points: whether a start (end) direction is given, and
+// the direction.
+constexpr int32_t kStartTangentOnProperty = 5316;
+constexpr int32_t kStartTangentProperty = 5317;
+constexpr int32_t kEndTangentOnProperty = 5318;
+constexpr int32_t kEndTangentProperty = 5319;
 // The paper a layout takes when the file gives no size.
 constexpr int32_t kPaperA4 = 5;
 
@@ -171,7 +177,19 @@ DrHandle AddEntity(DrHandle model, const dxf::Entity& e, DrHandle pointStyle) {
             drPlineAddVer2(nullptr, nullptr, v.x, v.y, v.bulge, wide ? e.widths[2 * i] : 0,
                            wide ? e.widths[2 * i + 1] : 0);
         }
-        if (e.fit == dxf::kFitSpline) return drBlockAddSpline(model, e.closed ? 1 : 0, 0);
+        if (e.fit == dxf::kFitSpline) {
+            DrHandle spline = drBlockAddSpline(model, e.closed ? 1 : 0, 0);
+            // The end tangents of an open one.
+            if (spline && !e.closed && (e.alignment & 1)) {
+                drPropPutBool(spline, kStartTangentOnProperty, 1);
+                drPropPutFloat(spline, kStartTangentProperty, e.startDeg * kPi / 180);
+            }
+            if (spline && !e.closed && (e.alignment & 2)) {
+                drPropPutBool(spline, kEndTangentOnProperty, 1);
+                drPropPutFloat(spline, kEndTangentProperty, e.endDeg * kPi / 180);
+            }
+            return spline;
+        }
         return drBlockAddPolyline(model, e.fit == dxf::kFitBezier ? dxf::kFitBezier : dxf::kFitLines, e.closed ? 1 : 0,
                                   e.filled ? 1 : 0);
     }

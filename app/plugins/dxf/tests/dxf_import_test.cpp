@@ -52,10 +52,15 @@ std::u16string WriteFile(const std::string& name, const std::string& bytes) {
 using namespace dxf_test;
 
 // Properties the C API's header does not name: a layer record's "on", a
-// polyline's fit kind and closed state, a viewport's view centre and scale.
+// polyline's fit kind, closed state and end directions, a viewport's view
+// centre and scale.
 constexpr int32_t kLayerOnProperty = 4115;
 constexpr int32_t kFitProperty = 5301;
 constexpr int32_t kClosedProperty = 5302;
+constexpr int32_t kStartTangentOnProperty = 5316;  // a spline through points: its start direction given
+constexpr int32_t kStartTangentProperty = 5317;
+constexpr int32_t kEndTangentOnProperty = 5318;
+constexpr int32_t kEndTangentProperty = 5319;
 constexpr int32_t kViewCentreXProperty = 5713;
 constexpr int32_t kViewCentreYProperty = 5714;
 constexpr int32_t kViewScaleProperty = 5715;
@@ -403,7 +408,8 @@ TEST_F(DrawnDrawing, TextsStandWhereTheirAuthorsPutThem) {
 
 // Splines come in as the engine's curves along ezdxf's evaluation of them:
 // cubic and quadratic ones as the Bezier pieces ezdxf decomposes them into
-// (a closed one closed), fit points as the engine's spline through them; a
+// (a closed one closed), fit points as the engine's spline through them
+// with the file's end tangents; a
 // rational one and one of degree 4 as the points along them.
 TEST_F(DrawnDrawing, SplinesAreTheEnginesCurvesAlongEzdxfsEvaluation) {
     const Layers layers(drawing);
@@ -416,8 +422,9 @@ TEST_F(DrawnDrawing, SplinesAreTheEnginesCurvesAlongEzdxfsEvaluation) {
     } cases[] = {
         // Through the fit points, the engine's spline and ezdxf's
         // interpolation part by up to 1.5 % of the size between them.
-        {"spline_cubic", 7, false, 0.01}, {"spline_quad", 7, false, 0.01},     {"spline_closed", 7, true, 0.01},
-        {"spline_fit", 99, false, 0.25},  {"spline_rational", 0, false, 0.05}, {"spline_degree4", 0, false, 0.05},
+        {"spline_cubic", 7, false, 0.01},   {"spline_quad", 7, false, 0.01},      {"spline_closed", 7, true, 0.01},
+        {"spline_fit", 99, false, 0.25},    {"spline_tangents", 99, false, 0.25}, {"spline_rational", 0, false, 0.05},
+        {"spline_degree4", 0, false, 0.05},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.layer);
@@ -432,11 +439,20 @@ TEST_F(DrawnDrawing, SplinesAreTheEnginesCurvesAlongEzdxfsEvaluation) {
             worst = std::max(worst, drPlineGetDist(spline, points[i], points[i + 1], nullptr, nullptr, nullptr));
         EXPECT_LT(worst, c.tolerance);
         if (c.fit == 99) {
+            // Through the fit points (the second spline's 20 to the right),
+            // leaving in the file's directions where it gives them.
+            const double shift = std::string(c.layer) == "spline_tangents" ? 20 : 0;
             const double fit[] = {100, -150, 104, -142, 109, -153, 114, -146};
             ASSERT_EQ(drPropGetInt(spline, DR_PROP_PLINE_NVER), 4);
             for (int i = 0; i < 4; ++i) {
-                EXPECT_EQ(drPropGetFloat(drPlineGetVer(spline, i), DR_PROP_VER_X), fit[2 * i]);
+                EXPECT_EQ(drPropGetFloat(drPlineGetVer(spline, i), DR_PROP_VER_X), fit[2 * i] + shift);
                 EXPECT_EQ(drPropGetFloat(drPlineGetVer(spline, i), DR_PROP_VER_Y), fit[2 * i + 1]);
+            }
+            EXPECT_EQ(drPropGetBool(spline, kStartTangentOnProperty), shift > 0);
+            EXPECT_EQ(drPropGetBool(spline, kEndTangentOnProperty), shift > 0);
+            if (shift > 0) {
+                EXPECT_NEAR(drPropGetFloat(spline, kStartTangentProperty), std::acos(0.0), 1e-9);
+                EXPECT_NEAR(drPropGetFloat(spline, kEndTangentProperty), -std::acos(0.0) / 2, 1e-9);
             }
         }
         if (c.fit != 7 || !ezdxf.count(std::string(c.layer) + ".bezier")) continue;

@@ -230,6 +230,8 @@ TEST(DxfReader, CurvesAsTheEngineHoldsThem) {
     EXPECT_EQ(fit.fit, dxf::kFitSpline);
     EXPECT_TRUE(fit.closed);
     EXPECT_EQ(fit.vertices.size(), 3u);
+    EXPECT_EQ(fit.alignment, 1);  // a start tangent, straight down
+    EXPECT_NEAR(fit.startDeg, -90, 1e-9);
     // The rational quarter circle: points along it, all on the circle.
     const dxf::Entity& rational = doc.entities[3];
     EXPECT_EQ(rational.fit, dxf::kFitLines);
