@@ -11,11 +11,21 @@
 #include "view/DrEntityPainter.h"
 #include "view/DrWindow.h"
 
-DrLineBatch::DrLineBatch(os::HDC dc) : m_dc(dc), m_on(dc && dc->DrawThinSegments(nullptr, 0)) {
+DrLineBatch::DrLineBatch(os::HDC dc) : m_dc(dc), m_on(dc && dc->DrawThinSegments(nullptr, 0)), m_runs(dc) {
     if (m_on) m_segments.reserve(kRun);
 }
 
+void DrLineBatch::HandOver() {
+    m_runs.Finish();
+    m_painting.swap(m_segments);
+    m_segments.clear();
+    m_segments.reserve(kRun);
+    if (!m_runs.Start(m_painting.data(), m_painting.size()))
+        m_dc->DrawThinSegments(m_painting.data(), m_painting.size());
+}
+
 void DrLineBatch::Flush() {
+    m_runs.Finish();
     if (m_segments.empty()) return;
     m_dc->DrawThinSegments(m_segments.data(), m_segments.size());
     m_segments.clear();

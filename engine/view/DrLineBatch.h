@@ -1,9 +1,11 @@
 // DrLineBatch: the thin solid segments of a block paint, gathered in entity
 // order and handed to the device context in runs, which paints them in
 // bands on several threads (os::Dc::DrawThinSegments): the plain lines and
-// the one-pixel dots of entities too small to draw. Whatever is gathered is
-// painted before anything else draws on the DC, so the picture is that of
-// drawing them one by one.
+// the one-pixel dots of entities too small to draw. A full run is painted
+// while the next one is gathered (os::ThinSegmentRuns), so the entity walk
+// and the pixels go on side by side. Whatever is gathered is painted, and
+// the painting waited for, before anything else draws on the DC, so the
+// picture is that of drawing them one by one.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +13,7 @@
 
 #include "core/types.h"
 #include "gdi/dc.h"
+#include "gdi/thin_runs.h"
 
 class DrLineBatch {
 public:
@@ -25,18 +28,26 @@ public:
     // The pixels of Polyline({a, b}) with a thin solid pen of this colour.
     void Add(os::Point a, os::Point b, os::COLORREF color) {
         m_segments.push_back({a, b, color});
-        if (m_segments.size() >= kRun) Flush();
+        if (m_segments.size() >= kRun) HandOver();
     }
     // The pixel p, as SetPixel sets it.
     void AddDot(os::Point p, os::COLORREF color) { Add(p, {p.x + 1, p.y + 1}, color); }
-    // Paints what is gathered.
+    // Paints what is gathered and waits until it is painted.
     void Flush();
+    // Waits until the run handed over is painted (before anything that may
+    // paint on the DC from elsewhere, such as a look at the message queue).
+    void WaitForPaint() { m_runs.Finish(); }
 
 private:
+    // Starts painting the gathered run and gathers the next one apart.
+    void HandOver();
+
     // Segments painted at once: enough to keep the bands' threads busy, few
     // enough that a million lines add little to the paint's memory.
     static constexpr std::size_t kRun = 1 << 16;
     os::HDC m_dc;
     bool m_on = false;
     std::vector<os::Dc::ThinSegment> m_segments;
+    std::vector<os::Dc::ThinSegment> m_painting;  // the run being painted
+    os::ThinSegmentRuns m_runs;
 };

@@ -157,6 +157,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
             drawn = 0;
             const uint32_t now = os::GetTickCount();
             if (now - start > kGiveWayMs) {
+                batch.WaitForPaint();
                 if (NavigationWaiting(m_frame.hwnd)) {
                     finished = false;
                     break;

@@ -399,3 +399,24 @@ TEST_F(BlockPaintTest, BatchedLinesPaintThePixelsOfTheOneByOnePainter) {
     big->SetBlock(nullptr, false);
     DrWindow::Delete(big);
 }
+
+TEST_F(BlockPaintTest, RunsPaintedWhileTheNextIsGatheredKeepTheirOrder) {
+    // More plain lines and dots than one run holds, in two colours over the
+    // same few pixels, each run's last ones crossing the next run's first:
+    // a run painted before the one before it had finished shows in the bytes.
+    const int32_t colours[] = {0x0000FF, 0x00FF00, 0xFF0000};
+    for (int i = 0; i < 150000; ++i) {
+        const double x = 5 + (i * 7) % 90, y = 5 + (i * 13) % 60;
+        DrDbLine* l =
+            i % 3 == 2 ? AddLine(model, {x, y}, {x + 0.2, y + 0.2}) : AddLine(model, {x, y}, {100 - x, 70 - y});
+        l->SetColor(colours[(i / 7) % 3]);
+        l->Regen();
+    }
+    IgnoredCalls ignored;
+    os::testing::Canvas batched(110, 80, 0x000000), single(110, 80, 0x000000);
+    single.dc->SetRecorder(&ignored);
+    window->PaintGdi(batched.dc, 0);
+    window->PaintGdi(single.dc, 0);
+    single.dc->SetRecorder(nullptr);
+    EXPECT_EQ(std::memcmp(batched.surface().Bits(), single.surface().Bits(), batched.surface().ByteSize()), 0);
+}

@@ -1,0 +1,35 @@
+// A run of thin segments painted while the caller goes on: the DC's target
+// and clip are taken on the calling (GUI) thread, then the pixels are set on
+// threads of their own, in the bands Dc::DrawThinSegments paints. The
+// caller keeps the segments unchanged and draws nothing else on the DC until
+// Finish; runs started one after another are painted in that order, each
+// whole before the next begins, so the pixels are those of DrawThinSegments
+// called for each run in turn.
+#pragma once
+
+#include <cstddef>
+#include <thread>
+
+#include "gdi/dc.h"
+
+namespace os {
+
+class ThinSegmentRuns {
+ public:
+  explicit ThinSegmentRuns(HDC dc) : dc_(dc) {}
+  ~ThinSegmentRuns() { Finish(); }
+  ThinSegmentRuns(const ThinSegmentRuns&) = delete;
+  ThinSegmentRuns& operator=(const ThinSegmentRuns&) = delete;
+
+  // Finishes the run before, then starts painting this one. False, with
+  // nothing started, where DrawThinSegments would refuse the DC.
+  bool Start(const Dc::ThinSegment* segments, std::size_t count);
+  // Waits until the run started last is painted; at once when none is.
+  void Finish();
+
+ private:
+  HDC dc_;
+  std::thread painter_;
+};
+
+}  // namespace os
