@@ -417,11 +417,6 @@ void DrWindow::SetHintText(const char16_t* key) {
     m_commands.prompt[n + 2] = 0;
 }
 
-void DrWindow::SetInputText(const char16_t* key) {
-    m_commands.input[0] = 0;
-    if (key) CopyText(m_commands.input, kTextCapacity, LangTable().GetText(key), kTextCapacity - 1);
-}
-
 bool DrWindow::SetCursorById(int64_t value) {
     static constexpr os::UINT kStandard[] = {os::IDC_ARROW, os::IDC_CROSS, os::IDC_HAND,
                                              os::IDC_HELP,  os::IDC_NO,    os::IDC_WAIT};

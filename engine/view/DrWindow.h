@@ -212,14 +212,6 @@ public:
     // mode shows; false unless the size is the drawing area's.
     bool SetDisplayBuffer(const void* pixels, int32_t width, int32_t height);
     bool GetDisplayBuffer(void* pixels, int32_t width, int32_t height) const;
-    // Drawing operations of the render mode: GDI in mode 0, the anti-aliased
-    // renderer in mode 10, nothing in other modes.
-    void AaMoveTo(os::HDC dc, int x, int y);
-    void AaLineTo(os::HDC dc, int x, int y);
-    void AaPolylineFill(os::HDC dc, const os::Point* points, int count);
-    void AaFillPath(os::HDC dc);
-    void SvgPolygon(const os::Point* points, int count);
-    void SvgPolyline(const os::Point* points, int count);
     // rect at u drawing units per pixel into a 24-bit picture, or handed to
     // a sink as it stands.
     bool RenderAtScale(const CGeRect& rect, double unitsPerPixel, CWvDib& picture);
@@ -252,9 +244,6 @@ public:
     void DrawPrintPreviewFrame(os::HDC dc, bool withCaption);
     // Timer 349: the frame without caption inverted on the window.
     void DrawPrintPreviewBlink();
-    bool SetPaperSize(double width, double height);
-    bool SetPaperId(int32_t id, bool landscape);
-    void SetPaperPos(const CGePoint& point);
     // WM_PAINT, which the window always handles itself: the picture of the
     // render mode (in mode 100 the host's pixels), then the tracking painter
     // at the last cursor position, then the frames are invalidated.
@@ -265,7 +254,6 @@ public:
     void Escape(int32_t code, bool cancel);
     void ClearSelection(int32_t code);
     void SetHintText(const char16_t* key);
-    void SetInputText(const char16_t* key);
 
     // ---- Cursor ----
     bool SetCursorById(int64_t value);
@@ -347,7 +335,6 @@ public:
     // ---- Viewports in the window ----
     void DrawViewportEntity(const DrPaintContext& pc, os::HDC dc, DrDbViewport& viewport, bool preview);
     void DrawActiveViewportFrames(os::HDC dc);
-    void DrawViewportDragPreview(os::HDC dc, os::Point cursor);
     bool HasViewportViews() const;
     void SetViewportActiveAtCursor(bool activate);
     void SwitchViewportAtCursor();

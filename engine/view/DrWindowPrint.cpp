@@ -235,12 +235,3 @@ void DrWindow::DrawPrintPreviewBlink() {
     os::ReleaseDC(m_frame.hwnd, dc);
 }
 
-bool DrWindow::SetPaperSize(double width, double height) { return m_paperState.paper.SetBySize(width, height); }
-
-bool DrWindow::SetPaperId(int32_t id, bool landscape) {
-    if (!m_paperState.paper.SetById(id)) return false;
-    m_paperState.paper.SetLandscape(landscape);
-    return true;
-}
-
-void DrWindow::SetPaperPos(const CGePoint& point) { m_paperState.sheetPos = point; }

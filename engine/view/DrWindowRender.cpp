@@ -16,7 +16,6 @@
 #include "sys/error.h"
 #include "view/DrAaRenderer.h"
 #include "view/DrBmpFileSink.h"
-#include "view/DrSvgOutput.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -267,74 +266,6 @@ bool DrWindow::GetDisplayBuffer(void* pixels, int32_t width, int32_t height) con
 }
 
 // ---- Drawing operations of the render mode ----
-
-void DrWindow::AaMoveTo(os::HDC dc, int x, int y) {
-    if (m_paintOptions.renderMode == 0) {
-        dc->MoveToEx(x, y, nullptr);
-    } else if (m_paintOptions.renderMode == 10) {
-        DrAaRenderer& r = DrAaRenderer::Engine();
-        r.ResetPath();
-        r.MoveTo(x + 0.5, y + 0.5);
-        r.LineColor(m_paintOptions.gridViewColor);
-        r.LineWidth(1.0);
-    }
-}
-
-void DrWindow::AaLineTo(os::HDC dc, int x, int y) {
-    if (m_paintOptions.renderMode == 0) {
-        dc->LineTo(x, y);
-    } else if (m_paintOptions.renderMode == 10) {
-        DrAaRenderer& r = DrAaRenderer::Engine();
-        r.LineTo(x + 0.5, y + 0.5);
-        r.LineColor(m_paintOptions.gridViewColor);
-        r.LineWidth(1.0);
-        r.DrawPath(DrAaRenderer::kStrokeOnly);
-    }
-}
-
-void DrWindow::AaPolylineFill(os::HDC dc, const os::Point* points, int count) {
-    if (count < 2) return;
-    if (m_paintOptions.renderMode == 0) {
-        dc->Polyline(points, count);
-        return;
-    }
-    if (m_paintOptions.renderMode != 10) return;
-    // The path state says whether the contour closes and how it is drawn.
-    const bool closed = m_paint.aaPathState[0] != 0;
-    AaAddPath(points, count, closed, m_paint.aaPathState[5] ? 10 : 0);
-    int kind = 0;
-    if (m_paint.aaPathState[1])
-        kind = 1;
-    else if (m_paint.aaPathState[2])
-        kind = 2;
-    else if (m_paint.aaPathState[3])
-        kind = 3;
-    if (kind) AaDrawPath(kind, os::COLORREF(m_paint.penKeyColor & 0xFFFFFF), m_paint.fillColor, 1.0);
-}
-
-void DrWindow::AaFillPath(os::HDC dc) {
-    if (m_paintOptions.renderMode == 0) {
-        dc->FillPath();
-        return;
-    }
-    if (m_paintOptions.renderMode != 10) return;
-    int kind = -1;
-    if (m_paint.aaPathState[1])
-        kind = 3;
-    else if (m_paint.aaPathState[2])
-        kind = 2;
-    else if (m_paint.aaPathState[3])
-        kind = 1;
-    AaDrawPath(kind, os::COLORREF(m_paint.penKeyColor & 0xFFFFFF), m_paint.fillColor, 1.0);
-}
-
-void DrWindow::SvgPolygon(const os::Point* points, int count) {
-    SvgAddPath(points, count, os::COLORREF(m_paint.penKeyColor & 0xFFFFFF), m_paint.fillColor);
-}
-
-void DrWindow::SvgPolyline(const os::Point* points, int count) {
-    SvgAddPolyline(points, count, os::COLORREF(m_paint.penKeyColor & 0xFFFFFF), m_paint.penKeyWidth);
-}
 
 // ---- Off-screen pictures ----
 

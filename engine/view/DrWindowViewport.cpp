@@ -134,25 +134,6 @@ void DrWindow::DrawActiveViewportFrames(os::HDC dc) {
     os::DeleteObject(fill);
 }
 
-void DrWindow::DrawViewportDragPreview(os::HDC dc, os::Point cursor) {
-    if (!m_view.block) return;
-    DrActVport* record = FindDraggedActVport(*m_view.block);
-    if (!record) return;
-    const int h = record->GetActiveHandle();
-    CGePoint w;
-    ToWorld(cursor.x, cursor.y, w.x, w.y);
-    CGePoint preview[DrActVport::kPointCount];
-    for (int i = 0; i < DrActVport::kPointCount; ++i) preview[i] = record->GetPoint(i);
-    if (!record->DragHandle(w, preview)) return;
-    const CGePoint& to = h <= 1 ? preview[0] : preview[h];
-    const os::Point line[2] = {cursor, ToPixel(to.x, to.y)};
-    dc->Polyline(line, 2);
-    os::Point box[5];
-    for (int i = 0; i < 4; ++i) box[i] = ToPixel(preview[2 + i].x, preview[2 + i].y);
-    box[4] = box[0];
-    dc->Polyline(box, 5);
-}
-
 void DrWindow::SetViewportActiveAtCursor(bool activate) {
     if (!m_view.block || !m_view.block->IsLayout()) return;
     DrDbViewport* viewport = FindViewportAt(*m_view.block, m_view.cursor);
