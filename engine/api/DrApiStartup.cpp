@@ -11,6 +11,7 @@
 #include "database/props/DrPropSlots.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "core/window.h"
+#include "environment/DrRecentFilesDialog.h"
 #include "ui/script.h"
 
 #include "api/paint/CMpgon.h"
@@ -62,6 +63,14 @@ bool SaveDrawingDialog(os::HWND owner, const char16_t* currentName, std::u16stri
     return true;
 }
 
+// The recent-files dialog of a load from "<Recent>".
+bool RecentFileDialog(os::HWND owner, std::u16string& fileName) {
+    char16_t buffer[kFileNameCapacity] = {};
+    if (!RunRecentFilesDialog(owner, 0, buffer, kFileNameCapacity)) return false;
+    fileName = buffer;
+    return true;
+}
+
 // A message box nobody answered (a host without a display) leaves its text
 // as the error text the host reads.
 void MessageUnattended(const char16_t*, const char16_t* text) { DrApiError::SetCustomText(text); }
@@ -77,6 +86,7 @@ void RegisterApiHooks() {
     if (!ApiHooks().valueBox) ApiHooks().valueBox = &InputDialogBox;
     if (!ApiHooks().openDrawing) ApiHooks().openDrawing = &OpenDrawingDialog;
     if (!ApiHooks().saveDrawing) ApiHooks().saveDrawing = &SaveDrawingDialog;
+    if (!ApiHooks().recentFile) ApiHooks().recentFile = &RecentFileDialog;
     RegisterWindowProps();
     RegisterCameraProps();
     TinWindowHooks().cancelled = [] { DrApiError::SetCode(3); };

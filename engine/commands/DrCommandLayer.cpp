@@ -45,6 +45,7 @@
 #include "commands/inquire/CCmd_ZOOM.h"
 #include "commands/framework/CCmd_CMD1.h"
 #include "commands/framework/DrCommandRun.h"
+#include "commands/framework/DrPlainCommandTable.h"
 #include "commands/framework/DrShortcuts.h"
 #include "commands/input/DrGrips.h"
 #include "commands/tools/CCmd_AKAGRIP.h"
@@ -74,87 +75,16 @@ DrWindowCommand* MakePlainCommand(DrWindow& window, const DrCommandTableEntry& e
     return new CCmd_CMD1(&window, entry.id, entry.name, entry.promptKey);
 }
 
-// The built-in commands, in the order every new window makes them: one row
-// (id, name, prompt key, &MakeTableCommand<CCmd_X>) per command class, one
-// (id, name, prompt key, &MakePlainCommand) per plain command.
+// The built-in commands, in the order every new window makes them: the plain
+// commands' rows (DrPlainCommandTable.h, each made by &MakePlainCommand),
+// then one row (id, name, prompt key, &MakeTableCommand<CCmd_X>) per command
+// class.
 const std::vector<DrCommandTableEntry>& BuiltInCommands() {
     static const std::vector<DrCommandTableEntry> rows = {
         // The plain commands.
-        {101, u"GRID", u"", &MakePlainCommand},
-        {103, u"PTRACK", u"", &MakePlainCommand},
-        {102, u"OSNAP", u"", &MakePlainCommand},
-        {104, u"SELOPTS", u"CMD_SELOPTS", &MakePlainCommand},
-        {105, u"", u"", &MakePlainCommand},
-        {1011, u"", u"", &MakePlainCommand},
-        {1012, u"", u"", &MakePlainCommand},
-        {1015, u"", u"", &MakePlainCommand},
-        {1016, u"", u"", &MakePlainCommand},
-        {422, u"", u"", &MakePlainCommand},
-        {425, u"PGMODEL", u"", &MakePlainCommand},
-        {423, u"PGNEXT", u"", &MakePlainCommand},
-        {424, u"PGPREV", u"", &MakePlainCommand},
-        {426, u"", u"", &MakePlainCommand},
-        {427, u"", u"", &MakePlainCommand},
-        {428, u"", u"", &MakePlainCommand},
-        {117, u"", u"", &MakePlainCommand},
-        {501, u"LAYER", u"CMD_LAYER", &MakePlainCommand},
-        {503, u"COLOR", u"CMD_COLOR", &MakePlainCommand},
-        {505, u"LTYPE", u"CMD_LINETYPE", &MakePlainCommand},
-        {507, u"TSTYLE", u"CMD_TEXTSTYLE", &MakePlainCommand},
-        {511, u"PSTYLE", u"CMD_PNTSTYLE", &MakePlainCommand},
-        {512, u"DSTYLE", u"CMD_DIMSTYLE", &MakePlainCommand},
-        {513, u"MLSTYLE", u"CMD_MLSTYLE", &MakePlainCommand},
-        {515, u"LFILL", u"CMD_FILLING", &MakePlainCommand},
-        {516, u"LAYOUT", u"CMD_LAYOUT", &MakePlainCommand},
-        {517, u"XREFS", u"CMD_XREFS", &MakePlainCommand},
-        {331, u"", u"", &MakePlainCommand},
-        {301, u"", u"", &MakePlainCommand},
-        {302, u"", u"", &MakePlainCommand},
-        {351, u"", u"", &MakePlainCommand},
-        {304, u"", u"", &MakePlainCommand},
-        {305, u"", u"", &MakePlainCommand},
-        {319, u"", u"", &MakePlainCommand},
-        {106, u"KBMOVE", u"MI_MOVEKB", &MakePlainCommand},
-        {522, u"DRWPRM", u"MI_DRWPROPS", &MakePlainCommand},
-        {523, u"SYSPRM", u"MI_SYSPROPS", &MakePlainCommand},
-        {234, u"ECW", u"CMD_ECW", &MakePlainCommand},
-        {236, u"PTARR", u"CMD_PTARR", &MakePlainCommand},
-        {118, u"SAVESTR", u"", &MakePlainCommand},
-        {119, u"DELDUPVER", u"", &MakePlainCommand},
-        {120, u"DELEXVER", u"", &MakePlainCommand},
-        {239, u"SHAPE", u"", &MakePlainCommand},
-        {136, u"UNHIDE", u"", &MakePlainCommand},
-        {429, u"", u"", &MakePlainCommand},
-        {430, u"", u"", &MakePlainCommand},
-        {251, u"", u"", &MakePlainCommand},
-        {260, u"", u"", &MakePlainCommand},
-        {252, u"", u"", &MakePlainCommand},
-        {253, u"", u"", &MakePlainCommand},
-        {254, u"TINPROPS", u"CMD_TIN_PROPS", &MakePlainCommand},
-        {256, u"TINLOADPT", u"CMD_TIN_LOADPT", &MakePlainCommand},
-        {259, u"", u"", &MakePlainCommand},
-        {263, u"TINZOOM", u"CMD_TIN_ZOOM", &MakePlainCommand},
-        {265, u"TINBNDAUTO", u"CMD_TIN_BNDAUTO", &MakePlainCommand},
-        {266, u"", u"", &MakePlainCommand},
-        {267, u"", u"", &MakePlainCommand},
-        {268, u"", u"", &MakePlainCommand},
-        {269, u"", u"", &MakePlainCommand},
-        {270, u"", u"", &MakePlainCommand},
-        {271, u"ISODRW", u"ISO_INTO_DRW", &MakePlainCommand},
-        {141, u"", u"", &MakePlainCommand},
-        {113, u"SCALEB", u"", &MakePlainCommand},
-        {142, u"", u"", &MakePlainCommand},
-        {341, u"XHL", u"", &MakePlainCommand},
-        {342, u"XHP", u"", &MakePlainCommand},
-        {345, u"JOINALL", u"", &MakePlainCommand},
-        {348, u"ENTEXT", u"", &MakePlainCommand},
-        {349, u"JUMPS", u"", &MakePlainCommand},
-        {350, u"UNSIMG", u"", &MakePlainCommand},
-        {272, u"TINTILES", u"", &MakePlainCommand},
-        {273, u"TINZ", u"", &MakePlainCommand},
-        {354, u"UPDATE", u"", &MakePlainCommand},
-        {355, u"DELOVER", u"", &MakePlainCommand},
-        {204, u"LMESH", u"CMD_LMESH", &MakePlainCommand},
+#define DR_PLAIN_COMMAND_ROW(constant, id, name, promptKey, action) {constant, name, promptKey, &MakePlainCommand},
+        DR_PLAIN_COMMAND_ROWS(DR_PLAIN_COMMAND_ROW)
+#undef DR_PLAIN_COMMAND_ROW
         {CCmd_AKAGRIP::kId, u"AKAGRIP", u"", &MakeTableCommand<CCmd_AKAGRIP>},
         {CCmd_POINT::kId, u"POINT", u"CMD_POINT", &MakeTableCommand<CCmd_POINT>},
         {CCmd_LINE::kId, u"LINE", u"CMD_LINE", &MakeTableCommand<CCmd_LINE>},

@@ -85,7 +85,6 @@ bool DrWindow::SetBlock(DrDbBlock* block, bool rebuildTabs) {
                 raise.Call();
             }
         }
-        if (WindowHostHooks().layerChanged) WindowHostHooks().layerChanged(*this, layer, kEventLayer);
         if (m_frame.navigator) m_frame.navigator->UpdatePicture();
     } else {
         // The aid pointers leave the drawing, which may go next.

@@ -112,9 +112,6 @@ struct DrWindowHostHooks {
     DrTinModelLink* (*terrainModel)() = nullptr;
     // The engine caption (engine property 3) of message boxes.
     const char16_t* (*engineCaption)() = nullptr;
-    // The engine's layer listener, told with the current layer and id 303
-    // whenever a window shows another block.
-    void (*layerChanged)(DrWindow& window, void* layer, int32_t id) = nullptr;
     // Told first when a window is being deleted, so the layers above forget it.
     void (*windowDeleted)(DrWindow& window) = nullptr;
 };
@@ -124,8 +121,6 @@ void SetWindowHostHooks(const DrWindowHostHooks& hooks);
 struct DrWindowPainters {
     // The shown block with all its entities.
     void (*paintBlock)(DrWindow& window, os::HDC dc) = nullptr;
-    // Frames and handles of the active viewports.
-    void (*viewportFrames)(DrWindow& window, os::HDC dc) = nullptr;
     // The grips of the shown block's selection; true when grips were drawn.
     bool (*selectionGrips)(DrWindow& window, os::HDC dc) = nullptr;
     // The running commands' picture over a painted view (the parts of a

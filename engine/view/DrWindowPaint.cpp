@@ -222,8 +222,7 @@ void DrWindow::PaintGdi(os::HDC dc, int kind) {
     if (kind == 0 && m_commands.inputState == 0) DrawWatermark(MakePaintContext(), dc);
     RaisePaintEvent(dc, 1, false);
     if (!m_hostOptions.hostGrips.empty()) DrawHostGrips(dc);
-    if (WindowPainters().viewportFrames) WindowPainters().viewportFrames(*this, dc);
-    else DrawActiveViewportFrames(dc);
+    DrawActiveViewportFrames(dc);
     if (m_aids.grid && m_aids.grid->IsGridOn()) DrawGridNodes(dc);
     DrawHoverText(dc);
 

@@ -9,16 +9,16 @@
 #include <cstdint>
 #include <string>
 
+#include "commands/framework/DrPlainCommandTable.h"
 #include "geometry/CGePoint.h"
 
 class CBaseCmd;
 class DrWindow;
 
-// Ids ExecuteCommand treats itself.
+// Ids ExecuteCommand treats itself (with kCmdSelectOn and kCmdSelectOff of
+// the plain commands, which keep the pick mode they set).
 enum DrCommandRunId : int32_t {
     kCmdPrint = 3,
-    kCmdSelectOn = 429,
-    kCmdSelectOff = 430,
     kCmdZoomIn = 401,
     kCmdZoomOut = 402,
     kCmdZoomExtents = 403,

@@ -8,6 +8,7 @@
 #include "commands/framework/DrUndoGroup.h"
 #include "commands/framework/DrCurrentColor.h"
 #include "commands/framework/DrDialogEntries.h"
+#include "commands/framework/DrPlainCommandTable.h"
 #include "commands/framework/DrPointArrayFile.h"
 #include "commands/input/DrWindowInput.h"
 #include "commands/tools/DrClipboard.h"
@@ -246,81 +247,242 @@ void ToggleEntityExtents(DrWindow& w) {
     w.Invalidate();
 }
 
-uint8_t Dispatch(DrWindow& w, int32_t id) {
-    switch (id) {
-    case 101: return Confirmed(w, RunGridSnapDialog(&w));
-    case 102: return Confirmed(w, RunOsnapDialog(&w));
-    case 103: return PolarTracking(w);
-    case 104: return Confirmed(w, RunSelectionOptionsDialog(&w));
-    case 105: return Find(w);
-    case 106: KeyboardMove(w); return 0;
-    case 113: ScaleBlock(w); return 0;
-    case 118: SaveOriginalStrings(w); return 0;
-    case 119: DeleteDuplicateVertices(w); return 0;
-    case 120: CoarsePolyline(w); return 0;
-    case 136: ShowHiddenEntities(w); return 0;
-    case 142: CentreCursor(w); return 0;
-    case kPlainCommandPlugins:
-        if (g_pluginsDialog) g_pluginsDialog(w);
-        return 0;
-    case 204: RunLineArrayDialog(&w); w.TakeFocus(); return 0;
-    case 234: PlaceEcwImage(w); return 0;
-    case 236: ImportPointsArray(w, nullptr); return 0;
-    case 239: MakeShape(w); return 0;
-    case 301: CopyToClipboard(w, true); return 0;
-    case 302: CopyToClipboard(w, false); return 0;
-    case 304: UndoRedo(w, false); return 0;
-    case 305: UndoRedo(w, true); return 0;
-    case 319: w.EndBlockEdit(); return 0;
-    case 331: ChangeImageResolution(w); return 0;
-    case 341: HatchSelectedShapes(w, 1); return 0;
-    case 342: HatchSelectedShapes(w, 2); return 0;
-    case 345: JoinAll(w); return 0;
-    case 348: ToggleEntityExtents(w); return 0;
-    case 349:
-        w.PaintOptions().ToggleJumps();
-        w.Invalidate();
-        return 0;
-    case 350: ToggleUnscaledImages(w); return 0;
-    case 351:
-        if (DrUndoList* undo = UndoListOf(w)) undo->Clear();
-        return 0;
-    case 354: RegenSelection(w); return 0;
-    case 355: DeleteOverlaps(w); return 0;
-    case 422: w.ZoomToSelection(); return 0;
-    case 423: case 424: case 425: ShowLayout(w, id); return 0;
-    case 426: w.SwitchViewportAtCursor(); return 0;
-    case 427: w.SetViewportActiveAtCursor(true); return 0;
-    case 428: w.SetViewportActiveAtCursor(false); return 0;
-    case 429: w.CancelCommand(true); return 0;
-    case 430: w.CancelCommand(false); return 0;
-    case 501:
-        RunLayersDialog(&w, static_cast<DrDbViewport*>(InputOf(w).menuViewport));
-        w.TakeFocus();
-        return 0;
-    case 503: ChooseColor(w); return 0;
-    case 504: EditCurrentColor(w, kPropCurrentFillColor); return 0;
-    case 505: RunLinetypesDialog(&w); break;
-    case 507: RunTextStylesDialog(&w); break;
-    case 509: RunBlocksDialog(&w, nullptr); break;
-    case 511: RunPointStylesDialog(&w); break;
-    case 512: RunDimStyleDialog(&w); break;
-    case 513: RunMlineStylesDialog(&w); break;
-    case 515: RunFillingsDialog(&w); break;
-    case 516: RunLayoutsDialog(&w); break;
-    case 517: RunXrefsDialog(&w); break;
-    case 522: RunDrawingInfoDialog(&w); break;
-    case 523: RunOptionsDialog(&w); break;
-    case 1016: w.SetOrtho(!w.IsOrtho()); return 0;
-    default:
-        if (id >= kFirstTerrainCommand && id <= kLastTerrainCommand) RunTerrainCommand(w, id);
-        return 0;
-    }
-    // The table dialogs.
+// The table dialogs: the window repaints with what they changed and takes
+// the focus back.
+uint8_t AfterTableDialog(DrWindow& w) {
     w.Invalidate();
     w.TakeFocus();
     return 0;
 }
+
+// The actions of the plain commands (DrPlainCommandTable.h), by name: Do<name>.
+uint8_t DoGridSettings(DrWindow& w, int32_t) { return Confirmed(w, RunGridSnapDialog(&w)); }
+uint8_t DoObjectSnapSettings(DrWindow& w, int32_t) { return Confirmed(w, RunOsnapDialog(&w)); }
+uint8_t DoPolarTracking(DrWindow& w, int32_t) { return PolarTracking(w); }
+uint8_t DoSelectionOptions(DrWindow& w, int32_t) { return Confirmed(w, RunSelectionOptionsDialog(&w)); }
+uint8_t DoFind(DrWindow& w, int32_t) { return Find(w); }
+uint8_t DoReportOnly(DrWindow&, int32_t) { return 0; }
+uint8_t DoToggleOrtho(DrWindow& w, int32_t) {
+    w.SetOrtho(!w.IsOrtho());
+    return 0;
+}
+uint8_t DoZoomSelection(DrWindow& w, int32_t) {
+    w.ZoomToSelection();
+    return 0;
+}
+uint8_t DoShowLayout(DrWindow& w, int32_t id) {
+    ShowLayout(w, id);
+    return 0;
+}
+uint8_t DoSwitchViewport(DrWindow& w, int32_t) {
+    w.SwitchViewportAtCursor();
+    return 0;
+}
+uint8_t DoActivateViewport(DrWindow& w, int32_t) {
+    w.SetViewportActiveAtCursor(true);
+    return 0;
+}
+uint8_t DoDeactivateViewport(DrWindow& w, int32_t) {
+    w.SetViewportActiveAtCursor(false);
+    return 0;
+}
+uint8_t DoLayers(DrWindow& w, int32_t) {
+    RunLayersDialog(&w, static_cast<DrDbViewport*>(InputOf(w).menuViewport));
+    w.TakeFocus();
+    return 0;
+}
+uint8_t DoColors(DrWindow& w, int32_t) {
+    ChooseColor(w);
+    return 0;
+}
+uint8_t DoFillColor(DrWindow& w, int32_t) {
+    EditCurrentColor(w, kPropCurrentFillColor);
+    return 0;
+}
+uint8_t DoLinetypes(DrWindow& w, int32_t) {
+    RunLinetypesDialog(&w);
+    return AfterTableDialog(w);
+}
+uint8_t DoTextStyles(DrWindow& w, int32_t) {
+    RunTextStylesDialog(&w);
+    return AfterTableDialog(w);
+}
+uint8_t DoBlocksDialog(DrWindow& w, int32_t) {
+    RunBlocksDialog(&w, nullptr);
+    return AfterTableDialog(w);
+}
+uint8_t DoPointStyles(DrWindow& w, int32_t) {
+    RunPointStylesDialog(&w);
+    return AfterTableDialog(w);
+}
+uint8_t DoDimStyles(DrWindow& w, int32_t) {
+    RunDimStyleDialog(&w);
+    return AfterTableDialog(w);
+}
+uint8_t DoMultilineStyles(DrWindow& w, int32_t) {
+    RunMlineStylesDialog(&w);
+    return AfterTableDialog(w);
+}
+uint8_t DoFillings(DrWindow& w, int32_t) {
+    RunFillingsDialog(&w);
+    return AfterTableDialog(w);
+}
+uint8_t DoLayouts(DrWindow& w, int32_t) {
+    RunLayoutsDialog(&w);
+    return AfterTableDialog(w);
+}
+uint8_t DoXrefs(DrWindow& w, int32_t) {
+    RunXrefsDialog(&w);
+    return AfterTableDialog(w);
+}
+uint8_t DoDrawingProperties(DrWindow& w, int32_t) {
+    RunDrawingInfoDialog(&w);
+    return AfterTableDialog(w);
+}
+uint8_t DoOptions(DrWindow& w, int32_t) {
+    RunOptionsDialog(&w);
+    return AfterTableDialog(w);
+}
+uint8_t DoImageResolution(DrWindow& w, int32_t) {
+    ChangeImageResolution(w);
+    return 0;
+}
+uint8_t DoClipboardCut(DrWindow& w, int32_t) {
+    CopyToClipboard(w, true);
+    return 0;
+}
+uint8_t DoClipboardCopy(DrWindow& w, int32_t) {
+    CopyToClipboard(w, false);
+    return 0;
+}
+uint8_t DoClearUndo(DrWindow& w, int32_t) {
+    if (DrUndoList* undo = UndoListOf(w)) undo->Clear();
+    return 0;
+}
+uint8_t DoUndo(DrWindow& w, int32_t) {
+    UndoRedo(w, false);
+    return 0;
+}
+uint8_t DoRedo(DrWindow& w, int32_t) {
+    UndoRedo(w, true);
+    return 0;
+}
+uint8_t DoEndBlockEdit(DrWindow& w, int32_t) {
+    w.EndBlockEdit();
+    return 0;
+}
+uint8_t DoKeyboardMove(DrWindow& w, int32_t) {
+    KeyboardMove(w);
+    return 0;
+}
+uint8_t DoEcwImage(DrWindow& w, int32_t) {
+    PlaceEcwImage(w);
+    return 0;
+}
+uint8_t DoPointsArray(DrWindow& w, int32_t) {
+    ImportPointsArray(w, nullptr);
+    return 0;
+}
+uint8_t DoSaveStrings(DrWindow& w, int32_t) {
+    SaveOriginalStrings(w);
+    return 0;
+}
+uint8_t DoDeleteDuplicateVertices(DrWindow& w, int32_t) {
+    DeleteDuplicateVertices(w);
+    return 0;
+}
+uint8_t DoDeleteExtraVertices(DrWindow& w, int32_t) {
+    CoarsePolyline(w);
+    return 0;
+}
+uint8_t DoShape(DrWindow& w, int32_t) {
+    MakeShape(w);
+    return 0;
+}
+uint8_t DoUnhide(DrWindow& w, int32_t) {
+    ShowHiddenEntities(w);
+    return 0;
+}
+uint8_t DoSelectOn(DrWindow& w, int32_t) {
+    w.CancelCommand(true);
+    return 0;
+}
+uint8_t DoSelectOff(DrWindow& w, int32_t) {
+    w.CancelCommand(false);
+    return 0;
+}
+uint8_t DoTerrain(DrWindow& w, int32_t id) {
+    RunTerrainCommand(w, id);
+    return 0;
+}
+uint8_t DoPlugins(DrWindow& w, int32_t) {
+    if (g_pluginsDialog) g_pluginsDialog(w);
+    return 0;
+}
+uint8_t DoScaleBlock(DrWindow& w, int32_t) {
+    ScaleBlock(w);
+    return 0;
+}
+uint8_t DoCentreCursor(DrWindow& w, int32_t) {
+    CentreCursor(w);
+    return 0;
+}
+uint8_t DoHatchShapes(DrWindow& w, int32_t) {
+    HatchSelectedShapes(w, 1);
+    return 0;
+}
+uint8_t DoHatchShapesWithPattern(DrWindow& w, int32_t) {
+    HatchSelectedShapes(w, 2);
+    return 0;
+}
+uint8_t DoJoinAll(DrWindow& w, int32_t) {
+    JoinAll(w);
+    return 0;
+}
+uint8_t DoEntityExtents(DrWindow& w, int32_t) {
+    ToggleEntityExtents(w);
+    return 0;
+}
+uint8_t DoJumps(DrWindow& w, int32_t) {
+    w.PaintOptions().ToggleJumps();
+    w.Invalidate();
+    return 0;
+}
+uint8_t DoUnscaledImages(DrWindow& w, int32_t) {
+    ToggleUnscaledImages(w);
+    return 0;
+}
+uint8_t DoUpdate(DrWindow& w, int32_t) {
+    RegenSelection(w);
+    return 0;
+}
+uint8_t DoDeleteOverlaps(DrWindow& w, int32_t) {
+    DeleteOverlaps(w);
+    return 0;
+}
+uint8_t DoLineArray(DrWindow& w, int32_t) {
+    RunLineArrayDialog(&w);
+    w.TakeFocus();
+    return 0;
+}
+
+// clang-format off
+#define DR_PLAIN_COMMAND_CASE(constant, number, name, promptKey, action) case constant: return Do##action(w, id);
+#define DR_PLAIN_ACTION_CASE(constant, number, action) case constant: return Do##action(w, id);
+// clang-format on
+
+uint8_t Dispatch(DrWindow& w, int32_t id) {
+    switch (id) {
+        DR_PLAIN_COMMAND_ROWS(DR_PLAIN_COMMAND_CASE)
+        DR_PLAIN_COMMAND_ACTIONS(DR_PLAIN_ACTION_CASE)
+    default:
+        if (id >= kFirstTerrainCommand && id <= kLastTerrainCommand) RunTerrainCommand(w, id);
+        return 0;
+    }
+}
+
+#undef DR_PLAIN_COMMAND_CASE
+#undef DR_PLAIN_ACTION_CASE
 
 }  // namespace
 

@@ -5,11 +5,12 @@
 
 #include <cstdint>
 
+#include "commands/framework/DrPlainCommandTable.h"
 #include "core/types.h"
 
 class DrWindow;
 
-inline constexpr int32_t kPlainCommandPlugins = 141;
+inline constexpr int32_t kPlainCommandPlugins = kCmdPlugins;
 // Host event after every plain command: 12004 window, 12021 id, 12022 mode.
 inline constexpr int32_t kEventPlainCommand = 212;
 

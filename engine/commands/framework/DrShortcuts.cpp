@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "commands/framework/DrCommandRun.h"
+#include "commands/framework/DrPlainCommandTable.h"
 #include "core/constants.h"
 
 namespace {
@@ -58,22 +60,22 @@ bool SetCharShortcut(int32_t character, int32_t commandId) {
 void ClearShortcuts() { Table().count = 0; }
 
 void SetDefaultShortcuts() {
-    SetCharShortcut('E', 403);  // zoom extents
+    SetCharShortcut('E', kCmdZoomExtents);
     SetCharShortcut('W', 421);  // zoom window
     SetKeyShortcut(0, os::VK_F1, 1001);
-    SetKeyShortcut(0, os::VK_F2, 1016);  // orthogonal mode
+    SetKeyShortcut(0, os::VK_F2, kCmdToggleOrtho);
     SetKeyShortcut(0, os::VK_F3, 1014);  // object snap
-    SetKeyShortcut(0, os::VK_F7, 1011);  // grid
-    SetKeyShortcut(0, os::VK_F8, 1015);  // polar tracking
-    SetKeyShortcut(0, os::VK_F9, 1012);  // snap
-    SetKeyShortcut(0, os::VK_HOME, 425);   // model space
-    SetKeyShortcut(0, os::VK_NEXT, 423);   // next layout
-    SetKeyShortcut(0, os::VK_PRIOR, 424);  // previous layout
+    SetKeyShortcut(0, os::VK_F7, kCmdToggleGrid);
+    SetKeyShortcut(0, os::VK_F8, kCmdTogglePolarTracking);
+    SetKeyShortcut(0, os::VK_F9, kCmdToggleSnap);
+    SetKeyShortcut(0, os::VK_HOME, kCmdModelSpace);
+    SetKeyShortcut(0, os::VK_NEXT, kCmdNextLayout);
+    SetKeyShortcut(0, os::VK_PRIOR, kCmdPreviousLayout);
     SetKeyShortcut(0, os::VK_DELETE, 307);  // erase
-    SetCharShortcut('Z', 304);  // undo
-    SetCharShortcut('Y', 305);  // redo
-    SetCharShortcut('X', 301);  // cut
-    SetCharShortcut('C', 302);  // copy
+    SetCharShortcut('Z', kCmdUndo);
+    SetCharShortcut('Y', kCmdRedo);
+    SetCharShortcut('X', kCmdClipboardCut);
+    SetCharShortcut('C', kCmdClipboardCopy);
     SetCharShortcut('V', 303);  // paste
     SetKeyShortcut(kShortcutShift, os::VK_INSERT, 303);
 }

@@ -7,6 +7,13 @@
 
 class DrWindow;
 
+// The numbers of the context menus' items: every item of the window's menus
+// lies in this range and is offered to OnPopupCommand first.
+inline constexpr int32_t kFirstMenuItem = 32101;
+inline constexpr int32_t kLastMenuItem = 32199;
+// The colour item: the colour command when the window has one.
+inline constexpr int32_t kMenuItemColor = 32201;
+
 // The grip-edit command's number; its mode is the menu item (32151 extend,
 // 32152 rotate).
 inline constexpr int32_t kCmdGripEdit = 29999;

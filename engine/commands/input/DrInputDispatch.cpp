@@ -546,12 +546,12 @@ int HandleInputMessage(DrWindow& w, os::HWND hwnd, os::UINT message, os::WPARAM 
     switch (message) {
     case os::WM_COMMAND: {
         const int32_t id = int32_t(os::LOWORD(wParam));
-        if (id >= 32101 && id <= 32199) {
+        if (id >= kFirstMenuItem && id <= kLastMenuItem) {
             if (!OnPopupCommand(w, id)) ExecuteCommand(w, id, 0);
             return 1;
         }
-        if (id == 32201) {
-            if (!ExecuteCommand(w, 503, 0)) ExecuteCommand(w, 32201, 0);
+        if (id == kMenuItemColor) {
+            if (!ExecuteCommand(w, kCmdColors, 0)) ExecuteCommand(w, kMenuItemColor, 0);
             return 1;
         }
         return ExecuteCommand(w, id, 0) ? 1 : 0;

@@ -58,12 +58,10 @@ bool CountsForExtents(const DrDbEntity* e) {
 }
 
 DrEntityReadFixup g_readFixup = nullptr;
-DrModelExtentsHook g_modelExtentsHook = nullptr;
 
 }  // namespace
 
 void SetEntityReadFixup(DrEntityReadFixup fixup) { g_readFixup = fixup; }
-void SetModelExtentsHook(DrModelExtentsHook hook) { g_modelExtentsHook = hook; }
 
 void RegisterEntityClass(int16_t type, DrEntityCreator creator) { Registry()[type] = creator; }
 
@@ -137,6 +135,47 @@ std::unique_ptr<DrLayoutInfo> NewModelLayout() {
     info->layoutNumber = 0;
     return info;
 }
+
+// The block's property ids (those up to 4099 every record has).
+enum BlockPropId : int {
+    kIdName = 4002,
+    kIdBaseX = 4801,
+    kIdBaseY = 4802,
+    kIdFlag20 = 4803,
+    kIdInsertUnits = 4804,
+    kIdUnitScale = 4810,
+    kIdIsModelSpace = 4811,
+    kIdIsLayout = 4812,
+    kIdIsSpace = 4813,
+    kIdIsOrdinary = 4814,
+    kIdLayoutName = 4815,
+    kIdLayoutNumber = 4817,
+    kIdIsAnonymous = 4818,
+    kIdIsDimensionBlock = 4819,
+    kIdIsHatchBlock = 4820,
+    kIdEntityCount = 4821,
+    kIdSelectedCount = 4822,
+    kIdHasAttributes = 4827,
+    kIdExtentsXMin = 4831,
+    kIdExtentsYMin = 4832,
+    kIdExtentsXMax = 4833,
+    kIdExtentsYMax = 4834,
+    kIdExtentsCentreX = 4835,
+    kIdExtentsCentreY = 4836,
+    kIdExtentsWidth = 4837,
+    kIdExtentsHeight = 4838,
+    kIdViewXMin = 4839,
+    kIdViewYMin = 4840,
+    kIdViewXMax = 4841,
+    kIdViewYMax = 4842,
+    kIdLayoutInMillimetres = 4851,
+    kIdLayoutOriginX = 4852,
+    kIdLayoutOriginY = 4853,
+    kIdPaperId = 4854,
+    kIdPaperOrientation = 4855,
+    kIdPaperWidth = 4856,
+    kIdPaperHeight = 4857,
+};
 
 }  // namespace
 
@@ -414,60 +453,64 @@ bool DrDbBlock::GetPropValue(int id, DrPropValue& value) {
     const bool layout = m_kind == kBlockLayout && m_layout;
     const CGeRect& e = m_extents;
     switch (id) {
-    case 4801: value.doubleValue = m_basePoint.x; return true;
-    case 4802: value.doubleValue = m_basePoint.y; return true;
-    case 4803: value.boolValue = (GetFlags() & kBlockFlag20) != 0; return true;
-    case 4804: value.intValue = GetInsUnits(); return true;
-    case 4810: value.doubleValue = GetUnitScale(); return true;
-    case 4811: value.boolValue = m_kind == kBlockModel; return true;
-    case 4812: value.boolValue = m_kind == kBlockLayout; return true;
-    case 4813: value.boolValue = m_kind != kBlockOrdinary; return true;
-    case 4814: value.boolValue = m_kind == kBlockOrdinary; return true;
-    case 4815: value.SetString(GetLayoutName()); return true;
-    case 4817: value.intValue = m_layout ? m_layout->layoutNumber : 0; return true;
-    case 4818: value.boolValue = GetName()[0] == u'*'; return true;
-    case 4819: value.boolValue = GetName()[0] == u'*' && (GetName()[1] == u'D' || GetName()[1] == u'd'); return true;
-    case 4820: value.boolValue = GetName()[0] == u'*' && (GetName()[1] == u'H' || GetName()[1] == u'h'); return true;
-    case 4821: value.intValue = CountEntities(); return true;
-    case 4822: value.intValue = int32_t(m_selSet.GetCount()); return true;
-    case 4827: value.boolValue = (GetFlags() & kBlockFlagAttributes) != 0; return true;
-    case 4831: value.doubleValue = e.xmin; return true;
-    case 4832: value.doubleValue = e.ymin; return true;
-    case 4833: value.doubleValue = e.xmax; return true;
-    case 4834: value.doubleValue = e.ymax; return true;
-    case 4835: value.doubleValue = e.GetCenter().x; return true;
-    case 4836: value.doubleValue = e.GetCenter().y; return true;
-    case 4837: value.doubleValue = e.GetWidth(); return true;
-    case 4838: value.doubleValue = e.GetHeight(); return true;
-    case 4839: value.doubleValue = m_viewRect.xmin; return true;
-    case 4840: value.doubleValue = m_viewRect.ymin; return true;
-    case 4841: value.doubleValue = m_viewRect.xmax; return true;
-    case 4842: value.doubleValue = m_viewRect.ymax; return true;
-    case 4851:
+    case kIdBaseX: value.doubleValue = m_basePoint.x; return true;
+    case kIdBaseY: value.doubleValue = m_basePoint.y; return true;
+    case kIdFlag20: value.boolValue = (GetFlags() & kBlockFlag20) != 0; return true;
+    case kIdInsertUnits: value.intValue = GetInsUnits(); return true;
+    case kIdUnitScale: value.doubleValue = GetUnitScale(); return true;
+    case kIdIsModelSpace: value.boolValue = m_kind == kBlockModel; return true;
+    case kIdIsLayout: value.boolValue = m_kind == kBlockLayout; return true;
+    case kIdIsSpace: value.boolValue = m_kind != kBlockOrdinary; return true;
+    case kIdIsOrdinary: value.boolValue = m_kind == kBlockOrdinary; return true;
+    case kIdLayoutName: value.SetString(GetLayoutName()); return true;
+    case kIdLayoutNumber: value.intValue = m_layout ? m_layout->layoutNumber : 0; return true;
+    case kIdIsAnonymous: value.boolValue = GetName()[0] == u'*'; return true;
+    case kIdIsDimensionBlock:
+        value.boolValue = GetName()[0] == u'*' && (GetName()[1] == u'D' || GetName()[1] == u'd');
+        return true;
+    case kIdIsHatchBlock:
+        value.boolValue = GetName()[0] == u'*' && (GetName()[1] == u'H' || GetName()[1] == u'h');
+        return true;
+    case kIdEntityCount: value.intValue = CountEntities(); return true;
+    case kIdSelectedCount: value.intValue = int32_t(m_selSet.GetCount()); return true;
+    case kIdHasAttributes: value.boolValue = (GetFlags() & kBlockFlagAttributes) != 0; return true;
+    case kIdExtentsXMin: value.doubleValue = e.xmin; return true;
+    case kIdExtentsYMin: value.doubleValue = e.ymin; return true;
+    case kIdExtentsXMax: value.doubleValue = e.xmax; return true;
+    case kIdExtentsYMax: value.doubleValue = e.ymax; return true;
+    case kIdExtentsCentreX: value.doubleValue = e.GetCenter().x; return true;
+    case kIdExtentsCentreY: value.doubleValue = e.GetCenter().y; return true;
+    case kIdExtentsWidth: value.doubleValue = e.GetWidth(); return true;
+    case kIdExtentsHeight: value.doubleValue = e.GetHeight(); return true;
+    case kIdViewXMin: value.doubleValue = m_viewRect.xmin; return true;
+    case kIdViewYMin: value.doubleValue = m_viewRect.ymin; return true;
+    case kIdViewXMax: value.doubleValue = m_viewRect.xmax; return true;
+    case kIdViewYMax: value.doubleValue = m_viewRect.ymax; return true;
+    case kIdLayoutInMillimetres:
         if (!layout) return false;
         value.boolValue = m_layout->unit == 1;
         return true;
-    case 4852:
+    case kIdLayoutOriginX:
         if (!layout) return false;
         value.doubleValue = m_layout->originX;
         return true;
-    case 4853:
+    case kIdLayoutOriginY:
         if (!layout) return false;
         value.doubleValue = m_layout->originY;
         return true;
-    case 4854:
+    case kIdPaperId:
         if (!layout) return false;
         value.intValue = m_layout->paper.id;
         return true;
-    case 4855:
+    case kIdPaperOrientation:
         if (!layout) return false;
         value.intValue = m_layout->paper.orientation;
         return true;
-    case 4856:
+    case kIdPaperWidth:
         if (!layout) return false;
         value.doubleValue = m_layout->paper.width;
         return true;
-    case 4857:
+    case kIdPaperHeight:
         if (!layout) return false;
         value.doubleValue = m_layout->paper.height;
         return true;
@@ -476,7 +519,7 @@ bool DrDbBlock::GetPropValue(int id, DrPropValue& value) {
 }
 
 bool DrDbBlock::SetPropValue(int id, const DrPropValue& value) {
-    if (id == 4002 && value.kind == kPropString) {
+    if (id == kIdName && value.kind == kPropString) {
         // Renamed through the table so that the name stays unique.
         DrDrawing* d = GetDrawing();
         auto* table = d ? dynamic_cast<DrDbBlockTable*>(d->GetTable(kTableBlock)) : nullptr;
@@ -485,23 +528,23 @@ bool DrDbBlock::SetPropValue(int id, const DrPropValue& value) {
     if (id <= 4099) return SetBaseProp(id, value);
     const bool layout = m_kind == kBlockLayout && m_layout;
     switch (id) {
-    case 4801: m_basePoint.x = value.doubleValue; return true;
-    case 4802: m_basePoint.y = value.doubleValue; return true;
-    case 4803: SetFlags(value.boolValue ? (GetFlags() | kBlockFlag20) : (GetFlags() & ~kBlockFlag20)); return true;
-    case 4804: return SetInsUnits(value.intValue);
-    case 4817:
+    case kIdBaseX: m_basePoint.x = value.doubleValue; return true;
+    case kIdBaseY: m_basePoint.y = value.doubleValue; return true;
+    case kIdFlag20: SetFlags(value.boolValue ? (GetFlags() | kBlockFlag20) : (GetFlags() & ~kBlockFlag20)); return true;
+    case kIdInsertUnits: return SetInsUnits(value.intValue);
+    case kIdLayoutNumber:
         if (!layout) return false;
         m_layout->layoutNumber = int16_t(value.intValue);
         return true;
-    case 4851:
+    case kIdLayoutInMillimetres:
         if (!layout) return false;
         m_layout->unit = value.boolValue ? 1 : 4;
         return true;
-    case 4852:
+    case kIdLayoutOriginX:
         if (!layout) return false;
         m_layout->originX = value.doubleValue;
         return true;
-    case 4853:
+    case kIdLayoutOriginY:
         if (!layout) return false;
         m_layout->originY = value.doubleValue;
         return true;
@@ -598,7 +641,6 @@ void DrDbBlock::UpdateExtents(DrDbEntity* entity) {
         else
             Grow(m_extents, entity->GetExtents());
         FixViewRect();
-        if (m_kind == kBlockModel && g_modelExtentsHook) g_modelExtentsHook(*this, m_extents);
         return;
     }
     bool any = false;
@@ -614,7 +656,6 @@ void DrDbBlock::UpdateExtents(DrDbEntity* entity) {
     }
     if (!any && m_kind == kBlockLayout) r = GetPaperRect();
     SetExtentsAndNotify(r);
-    if (m_kind == kBlockModel && g_modelExtentsHook) g_modelExtentsHook(*this, m_extents);
 }
 
 // ---- Picking ----

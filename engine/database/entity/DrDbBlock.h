@@ -89,11 +89,6 @@ void SetBlockRefAccess(const DrBlockRefAccess& access);
 using DrEntityReadFixup = DrDbEntity* (*)(DrDbBlock& block, DrDbEntity& entity);
 void SetEntityReadFixup(DrEntityReadFixup fixup);
 
-// Told at the end of every extents update of model space (the view layer
-// centres a drawing's view that has no scale yet); without one, nothing.
-using DrModelExtentsHook = void (*)(DrDbBlock& modelSpace, const CGeRect& extents);
-void SetModelExtentsHook(DrModelExtentsHook hook);
-
 // After a change of e's outline: the hatches of its block that list it as a
 // boundary follow (UpdateAssocHatches); nothing unless e is marked as a
 // hatch boundary and has a block.

@@ -28,7 +28,6 @@ struct SeamsFixture : DrawingFixture {
         RegisterEntityClass(kEntLine, nullptr);
         SetEntityReadFixup(nullptr);
         SetEntityIntersector(nullptr);
-        SetModelExtentsHook(nullptr);
     }
 };
 
@@ -113,30 +112,6 @@ TEST_F(SeamsFixture, NearestIntersectionInApertureTakesThePointNearestTheCentre)
 
     DrDbBlock empty(&drawing, kBlockModel);
     EXPECT_FALSE(empty.NearestIntersectionInAperture(segment, aperture, p));
-}
-
-TEST_F(SeamsFixture, ModelExtentsHookHearsModelSpaceOnly) {
-    static int calls;
-    static CGeRect seen;
-    calls = 0;
-    SetModelExtentsHook([](DrDbBlock& b, const CGeRect& r) {
-        EXPECT_TRUE(b.IsModelSpace());
-        ++calls;
-        seen = r;
-    });
-    DrDbBlock model(&drawing, kBlockModel);
-    DrDbBlock ordinary(&drawing, kBlockOrdinary);
-    model.UpdateExtents(AddSegment(model, 1, 2, 3, 4));
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(seen.xmax, 3.0);
-    AddSegment(model, -1, 0, 0, 9);
-    model.UpdateExtents(nullptr);
-    EXPECT_EQ(calls, 2);
-    EXPECT_EQ(seen.xmin, -1.0);
-    EXPECT_EQ(seen.ymax, 9.0);
-    ordinary.UpdateExtents(AddSegment(ordinary, 0, 0, 1, 1));
-    ordinary.UpdateExtents(nullptr);
-    EXPECT_EQ(calls, 2);
 }
 
 TEST_F(SeamsFixture, LengthAnswersOnlyForTheMeasuredTypes) {
