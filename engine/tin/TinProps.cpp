@@ -7,6 +7,46 @@
 
 namespace {
 
+// The terrain model's property ids (the display switches 1821-1834, the
+// colours 1844-1848 and the project texts 1861-1867 are ranges) and those of
+// its points (the user fields 710-719 a range).
+enum TinPropId : int {
+    kIdFileName = 1801,
+    kIdXMin = 1805,
+    kIdXMax = 1806,
+    kIdYMin = 1807,
+    kIdYMax = 1808,
+    kIdZMin = 1809,
+    kIdZMax = 1810,
+    kIdWidth = 1811,
+    kIdDepth = 1812,
+    kIdHeightRange = 1813,
+    kIdPointCount = 1814,
+    kIdTriangleCount = 1815,
+    kIdBoundaryCount = 1816,
+    kIdIsolineCount = 1817,
+    kIdColourCount = 1841,
+    kIdColourSlot = 1842,
+    kIdSlotColour = 1843,
+    kIdIsoStep = 1851,
+    kIdBoldStep = 1852,
+    kIdIsoBase = 1853,
+    kIdSmooth = 1854,
+    kIdPointFolder = 1859,
+    kIdFileType = 1870,
+};
+enum TinPointPropId : int {
+    kIdPointIndex = 701,
+    kIdPointX = 702,
+    kIdPointY = 703,
+    kIdPointZ = 704,
+    kIdPointName = 705,
+    kIdPointDescription = 706,
+    kIdPointColour = 707,
+    kIdPointFileName = 708,
+    kIdPointFilePath = 709,
+};
+
 // Display switch of the bool properties 1821-1834.
 int SwitchOf(int id) {
     static constexpr int kMap[] = {kTinShowPoints,   kTinShowNames,     kTinShowIndices,    kTinShowZ,
@@ -43,34 +83,34 @@ bool CTinModel::GetPropValue(int id, DrPropValue& value) const {
         return true;
     }
     switch (id) {
-    case 1870: value.intValue = TinFileType(); return true;
-    case 1801: value.SetString(std::u16string_view(m_fileName)); return true;
-    case 1805: value.doubleValue = m_xmin; return true;
-    case 1806: value.doubleValue = m_xmax; return true;
-    case 1807: value.doubleValue = m_ymin; return true;
-    case 1808: value.doubleValue = m_ymax; return true;
-    case 1809: value.doubleValue = m_zmin; return true;
-    case 1810: value.doubleValue = m_zmax; return true;
-    case 1811: value.doubleValue = m_xmax - m_xmin; return true;
-    case 1812: value.doubleValue = m_ymax - m_ymin; return true;
-    case 1813: value.doubleValue = m_zmax - m_zmin; return true;
-    case 1814: value.intValue = static_cast<int32_t>(m_pointCount); return true;
-    case 1815: value.intValue = static_cast<int32_t>(m_trianCount); return true;
-    case 1816: value.intValue = static_cast<int32_t>(m_bnd.size()); return true;
-    case 1817: value.intValue = m_isolines.GetCount(); return true;
-    case 1841: value.intValue = static_cast<int32_t>(m_colourCount); return true;
-    case 1842: value.intValue = TinCurrentColourSlot(); return true;
-    case 1843: {
+    case kIdFileType: value.intValue = TinFileType(); return true;
+    case kIdFileName: value.SetString(std::u16string_view(m_fileName)); return true;
+    case kIdXMin: value.doubleValue = m_xmin; return true;
+    case kIdXMax: value.doubleValue = m_xmax; return true;
+    case kIdYMin: value.doubleValue = m_ymin; return true;
+    case kIdYMax: value.doubleValue = m_ymax; return true;
+    case kIdZMin: value.doubleValue = m_zmin; return true;
+    case kIdZMax: value.doubleValue = m_zmax; return true;
+    case kIdWidth: value.doubleValue = m_xmax - m_xmin; return true;
+    case kIdDepth: value.doubleValue = m_ymax - m_ymin; return true;
+    case kIdHeightRange: value.doubleValue = m_zmax - m_zmin; return true;
+    case kIdPointCount: value.intValue = static_cast<int32_t>(m_pointCount); return true;
+    case kIdTriangleCount: value.intValue = static_cast<int32_t>(m_trianCount); return true;
+    case kIdBoundaryCount: value.intValue = static_cast<int32_t>(m_bnd.size()); return true;
+    case kIdIsolineCount: value.intValue = m_isolines.GetCount(); return true;
+    case kIdColourCount: value.intValue = static_cast<int32_t>(m_colourCount); return true;
+    case kIdColourSlot: value.intValue = TinCurrentColourSlot(); return true;
+    case kIdSlotColour: {
         uint32_t c = 255;
         GetColour(TinCurrentColourSlot(), c);
         value.intValue = static_cast<int32_t>(c);
         return true;
     }
-    case 1851: value.doubleValue = m_isoStep; return true;
-    case 1852: value.intValue = m_boldStep; return true;
-    case 1853: value.doubleValue = m_isoBase; return true;
-    case 1854: value.boolValue = m_smooth != 0; return true;
-    case 1859: value.SetString(std::u16string_view(m_pointFolder)); return true;
+    case kIdIsoStep: value.doubleValue = m_isoStep; return true;
+    case kIdBoldStep: value.intValue = m_boldStep; return true;
+    case kIdIsoBase: value.doubleValue = m_isoBase; return true;
+    case kIdSmooth: value.boolValue = m_smooth != 0; return true;
+    case kIdPointFolder: value.SetString(std::u16string_view(m_pointFolder)); return true;
     default: return false;
     }
 }
@@ -90,18 +130,18 @@ int CTinModel::SetPropValue(int id, const DrPropValue& value) {
         return 1;
     }
     switch (id) {
-    case 1870: TinFileType() = value.intValue; return 1;
-    case 1841: return SetColourCount(value.intValue) ? 1 : 0;
-    case 1842:
+    case kIdFileType: TinFileType() = value.intValue; return 1;
+    case kIdColourCount: return SetColourCount(value.intValue) ? 1 : 0;
+    case kIdColourSlot:
         if (value.intValue < 0 || value.intValue >= m_colourCount) return 0;
         TinCurrentColourSlot() = value.intValue;
         return 1;
-    case 1843: SetColour(TinCurrentColourSlot(), static_cast<uint32_t>(value.intValue)); return 1;
-    case 1851: SetIsoStep(value.doubleValue); return 1;
-    case 1852: SetBoldStep(value.intValue); return 1;
-    case 1853: SetIsoBase(value.doubleValue); return 1;
-    case 1854: SetSmooth(value.boolValue); return 1;
-    case 1859: SetProjectText(kTinPointFolder, value.Text()); return 1;
+    case kIdSlotColour: SetColour(TinCurrentColourSlot(), static_cast<uint32_t>(value.intValue)); return 1;
+    case kIdIsoStep: SetIsoStep(value.doubleValue); return 1;
+    case kIdBoldStep: SetBoldStep(value.intValue); return 1;
+    case kIdIsoBase: SetIsoBase(value.doubleValue); return 1;
+    case kIdSmooth: SetSmooth(value.boolValue); return 1;
+    case kIdPointFolder: SetProjectText(kTinPointFolder, value.Text()); return 1;
     default: return 0;
     }
 }
@@ -116,15 +156,15 @@ bool TinPointGetProp(const void* handle, int id, DrPropValue& value) {
         return true;
     }
     switch (id) {
-    case 701: value.intValue = static_cast<int32_t>(p->m_index); return true;
-    case 702: value.doubleValue = p->x; return true;
-    case 703: value.doubleValue = p->y; return true;
-    case 704: value.doubleValue = p->z; return true;
-    case 705: value.SetString(std::u16string_view(p->m_name)); return true;
-    case 706: value.SetString(std::u16string_view(p->m_description)); return true;
-    case 707: value.intValue = p->m_colour; return true;
-    case 708: value.SetString(std::u16string_view(p->m_fileName)); return true;
-    case 709: {
+    case kIdPointIndex: value.intValue = static_cast<int32_t>(p->m_index); return true;
+    case kIdPointX: value.doubleValue = p->x; return true;
+    case kIdPointY: value.doubleValue = p->y; return true;
+    case kIdPointZ: value.doubleValue = p->z; return true;
+    case kIdPointName: value.SetString(std::u16string_view(p->m_name)); return true;
+    case kIdPointDescription: value.SetString(std::u16string_view(p->m_description)); return true;
+    case kIdPointColour: value.intValue = p->m_colour; return true;
+    case kIdPointFileName: value.SetString(std::u16string_view(p->m_fileName)); return true;
+    case kIdPointFilePath: {
         std::u16string path = TinModel().m_pointFolder;
         if (path.size() > 1 && path.back() != u'\\' && path.back() != u'/') path.push_back(u'\\');
         path += p->m_fileName;
@@ -140,13 +180,13 @@ int TinPointSetProp(const void* handle, int id, const DrPropValue& value) {
     if (!p) return 0;
     if (id >= 710 && id <= 719) return p->SetUserField(id - 710, value.Text()) ? 1 : 0;
     switch (id) {
-    case 702: p->x = value.doubleValue; return 1;
-    case 703: p->y = value.doubleValue; return 1;
-    case 704: p->z = value.doubleValue; return 1;
-    case 705: p->SetName(value.Text()); return 1;
-    case 706: p->SetDescription(value.Text()); return 1;
-    case 707: return p->SetColourIndex(value.intValue) ? 1 : 0;
-    case 708: p->SetFileName(value.Text()); return 1;
+    case kIdPointX: p->x = value.doubleValue; return 1;
+    case kIdPointY: p->y = value.doubleValue; return 1;
+    case kIdPointZ: p->z = value.doubleValue; return 1;
+    case kIdPointName: p->SetName(value.Text()); return 1;
+    case kIdPointDescription: p->SetDescription(value.Text()); return 1;
+    case kIdPointColour: return p->SetColourIndex(value.intValue) ? 1 : 0;
+    case kIdPointFileName: p->SetFileName(value.Text()); return 1;
     default: return 0;
     }
 }

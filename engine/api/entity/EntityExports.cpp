@@ -1,9 +1,12 @@
-// Exported functions on one entity of any kind: erasing and the transforms,
-// explode, split, break, offset and extend, the draw order, grips, copying
-// the common properties, extended data, reversing, and the intersection of
-// two entities read back from the engine-wide intersection list. Each checks
-// its entity (code 1 for a bad handle, else 0) and forwards to the entity's
-// operations or the editing layer.
+// Exported functions on one entity of any kind: erasing, the transforms and
+// regeneration; offset, explode, split, break and extend (a line or a
+// polyline up to a line); the draw order; grips; copying the common
+// properties; extended data; reversing; the points where two entities meet
+// (and the point an extension reached), kept in the engine-wide intersection
+// list that drInterGetPoint reads; and the two containment tests, which
+// answer 0. Each sets the error code from the entity it works on (1 for a bad
+// handle, else 0) and forwards to the entity's operations or the editing
+// layer.
 #include <cmath>
 
 #include "DraftelCore.h"
@@ -21,6 +24,7 @@
 #include "database/entity/DrDbEntity.h"
 #include "database/entity/DrSelSet.h"
 #include "edit/curves/CurveBreak.h"
+#include "edit/curves/CurveExtend.h"
 #include "edit/intersect/EntityEdit.h"
 #include "edit/selection/DrSelection.h"
 #include "entities/basic/DrDbLine.h"
@@ -62,60 +66,8 @@ int32_t TransformEntity(DrHandle hEnt, Body body) {
     });
 }
 
-// The pieces the class's split made, or false for a class that cannot be
-// split.
-bool SplitEntity(DrDbEntity& e, int n, int& count, DrDbEntity*& first) {
-    switch (e.GetType()) {
-    case kEntLine: return static_cast<DrDbLine&>(e).Split(n, count, first);
-    case kEntPolyline: return static_cast<DrDbPolyline&>(e).Split(n, count, first);
-    case kEntCircle: return static_cast<DrDbCircle&>(e).Split(n, count, first);
-    case kEntArc: return static_cast<DrDbArc&>(e).Split(n, count, first);
-    default: return false;
-    }
-}
-
 // Whether e is an entity of the list (not, say, a shape's member).
 bool InList(DrDbBlock* block, const DrDbEntity* e) { return block && block->GetEntityList().Contains(e); }
-
-// The segment from `from` through `to`, going on past `to` by distance.
-CGeLine ExtendedPast(const CGePoint& from, const CGePoint& to, double distance) {
-    const double length = PointDistance(from, to);
-    if (!(length > 0.0)) return CGeLine{from.x, from.y, to.x, to.y};
-    const double f = (length + distance) / length;
-    return CGeLine{from.x, from.y, from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
-}
-
-bool ExtendLine(DrDbLine& line, const CGeLine& boundary, int mode, CGePoint& hit) {
-    const CGePoint s = line.Start(), e = line.End();
-    const double distance = 100.0 * line.GetLength();
-    if (IntersectSegments(ExtendedPast(s, e, distance), boundary, hit, mode)) {
-        line.SetEnd(hit);
-        return true;
-    }
-    if (IntersectSegments(ExtendedPast(e, s, distance), boundary, hit, mode)) {
-        line.SetStart(hit);
-        return true;
-    }
-    return false;
-}
-
-bool ExtendPolyline(DrDbPolyline& pline, const CGeLine& boundary, int mode, CGePoint& hit) {
-    if (!(pline.GetLength() > 0.0)) return false;
-    DrVertex* first = pline.GetFirstVertex();
-    DrVertex* last = pline.GetLastVertex();
-    if (!first || !first->Next()) return false;
-    const double distance = 100.0 * pline.GetLength();
-    if (IntersectSegments(ExtendedPast(first->Next()->GetPoint(), first->GetPoint(), distance), boundary, hit,
-                          mode)) {
-        pline.SetEndVertexPoint(false, hit);
-        return true;
-    }
-    if (IntersectSegments(ExtendedPast(last->Prev()->GetPoint(), last->GetPoint(), distance), boundary, hit, mode)) {
-        pline.SetEndVertexPoint(true, hit);
-        return true;
-    }
-    return false;
-}
 
 // Moves the entity just after (or before) the reference. Both must be in the
 // one list: moving next to an entity of another list would splice the two.
@@ -232,7 +184,7 @@ DrHandle drEntSplit(DrHandle hEnt, int32_t pieces, int32_t, int32_t erase) {
         if (!InList(block, e)) return nullptr;
         int count = 0;
         DrDbEntity* first = nullptr;
-        if (!SplitEntity(*e, pieces, count, first) || !first || !InList(block, first)) return nullptr;
+        if (!e->Split(pieces, count, first) || !first || !InList(block, first)) return nullptr;
         // The pieces were appended: they now follow the source.
         block->GetEntityList().MoveRunAfter(first, e);
         if (erase) e->SetErased(true);
@@ -274,11 +226,7 @@ int32_t drEntExtend(DrHandle hEnt, DrHandle hLine, int32_t unbounded) {
         DrIntersectionList& list = IntersectionList();
         list.Clear();
         CGePoint hit;
-        bool extended = false;
-        if (e.GetType() == kEntLine) extended = ExtendLine(static_cast<DrDbLine&>(e), boundary, mode, hit);
-        else if (e.GetType() == kEntPolyline)
-            extended = ExtendPolyline(static_cast<DrDbPolyline&>(e), boundary, mode, hit);
-        if (!extended) return false;
+        if (!ExtendToLine(e, boundary, mode, hit)) return false;
         list.Add(hit);
         e.Regen();
         return true;

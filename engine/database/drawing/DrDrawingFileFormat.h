@@ -33,6 +33,14 @@ constexpr int32_t kVersionEntFilling = 106;
 // Extended data with two tags and its exact length.
 constexpr int32_t kVersionEntXDataTags = 131;
 
+// Entity class records of files before kVersionEntFlags32 lead with this many
+// doubles no reader keeps (the common record carries them from then on).
+constexpr int kLegacyLeadingDoubles = 3;
+constexpr bool HasLegacyLeadingDoubles(int32_t version) { return version < kVersionEntFlags32; }
+// Files before kVersionEntElevation keep the elevation in the class record,
+// after its first point.
+constexpr bool HasClassElevation(int32_t version) { return version < kVersionEntElevation; }
+
 // Spare bytes of a memory image: a memory write must end below the capacity.
 constexpr uint64_t kMemoryImageSpare = 8;
 

@@ -476,6 +476,17 @@ bool DrDbEntity::WriteBase(CWvStream& stream) const {
     return !stream.HasError();
 }
 
+CGePoint DrDbEntity::ReadFirstPoint(CWvStream& stream) {
+    const int32_t v = stream.m_fileVersion;
+    if (HasLegacyLeadingDoubles(v))
+        for (int i = 0; i < kLegacyLeadingDoubles; ++i) stream.ReadDouble();
+    CGePoint p;
+    p.x = stream.ReadDouble();
+    p.y = stream.ReadDouble();
+    if (HasClassElevation(v)) SetElevation(stream.ReadDouble());
+    return p;
+}
+
 bool DrDbEntity::ReadBase(CWvStream& stream) {
     const int32_t v = stream.m_fileVersion;
     DrDrawing* drawing = GetDrawing();

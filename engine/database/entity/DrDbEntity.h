@@ -211,6 +211,13 @@ public:
     virtual void Mirror(const CGeLine& line) = 0;
     virtual bool Explode() = 0;
     virtual bool Offset(double distance, int& count, DrDbEntity*& made) = 0;
+    // n pieces of equal length added to the block after it, first the first
+    // of them; false (nothing made) for a class that does not split.
+    virtual bool Split(int, int& count, DrDbEntity*& first) {
+        count = 0;
+        first = nullptr;
+        return false;
+    }
     virtual void MoveUnused(double dx, double dy) = 0;
     virtual int GetPropCount() = 0;
     virtual bool GetPropRow(int row, DrPropRowDef& def) = 0;
@@ -396,6 +403,10 @@ public:
     // ---- Common record ----
     bool WriteBase(CWvStream& stream) const;
     bool ReadBase(CWvStream& stream);
+    // The first point of a class record, with what older files keep around
+    // it: the leading doubles before it (skipped) and the elevation after
+    // it (taken).
+    CGePoint ReadFirstPoint(CWvStream& stream);
 
     // ---- Copies ----
     // A clone in the context's block (default: own block) with the common

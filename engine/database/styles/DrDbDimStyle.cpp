@@ -214,27 +214,57 @@ bool DrDbDimStyle::Rename(const char16_t* name) {
     return true;
 }
 
+const DrDbDimStyle::IntField DrDbDimStyle::kIntFields[] = {
+    {kIdAngularPrecision, &Values::angularPrecision},
+    {kIdAngularFormat, &Values::angularFormat},
+    {kIdAngularFlags, &Values::angularFlags},
+    {kIdFirstArrow, &Values::firstArrow},
+    {kIdSecondArrow, &Values::secondArrow},
+    {kIdValue4218, &Values::value4218},
+    {kIdValue4219, &Values::value4219},
+    {kIdValue4220, &Values::value4220},
+    {kIdLinearPrecision, &Values::linearPrecision},
+    {kIdDecimalSeparator, &Values::decimalSeparator},
+    {kIdLeaderArrow, &Values::leaderArrow},
+    {kIdValue4228, &Values::value4228},
+    {kIdValue4229, &Values::value4229},
+    {kIdVerticalPlacement, &Values::verticalPlacement},
+    {kIdTextAlignment, &Values::textAlignment},
+    {kIdLinearFormat, &Values::linearFormat},
+    {kIdLinearFlags, &Values::linearFlags},
+};
+
+const DrDbDimStyle::DoubleField DrDbDimStyle::kDoubleFields[] = {
+    {kIdArrowSize, &Values::arrowSize},
+    {kIdCenterMark, &Values::centerMark},
+    {kIdExtensionBeyond, &Values::extensionBeyond},
+    {kIdExtensionOffset, &Values::extensionOffset},
+    {kIdTextOffset, &Values::textOffset},
+    {kIdMeasurementScale, &Values::measurementScale},
+    {kIdRounding, &Values::rounding},
+    {kIdOverallScale, &Values::overallScale},
+    {kIdTextHeight, &Values::textHeight},
+};
+
+const int32_t* DrDbDimStyle::IntFieldOf(int id) const {
+    for (const IntField& f : kIntFields)
+        if (f.id == id) return &(m_v.*f.field);
+    return nullptr;
+}
+
+int32_t* DrDbDimStyle::IntFieldOf(int id) {
+    return const_cast<int32_t*>(static_cast<const DrDbDimStyle&>(*this).IntFieldOf(id));
+}
+
+double* DrDbDimStyle::DoubleFieldOf(int id) {
+    for (const DoubleField& f : kDoubleFields)
+        if (f.id == id) return &(m_v.*f.field);
+    return nullptr;
+}
+
 int32_t DrDbDimStyle::GetValue(int id) const {
-    switch (id) {
-        case 4211: return m_v.angularPrecision;
-        case 4213: return m_v.angularFormat;
-        case 4214: return m_v.angularFlags;
-        case 4215: return m_v.firstArrow;
-        case 4216: return m_v.secondArrow;
-        case 4218: return m_v.value4218;
-        case 4219: return m_v.value4219;
-        case 4220: return m_v.value4220;
-        case 4221: return m_v.linearPrecision;
-        case 4222: return m_v.decimalSeparator;
-        case 4226: return m_v.leaderArrow;
-        case 4228: return m_v.value4228;
-        case 4229: return m_v.value4229;
-        case 4233: return m_v.verticalPlacement;
-        case 4234: return m_v.textAlignment;
-        case 4237: return m_v.linearFormat;
-        case 4238: return m_v.linearFlags;
-        default: return 0;
-    }
+    const int32_t* field = IntFieldOf(id);
+    return field ? *field : 0;
 }
 
 // ---- Record bytes ----
@@ -383,43 +413,29 @@ bool DrDbDimStyle::ReadFromStream(CWvStream& stream) {
 
 bool DrDbDimStyle::GetPropValue(int id, DrPropValue& value) {
     switch (id) {
-    case 4205: value.boolValue = IsStandard(); return true;
-    case 4211:
-    case 4213:
-    case 4214:
-    case 4218:
-    case 4219:
-    case 4220:
-    case 4221:
-    case 4222:
-    case 4228:
-    case 4229:
-    case 4233:
-    case 4234:
-    case 4237:
-    case 4238: value.intValue = GetValue(id); return true;
-    case 4212: value.doubleValue = m_v.arrowSize; return true;
-    case 4217: value.doubleValue = m_v.centerMark; return true;
-    case 4223: value.doubleValue = m_v.extensionBeyond; return true;
-    case 4224: value.doubleValue = m_v.extensionOffset; return true;
-    case 4225: value.doubleValue = m_v.textOffset; return true;
-    case 4227: value.doubleValue = m_v.measurementScale; return true;
-    case 4231: value.doubleValue = m_v.rounding; return true;
-    case 4232: value.doubleValue = m_v.overallScale; return true;
-    case 4235: value.doubleValue = m_v.textHeight; return true;
-    case 4215:
-    case 4216:
-    case 4226:
+    case kIdStandard: value.boolValue = IsStandard(); return true;
+    case kIdFirstArrow:
+    case kIdSecondArrow:
+    case kIdLeaderArrow:
         value.intValue = GetValue(id);
         value.SetString(NameOrEmpty(value.intValue));
         return true;
-    case 4230: value.SetString(m_v.textTemplate); return true;
-    case 4236:
+    case kIdTextTemplate: value.SetString(m_v.textTemplate); return true;
+    case kIdTextStyle:
         value.handleValue = m_textStyle;
         value.SetString(m_textStyle ? m_textStyle->GetName() : u"");
         return true;
-    default: return id < 4100 && GetBaseProp(id, value);
+    default: break;
     }
+    if (const int32_t* field = IntFieldOf(id)) {
+        value.intValue = *field;
+        return true;
+    }
+    if (const double* field = DoubleFieldOf(id)) {
+        value.doubleValue = *field;
+        return true;
+    }
+    return id < 4100 && GetBaseProp(id, value);
 }
 
 bool DrDbDimStyle::SetArrowProp(int32_t& arrow, const DrPropValue& value) {
@@ -442,40 +458,24 @@ bool DrDbDimStyle::SetTextStyleProp(const DrPropValue& value) {
 }
 
 bool DrDbDimStyle::SetPropValue(int id, const DrPropValue& value) {
-    const int32_t i = value.intValue;
-    const double d = value.doubleValue;
     switch (id) {
-    case 4002: return Rename(value.Text());
-    case 4211: m_v.angularPrecision = i; return true;
-    case 4213: m_v.angularFormat = i; return true;
-    case 4214: m_v.angularFlags = i; return true;
-    case 4218: m_v.value4218 = i; return true;
-    case 4219: m_v.value4219 = i; return true;
-    case 4220: m_v.value4220 = i; return true;
-    case 4221: m_v.linearPrecision = i; return true;
-    case 4222: m_v.decimalSeparator = i; return true;
-    case 4228: m_v.value4228 = i; return true;
-    case 4229: m_v.value4229 = i; return true;
-    case 4233: m_v.verticalPlacement = i; return true;
-    case 4234: m_v.textAlignment = i; return true;
-    case 4237: m_v.linearFormat = i; return true;
-    case 4238: m_v.linearFlags = i; return true;
-    case 4212: m_v.arrowSize = d; return true;
-    case 4217: m_v.centerMark = d; return true;
-    case 4223: m_v.extensionBeyond = d; return true;
-    case 4224: m_v.extensionOffset = d; return true;
-    case 4225: m_v.textOffset = d; return true;
-    case 4227: m_v.measurementScale = d; return true;
-    case 4231: m_v.rounding = d; return true;
-    case 4232: m_v.overallScale = d; return true;
-    case 4235: m_v.textHeight = d; return true;
-    case 4215: return SetArrowProp(m_v.firstArrow, value);
-    case 4216: return SetArrowProp(m_v.secondArrow, value);
-    case 4226: return SetArrowProp(m_v.leaderArrow, value);
-    case 4230: return SetTextTemplate(value.Text());
-    case 4236: return SetTextStyleProp(value);
-    default: return id < 4100 && SetBaseProp(id, value);
+    case kIdName: return Rename(value.Text());
+    case kIdFirstArrow: return SetArrowProp(m_v.firstArrow, value);
+    case kIdSecondArrow: return SetArrowProp(m_v.secondArrow, value);
+    case kIdLeaderArrow: return SetArrowProp(m_v.leaderArrow, value);
+    case kIdTextTemplate: return SetTextTemplate(value.Text());
+    case kIdTextStyle: return SetTextStyleProp(value);
+    default: break;
     }
+    if (int32_t* field = IntFieldOf(id)) {
+        *field = value.intValue;
+        return true;
+    }
+    if (double* field = DoubleFieldOf(id)) {
+        *field = value.doubleValue;
+        return true;
+    }
+    return id < 4100 && SetBaseProp(id, value);
 }
 
 // ---- The dialog's style ----

@@ -22,6 +22,40 @@ public:
     static constexpr int32_t kVersionCurrentLayout = 60;
     static constexpr int32_t kVersionFirstDimStyles = 42;
 
+    // The style's property ids (below 4100 those every record has).
+    enum : int {
+        kIdName = 4002,
+        kIdStandard = 4205,
+        kIdAngularPrecision = 4211,
+        kIdArrowSize = 4212,
+        kIdAngularFormat = 4213,
+        kIdAngularFlags = 4214,
+        kIdFirstArrow = 4215,
+        kIdSecondArrow = 4216,
+        kIdCenterMark = 4217,
+        kIdValue4218 = 4218,
+        kIdValue4219 = 4219,
+        kIdValue4220 = 4220,
+        kIdLinearPrecision = 4221,
+        kIdDecimalSeparator = 4222,
+        kIdExtensionBeyond = 4223,
+        kIdExtensionOffset = 4224,
+        kIdTextOffset = 4225,
+        kIdLeaderArrow = 4226,
+        kIdMeasurementScale = 4227,
+        kIdValue4228 = 4228,
+        kIdValue4229 = 4229,
+        kIdTextTemplate = 4230,
+        kIdRounding = 4231,
+        kIdOverallScale = 4232,
+        kIdVerticalPlacement = 4233,
+        kIdTextAlignment = 4234,
+        kIdTextHeight = 4235,
+        kIdTextStyle = 4236,
+        kIdLinearFormat = 4237,
+        kIdLinearFlags = 4238,
+    };
+
     explicit DrDbDimStyle(DrDrawing* drawing);
     ~DrDbDimStyle() override;
 
@@ -187,6 +221,22 @@ private:
         int32_t secondArrow = 0;
         int32_t leaderArrow = 0;
     };
+
+    // The fields behind the integer ids (the arrowheads among them) and the
+    // double ids.
+    struct IntField {
+        int id;
+        int32_t Values::*field;
+    };
+    struct DoubleField {
+        int id;
+        double Values::*field;
+    };
+    static const IntField kIntFields[];
+    static const DoubleField kDoubleFields[];
+    const int32_t* IntFieldOf(int id) const;
+    int32_t* IntFieldOf(int id);
+    double* DoubleFieldOf(int id);
 
     static void ReadCurrentLayout(CWvStream& stream, Values& v);
     static void ReadOlderLayout(CWvStream& stream, Values& v);

@@ -24,6 +24,33 @@ void CopyUnits(char16_t* out, size_t capacity, const char16_t* text) {
     out[n] = 0;
 }
 
+// The style's property ids (those below 4100 every record has).
+enum TextStylePropId : int {
+    kIdName = 4002,
+    kIdFontName = 4175,
+    kIdFontHandle = 4176,
+    kIdHeight = 4177,
+    kIdWidthFactor = 4178,
+    kIdOblique = 4179,
+    kIdRotation = 4180,
+    kIdAlign = 4181,
+    kIdUpsideDown = 4182,
+    kIdBackward = 4183,
+    kIdLineSpacing = 4184,
+    kIdCharSpacing = 4185,
+    kIdStandard = 4186,
+    kIdFlag8 = 4187,
+    kIdTrueTypeOpen = 4188,
+    kIdSolid = 4189,
+    kIdSolidPossible = 4190,
+    kIdSolidOffered = 4191,
+    kIdBold = 4192,
+    kIdFlag2000 = 4193,
+    kIdFlag4000 = 4194,
+    kIdFlag8000 = 4195,
+    kIdMonoWidth = 4196,
+};
+
 }  // namespace
 
 bool& TextStyleWindowsFontSwitch() {
@@ -210,34 +237,34 @@ bool DrDbTextStyle::GetPropValue(int id, DrPropValue& value) {
     if (id < 4100) return GetBaseProp(id, value);
     const uint32_t f = GetFlags();
     switch (id) {
-    case 4175: value.SetString(m_fontName); return true;
-    case 4176: value.handleValue = m_font->GetHandle(); return true;
-    case 4177: value.doubleValue = m_height; return true;
-    case 4178: value.doubleValue = m_widthFactor; return true;
-    case 4179: value.doubleValue = m_oblique; return true;
-    case 4180: value.doubleValue = m_rotation; return true;
-    case 4181: value.intValue = m_align; return true;
-    case 4182: value.boolValue = (f & kTextStyleUpsideDown) != 0; return true;
-    case 4183: value.boolValue = (f & kTextStyleBackward) != 0; return true;
-    case 4184: value.doubleValue = m_lineSpacing; return true;
-    case 4185: value.doubleValue = m_charSpacing; return true;
-    case 4186: value.boolValue = (f & kTextStyleStandard) != 0; return true;
-    case 4187: value.boolValue = (f & kTextStyleFlag8) != 0; return true;
-    case 4188: value.boolValue = m_font->IsTrueTypeOpen(); return true;
-    case 4189: value.boolValue = m_solid != 0; return true;
-    case 4190: value.boolValue = m_solidPossible != 0; return true;
-    case 4191: value.boolValue = m_solidPossible && !m_solid; return true;
-    case 4192: value.boolValue = (f & kTextStyleBold) != 0; return true;
-    case 4193: value.boolValue = (f & kTextStyleFlag2000) != 0; return true;
-    case 4194: value.boolValue = (f & kTextStyleFlag4000) != 0; return true;
-    case 4195: value.boolValue = (f & kTextStyleFlag8000) != 0; return true;
-    case 4196: value.doubleValue = m_font->GetMonoWidth(); return true;
+    case kIdFontName: value.SetString(m_fontName); return true;
+    case kIdFontHandle: value.handleValue = m_font->GetHandle(); return true;
+    case kIdHeight: value.doubleValue = m_height; return true;
+    case kIdWidthFactor: value.doubleValue = m_widthFactor; return true;
+    case kIdOblique: value.doubleValue = m_oblique; return true;
+    case kIdRotation: value.doubleValue = m_rotation; return true;
+    case kIdAlign: value.intValue = m_align; return true;
+    case kIdUpsideDown: value.boolValue = (f & kTextStyleUpsideDown) != 0; return true;
+    case kIdBackward: value.boolValue = (f & kTextStyleBackward) != 0; return true;
+    case kIdLineSpacing: value.doubleValue = m_lineSpacing; return true;
+    case kIdCharSpacing: value.doubleValue = m_charSpacing; return true;
+    case kIdStandard: value.boolValue = (f & kTextStyleStandard) != 0; return true;
+    case kIdFlag8: value.boolValue = (f & kTextStyleFlag8) != 0; return true;
+    case kIdTrueTypeOpen: value.boolValue = m_font->IsTrueTypeOpen(); return true;
+    case kIdSolid: value.boolValue = m_solid != 0; return true;
+    case kIdSolidPossible: value.boolValue = m_solidPossible != 0; return true;
+    case kIdSolidOffered: value.boolValue = m_solidPossible && !m_solid; return true;
+    case kIdBold: value.boolValue = (f & kTextStyleBold) != 0; return true;
+    case kIdFlag2000: value.boolValue = (f & kTextStyleFlag2000) != 0; return true;
+    case kIdFlag4000: value.boolValue = (f & kTextStyleFlag4000) != 0; return true;
+    case kIdFlag8000: value.boolValue = (f & kTextStyleFlag8000) != 0; return true;
+    case kIdMonoWidth: value.doubleValue = m_font->GetMonoWidth(); return true;
     default: return false;
     }
 }
 
 bool DrDbTextStyle::SetPropValue(int id, const DrPropValue& value) {
-    if (id == 4002) {
+    if (id == kIdName) {
         if (IsStandard()) return false;
         DrDrawing* d = GetDrawing();
         DrDbSymbolTable* t = d ? d->GetTable(kTableTextStyle) : nullptr;
@@ -249,23 +276,23 @@ bool DrDbTextStyle::SetPropValue(int id, const DrPropValue& value) {
     const double x = value.doubleValue;
     const bool b = value.boolValue;
     switch (id) {
-    case 4175: return SetFont(value.Text(), TextStyleWindowsFontSwitch());
-    case 4177: SetHeight(x); return true;
-    case 4178: SetWidthFactor(x); return true;
-    case 4179: SetOblique(x); return true;
-    case 4180: SetRotation(x); return true;
-    case 4181: SetAlign(value.intValue); return true;
-    case 4182: SetBit(kTextStyleUpsideDown, b); return true;
-    case 4183: SetBit(kTextStyleBackward, b); return true;
-    case 4184: SetLineSpacing(x); return true;
-    case 4185: SetCharSpacing(x); return true;
-    case 4188: TextStyleWindowsFontSwitch() = b; return true;
-    case 4189: SetSolid(b); return true;
-    case 4192: SetBit(kTextStyleBold, b); return true;
-    case 4193: SetBit(kTextStyleFlag2000, b); return true;
-    case 4194: SetBit(kTextStyleFlag4000, b); return true;
-    case 4195: SetBit(kTextStyleFlag8000, b); return true;
-    case 4196: return SetMonoWidth(x);
+    case kIdFontName: return SetFont(value.Text(), TextStyleWindowsFontSwitch());
+    case kIdHeight: SetHeight(x); return true;
+    case kIdWidthFactor: SetWidthFactor(x); return true;
+    case kIdOblique: SetOblique(x); return true;
+    case kIdRotation: SetRotation(x); return true;
+    case kIdAlign: SetAlign(value.intValue); return true;
+    case kIdUpsideDown: SetBit(kTextStyleUpsideDown, b); return true;
+    case kIdBackward: SetBit(kTextStyleBackward, b); return true;
+    case kIdLineSpacing: SetLineSpacing(x); return true;
+    case kIdCharSpacing: SetCharSpacing(x); return true;
+    case kIdTrueTypeOpen: TextStyleWindowsFontSwitch() = b; return true;
+    case kIdSolid: SetSolid(b); return true;
+    case kIdBold: SetBit(kTextStyleBold, b); return true;
+    case kIdFlag2000: SetBit(kTextStyleFlag2000, b); return true;
+    case kIdFlag4000: SetBit(kTextStyleFlag4000, b); return true;
+    case kIdFlag8000: SetBit(kTextStyleFlag8000, b); return true;
+    case kIdMonoWidth: return SetMonoWidth(x);
     default: return false;
     }
 }

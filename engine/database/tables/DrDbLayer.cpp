@@ -27,6 +27,28 @@ int32_t ColorAsRGB(int32_t color) {
     return kDefaultColorRGB;
 }
 
+// The layer's property ids (those below 4100 every record has); the colour
+// and the fill colour are three ids each (text, index, RGB).
+enum LayerPropId : int {
+    kIdName = 4002,
+    kIdColorText = 4101,
+    kIdColorIndex = 4102,
+    kIdColorRgb = 4103,
+    kIdFillColorText = 4104,
+    kIdFillColorIndex = 4105,
+    kIdFillColorRgb = 4106,
+    kIdLinetype = 4111,
+    kIdLineWeight = 4112,
+    kIdLocked = 4113,
+    kIdNoPrint = 4114,
+    kIdOn = 4115,
+    kIdStandard = 4116,
+    kIdFlag10 = 4117,
+    kIdFlag400Clear = 4118,
+    kIdSnaps = 4119,
+    kIdFlag20 = 4120,
+};
+
 }  // namespace
 
 DrDbLayer::DrDbLayer()
@@ -202,32 +224,32 @@ bool DrDbLayer::GetPropValue(int id, DrPropValue& value) {
     if (id < 4100) return GetBaseProp(id, value);
     const uint32_t f = GetFlags();
     switch (id) {
-    case 4101:
-    case 4102:
-    case 4103: return GetColorProp(id - 4101, m_color, value);
-    case 4104:
-    case 4105:
-    case 4106: return GetColorProp(id - 4104, m_fillColor, value);
-    case 4111:
+    case kIdColorText:
+    case kIdColorIndex:
+    case kIdColorRgb: return GetColorProp(id - kIdColorText, m_color, value);
+    case kIdFillColorText:
+    case kIdFillColorIndex:
+    case kIdFillColorRgb: return GetColorProp(id - kIdFillColorText, m_fillColor, value);
+    case kIdLinetype:
         value.handleValue = m_linetype;
         value.SetString(m_linetype ? m_linetype->GetName() : u"");
         return true;
-    case 4112: value.intValue = m_lineWeight; return true;
-    case 4113: value.boolValue = (f & kLayerFlagLocked) != 0; return true;
-    case 4114: value.boolValue = (f & kLayerFlagNoPrint) != 0; return true;
-    case 4115: value.boolValue = (f & kLayerFlagOff) == 0; return true;
-    case 4116: value.boolValue = (f & kLayerFlagStandard) != 0; return true;
-    case 4117: value.boolValue = (f & kLayerFlag10) != 0; return true;
-    case 4118: value.boolValue = (f & kLayerFlag400) == 0; return true;
-    case 4119: value.boolValue = (f & kLayerFlagNoSnap) == 0; return true;
-    case 4120: value.boolValue = (f & kLayerFlag20) != 0; return true;
+    case kIdLineWeight: value.intValue = m_lineWeight; return true;
+    case kIdLocked: value.boolValue = (f & kLayerFlagLocked) != 0; return true;
+    case kIdNoPrint: value.boolValue = (f & kLayerFlagNoPrint) != 0; return true;
+    case kIdOn: value.boolValue = (f & kLayerFlagOff) == 0; return true;
+    case kIdStandard: value.boolValue = (f & kLayerFlagStandard) != 0; return true;
+    case kIdFlag10: value.boolValue = (f & kLayerFlag10) != 0; return true;
+    case kIdFlag400Clear: value.boolValue = (f & kLayerFlag400) == 0; return true;
+    case kIdSnaps: value.boolValue = (f & kLayerFlagNoSnap) == 0; return true;
+    case kIdFlag20: value.boolValue = (f & kLayerFlag20) != 0; return true;
     default: return false;
     }
 }
 
 bool DrDbLayer::SetPropValue(int id, const DrPropValue& value) {
     if (DrLayerPropRedirect* redirect = GetLayerPropRedirect()) return redirect->SetLayerProp(*this, id, value);
-    if (id == 4002) {
+    if (id == kIdName) {
         DrDrawing* d = GetDrawing();
         DrDbSymbolTable* table = d ? d->GetTable(kTableLayer) : nullptr;
         if (!table) return false;
@@ -236,13 +258,13 @@ bool DrDbLayer::SetPropValue(int id, const DrPropValue& value) {
     if (id < 4100) return SetBaseProp(id, value);
     const bool b = value.boolValue;
     switch (id) {
-    case 4101:
-    case 4102:
-    case 4103: return SetColorProp(id - 4101, value, m_color);
-    case 4104:
-    case 4105:
-    case 4106: return SetColorProp(id - 4104, value, m_fillColor);
-    case 4111: {
+    case kIdColorText:
+    case kIdColorIndex:
+    case kIdColorRgb: return SetColorProp(id - kIdColorText, value, m_color);
+    case kIdFillColorText:
+    case kIdFillColorIndex:
+    case kIdFillColorRgb: return SetColorProp(id - kIdFillColorText, value, m_fillColor);
+    case kIdLinetype: {
         if (value.kind == kPropHandle) {
             auto* o = static_cast<CWvObject*>(value.handleValue);
             if (!IsTableRecord(o) || o->m_type != kTableLinetype) return false;
@@ -259,14 +281,14 @@ bool DrDbLayer::SetPropValue(int id, const DrPropValue& value) {
         }
         return false;
     }
-    case 4112: m_lineWeight = value.intValue; return true;
-    case 4113: SetBit(kLayerFlagLocked, b); return true;
-    case 4114: SetBit(kLayerFlagNoPrint, b); return true;
-    case 4115: SetOn(b); return true;
-    case 4117: SetBit(kLayerFlag10, b); return true;
-    case 4118: SetBit(kLayerFlag400, !b); return true;
-    case 4119: SetBit(kLayerFlagNoSnap, !b); return true;
-    case 4120: SetBit(kLayerFlag20, b); return true;
+    case kIdLineWeight: m_lineWeight = value.intValue; return true;
+    case kIdLocked: SetBit(kLayerFlagLocked, b); return true;
+    case kIdNoPrint: SetBit(kLayerFlagNoPrint, b); return true;
+    case kIdOn: SetOn(b); return true;
+    case kIdFlag10: SetBit(kLayerFlag10, b); return true;
+    case kIdFlag400Clear: SetBit(kLayerFlag400, !b); return true;
+    case kIdSnaps: SetBit(kLayerFlagNoSnap, !b); return true;
+    case kIdFlag20: SetBit(kLayerFlag20, b); return true;
     default: return false;
     }
 }

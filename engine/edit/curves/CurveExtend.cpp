@@ -14,6 +14,7 @@
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbArc.h"
 #include "entities/curves/DrDbEllipse.h"
+#include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
 #include "geometry/IntersectBuffer.h"
 
@@ -204,6 +205,47 @@ bool ExtendEllipse(DrDbBlock& block, DrDbEllipse& ellipse, const CGePoint& pick)
     return true;
 }
 
+// The segment from `from` through `to`, going on past `to` by distance.
+CGeLine ExtendedPast(const CGePoint& from, const CGePoint& to, double distance) {
+    const double length = PointDistance(from, to);
+    if (!(length > 0.0)) return CGeLine{from.x, from.y, to.x, to.y};
+    const double f = (length + distance) / length;
+    return CGeLine{from.x, from.y, from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f};
+}
+
+// The end of the line that reaches the boundary first moves onto it.
+bool ExtendLineTo(DrDbLine& line, const CGeLine& boundary, int mode, CGePoint& hit) {
+    const CGePoint s = line.Start(), e = line.End();
+    const double distance = 100.0 * line.GetLength();
+    if (IntersectSegments(ExtendedPast(s, e, distance), boundary, hit, mode)) {
+        line.SetEnd(hit);
+        return true;
+    }
+    if (IntersectSegments(ExtendedPast(e, s, distance), boundary, hit, mode)) {
+        line.SetStart(hit);
+        return true;
+    }
+    return false;
+}
+
+// The end segment of the polyline that reaches the boundary first ends on it.
+bool ExtendPolylineTo(DrDbPolyline& pline, const CGeLine& boundary, int mode, CGePoint& hit) {
+    if (!(pline.GetLength() > 0.0)) return false;
+    DrVertex* first = pline.GetFirstVertex();
+    DrVertex* last = pline.GetLastVertex();
+    if (!first || !first->Next()) return false;
+    const double distance = 100.0 * pline.GetLength();
+    if (IntersectSegments(ExtendedPast(first->Next()->GetPoint(), first->GetPoint(), distance), boundary, hit, mode)) {
+        pline.SetEndVertexPoint(false, hit);
+        return true;
+    }
+    if (IntersectSegments(ExtendedPast(last->Prev()->GetPoint(), last->GetPoint(), distance), boundary, hit, mode)) {
+        pline.SetEndVertexPoint(true, hit);
+        return true;
+    }
+    return false;
+}
+
 template <class T>
 T* As(DrDbEntity& e, int16_t type) {
     return e.GetType() == type ? dynamic_cast<T*>(&e) : nullptr;
@@ -217,5 +259,11 @@ bool ExtendEntity(DrDbBlock& block, DrDbEntity& entity, const CGePoint& pick, do
     if (auto* pline = As<DrDbPolyline>(entity, kEntPolyline)) return ExtendPolyline(block, *pline, pick, aperture);
     if (auto* arc = As<DrDbArc>(entity, kEntArc)) return ExtendArc(block, *arc, pick);
     if (auto* ellipse = As<DrDbEllipse>(entity, kEntEllipse)) return ExtendEllipse(block, *ellipse, pick);
+    return false;
+}
+
+bool ExtendToLine(DrDbEntity& entity, const CGeLine& boundary, int mode, CGePoint& hit) {
+    if (auto* line = As<DrDbLine>(entity, kEntLine)) return ExtendLineTo(*line, boundary, mode, hit);
+    if (auto* pline = As<DrDbPolyline>(entity, kEntPolyline)) return ExtendPolylineTo(*pline, boundary, mode, hit);
     return false;
 }

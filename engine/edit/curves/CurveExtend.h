@@ -9,6 +9,7 @@
 
 class DrDbBlock;
 class DrDbEntity;
+struct CGeLine;
 
 // Opens an undo group, extends the entity and closes the group (on every
 // call). aperture (drawing units) only serves polylines: the pick must lie
@@ -17,3 +18,11 @@ class DrDbEntity;
 // other fit kinds, full ellipses, and when no boundary lies beyond the
 // chosen end.
 bool ExtendEntity(DrDbBlock& block, DrDbEntity& entity, const CGePoint& pick, double aperture);
+
+// Lengthens a line or a polyline in place up to a boundary line: the end
+// whose continuation (up to a hundred times the entity's length) meets the
+// boundary first, tried from the end, then from the start. mode is the
+// intersection's limit (kGeBothLimited; kGeOnlyFirstLimited for a boundary
+// without ends). True with the point reached; false, nothing changed, for
+// other kinds and when neither continuation meets it. No undo group.
+bool ExtendToLine(DrDbEntity& entity, const CGeLine& boundary, int mode, CGePoint& hit);

@@ -125,26 +125,6 @@ void AddGroup(std::vector<uint64_t>& values, const DrDbEntity& replaced, DrDbEnt
     for (uint64_t i = 0; i < n && e; ++i, e = e->Next()) values.push_back(e->GetId());
 }
 
-// The class's split into parts pieces; false for other classes.
-bool SplitEntity(DrDbEntity& e, int parts, int& n, DrDbEntity*& first) {
-    switch (e.GetType()) {
-    case kEntLine:
-        if (auto* line = dynamic_cast<DrDbLine*>(&e)) return line->Split(parts, n, first);
-        return false;
-    case kEntPolyline:
-        if (auto* pline = dynamic_cast<DrDbPolyline*>(&e)) return pline->Split(parts, n, first);
-        return false;
-    case kEntCircle:
-        if (auto* circle = dynamic_cast<DrDbCircle*>(&e)) return circle->Split(parts, n, first);
-        return false;
-    case kEntArc:
-        if (auto* arc = dynamic_cast<DrDbArc*>(&e)) return arc->Split(parts, n, first);
-        return false;
-    default:
-        return false;
-    }
-}
-
 CGePoint AlignOffset(const CGeRect& r, int32_t mode, const CGePoint& p) {
     switch (mode) {
     case kAlignLeft: return {p.x - r.xmin, 0.0};
@@ -242,7 +222,7 @@ void SelSplit(DrDbBlock& block, int parts) {
         CWvObject* tail = block.GetEntityList().GetTail();
         int made = 0;
         DrDbEntity* piece = nullptr;
-        if (!SplitEntity(*e, parts, made, piece) || made <= 0) continue;
+        if (!e->Split(parts, made, piece) || made <= 0) continue;
         // The pieces are the run appended after the old tail.
         uint64_t n = 0;
         DrDbEntity* first = AppendedAfter(block, tail, n);

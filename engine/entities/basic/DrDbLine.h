@@ -99,7 +99,7 @@ public:
     void RecordGeometryChange(const CGeLine& snapshot);
 
     // n pieces of equal length, each added to the block and reported.
-    bool Split(int n, int& count, DrDbEntity*& first);
+    bool Split(int n, int& count, DrDbEntity*& first) override;
     // "L=... A=..." while an end grip is dragged.
     bool GetGripReadout(int grip, char16_t* out, size_t capacity) const;
     // The band of the widths: 0, 3 or 4 points; returns the count.

@@ -238,7 +238,7 @@ public:
     bool GetPointAtDistance(double distance, CGePoint& point, double& angle) const;
     // n (2 to 1000) open polylines of equal length along the outline, each
     // added to the block with the common properties and reported.
-    bool Split(int n, int& count, DrDbEntity*& first);
+    bool Split(int n, int& count, DrDbEntity*& first) override;
     void SetZ(double z);
     bool HasUniformZ() const;
     bool IsStraight() const;

@@ -267,14 +267,9 @@ bool DrDbArc::WriteToStream(CWvStream& s) {
 bool DrDbArc::ReadFromStream(CWvStream& s) {
     if (!ReadBase(s)) return false;
     const int32_t v = s.m_fileVersion;
-    if (v < 41) {
-        s.ReadDouble();
-        s.ReadDouble();
-        s.ReadDouble();
-    }
-    cx = s.ReadDouble();
-    cy = s.ReadDouble();
-    if (v < kVersionEntElevation) SetElevation(s.ReadDouble());
+    const CGePoint first = ReadFirstPoint(s);
+    cx = first.x;
+    cy = first.y;
     radius = s.ReadDouble();
     start = NormalizeAngle(s.ReadDouble());
     SetSweep(s.ReadDouble());

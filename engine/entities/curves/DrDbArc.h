@@ -37,7 +37,7 @@ public:
     void MoveClosestEnd(const CGePoint& p);
     void MoveClosestEndOfTwo(const CGePoint& p1, const CGePoint& p2);
     // n equal pieces (2 to 1000); count and first piece out.
-    bool Split(int n, int& count, DrDbEntity*& first);
+    bool Split(int n, int& count, DrDbEntity*& first) override;
 
     // The polyline the entity explodes into; count 1 and the polyline, or
     // false with nothing made.

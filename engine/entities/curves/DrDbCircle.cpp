@@ -170,14 +170,9 @@ bool DrDbCircle::WriteToStream(CWvStream& s) {
 bool DrDbCircle::ReadFromStream(CWvStream& s) {
     if (!ReadBase(s)) return false;
     const int32_t v = s.m_fileVersion;
-    if (v < 41) {
-        s.ReadDouble();
-        s.ReadDouble();
-        s.ReadDouble();
-    }
-    cx = s.ReadDouble();
-    cy = s.ReadDouble();
-    if (v < kVersionEntElevation) SetElevation(s.ReadDouble());
+    const CGePoint first = ReadFirstPoint(s);
+    cx = first.x;
+    cy = first.y;
     const double r = s.ReadDouble();
     if (r > 0.0) radius = r;
     m_startAngle = 0.0;

@@ -32,7 +32,7 @@ public:
 
     void RecordGeometryChange(const uint8_t* snapshot);
     // n arcs (2 to 1000) from the start angle in the circle's sense.
-    bool Split(int n, int& count, DrDbEntity*& first);
+    bool Split(int n, int& count, DrDbEntity*& first) override;
 
     // The polyline the entity explodes into; count 1 and the polyline, or
     // false with nothing made.

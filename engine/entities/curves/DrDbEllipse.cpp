@@ -180,15 +180,9 @@ bool DrDbEllipse::WriteToStream(CWvStream& s) {
 
 bool DrDbEllipse::ReadFromStream(CWvStream& s) {
     if (!ReadBase(s)) return false;
-    const int32_t v = s.m_fileVersion;
-    if (v < 41) {
-        s.ReadDouble();
-        s.ReadDouble();
-        s.ReadDouble();
-    }
-    cx = s.ReadDouble();
-    cy = s.ReadDouble();
-    if (v < kVersionEntElevation) SetElevation(s.ReadDouble());
+    const CGePoint first = ReadFirstPoint(s);
+    cx = first.x;
+    cy = first.y;
     const double r1 = s.ReadDouble();
     const double r2 = s.ReadDouble();
     if (r1 > 0.0 && r2 > 0.0) {

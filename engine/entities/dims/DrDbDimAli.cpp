@@ -24,7 +24,7 @@
 #include "database/drawing/DrDrawingFileFormat.h"
 #include "database/drawing/DrDrawingSettings.h"
 
-DrDbDimAli::DrDbDimAli(DrDbBlock* block, uint64_t id) : DrDbDim(kEntDimAligned, block, id) {}
+DrDbDimAli::DrDbDimAli(DrDbBlock* block, uint64_t id) : DrDbDimTwoPoint(kEntDimAligned, block, id) {}
 
 void DrDbDimAli::Register() {
     RegisterEntityClass(kEntDimAligned, [](DrDbBlock* b) -> DrDbEntity* { return DrDbDimAli::Create(b); });
@@ -34,43 +34,11 @@ void DrDbDimAli::Register() {
 
 void DrDbDimAli::UpdateAngle() { m_angle = ::GetAngle(m_dp1, m_dp2); }
 
-void DrDbDimAli::ComputeLineEnds(const CGePoint& through, CGePoint& start, CGePoint& end) const {
-    auto project = [&](CGePoint p) {
-        RotatePoint(p, through, -m_angle);
-        p.y = through.y;
-        RotatePoint(p, through, m_angle);
-        return p;
-    };
-    start = project(m_dp1);
-    end = project(m_dp2);
-}
-
 void DrDbDimAli::Recentre() {
     if (!IsTextCentred()) return;
     CGePoint s, e;
     ComputeLineEnds(m_tp, s, e);
     m_tp = {(s.x + e.x) / 2, (s.y + e.y) / 2};
-}
-
-void DrDbDimAli::GetGeometry(uint8_t* b) const {
-    SnapSetPointAt(b, m_dp1);
-    SnapSetPointAt(b + 16, m_dp2);
-    SnapSetPointAt(b + 32, m_tp);
-    SnapSetPointAt(b + 48, m_lineStart);
-    SnapSetPointAt(b + 64, m_lineEnd);
-    SnapSetDoubleAt(b + 80, m_angle);
-    SnapSetDoubleAt(b + 88, m_lineAngle);
-    b[96] = 0;
-}
-
-void DrDbDimAli::SetGeometry(const uint8_t* b) {
-    m_dp1 = SnapPointAt(b);
-    m_dp2 = SnapPointAt(b + 16);
-    m_tp = SnapPointAt(b + 32);
-    m_lineStart = SnapPointAt(b + 48);
-    m_lineEnd = SnapPointAt(b + 64);
-    m_angle = SnapDoubleAt(b + 80);
-    m_lineAngle = SnapDoubleAt(b + 88);
 }
 
 void DrDbDimAli::RecordGeometryChange(const uint8_t* s) {

@@ -4,29 +4,18 @@
 // measured text.
 #pragma once
 
-#include "entities/dims/DrDbDim.h"
+#include "entities/dims/DrDbDimTwoPoint.h"
 
 template <class E>
 struct DrPropEntry;
 
-class DrDbDimAli : public DrDbDim {
+class DrDbDimAli : public DrDbDimTwoPoint {
 public:
-    static constexpr int kGeometrySize = 97;
     enum : int { kIdDp1X = 6051, kIdDp1Y = 6052, kIdDp2X = 6053, kIdDp2Y = 6054, kIdTpX = 6055, kIdTpY = 6056 };
 
     DrDbDimAli(DrDbBlock* block, uint64_t id);
     static DrDbDimAli* Create(DrDbBlock* block) { return new DrDbDimAli(block, 0); }
     static void Register();
-
-    CGePoint GetDefPoint1() const { return m_dp1; }
-    CGePoint GetDefPoint2() const { return m_dp2; }
-    CGePoint GetTextPoint() const { return m_tp; }
-    // Direction from the first to the second definition point.
-    double GetAngle() const { return m_angle; }
-    CGePoint GetLineStart() const { return m_lineStart; }
-    CGePoint GetLineEnd() const { return m_lineEnd; }
-    double GetLineAngle() const { return m_lineAngle; }
-    bool IsTextCentred() const { return (GetDimFlags() & kFlagTextCentred) != 0; }
 
     // Neither setter regenerates; a centred text moves to the middle of the
     // new line.
@@ -44,8 +33,6 @@ public:
     void SetTextPointY(double y) { SetTextPoint({m_tp.x, y}, -1.0, false); }
     // Reports each of the six coordinates that differs from the snapshot.
     void RecordGeometryChange(const uint8_t* snapshot);
-    // The definition points projected onto the parallel through through.
-    void ComputeLineEnds(const CGePoint& through, CGePoint& start, CGePoint& end) const;
 
     const char16_t* GetTypeName() const override { return u"Aligned Dimension"; }
     bool WriteToStream(CWvStream& stream) override;
@@ -58,9 +45,6 @@ public:
     double Regen() override;
     bool HitRect(const CGeRect& rect, bool crossing, bool pointPick) override;
     bool GetSnap(DrSnapRequest&) override { return false; }
-    int GetGeometrySize() const override { return kGeometrySize; }
-    void GetGeometry(uint8_t* buffer) const override;
-    void SetGeometry(const uint8_t* buffer) override;
     bool GetGripPoint(int index, DrGrip& grip) override;
     bool MoveGrip(int index, const CGePoint& point, uint32_t keys) override;
     void Move(double dx, double dy) override;
@@ -84,9 +68,4 @@ private:
     void UpdateAngle();
     void Recentre();
     void Record(const uint8_t* snapshot);
-
-    CGePoint m_dp1, m_dp2, m_tp;
-    double m_angle = 0.0;
-    CGePoint m_lineStart, m_lineEnd;
-    double m_lineAngle = 0.0;
 };

@@ -51,7 +51,7 @@ void RegisterDimEntities() {
     SetPreviewSampleMaker(&MakeDimPreviewSample);
 }
 
-DrDbDimLin::DrDbDimLin(DrDbBlock* block, uint64_t id) : DrDbDim(kEntDimLinear, block, id) {}
+DrDbDimLin::DrDbDimLin(DrDbBlock* block, uint64_t id) : DrDbDimTwoPoint(kEntDimLinear, block, id) {}
 
 void DrDbDimLin::Register() {
     RegisterEntityClass(kEntDimLinear, [](DrDbBlock* b) -> DrDbEntity* { return DrDbDimLin::Create(b); });
@@ -59,42 +59,10 @@ void DrDbDimLin::Register() {
 
 // ---- Geometry ----
 
-void DrDbDimLin::ComputeLineEnds(const CGePoint& through, CGePoint& start, CGePoint& end) const {
-    auto project = [&](CGePoint p) {
-        RotatePoint(p, through, -m_angle);
-        p.y = through.y;
-        RotatePoint(p, through, m_angle);
-        return p;
-    };
-    start = project(m_dp1);
-    end = project(m_dp2);
-}
-
 void DrDbDimLin::UpdateLine() {
     ComputeLineEnds(m_tp, m_lineStart, m_lineEnd);
     SetMeasurement(std::hypot(m_lineEnd.x - m_lineStart.x, m_lineEnd.y - m_lineStart.y));
     m_lineAngle = ::GetAngle(m_lineStart, m_lineEnd);
-}
-
-void DrDbDimLin::GetGeometry(uint8_t* b) const {
-    SnapSetPointAt(b, m_dp1);
-    SnapSetPointAt(b + 16, m_dp2);
-    SnapSetPointAt(b + 32, m_tp);
-    SnapSetPointAt(b + 48, m_lineStart);
-    SnapSetPointAt(b + 64, m_lineEnd);
-    SnapSetDoubleAt(b + 80, m_angle);
-    SnapSetDoubleAt(b + 88, m_lineAngle);
-    b[96] = 0;
-}
-
-void DrDbDimLin::SetGeometry(const uint8_t* b) {
-    m_dp1 = SnapPointAt(b);
-    m_dp2 = SnapPointAt(b + 16);
-    m_tp = SnapPointAt(b + 32);
-    m_lineStart = SnapPointAt(b + 48);
-    m_lineEnd = SnapPointAt(b + 64);
-    m_angle = SnapDoubleAt(b + 80);
-    m_lineAngle = SnapDoubleAt(b + 88);
 }
 
 void DrDbDimLin::RecordGeometryChange(const uint8_t* s) {

@@ -4,14 +4,13 @@
 // lines, two arrowheads and the measured text.
 #pragma once
 
-#include "entities/dims/DrDbDim.h"
+#include "entities/dims/DrDbDimTwoPoint.h"
 
 template <class E>
 struct DrPropEntry;
 
-class DrDbDimLin : public DrDbDim {
+class DrDbDimLin : public DrDbDimTwoPoint {
 public:
-    static constexpr int kGeometrySize = 97;
     enum : int {
         kIdAngle = 6121, kIdDp1X = 6122, kIdDp1Y = 6123, kIdDp2X = 6124, kIdDp2Y = 6125, kIdTpX = 6126,
         kIdTpY = 6127,
@@ -20,15 +19,6 @@ public:
     DrDbDimLin(DrDbBlock* block, uint64_t id);
     static DrDbDimLin* Create(DrDbBlock* block) { return new DrDbDimLin(block, 0); }
     static void Register();
-
-    CGePoint GetDefPoint1() const { return m_dp1; }
-    CGePoint GetDefPoint2() const { return m_dp2; }
-    CGePoint GetTextPoint() const { return m_tp; }
-    double GetAngle() const { return m_angle; }
-    CGePoint GetLineStart() const { return m_lineStart; }
-    CGePoint GetLineEnd() const { return m_lineEnd; }
-    double GetLineAngle() const { return m_lineAngle; }
-    bool IsTextCentred() const { return (GetDimFlags() & kFlagTextCentred) != 0; }
 
     void SetDefPoint1(const CGePoint& p);
     void SetDefPoint2(const CGePoint& p);
@@ -44,10 +34,6 @@ public:
     void SetTextPointY(double y) { SetTextPoint({m_tp.x, y}, -1.0, false); }
     void RecordGeometryChange(const uint8_t* snapshot);
 
-    // The definition points projected onto the line through through at the
-    // rotation angle.
-    void ComputeLineEnds(const CGePoint& through, CGePoint& start, CGePoint& end) const;
-
     const char16_t* GetTypeName() const override { return u"Rotated Dimension"; }
     bool WriteToStream(CWvStream& stream) override;
     bool ReadFromStream(CWvStream& stream) override;
@@ -59,9 +45,6 @@ public:
     double Regen() override;
     bool HitRect(const CGeRect& rect, bool crossing, bool pointPick) override;
     bool GetSnap(DrSnapRequest&) override { return false; }
-    int GetGeometrySize() const override { return kGeometrySize; }
-    void GetGeometry(uint8_t* buffer) const override;
-    void SetGeometry(const uint8_t* buffer) override;
     bool GetGripPoint(int index, DrGrip& grip) override;
     bool MoveGrip(int index, const CGePoint& point, uint32_t keys) override;
     void Move(double dx, double dy) override;
@@ -84,11 +67,6 @@ private:
     static const DrPropEntry<DrDbDimLin> kProps[];
     void UpdateLine();
     void Finish(const uint8_t* snapshot, bool regen);
-
-    CGePoint m_dp1, m_dp2, m_tp;
-    double m_angle = 0.0;
-    CGePoint m_lineStart, m_lineEnd;
-    double m_lineAngle = 0.0;
 };
 
 // Registers the linear dimension and the leader with the block reader.

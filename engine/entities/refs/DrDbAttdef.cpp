@@ -440,7 +440,6 @@ bool DrDbAttdef::WriteToStream(CWvStream& s) {
 
 bool DrDbAttdef::ReadFromStream(CWvStream& s) {
     if (!ReadBase(s)) return false;
-    const int32_t v = s.m_fileVersion;
     m_mode = s.ReadInt16();
     const uint64_t styleId = ReadObjectId(s);
     DrDrawing* drawing = GetDrawing();
@@ -449,12 +448,7 @@ bool DrDbAttdef::ReadFromStream(CWvStream& s) {
         DrDbSymbolTable* styles = drawing ? drawing->GetTable(kTableTextStyle) : nullptr;
         m_style = styles ? static_cast<DrDbTextStyle*>(styles->GetFirstRecord()) : nullptr;
     }
-    if (v < 41) {
-        for (int i = 0; i < 3; ++i) s.ReadDouble();
-    }
-    m_position.x = s.ReadDouble();
-    m_position.y = s.ReadDouble();
-    if (v < kVersionEntElevation) SetElevation(s.ReadDouble());
+    m_position = ReadFirstPoint(s);
     m_height = s.ReadDouble();
     m_widthFactor = s.ReadDouble();
     m_angle = s.ReadDouble();

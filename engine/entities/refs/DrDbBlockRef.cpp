@@ -493,7 +493,7 @@ bool DrDbBlockRef::ReadLegacyValue(CWvStream& s) {
     if (!scratch.ReadBase(s)) return false;
     s.ReadInt16();
     ReadObjectId(s);
-    if (v < 41) {
+    if (HasLegacyLeadingDoubles(v)) {
         s.ReadDouble();
         s.ReadDouble();
     }
@@ -525,12 +525,7 @@ bool DrDbBlockRef::ReadFromStream(CWvStream& s) {
     const int32_t v = s.m_fileVersion;
     m_blockId = ReadObjectId(s);
     m_refBlock = nullptr;
-    if (v < 41) {
-        for (int i = 0; i < 3; ++i) s.ReadDouble();
-    }
-    m_ins.x = s.ReadDouble();
-    m_ins.y = s.ReadDouble();
-    if (v <= 53) SetElevation(s.ReadDouble());
+    m_ins = ReadFirstPoint(s);
     m_angle = NormalizeAngle(s.ReadDouble());
     m_sx = s.ReadDouble();
     m_sy = s.ReadDouble();

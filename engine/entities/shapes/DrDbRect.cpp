@@ -351,12 +351,7 @@ bool DrDbRect::WriteToStream(CWvStream& s) {
 bool DrDbRect::ReadFromStream(CWvStream& s) {
     if (!ReadBase(s)) return false;
     const int32_t v = s.m_fileVersion;
-    if (v < 41) {
-        for (int i = 0; i < 3; ++i) s.ReadDouble();
-    }
-    m_center.x = s.ReadDouble();
-    m_center.y = s.ReadDouble();
-    if (v < kVersionEntElevation) SetElevation(s.ReadDouble());
+    m_center = ReadFirstPoint(s);
     m_width = s.ReadDouble();
     m_height = s.ReadDouble();
     m_angle = s.ReadDouble();

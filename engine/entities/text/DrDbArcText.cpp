@@ -12,6 +12,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/styles/DrDbTextStyle.h"
 #include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/props/DrPropRowDef.h"
 #include "database/props/DrPropValue.h"
@@ -540,15 +541,12 @@ bool DrDbArcText::WriteToStream(CWvStream& s) {
 bool DrDbArcText::ReadFromStream(CWvStream& s) {
     if (!ReadBase(s)) return false;
     const int32_t v = s.m_fileVersion;
-    if (v < 41) {
-        s.ReadDouble();
-        s.ReadDouble();
-        s.ReadDouble();
-    }
+    if (HasLegacyLeadingDoubles(v))
+        for (int i = 0; i < kLegacyLeadingDoubles; ++i) s.ReadDouble();
     m_center.x = s.ReadDouble();
     m_center.y = s.ReadDouble();
     double z = 0.0;
-    if (v <= 53) z = s.ReadDouble();
+    if (HasClassElevation(v)) z = s.ReadDouble();
     m_radius = s.ReadDouble();
     m_angle = s.ReadDouble();
     m_clockwise = s.ReadByte() ? 1 : 0;

@@ -522,14 +522,7 @@ bool DrDbMText::ReadFromStream(CWvStream& s) {
         return false;
     }
     m_style = style;
-    if (v < 41) {
-        s.ReadDouble();
-        s.ReadDouble();
-        s.ReadDouble();
-    }
-    m_ins.x = s.ReadDouble();
-    m_ins.y = s.ReadDouble();
-    if (v < kVersionEntElevation) SetElevation(s.ReadDouble());
+    m_ins = ReadFirstPoint(s);
     m_height = s.ReadDouble();
     m_rotation = s.ReadDouble();
     m_align = s.ReadByte();

@@ -1,0 +1,36 @@
+#include "entities/dims/DrDbDimTwoPoint.h"
+
+#include "geometry/GeAngle.h"
+#include "geometry/GeSnapshot.h"
+
+void DrDbDimTwoPoint::ComputeLineEnds(const CGePoint& through, CGePoint& start, CGePoint& end) const {
+    auto project = [&](CGePoint p) {
+        RotatePoint(p, through, -m_angle);
+        p.y = through.y;
+        RotatePoint(p, through, m_angle);
+        return p;
+    };
+    start = project(m_dp1);
+    end = project(m_dp2);
+}
+
+void DrDbDimTwoPoint::GetGeometry(uint8_t* b) const {
+    SnapSetPointAt(b, m_dp1);
+    SnapSetPointAt(b + 16, m_dp2);
+    SnapSetPointAt(b + 32, m_tp);
+    SnapSetPointAt(b + 48, m_lineStart);
+    SnapSetPointAt(b + 64, m_lineEnd);
+    SnapSetDoubleAt(b + 80, m_angle);
+    SnapSetDoubleAt(b + 88, m_lineAngle);
+    b[96] = 0;
+}
+
+void DrDbDimTwoPoint::SetGeometry(const uint8_t* b) {
+    m_dp1 = SnapPointAt(b);
+    m_dp2 = SnapPointAt(b + 16);
+    m_tp = SnapPointAt(b + 32);
+    m_lineStart = SnapPointAt(b + 48);
+    m_lineEnd = SnapPointAt(b + 64);
+    m_angle = SnapDoubleAt(b + 80);
+    m_lineAngle = SnapDoubleAt(b + 88);
+}

@@ -1,0 +1,38 @@
+// DrDbDimTwoPoint: what the linear and the aligned dimension share: two
+// definition points, the text point, the direction the line takes and the
+// dimension line through the text point, with their undo geometry.
+#pragma once
+
+#include "entities/dims/DrDbDim.h"
+
+class DrDbDimTwoPoint : public DrDbDim {
+public:
+    static constexpr int kGeometrySize = 97;
+
+    CGePoint GetDefPoint1() const { return m_dp1; }
+    CGePoint GetDefPoint2() const { return m_dp2; }
+    CGePoint GetTextPoint() const { return m_tp; }
+    // The direction of the dimension line (the aligned dimension's: from the
+    // first to the second definition point).
+    double GetAngle() const { return m_angle; }
+    CGePoint GetLineStart() const { return m_lineStart; }
+    CGePoint GetLineEnd() const { return m_lineEnd; }
+    double GetLineAngle() const { return m_lineAngle; }
+    bool IsTextCentred() const { return (GetDimFlags() & kFlagTextCentred) != 0; }
+
+    // The definition points projected onto the line through through in the
+    // dimension's direction.
+    void ComputeLineEnds(const CGePoint& through, CGePoint& start, CGePoint& end) const;
+
+    int GetGeometrySize() const override { return kGeometrySize; }
+    void GetGeometry(uint8_t* buffer) const override;
+    void SetGeometry(const uint8_t* buffer) override;
+
+protected:
+    DrDbDimTwoPoint(int16_t type, DrDbBlock* block, uint64_t id) : DrDbDim(type, block, id) {}
+
+    CGePoint m_dp1, m_dp2, m_tp;
+    double m_angle = 0.0;
+    CGePoint m_lineStart, m_lineEnd;
+    double m_lineAngle = 0.0;
+};
