@@ -1,6 +1,7 @@
 #include "commands/framework/DrPlainCommands.h"
 
 #include <charconv>
+#include <functional>
 #include <string>
 
 #include "base/CWvLangTable.h"
@@ -247,228 +248,129 @@ void ToggleEntityExtents(DrWindow& w) {
     w.Invalidate();
 }
 
-// The table dialogs: the window repaints with what they changed and takes
-// the focus back.
-uint8_t AfterTableDialog(DrWindow& w) {
+// The adaptors of the plain command list's actions.
+template <auto F>
+uint8_t Run(DrWindow& w, int32_t) {
+    std::invoke(F, w);
+    return 0;
+}
+template <auto F>
+uint8_t Answer(DrWindow& w, int32_t) {
+    return F(w);
+}
+template <auto Dialog>
+uint8_t Settings(DrWindow& w, int32_t) {
+    return Confirmed(w, Dialog(&w));
+}
+// The window repaints with what the table dialog changed and takes the
+// focus back.
+template <auto Dialog>
+uint8_t TableDialog(DrWindow& w, int32_t) {
+    Dialog(&w);
     w.Invalidate();
     w.TakeFocus();
     return 0;
 }
 
-// The actions of the plain commands (DrPlainCommandTable.h), by name: Do<name>.
-uint8_t DoGridSettings(DrWindow& w, int32_t) { return Confirmed(w, RunGridSnapDialog(&w)); }
-uint8_t DoObjectSnapSettings(DrWindow& w, int32_t) { return Confirmed(w, RunOsnapDialog(&w)); }
-uint8_t DoPolarTracking(DrWindow& w, int32_t) { return PolarTracking(w); }
-uint8_t DoSelectionOptions(DrWindow& w, int32_t) { return Confirmed(w, RunSelectionOptionsDialog(&w)); }
-uint8_t DoFind(DrWindow& w, int32_t) { return Find(w); }
-uint8_t DoReportOnly(DrWindow&, int32_t) { return 0; }
-uint8_t DoToggleOrtho(DrWindow& w, int32_t) {
+// The actions that are more than a call.
+uint8_t ReportOnly(DrWindow&, int32_t) { return 0; }
+uint8_t ToggleOrtho(DrWindow& w, int32_t) {
     w.SetOrtho(!w.IsOrtho());
     return 0;
 }
-uint8_t DoZoomSelection(DrWindow& w, int32_t) {
+uint8_t ZoomSelection(DrWindow& w, int32_t) {
     w.ZoomToSelection();
     return 0;
 }
-uint8_t DoShowLayout(DrWindow& w, int32_t id) {
+uint8_t ShowLayoutCommand(DrWindow& w, int32_t id) {
     ShowLayout(w, id);
     return 0;
 }
-uint8_t DoSwitchViewport(DrWindow& w, int32_t) {
-    w.SwitchViewportAtCursor();
-    return 0;
-}
-uint8_t DoActivateViewport(DrWindow& w, int32_t) {
+uint8_t ActivateViewport(DrWindow& w, int32_t) {
     w.SetViewportActiveAtCursor(true);
     return 0;
 }
-uint8_t DoDeactivateViewport(DrWindow& w, int32_t) {
+uint8_t DeactivateViewport(DrWindow& w, int32_t) {
     w.SetViewportActiveAtCursor(false);
     return 0;
 }
-uint8_t DoLayers(DrWindow& w, int32_t) {
+uint8_t Layers(DrWindow& w, int32_t) {
     RunLayersDialog(&w, static_cast<DrDbViewport*>(InputOf(w).menuViewport));
     w.TakeFocus();
     return 0;
 }
-uint8_t DoColors(DrWindow& w, int32_t) {
-    ChooseColor(w);
-    return 0;
-}
-uint8_t DoFillColor(DrWindow& w, int32_t) {
+uint8_t FillColor(DrWindow& w, int32_t) {
     EditCurrentColor(w, kPropCurrentFillColor);
     return 0;
 }
-uint8_t DoLinetypes(DrWindow& w, int32_t) {
-    RunLinetypesDialog(&w);
-    return AfterTableDialog(w);
-}
-uint8_t DoTextStyles(DrWindow& w, int32_t) {
-    RunTextStylesDialog(&w);
-    return AfterTableDialog(w);
-}
-uint8_t DoBlocksDialog(DrWindow& w, int32_t) {
+uint8_t BlocksDialog(DrWindow& w, int32_t) {
     RunBlocksDialog(&w, nullptr);
-    return AfterTableDialog(w);
-}
-uint8_t DoPointStyles(DrWindow& w, int32_t) {
-    RunPointStylesDialog(&w);
-    return AfterTableDialog(w);
-}
-uint8_t DoDimStyles(DrWindow& w, int32_t) {
-    RunDimStyleDialog(&w);
-    return AfterTableDialog(w);
-}
-uint8_t DoMultilineStyles(DrWindow& w, int32_t) {
-    RunMlineStylesDialog(&w);
-    return AfterTableDialog(w);
-}
-uint8_t DoFillings(DrWindow& w, int32_t) {
-    RunFillingsDialog(&w);
-    return AfterTableDialog(w);
-}
-uint8_t DoLayouts(DrWindow& w, int32_t) {
-    RunLayoutsDialog(&w);
-    return AfterTableDialog(w);
-}
-uint8_t DoXrefs(DrWindow& w, int32_t) {
-    RunXrefsDialog(&w);
-    return AfterTableDialog(w);
-}
-uint8_t DoDrawingProperties(DrWindow& w, int32_t) {
-    RunDrawingInfoDialog(&w);
-    return AfterTableDialog(w);
-}
-uint8_t DoOptions(DrWindow& w, int32_t) {
-    RunOptionsDialog(&w);
-    return AfterTableDialog(w);
-}
-uint8_t DoImageResolution(DrWindow& w, int32_t) {
-    ChangeImageResolution(w);
+    w.Invalidate();
+    w.TakeFocus();
     return 0;
 }
-uint8_t DoClipboardCut(DrWindow& w, int32_t) {
+uint8_t ClipboardCut(DrWindow& w, int32_t) {
     CopyToClipboard(w, true);
     return 0;
 }
-uint8_t DoClipboardCopy(DrWindow& w, int32_t) {
+uint8_t ClipboardCopy(DrWindow& w, int32_t) {
     CopyToClipboard(w, false);
     return 0;
 }
-uint8_t DoClearUndo(DrWindow& w, int32_t) {
+uint8_t ClearUndo(DrWindow& w, int32_t) {
     if (DrUndoList* undo = UndoListOf(w)) undo->Clear();
     return 0;
 }
-uint8_t DoUndo(DrWindow& w, int32_t) {
+uint8_t Undo(DrWindow& w, int32_t) {
     UndoRedo(w, false);
     return 0;
 }
-uint8_t DoRedo(DrWindow& w, int32_t) {
+uint8_t Redo(DrWindow& w, int32_t) {
     UndoRedo(w, true);
     return 0;
 }
-uint8_t DoEndBlockEdit(DrWindow& w, int32_t) {
-    w.EndBlockEdit();
-    return 0;
-}
-uint8_t DoKeyboardMove(DrWindow& w, int32_t) {
-    KeyboardMove(w);
-    return 0;
-}
-uint8_t DoEcwImage(DrWindow& w, int32_t) {
-    PlaceEcwImage(w);
-    return 0;
-}
-uint8_t DoPointsArray(DrWindow& w, int32_t) {
+uint8_t PointsArray(DrWindow& w, int32_t) {
     ImportPointsArray(w, nullptr);
     return 0;
 }
-uint8_t DoSaveStrings(DrWindow& w, int32_t) {
-    SaveOriginalStrings(w);
-    return 0;
-}
-uint8_t DoDeleteDuplicateVertices(DrWindow& w, int32_t) {
-    DeleteDuplicateVertices(w);
-    return 0;
-}
-uint8_t DoDeleteExtraVertices(DrWindow& w, int32_t) {
-    CoarsePolyline(w);
-    return 0;
-}
-uint8_t DoShape(DrWindow& w, int32_t) {
-    MakeShape(w);
-    return 0;
-}
-uint8_t DoUnhide(DrWindow& w, int32_t) {
-    ShowHiddenEntities(w);
-    return 0;
-}
-uint8_t DoSelectOn(DrWindow& w, int32_t) {
+uint8_t SelectOn(DrWindow& w, int32_t) {
     w.CancelCommand(true);
     return 0;
 }
-uint8_t DoSelectOff(DrWindow& w, int32_t) {
+uint8_t SelectOff(DrWindow& w, int32_t) {
     w.CancelCommand(false);
     return 0;
 }
-uint8_t DoTerrain(DrWindow& w, int32_t id) {
+uint8_t Terrain(DrWindow& w, int32_t id) {
     RunTerrainCommand(w, id);
     return 0;
 }
-uint8_t DoPlugins(DrWindow& w, int32_t) {
+uint8_t Plugins(DrWindow& w, int32_t) {
     if (g_pluginsDialog) g_pluginsDialog(w);
     return 0;
 }
-uint8_t DoScaleBlock(DrWindow& w, int32_t) {
-    ScaleBlock(w);
-    return 0;
-}
-uint8_t DoCentreCursor(DrWindow& w, int32_t) {
-    CentreCursor(w);
-    return 0;
-}
-uint8_t DoHatchShapes(DrWindow& w, int32_t) {
+uint8_t HatchSelected(DrWindow& w, int32_t) {
     HatchSelectedShapes(w, 1);
     return 0;
 }
-uint8_t DoHatchShapesWithPattern(DrWindow& w, int32_t) {
+uint8_t HatchSelectedWithPattern(DrWindow& w, int32_t) {
     HatchSelectedShapes(w, 2);
     return 0;
 }
-uint8_t DoJoinAll(DrWindow& w, int32_t) {
-    JoinAll(w);
-    return 0;
-}
-uint8_t DoEntityExtents(DrWindow& w, int32_t) {
-    ToggleEntityExtents(w);
-    return 0;
-}
-uint8_t DoJumps(DrWindow& w, int32_t) {
+uint8_t Jumps(DrWindow& w, int32_t) {
     w.PaintOptions().ToggleJumps();
     w.Invalidate();
     return 0;
 }
-uint8_t DoUnscaledImages(DrWindow& w, int32_t) {
-    ToggleUnscaledImages(w);
-    return 0;
-}
-uint8_t DoUpdate(DrWindow& w, int32_t) {
-    RegenSelection(w);
-    return 0;
-}
-uint8_t DoDeleteOverlaps(DrWindow& w, int32_t) {
-    DeleteOverlaps(w);
-    return 0;
-}
-uint8_t DoLineArray(DrWindow& w, int32_t) {
+uint8_t LineArray(DrWindow& w, int32_t) {
     RunLineArrayDialog(&w);
     w.TakeFocus();
     return 0;
 }
 
 // clang-format off
-#define DR_PLAIN_COMMAND_CASE(constant, number, name, promptKey, action) case constant: return Do##action(w, id);
-#define DR_PLAIN_ACTION_CASE(constant, number, action) case constant: return Do##action(w, id);
+#define DR_PLAIN_COMMAND_CASE(constant, number, name, promptKey, action) case constant: return action(w, id);
+#define DR_PLAIN_ACTION_CASE(constant, number, action) case constant: return action(w, id);
 // clang-format on
 
 uint8_t Dispatch(DrWindow& w, int32_t id) {
