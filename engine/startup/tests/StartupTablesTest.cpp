@@ -48,9 +48,10 @@ std::vector<PublicCommand> PublicCommands() {
 // window) and those ExecuteCommand carries out without a command object
 // (view, magnifier, cancel).
 bool CarriedOutWithoutACommand(int32_t id) {
-    for (int32_t own : {DR_CMD_SAVE, DR_CMD_SAVE_AS, DR_CMD_NEW, DR_CMD_OPEN, DR_CMD_OPEN_RECENT, DR_CMD_INSERT,
-                        DR_CMD_LAYER_ORDER, int32_t(kCmdCancel)})
-        if (id == own) return true;
+    const int32_t own[] = {DR_CMD_SAVE,        DR_CMD_SAVE_AS, DR_CMD_NEW,         DR_CMD_OPEN,
+                           DR_CMD_OPEN_RECENT, DR_CMD_INSERT,  DR_CMD_LAYER_ORDER, kCmdCancel};
+    for (int32_t number : own)
+        if (id == number) return true;
     return (id >= kCmdZoomIn && id <= kCmdPanDown) || (id >= kCmdMagnifierOn && id <= kCmdMagnifierZoomLast);
 }
 
