@@ -58,8 +58,6 @@ enum DrYesNoAllAnswer : int32_t {
       (owner, fileName, capacity, currentName))                                                                       \
     X(bool, AskImageFileName, false, (os::HWND owner, char16_t* fileName, size_t capacity),                          \
       (owner, fileName, capacity))                                                                                    \
-    X(bool, ImageOpenDialog, false, (os::HWND owner, char16_t* fileName, size_t capacity),                           \
-      (owner, fileName, capacity))                                                                                    \
     /* Questions: template 1920, a DrYesNoAllAnswer */                                                                \
     X(int32_t, AskYesNoAll, kAnswerEscape, (os::HWND owner, const char16_t* caption, const char16_t* question),       \
       (owner, caption, question))                                                                                     \
