@@ -180,220 +180,240 @@ const CGeEllipse& Ell(const DrDbEllipse& e) { return e; }
 
 int64_t Count() { return int64_t(IntersectBuffer().count); }
 
-// ---- The pair table, by the first entity's kind ----
+// ---- The pair table: one row for each pair of kinds that meet ----
 
-int64_t FromLine(const DrDbLine& line, const DrDbEntity& b, int F) {
-    switch (b.GetType()) {
-        case kEntLine:
-            if (const auto* o = As<DrDbLine>(b)) return IntersectLineLine(line, *o, F);
-            break;
-        case kEntPolyline:
-            if (const auto* o = As<DrDbPolyline>(b)) return IntersectLinePolyline(line, *o, F);
-            break;
-        case kEntCircle:
-            if (const auto* o = As<DrDbCircle>(b)) return Seg(line).IntersectCircle(CircleOf(*o), F);
-            break;
-        case kEntArc:
-            if (const auto* o = As<DrDbArc>(b)) return IntersectSegmentArc(Seg(line), Arc(*o), unsigned(F));
-            break;
-        case kEntXLine:
-            if (const auto* o = As<DrDbXline>(b)) return IntersectSegmentXline(Seg(line), Xl(*o), unsigned(F));
-            break;
-        case kEntEllipse:
-            if (const auto* o = As<DrDbEllipse>(b)) return IntersectSegmentEllipse(Seg(line), Ell(*o), unsigned(F));
-            break;
-        case kEntRectangle:
-            if (const auto* o = As<DrDbRect>(b)) return IntersectLineRect(line, *o, F);
-            break;
-        default: break;
-    }
-    return 0;
+// A row's routine, run once both entities are of the row's classes. F holds
+// the extension bits, the first entity's first.
+template <class A, class B>
+using PairBody = int64_t (*)(const A& a, const B& b, int F);
+
+template <class A, class B, PairBody<A, B> body>
+int64_t Typed(const DrDbEntity& a, const DrDbEntity& b, int F) {
+    const A* first = As<A>(a);
+    const B* second = As<B>(b);
+    return first && second ? body(*first, *second, F) : 0;
 }
 
-int64_t FromPolyline(const DrDbPolyline& pline, const DrDbEntity& b, int F) {
-    switch (b.GetType()) {
-        case kEntLine:
-            if (const auto* o = As<DrDbLine>(b)) return IntersectTessellated(pline, *o, F);
-            break;
-        case kEntPolyline:
-            if (const auto* o = As<DrDbPolyline>(b)) return IntersectPolylinePolyline(pline, *o, F);
-            break;
-        case kEntXLine:
-            if (const auto* o = As<DrDbXline>(b)) return IntersectPolylineXline(pline, *o, F);
-            break;
-        case kEntRectangle:
-            if (const auto* o = As<DrDbRect>(b)) return IntersectPolylineRect(pline, *o, F);
-            break;
-        case kEntCircle:
-        case kEntArc:
-        case kEntEllipse: {
-            Figure f;
-            LoadFigure(pline, kIsectRectCornerPoints, f);
-            const unsigned flags = ListFlags(F, f, kIsectExtendFirst);
-            if (const auto* o = As<DrDbCircle>(b)) return IntersectPolylineCircle(f.list, CircleOf(*o), flags);
-            if (const auto* o = As<DrDbArc>(b)) return IntersectPolylineArc(f.list, Arc(*o), flags);
-            if (const auto* o = As<DrDbEllipse>(b)) return IntersectPolylineEllipse(f.list, Ell(*o), flags);
-            break;
-        }
-        default: break;
-    }
-    return 0;
+// The outline of a polyline or a rectangle, with `against` run on its list and
+// the list's flags (mode's first bit its extension, dropped for a closed one).
+template <class Against>
+int64_t OutlineWith(const DrDbEntity& outline, int cornerPoints, int mode, Against against) {
+    Figure f;
+    LoadFigure(outline, cornerPoints, f);
+    return against(f.list, ListFlags(mode, f, kIsectExtendFirst));
 }
 
-int64_t FromCircle(const DrDbCircle& circle, const DrDbEntity& b, int F) {
-    const CGeCircle c = CircleOf(circle);
-    switch (b.GetType()) {
-        case kEntLine:
-            if (const auto* o = As<DrDbLine>(b)) return Seg(*o).IntersectCircle(c, Bit1(F));
-            break;
-        case kEntPolyline:
-        case kEntRectangle: {
-            if (!As<DrDbPolyline>(b) && !As<DrDbRect>(b)) break;
-            Figure f;
-            LoadFigure(b, kIsectRectCornerPointsCurve, f);
-            return IntersectPolylineCircle(f.list, c, ListFlags(Bit1(F), f, kIsectExtendFirst));
-        }
-        case kEntCircle:
-            if (const auto* o = As<DrDbCircle>(b)) return c.IntersectCircle(CircleOf(*o));
-            break;
-        case kEntArc:
-            if (const auto* o = As<DrDbArc>(b)) return IntersectCircleArc(c, Arc(*o), unsigned(F));
-            break;
-        case kEntXLine:
-            if (const auto* o = As<DrDbXline>(b)) return IntersectXlineCircle(Xl(*o), c);
-            break;
-        case kEntEllipse:
-            if (const auto* o = As<DrDbEllipse>(b)) return IntersectCircleEllipse(c, Ell(*o));
-            break;
-        default: break;
-    }
-    return 0;
+struct PairRow {
+    int16_t first;
+    int16_t second;
+    int64_t (*run)(const DrDbEntity& a, const DrDbEntity& b, int F);
+};
+
+using L = DrDbLine;
+using P = DrDbPolyline;
+using C = DrDbCircle;
+using A = DrDbArc;
+using X = DrDbXline;
+using E = DrDbEllipse;
+using R = DrDbRect;
+
+// A curve first, a polyline or a rectangle second: the outline's list with
+// the curve's bit for it (an arc's and an ellipse's bits swapped, the
+// circle's second bit alone).
+template <class Outline>
+int64_t CircleWithOutline(const DrDbCircle& a, const Outline& b, int F) {
+    return OutlineWith(b, kIsectRectCornerPointsCurve, Bit1(F), [&](const CGePolyline& list, unsigned flags) {
+        return IntersectPolylineCircle(list, CircleOf(a), flags);
+    });
 }
 
-int64_t FromArc(const DrDbArc& arc, const DrDbEntity& b, int F) {
-    const int Fs = SwapBits(F);
-    switch (b.GetType()) {
-        case kEntLine:
-            if (const auto* o = As<DrDbLine>(b)) return IntersectSegmentArc(Seg(*o), Arc(arc), unsigned(Fs));
-            break;
-        case kEntPolyline:
-        case kEntRectangle: {
-            if (!As<DrDbPolyline>(b) && !As<DrDbRect>(b)) break;
-            Figure f;
-            LoadFigure(b, kIsectRectCornerPointsCurve, f);
-            return IntersectPolylineArc(f.list, Arc(arc), ListFlags(Fs, f, kIsectExtendFirst));
-        }
-        case kEntCircle:
-            if (const auto* o = As<DrDbCircle>(b)) return IntersectCircleArc(CircleOf(*o), Arc(arc), unsigned(Fs));
-            break;
-        case kEntArc:
-            if (const auto* o = As<DrDbArc>(b)) return IntersectArcs(Arc(arc), Arc(*o), unsigned(F));
-            break;
-        case kEntXLine:
-            if (const auto* o = As<DrDbXline>(b)) return IntersectArcXline(arc, *o, F);
-            break;
-        case kEntEllipse:
-            if (const auto* o = As<DrDbEllipse>(b))
-                return ArcWithEllipse(Arc(arc), (F & kIsectExtendFirst) != 0, Ell(*o), (F & kIsectExtendSecond) != 0);
-            break;
-        default: break;
-    }
-    return 0;
+template <class Outline>
+int64_t ArcWithOutline(const DrDbArc& a, const Outline& b, int F) {
+    return OutlineWith(b, kIsectRectCornerPointsCurve, SwapBits(F), [&](const CGePolyline& list, unsigned flags) {
+        return IntersectPolylineArc(list, Arc(a), flags);
+    });
 }
 
-int64_t FromXline(const DrDbXline& xline, const DrDbEntity& b, int F) {
-    switch (b.GetType()) {
-        case kEntLine:
-            if (const auto* o = As<DrDbLine>(b)) return IntersectSegmentXline(Seg(*o), Xl(xline), unsigned(Bit1(F)));
-            break;
-        case kEntPolyline:
-            if (const auto* o = As<DrDbPolyline>(b)) return IntersectXlinePolyline(xline, *o, F);
-            break;
-        case kEntCircle:
-            if (const auto* o = As<DrDbCircle>(b)) return IntersectXlineCircle(Xl(xline), CircleOf(*o));
-            break;
-        case kEntArc:
-            if (const auto* o = As<DrDbArc>(b)) return IntersectXlineArc(xline, *o, F);
-            break;
-        case kEntXLine:
-            if (const auto* o = As<DrDbXline>(b)) {
-                CGeIntersectBuffer& buffer = Restart();
-                CGePoint p;
-                if (IntersectSegments(Xl(xline).GetSegment(), Xl(*o).GetSegment(), p, 0)) Append(buffer, p);
-                return Count();
-            }
-            break;
-        case kEntEllipse:
-            if (const auto* o = As<DrDbEllipse>(b)) return IntersectXlineEllipse(Xl(xline), Ell(*o), unsigned(F));
-            break;
-        case kEntRectangle:
-            if (const auto* o = As<DrDbRect>(b)) return IntersectXlineRect(xline, *o);
-            break;
-        default: break;
-    }
-    return 0;
+template <class Outline>
+int64_t EllipseWithOutline(const DrDbEllipse& a, const Outline& b, int F) {
+    return OutlineWith(b, kIsectRectCornerPoints, SwapBits(F), [&](const CGePolyline& list, unsigned flags) {
+        return IntersectPolylineEllipse(list, Ell(a), flags);
+    });
 }
 
-int64_t FromEllipse(const DrDbEllipse& ellipse, const DrDbEntity& b, int F) {
-    const unsigned Fs = unsigned(SwapBits(F));
-    const CGeEllipse& e = Ell(ellipse);
-    switch (b.GetType()) {
-        case kEntLine:
-            if (const auto* o = As<DrDbLine>(b)) return IntersectSegmentEllipse(Seg(*o), e, Fs);
-            break;
-        case kEntPolyline:
-        case kEntRectangle: {
-            if (!As<DrDbPolyline>(b) && !As<DrDbRect>(b)) break;
-            Figure f;
-            LoadFigure(b, kIsectRectCornerPoints, f);
-            return IntersectPolylineEllipse(f.list, e, ListFlags(int(Fs), f, kIsectExtendFirst));
-        }
-        case kEntCircle:
-            if (const auto* o = As<DrDbCircle>(b)) return IntersectCircleEllipse(CircleOf(*o), e);
-            break;
-        case kEntArc:
-            if (const auto* o = As<DrDbArc>(b))
-                return ArcWithEllipse(Arc(*o), (F & kIsectExtendSecond) != 0, e, (F & kIsectExtendFirst) != 0);
-            break;
-        case kEntXLine:
-            if (const auto* o = As<DrDbXline>(b)) return IntersectXlineEllipse(Xl(*o), e, Fs);
-            break;
-        case kEntEllipse:
-            if (const auto* o = As<DrDbEllipse>(b)) return IntersectEllipses(e, Ell(*o));
-            break;
-        default: break;
-    }
-    return 0;
-}
-
-int64_t FromRect(const DrDbRect& rect, const DrDbEntity& b) {
-    switch (b.GetType()) {
-        case kEntLine:
-            if (const auto* o = As<DrDbLine>(b)) return IntersectLineRect(*o, rect, 0);
-            break;
-        case kEntPolyline:
-            if (const auto* o = As<DrDbPolyline>(b)) return IntersectRectPolyline(rect, *o);
-            break;
-        case kEntXLine:
-            if (const auto* o = As<DrDbXline>(b)) return IntersectXlineRect(*o, rect);
-            break;
-        case kEntRectangle:
-            if (const auto* o = As<DrDbRect>(b)) return IntersectRectRect(rect, *o);
-            break;
-        case kEntCircle:
-        case kEntArc:
-        case kEntEllipse: {
-            Figure f;
-            LoadFigure(rect, kIsectRectCornerPoints, f);
-            if (const auto* o = As<DrDbCircle>(b)) return IntersectPolylineCircle(f.list, CircleOf(*o), 0);
-            if (const auto* o = As<DrDbArc>(b)) return IntersectPolylineArc(f.list, Arc(*o), 0);
-            if (const auto* o = As<DrDbEllipse>(b)) return IntersectPolylineEllipse(f.list, Ell(*o), 0);
-            break;
-        }
-        default: break;
-    }
-    return 0;
-}
+constexpr PairRow kPairs[] = {
+    // A line first.
+    {kEntLine, kEntLine,
+     Typed<L, L, [](const L& a, const L& b, int F) -> int64_t { return IntersectLineLine(a, b, F); }>},
+    {kEntLine, kEntPolyline,
+     Typed<L, P, [](const L& a, const P& b, int F) -> int64_t { return IntersectLinePolyline(a, b, F); }>},
+    {kEntLine, kEntCircle,
+     Typed<L, C,
+           [](const L& a, const C& b, int F) -> int64_t { return int64_t(Seg(a).IntersectCircle(CircleOf(b), F)); }>},
+    {kEntLine, kEntArc,
+     Typed<L, A,
+           [](const L& a, const A& b, int F) -> int64_t { return IntersectSegmentArc(Seg(a), Arc(b), unsigned(F)); }>},
+    {kEntLine, kEntXLine,
+     Typed<L, X,
+           [](const L& a, const X& b, int F) -> int64_t { return IntersectSegmentXline(Seg(a), Xl(b), unsigned(F)); }>},
+    {kEntLine, kEntEllipse,
+     Typed<L, E,
+           [](const L& a, const E& b, int F) -> int64_t {
+               return IntersectSegmentEllipse(Seg(a), Ell(b), unsigned(F));
+           }>},
+    {kEntLine, kEntRectangle,
+     Typed<L, R, [](const L& a, const R& b, int F) -> int64_t { return IntersectLineRect(a, b, F); }>},
+    // A polyline first.
+    {kEntPolyline, kEntLine,
+     Typed<P, L, [](const P& a, const L& b, int F) -> int64_t { return IntersectTessellated(a, b, F); }>},
+    {kEntPolyline, kEntPolyline,
+     Typed<P, P, [](const P& a, const P& b, int F) -> int64_t { return IntersectPolylinePolyline(a, b, F); }>},
+    {kEntPolyline, kEntXLine,
+     Typed<P, X, [](const P& a, const X& b, int F) -> int64_t { return IntersectPolylineXline(a, b, F); }>},
+    {kEntPolyline, kEntRectangle,
+     Typed<P, R, [](const P& a, const R& b, int F) -> int64_t { return IntersectPolylineRect(a, b, F); }>},
+    {kEntPolyline, kEntCircle,
+     Typed<P, C,
+           [](const P& a, const C& b, int F) -> int64_t {
+               return OutlineWith(a, kIsectRectCornerPoints, F, [&](const CGePolyline& list, unsigned flags) {
+                   return IntersectPolylineCircle(list, CircleOf(b), flags);
+               });
+           }>},
+    {kEntPolyline, kEntArc,
+     Typed<P, A,
+           [](const P& a, const A& b, int F) -> int64_t {
+               return OutlineWith(a, kIsectRectCornerPoints, F, [&](const CGePolyline& list, unsigned flags) {
+                   return IntersectPolylineArc(list, Arc(b), flags);
+               });
+           }>},
+    {kEntPolyline, kEntEllipse,
+     Typed<P, E,
+           [](const P& a, const E& b, int F) -> int64_t {
+               return OutlineWith(a, kIsectRectCornerPoints, F, [&](const CGePolyline& list, unsigned flags) {
+                   return IntersectPolylineEllipse(list, Ell(b), flags);
+               });
+           }>},
+    // A circle first.
+    {kEntCircle, kEntLine,
+     Typed<C, L,
+           [](const C& a, const L& b, int F) -> int64_t {
+               return int64_t(Seg(b).IntersectCircle(CircleOf(a), Bit1(F)));
+           }>},
+    {kEntCircle, kEntPolyline, Typed<C, P, CircleWithOutline<P>>},
+    {kEntCircle, kEntRectangle, Typed<C, R, CircleWithOutline<R>>},
+    {kEntCircle, kEntCircle,
+     Typed<C, C,
+           [](const C& a, const C& b, int) -> int64_t { return int64_t(CircleOf(a).IntersectCircle(CircleOf(b))); }>},
+    {kEntCircle, kEntArc,
+     Typed<C, A,
+           [](const C& a, const A& b, int F) -> int64_t {
+               return IntersectCircleArc(CircleOf(a), Arc(b), unsigned(F));
+           }>},
+    {kEntCircle, kEntXLine,
+     Typed<C, X, [](const C& a, const X& b, int) -> int64_t { return IntersectXlineCircle(Xl(b), CircleOf(a)); }>},
+    {kEntCircle, kEntEllipse,
+     Typed<C, E, [](const C& a, const E& b, int) -> int64_t { return IntersectCircleEllipse(CircleOf(a), Ell(b)); }>},
+    // An arc first: the kernel's routines take the arc second, so the bits
+    // swap.
+    {kEntArc, kEntLine,
+     Typed<A, L,
+           [](const A& a, const L& b, int F) -> int64_t {
+               return IntersectSegmentArc(Seg(b), Arc(a), unsigned(SwapBits(F)));
+           }>},
+    {kEntArc, kEntPolyline, Typed<A, P, ArcWithOutline<P>>},
+    {kEntArc, kEntRectangle, Typed<A, R, ArcWithOutline<R>>},
+    {kEntArc, kEntCircle,
+     Typed<A, C,
+           [](const A& a, const C& b, int F) -> int64_t {
+               return IntersectCircleArc(CircleOf(b), Arc(a), unsigned(SwapBits(F)));
+           }>},
+    {kEntArc, kEntArc,
+     Typed<A, A, [](const A& a, const A& b, int F) -> int64_t { return IntersectArcs(Arc(a), Arc(b), unsigned(F)); }>},
+    {kEntArc, kEntXLine,
+     Typed<A, X, [](const A& a, const X& b, int F) -> int64_t { return IntersectArcXline(a, b, F); }>},
+    {kEntArc, kEntEllipse,
+     Typed<A, E,
+           [](const A& a, const E& b, int F) -> int64_t {
+               return ArcWithEllipse(Arc(a), (F & kIsectExtendFirst) != 0, Ell(b), (F & kIsectExtendSecond) != 0);
+           }>},
+    // A construction line first.
+    {kEntXLine, kEntLine,
+     Typed<X, L,
+           [](const X& a, const L& b, int F) -> int64_t {
+               return IntersectSegmentXline(Seg(b), Xl(a), unsigned(Bit1(F)));
+           }>},
+    {kEntXLine, kEntPolyline,
+     Typed<X, P, [](const X& a, const P& b, int F) -> int64_t { return IntersectXlinePolyline(a, b, F); }>},
+    {kEntXLine, kEntCircle,
+     Typed<X, C, [](const X& a, const C& b, int) -> int64_t { return IntersectXlineCircle(Xl(a), CircleOf(b)); }>},
+    {kEntXLine, kEntArc,
+     Typed<X, A, [](const X& a, const A& b, int F) -> int64_t { return IntersectXlineArc(a, b, F); }>},
+    {kEntXLine, kEntXLine,
+     Typed<X, X,
+           [](const X& a, const X& b, int) -> int64_t {
+               CGeIntersectBuffer& buffer = Restart();
+               CGePoint p;
+               if (IntersectSegments(Xl(a).GetSegment(), Xl(b).GetSegment(), p, 0)) Append(buffer, p);
+               return Count();
+           }>},
+    {kEntXLine, kEntEllipse,
+     Typed<X, E,
+           [](const X& a, const E& b, int F) -> int64_t { return IntersectXlineEllipse(Xl(a), Ell(b), unsigned(F)); }>},
+    {kEntXLine, kEntRectangle,
+     Typed<X, R, [](const X& a, const R& b, int) -> int64_t { return IntersectXlineRect(a, b); }>},
+    // An ellipse first: the bits swap as for the arc.
+    {kEntEllipse, kEntLine,
+     Typed<E, L,
+           [](const E& a, const L& b, int F) -> int64_t {
+               return IntersectSegmentEllipse(Seg(b), Ell(a), unsigned(SwapBits(F)));
+           }>},
+    {kEntEllipse, kEntPolyline, Typed<E, P, EllipseWithOutline<P>>},
+    {kEntEllipse, kEntRectangle, Typed<E, R, EllipseWithOutline<R>>},
+    {kEntEllipse, kEntCircle,
+     Typed<E, C, [](const E& a, const C& b, int) -> int64_t { return IntersectCircleEllipse(CircleOf(b), Ell(a)); }>},
+    {kEntEllipse, kEntArc,
+     Typed<E, A,
+           [](const E& a, const A& b, int F) -> int64_t {
+               return ArcWithEllipse(Arc(b), (F & kIsectExtendSecond) != 0, Ell(a), (F & kIsectExtendFirst) != 0);
+           }>},
+    {kEntEllipse, kEntXLine,
+     Typed<E, X,
+           [](const E& a, const X& b, int F) -> int64_t {
+               return IntersectXlineEllipse(Xl(b), Ell(a), unsigned(SwapBits(F)));
+           }>},
+    {kEntEllipse, kEntEllipse,
+     Typed<E, E, [](const E& a, const E& b, int) -> int64_t { return IntersectEllipses(Ell(a), Ell(b)); }>},
+    // A rectangle first: never extended.
+    {kEntRectangle, kEntLine,
+     Typed<R, L, [](const R& a, const L& b, int) -> int64_t { return IntersectLineRect(b, a, 0); }>},
+    {kEntRectangle, kEntPolyline,
+     Typed<R, P, [](const R& a, const P& b, int) -> int64_t { return IntersectRectPolyline(a, b); }>},
+    {kEntRectangle, kEntXLine,
+     Typed<R, X, [](const R& a, const X& b, int) -> int64_t { return IntersectXlineRect(b, a); }>},
+    {kEntRectangle, kEntRectangle,
+     Typed<R, R, [](const R& a, const R& b, int) -> int64_t { return IntersectRectRect(a, b); }>},
+    {kEntRectangle, kEntCircle,
+     Typed<R, C,
+           [](const R& a, const C& b, int) -> int64_t {
+               return OutlineWith(a, kIsectRectCornerPoints, 0, [&](const CGePolyline& list, unsigned) {
+                   return IntersectPolylineCircle(list, CircleOf(b), 0);
+               });
+           }>},
+    {kEntRectangle, kEntArc,
+     Typed<R, A,
+           [](const R& a, const A& b, int) -> int64_t {
+               return OutlineWith(a, kIsectRectCornerPoints, 0, [&](const CGePolyline& list, unsigned) {
+                   return IntersectPolylineArc(list, Arc(b), 0);
+               });
+           }>},
+    {kEntRectangle, kEntEllipse,
+     Typed<R, E,
+           [](const R& a, const E& b, int) -> int64_t {
+               return OutlineWith(a, kIsectRectCornerPoints, 0, [&](const CGePolyline& list, unsigned) {
+                   return IntersectPolylineEllipse(list, Ell(b), 0);
+               });
+           }>},
+};
 
 class EditIntersector final : public DrEntityIntersector {
 public:
@@ -503,30 +523,9 @@ int64_t IntersectRectRect(const DrDbRect& a, const DrDbRect& b) {
 int64_t IntersectEntities(const DrDbEntity& a, const DrDbEntity& b, int mode) {
     Restart();
     const int F = mode & (kIsectExtendFirst | kIsectExtendSecond);
-    switch (a.GetType()) {
-        case kEntLine:
-            if (const auto* e = As<DrDbLine>(a)) return FromLine(*e, b, F);
-            break;
-        case kEntPolyline:
-            if (const auto* e = As<DrDbPolyline>(a)) return FromPolyline(*e, b, F);
-            break;
-        case kEntCircle:
-            if (const auto* e = As<DrDbCircle>(a)) return FromCircle(*e, b, F);
-            break;
-        case kEntArc:
-            if (const auto* e = As<DrDbArc>(a)) return FromArc(*e, b, F);
-            break;
-        case kEntXLine:
-            if (const auto* e = As<DrDbXline>(a)) return FromXline(*e, b, F);
-            break;
-        case kEntEllipse:
-            if (const auto* e = As<DrDbEllipse>(a)) return FromEllipse(*e, b, F);
-            break;
-        case kEntRectangle:
-            if (const auto* e = As<DrDbRect>(a)) return FromRect(*e, b);
-            break;
-        default: break;
-    }
+    const int16_t first = a.GetType(), second = b.GetType();
+    for (const PairRow& row : kPairs)
+        if (row.first == first && row.second == second) return row.run(a, b, F);
     return 0;
 }
 
