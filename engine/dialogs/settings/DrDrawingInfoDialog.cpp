@@ -44,6 +44,65 @@ enum : int { kTree = 101, kGridId = 102 };
 constexpr int kMinWidth = 399, kMinHeight = 199;
 constexpr int kFirstCategory = 1000;
 
+// The rows' ids: a thousand for each category, the row's number after it.
+enum RowId : int32_t {
+    kRowDescription = 1001,
+    kRowFileName = 1002,
+    kRowPath = 1003,
+    kRowUid = 1004,
+    kRowEntities = 1005,
+    kRowBlocks = 1006,
+    kRowLayouts = 1007,
+    kRowLayers = 1008,
+    kRowLinetypes = 1009,
+    kRowTextStyles = 1010,
+    kRowDimStyles = 1011,
+    kRowPointStyles = 1012,
+    kRowImages = 1013,
+    kRowModelBackground = 2001,
+    kRowModelForeground = 2002,
+    kRowModelCursor = 2003,
+    kRowPaperBackground = 2004,
+    kRowPaperSheet = 2005,
+    kRowPaperForeground = 2007,
+    kRowPaperCursor = 2008,
+    kRowTextResolution = 3001,
+    kRowCircleResolution = 3002,
+    kRowSplineResolution = 3003,
+    kRowExplodeArcs = 4001,
+    kRowExplodeBulgePolylines = 4002,
+    kRowExplodeSimplePolylines = 4003,
+    kRowExplodeTrueTypeText = 4004,
+    kRowMinPixelSize = 5001,
+    kRowLimitsXMin = 5002,
+    kRowLimitsYMin = 5003,
+    kRowLimitsXMax = 5004,
+    kRowLimitsYMax = 5005,
+    kRowLimitsOn = 5006,
+    kRowSnapRectOn = 6001,
+    kRowSnapRectLeft = 6002,
+    kRowSnapRectBottom = 6003,
+    kRowSnapRectRight = 6004,
+    kRowSnapRectTop = 6005,
+    kRowSnapRectWidth = 6006,
+    kRowSnapRectHeight = 6007,
+    kRowSnapRectVisible = 6008,
+    kRowSnapRectModelColour = 6009,
+    kRowSnapRectPaperColour = 6010,
+    kRowSolidBarcodes = 7001,
+    kRowGripsMode = 7002,
+    kRowLinetypeView = 7003,
+    kRowTerrainExtents = 7008,
+    kRowExtentsWithHiddenLayers = 7009,
+    kRowCommandEntity = 7010,
+    kRowRasterNotFast = 7012,
+    kRowRasterColours = 7013,
+    kRowRasterSkipsNonPrinting = 7014,
+    kRowBlockBasePoint = 7015,
+    kRowEntityExtents = 7016,
+    kRowLinearPrecision = 7017,
+};
+
 // How a row's value changes.
 enum class Change { None, Edit, EditIgnored, Toggle, Colour };
 
@@ -54,35 +113,35 @@ struct RowDef {
 };
 
 constexpr RowDef kRows[] = {
-    {1001, u"DG_DPR_DESCR", Change::Edit},          {1002, u"DG_DPR_FILENAME", Change::EditIgnored},
-    {1003, u"DG_DPR_PATH", Change::EditIgnored},    {1004, u"DG_DPR_UID", Change::EditIgnored},
-    {1005, u"DG_DPR_ENTS", Change::None},           {1006, u"DG_DPR_BLOCKS", Change::None},
-    {1007, u"DG_DPR_LAYOUTS", Change::None},        {1008, u"DG_DPR_LAYERS", Change::None},
-    {1009, u"DG_DPR_LINETYPES", Change::None},      {1010, u"DG_DPR_TEXTSTYLES", Change::None},
-    {1011, u"DG_DPR_DIMSTYLES", Change::None},      {1012, u"DG_DPR_PNTSTYLES", Change::None},
-    {1013, u"DG_DPR_IMAGES", Change::None},
-    {2001, u"DG_DPR_COLORBACKM", Change::Colour},   {2002, u"DG_DPR_COLORFOREM", Change::Colour},
-    {2003, u"DG_DPR_COLORCURSORM", Change::Colour}, {2004, u"DG_DPR_COLORBACKP", Change::Colour},
-    {2005, u"DG_DPR_COLORPAPER", Change::Colour},   {2007, u"DG_DPR_COLORFOREP", Change::Colour},
-    {2008, u"DG_DPR_COLORCURSORP", Change::Colour},
-    {3001, u"DG_DPR_RESTEXT", Change::Edit},        {3002, u"DG_DPR_RESCIRC", Change::Edit},
-    {3003, u"DG_DPR_RESSPLINE", Change::Edit},
-    {4001, u"DG_DPR_EXPLODEARC", Change::Toggle},   {4002, u"DG_DPR_EXPPLINELA", Change::Toggle},
-    {4003, u"DG_DPR_EXPSIMPLINE", Change::Toggle},  {4004, u"DG_DPR_EXPTEXTSPL", Change::Toggle},
-    {5001, u"DG_DPR_LIMPIX", Change::Edit},         {5002, u"DG_DPR_LIMXMIN", Change::Edit},
-    {5003, u"DG_DPR_LIMYMIN", Change::Edit},        {5004, u"DG_DPR_LIMXMAX", Change::Edit},
-    {5005, u"DG_DPR_LIMYMAX", Change::Edit},        {5006, u"DG_DPR_LIMON", Change::Toggle},
-    {6001, u"DG_DPR_RSON", Change::Toggle},         {6002, u"DG_DPR_RSLEF", Change::Edit},
-    {6003, u"DG_DPR_RSBOT", Change::Edit},          {6004, u"DG_DPR_RSRIG", Change::Edit},
-    {6005, u"DG_DPR_RSTOP", Change::Edit},          {6006, u"DG_DPR_RSW", Change::Edit},
-    {6007, u"DG_DPR_RSH", Change::Edit},            {6008, u"DG_DPR_RSVIS", Change::Toggle},
-    {6009, u"DG_DPR_RSCOLM", Change::Colour},       {6010, u"DG_DPR_RSCOLP", Change::Colour},
-    {7001, u"DG_DPR_SOLIDBC", Change::Toggle},      {7002, u"DG_DPR_BRGRIPS", Change::Edit},
-    {7003, u"DG_DPR_LTVIEW", Change::Edit},         {7008, u"DG_DPR_TINEXT", Change::Toggle},
-    {7009, u"DG_DPR_EXTOFFLAY", Change::Toggle},    {7010, u"DG_DPR_CMDENT1", Change::Toggle},
-    {7012, u"DG_DPR_RASFILL", Change::Toggle},      {7013, u"DG_DPR_RASCOLOR", Change::Toggle},
-    {7014, u"DG_DPR_RASNOPRINT", Change::Toggle},   {7015, u"DG_DPR_BLOCKBPT", Change::Toggle},
-    {7016, u"DG_DPR_ENTEXT", Change::Toggle},       {7017, u"DG_DPR_LUPREC", Change::Edit},
+    {kRowDescription, u"DG_DPR_DESCR", Change::Edit},          {kRowFileName, u"DG_DPR_FILENAME", Change::EditIgnored},
+    {kRowPath, u"DG_DPR_PATH", Change::EditIgnored},    {kRowUid, u"DG_DPR_UID", Change::EditIgnored},
+    {kRowEntities, u"DG_DPR_ENTS", Change::None},           {kRowBlocks, u"DG_DPR_BLOCKS", Change::None},
+    {kRowLayouts, u"DG_DPR_LAYOUTS", Change::None},        {kRowLayers, u"DG_DPR_LAYERS", Change::None},
+    {kRowLinetypes, u"DG_DPR_LINETYPES", Change::None},      {kRowTextStyles, u"DG_DPR_TEXTSTYLES", Change::None},
+    {kRowDimStyles, u"DG_DPR_DIMSTYLES", Change::None},      {kRowPointStyles, u"DG_DPR_PNTSTYLES", Change::None},
+    {kRowImages, u"DG_DPR_IMAGES", Change::None},
+    {kRowModelBackground, u"DG_DPR_COLORBACKM", Change::Colour},   {kRowModelForeground, u"DG_DPR_COLORFOREM", Change::Colour},
+    {kRowModelCursor, u"DG_DPR_COLORCURSORM", Change::Colour}, {kRowPaperBackground, u"DG_DPR_COLORBACKP", Change::Colour},
+    {kRowPaperSheet, u"DG_DPR_COLORPAPER", Change::Colour},   {kRowPaperForeground, u"DG_DPR_COLORFOREP", Change::Colour},
+    {kRowPaperCursor, u"DG_DPR_COLORCURSORP", Change::Colour},
+    {kRowTextResolution, u"DG_DPR_RESTEXT", Change::Edit},        {kRowCircleResolution, u"DG_DPR_RESCIRC", Change::Edit},
+    {kRowSplineResolution, u"DG_DPR_RESSPLINE", Change::Edit},
+    {kRowExplodeArcs, u"DG_DPR_EXPLODEARC", Change::Toggle},   {kRowExplodeBulgePolylines, u"DG_DPR_EXPPLINELA", Change::Toggle},
+    {kRowExplodeSimplePolylines, u"DG_DPR_EXPSIMPLINE", Change::Toggle},  {kRowExplodeTrueTypeText, u"DG_DPR_EXPTEXTSPL", Change::Toggle},
+    {kRowMinPixelSize, u"DG_DPR_LIMPIX", Change::Edit},         {kRowLimitsXMin, u"DG_DPR_LIMXMIN", Change::Edit},
+    {kRowLimitsYMin, u"DG_DPR_LIMYMIN", Change::Edit},        {kRowLimitsXMax, u"DG_DPR_LIMXMAX", Change::Edit},
+    {kRowLimitsYMax, u"DG_DPR_LIMYMAX", Change::Edit},        {kRowLimitsOn, u"DG_DPR_LIMON", Change::Toggle},
+    {kRowSnapRectOn, u"DG_DPR_RSON", Change::Toggle},         {kRowSnapRectLeft, u"DG_DPR_RSLEF", Change::Edit},
+    {kRowSnapRectBottom, u"DG_DPR_RSBOT", Change::Edit},          {kRowSnapRectRight, u"DG_DPR_RSRIG", Change::Edit},
+    {kRowSnapRectTop, u"DG_DPR_RSTOP", Change::Edit},          {kRowSnapRectWidth, u"DG_DPR_RSW", Change::Edit},
+    {kRowSnapRectHeight, u"DG_DPR_RSH", Change::Edit},            {kRowSnapRectVisible, u"DG_DPR_RSVIS", Change::Toggle},
+    {kRowSnapRectModelColour, u"DG_DPR_RSCOLM", Change::Colour},       {kRowSnapRectPaperColour, u"DG_DPR_RSCOLP", Change::Colour},
+    {kRowSolidBarcodes, u"DG_DPR_SOLIDBC", Change::Toggle},      {kRowGripsMode, u"DG_DPR_BRGRIPS", Change::Edit},
+    {kRowLinetypeView, u"DG_DPR_LTVIEW", Change::Edit},         {kRowTerrainExtents, u"DG_DPR_TINEXT", Change::Toggle},
+    {kRowExtentsWithHiddenLayers, u"DG_DPR_EXTOFFLAY", Change::Toggle},    {kRowCommandEntity, u"DG_DPR_CMDENT1", Change::Toggle},
+    {kRowRasterNotFast, u"DG_DPR_RASFILL", Change::Toggle},      {kRowRasterColours, u"DG_DPR_RASCOLOR", Change::Toggle},
+    {kRowRasterSkipsNonPrinting, u"DG_DPR_RASNOPRINT", Change::Toggle},   {kRowBlockBasePoint, u"DG_DPR_BLOCKBPT", Change::Toggle},
+    {kRowEntityExtents, u"DG_DPR_ENTEXT", Change::Toggle},       {kRowLinearPrecision, u"DG_DPR_LUPREC", Change::Edit},
 };
 
 constexpr struct {
@@ -129,13 +188,13 @@ int CountRecords(const DrDbSymbolTable* table) {
 int32_t* ColourOf(int32_t id) {
     DrDrawingSettings& s = Settings();
     switch (id) {
-        case 2001: return &s.modelBackgroundColor;
-        case 2002: return &s.modelForegroundColor;
-        case 2003: return &s.modelCursorColor;
-        case 2004: return &s.paperBackgroundColor;
-        case 2005: return &s.paperSheetColor;
-        case 2007: return &s.paperForegroundColor;
-        case 2008: return &s.paperCursorColor;
+        case kRowModelBackground: return &s.modelBackgroundColor;
+        case kRowModelForeground: return &s.modelForegroundColor;
+        case kRowModelCursor: return &s.modelCursorColor;
+        case kRowPaperBackground: return &s.paperBackgroundColor;
+        case kRowPaperSheet: return &s.paperSheetColor;
+        case kRowPaperForeground: return &s.paperForegroundColor;
+        case kRowPaperCursor: return &s.paperCursorColor;
         default: return nullptr;
     }
 }
@@ -144,14 +203,14 @@ int32_t RowColour(int32_t id) {
     if (const int32_t* c = ColourOf(id)) return *c;
     const DrRectSnap* snap = RectSnap();
     if (!snap) return 0;
-    return id == 6009 ? snap->GetModelColor() : snap->GetPaperColor();
+    return id == kRowSnapRectModelColour ? snap->GetModelColor() : snap->GetPaperColor();
 }
 
 void SetRowColour(int32_t id, int32_t colour) {
     if (int32_t* c = ColourOf(id)) {
         *c = colour;
     } else if (DrRectSnap* snap = RectSnap()) {
-        if (id == 6009) snap->SetModelColor(colour);
+        if (id == kRowSnapRectModelColour) snap->SetModelColor(colour);
         else snap->SetPaperColor(colour);
     }
 }
@@ -172,32 +231,32 @@ bool Switch(int32_t id, bool flip) {
         return v;
     };
     switch (id) {
-        case 4001: return byte(s.explodeArcs);
-        case 4002: return byte(s.explodeBulgePolylines);
-        case 4003: return byte(s.explodeSimplePolylines);
-        case 4004: return byte(s.explodeTrueTypeText);
-        case 5006: return flag(g_info.limitsOn);
-        case 6001:
+        case kRowExplodeArcs: return byte(s.explodeArcs);
+        case kRowExplodeBulgePolylines: return byte(s.explodeBulgePolylines);
+        case kRowExplodeSimplePolylines: return byte(s.explodeSimplePolylines);
+        case kRowExplodeTrueTypeText: return byte(s.explodeTrueTypeText);
+        case kRowLimitsOn: return flag(g_info.limitsOn);
+        case kRowSnapRectOn:
             if (!snap) return false;
             if (flip) snap->SetSnapOn(!snap->IsSnapOn());
             return snap->IsSnapOn();
-        case 6008:
+        case kRowSnapRectVisible:
             if (!snap) return false;
             if (flip) snap->SetVisible(!snap->IsVisible());
             return snap->IsVisible();
-        case 7001:
+        case kRowSolidBarcodes:
             if (flip) d.SetSolidBarcodes(!d.GetSolidBarcodes());
             return d.GetSolidBarcodes();
-        case 7008: return w && flag(w->Aids().tinShown);
-        case 7009:
+        case kRowTerrainExtents: return w && flag(w->Aids().tinShown);
+        case kRowExtentsWithHiddenLayers:
             if (flip) d.SetExtentsWithHiddenLayers(!d.GetExtentsWithHiddenLayers());
             return d.GetExtentsWithHiddenLayers();
-        case 7010: return w && !flag(w->PaintOptions().switch359);  // shown Yes while the window flag is off
-        case 7012: return flag(view.rasterNotFast);
-        case 7013: return flag(view.rasterKeepsColors);
-        case 7014: return flag(view.rasterSkipsNonPrinting);
-        case 7015: return w && flag(w->PaintOptions().showBasePoint);
-        case 7016: return flag(view.extentsOutlines);
+        case kRowCommandEntity: return w && !flag(w->PaintOptions().switch359);  // shown Yes while the window flag is off
+        case kRowRasterNotFast: return flag(view.rasterNotFast);
+        case kRowRasterColours: return flag(view.rasterKeepsColors);
+        case kRowRasterSkipsNonPrinting: return flag(view.rasterSkipsNonPrinting);
+        case kRowBlockBasePoint: return w && flag(w->PaintOptions().showBasePoint);
+        case kRowEntityExtents: return flag(view.extentsOutlines);
         default: return false;
     }
 }
@@ -206,17 +265,17 @@ double RowNumber(int32_t id) {
     const DrDrawing& d = *g_info.drawing;
     const DrRectSnap* snap = RectSnap();
     switch (id) {
-        case 5001: return d.GetMinPixelSize();
-        case 5002:
-        case 5003:
-        case 5004:
-        case 5005: return g_info.limits[id - 5002];
-        case 6002: return snap ? snap->GetLeft() : 0.0;
-        case 6003: return snap ? snap->GetBottom() : 0.0;
-        case 6004: return snap ? snap->GetRight() : 0.0;
-        case 6005: return snap ? snap->GetTop() : 0.0;
-        case 6006: return snap ? snap->GetWidth() : 0.0;
-        case 6007: return snap ? snap->GetHeight() : 0.0;
+        case kRowMinPixelSize: return d.GetMinPixelSize();
+        case kRowLimitsXMin:
+        case kRowLimitsYMin:
+        case kRowLimitsXMax:
+        case kRowLimitsYMax: return g_info.limits[id - kRowLimitsXMin];
+        case kRowSnapRectLeft: return snap ? snap->GetLeft() : 0.0;
+        case kRowSnapRectBottom: return snap ? snap->GetBottom() : 0.0;
+        case kRowSnapRectRight: return snap ? snap->GetRight() : 0.0;
+        case kRowSnapRectTop: return snap ? snap->GetTop() : 0.0;
+        case kRowSnapRectWidth: return snap ? snap->GetWidth() : 0.0;
+        case kRowSnapRectHeight: return snap ? snap->GetHeight() : 0.0;
         default: return 0.0;
     }
 }
@@ -236,24 +295,24 @@ void FormatValue(int32_t id, char16_t* out, size_t cap) {
         return;
     }
     switch (id) {
-        case 1001: FormatText(out, cap, u"%s", d.GetDescription()); return;
-        case 1002: FormatText(out, cap, u"%s", GetFileNamePart(d.GetFileName(), true)); return;
-        case 1003: FormatText(out, cap, u"%s", d.GetFileName()); return;
-        case 1004: {
+        case kRowDescription: FormatText(out, cap, u"%s", d.GetDescription()); return;
+        case kRowFileName: FormatText(out, cap, u"%s", GetFileNamePart(d.GetFileName(), true)); return;
+        case kRowPath: FormatText(out, cap, u"%s", d.GetFileName()); return;
+        case kRowUid: {
             char16_t text[kIdTextCapacity] = {};
             FormatIdText(d.GetUid(), text);
             FormatText(out, cap, u"%s", text);
             return;
         }
-        case 1005: {
+        case kRowEntities: {
             int n = 0;
             if (const DrDbBlockTable* blocks = d.GetBlockTable())
                 for (DrDbBlock* b = blocks->FirstBlock(); b; b = DrDbBlockTable::Next(b)) n += b->CountEntities();
             FormatText(out, cap, u"%d", n);
             return;
         }
-        case 1006: FormatText(out, cap, u"%d", CountRecords(d.GetBlockTable())); return;
-        case 1007: {
+        case kRowBlocks: FormatText(out, cap, u"%d", CountRecords(d.GetBlockTable())); return;
+        case kRowLayouts: {
             int n = 0;
             if (const DrDbBlockTable* blocks = d.GetBlockTable())
                 for (DrDbBlock* b = blocks->FirstBlock(); b; b = DrDbBlockTable::Next(b))
@@ -261,20 +320,20 @@ void FormatValue(int32_t id, char16_t* out, size_t cap) {
             FormatText(out, cap, u"%d", n - 1);
             return;
         }
-        case 1008: FormatText(out, cap, u"%d", CountRecords(d.GetTable(kTableLayer))); return;
-        case 1009: FormatText(out, cap, u"%d", CountRecords(d.GetTable(kTableLinetype))); return;
-        case 1010: FormatText(out, cap, u"%d", CountRecords(d.GetTable(kTableTextStyle))); return;
-        case 1011: FormatText(out, cap, u"%d", CountRecords(d.GetTable(kTableDimStyle))); return;
-        case 1012: FormatText(out, cap, u"%d", CountRecords(d.GetTable(kTablePntStyle))); return;
-        case 1013: FormatText(out, cap, u"%d", CountRecords(d.GetTable(kTableImage))); return;
-        case 3001: FormatText(out, cap, u"%d", int(s.textCurveResolution)); return;
-        case 3002: FormatText(out, cap, u"%d", int(s.circleResolution)); return;
-        case 3003: FormatText(out, cap, u"%d", int(s.splineResolution)); return;
-        case 7002: FormatText(out, cap, u"%d", int(d.GetGripsMode())); return;
-        case 7003:
+        case kRowLayers: FormatText(out, cap, u"%d", CountRecords(d.GetTable(kTableLayer))); return;
+        case kRowLinetypes: FormatText(out, cap, u"%d", CountRecords(d.GetTable(kTableLinetype))); return;
+        case kRowTextStyles: FormatText(out, cap, u"%d", CountRecords(d.GetTable(kTableTextStyle))); return;
+        case kRowDimStyles: FormatText(out, cap, u"%d", CountRecords(d.GetTable(kTableDimStyle))); return;
+        case kRowPointStyles: FormatText(out, cap, u"%d", CountRecords(d.GetTable(kTablePntStyle))); return;
+        case kRowImages: FormatText(out, cap, u"%d", CountRecords(d.GetTable(kTableImage))); return;
+        case kRowTextResolution: FormatText(out, cap, u"%d", int(s.textCurveResolution)); return;
+        case kRowCircleResolution: FormatText(out, cap, u"%d", int(s.circleResolution)); return;
+        case kRowSplineResolution: FormatText(out, cap, u"%d", int(s.splineResolution)); return;
+        case kRowGripsMode: FormatText(out, cap, u"%d", int(d.GetGripsMode())); return;
+        case kRowLinetypeView:
             if (g_info.window) g_info.window->FormatLtView(out, cap);
             return;
-        case 7017: FormatText(out, cap, u"%d", int(s.linearPrecision)); return;
+        case kRowLinearPrecision: FormatText(out, cap, u"%d", int(s.linearPrecision)); return;
         default: dlg::FormatPropertyNumber(RowNumber(id), out, cap); return;
     }
 }
@@ -289,47 +348,47 @@ void StoreValue(int32_t id, const char16_t* text) {
     const double number = PropParseNumber(text);
     const int32_t integer = ParseLeadingInt(text);
     switch (id) {
-        case 1001: d.SetDescription(text); break;
-        case 3001:
+        case kRowDescription: d.SetDescription(text); break;
+        case kRowTextResolution:
             if (integer >= 1 && integer <= 10) s.textCurveResolution = integer;
             break;
-        case 3002:
+        case kRowCircleResolution:
             if (IsCircleResolution(integer)) s.circleResolution = integer;
             break;
-        case 3003:
+        case kRowSplineResolution:
             if (integer >= 3 && integer <= 50) s.splineResolution = integer;
             break;
-        case 5001: d.SetMinPixelSize(number); break;
-        case 5002:
-        case 5003:
-        case 5004:
-        case 5005: g_info.limits[id - 5002] = number; break;
-        case 6002:
+        case kRowMinPixelSize: d.SetMinPixelSize(number); break;
+        case kRowLimitsXMin:
+        case kRowLimitsYMin:
+        case kRowLimitsXMax:
+        case kRowLimitsYMax: g_info.limits[id - kRowLimitsXMin] = number; break;
+        case kRowSnapRectLeft:
             if (snap) snap->SetLeft(number);
             break;
-        case 6003:
+        case kRowSnapRectBottom:
             if (snap) snap->SetBottom(number);
             break;
-        case 6004:
+        case kRowSnapRectRight:
             if (snap) snap->SetRight(number);
             break;
-        case 6005:
+        case kRowSnapRectTop:
             if (snap) snap->SetTop(number);
             break;
-        case 6006:
+        case kRowSnapRectWidth:
             if (snap) snap->SetWidth(number);
             break;
-        case 6007:
+        case kRowSnapRectHeight:
             if (snap) snap->SetHeight(number);
             break;
-        case 7002: d.SetGripsMode(integer); break;
-        case 7003:
+        case kRowGripsMode: d.SetGripsMode(integer); break;
+        case kRowLinetypeView:
             if (g_info.window && g_info.window->ParseLtView(text)) {
                 EngineSettings().linetypeViewMin = g_info.window->PaintOptions().ltViewMin;
                 EngineSettings().linetypeViewMax = g_info.window->PaintOptions().ltViewMax;
             }
             break;
-        case 7017:
+        case kRowLinearPrecision:
             if (integer >= 0 && integer <= 8) s.linearPrecision = integer;
             break;
         default: break;
