@@ -218,50 +218,50 @@ Value SlotValue(DrDbEntity& e, int32_t id, bool isInt, Given given) {
     return Dbl(value.doubleValue);
 }
 
-Value OtherValue(DrDbEntity& e, int32_t id) {
-    switch (e.GetType()) {
-    case kEntBlockRef:
-        if (id == 5532 || id == 5533 || id == 5535 || id == 5536) return SlotValue(e, id, false, Given::Decimal);
-        return {};
-    case kEntText:
-        if (id == 5401 || id == 5405 || id == 5421 || id == 5422) return SlotValue(e, id, true, Given::Number);
-        if (id == 5406 || id == 5407 || id == 5408 || id == 5417 || id == 5418)
-            return SlotValue(e, id, false, Given::Decimal);
-        return {};
-    case kEntImageRef:
-        if (id == 4002) return SlotValue(e, id, true, Given::Number);
-        return {};
-    default: return {};
-    }
+// The value of a class's own property, by the class's routine once the
+// entity is of that class.
+template <class T, Value (*of)(const T&, int32_t)>
+Value Typed(DrDbEntity& e, int32_t id) {
+    const T* t = dynamic_cast<const T*>(&e);
+    return t ? of(*t, id) : Value{};
 }
+
+struct KindValues {
+    int16_t type;
+    Value (*value)(DrDbEntity& e, int32_t id);
+};
+
+// The kinds whose own properties can be compared, one row each.
+constexpr KindValues kKindValues[] = {
+    {kEntLine, Typed<DrDbLine, LineValue>},
+    {kEntPolyline, Typed<DrDbPolyline, PolylineValue>},
+    {kEntCircle, Typed<DrDbCircle, CircleValue>},
+    {kEntArc, Typed<DrDbArc, ArcValue>},
+    {kEntXLine, Typed<DrDbXline, XlineValue>},
+    {kEntEllipse, Typed<DrDbEllipse, EllipseValue>},
+    {kEntRectangle, Typed<DrDbRect, RectValue>},
+    {kEntBlockRef,
+     [](DrDbEntity& e, int32_t id) {
+         if (id == 5532 || id == 5533 || id == 5535 || id == 5536) return SlotValue(e, id, false, Given::Decimal);
+         return Value{};
+     }},
+    {kEntText,
+     [](DrDbEntity& e, int32_t id) {
+         if (id == 5401 || id == 5405 || id == 5421 || id == 5422) return SlotValue(e, id, true, Given::Number);
+         if (id == 5406 || id == 5407 || id == 5408 || id == 5417 || id == 5418)
+             return SlotValue(e, id, false, Given::Decimal);
+         return Value{};
+     }},
+    {kEntImageRef,
+     [](DrDbEntity& e, int32_t id) { return id == 4002 ? SlotValue(e, id, true, Given::Number) : Value{}; }},
+};
 
 Value EntityValue(DrDbEntity& e, int32_t id) {
     Value v = CommonValue(e, id);
     if (v.known) return v;
-    switch (e.GetType()) {
-    case kEntLine:
-        if (auto* l = dynamic_cast<DrDbLine*>(&e)) return LineValue(*l, id);
-        return {};
-    case kEntPolyline:
-        if (auto* p = dynamic_cast<DrDbPolyline*>(&e)) return PolylineValue(*p, id);
-        return {};
-    case kEntCircle:
-        if (auto* c = dynamic_cast<DrDbCircle*>(&e)) return CircleValue(*c, id);
-        return {};
-    case kEntArc:
-        if (auto* a = dynamic_cast<DrDbArc*>(&e)) return ArcValue(*a, id);
-        return {};
-    case kEntXLine:
-        if (auto* x = dynamic_cast<DrDbXline*>(&e)) return XlineValue(*x, id);
-        return {};
-    case kEntEllipse:
-        if (auto* el = dynamic_cast<DrDbEllipse*>(&e)) return EllipseValue(*el, id);
-        return {};
-    case kEntRectangle:
-        if (auto* r = dynamic_cast<DrDbRect*>(&e)) return RectValue(*r, id);
-        return {};
-    default: return OtherValue(e, id);
-    }
+    for (const KindValues& row : kKindValues)
+        if (row.type == e.GetType()) return row.value(e, id);
+    return {};
 }
 
 bool Matches(DrDbEntity& e, int32_t id, int op, const char16_t* text, double number,
