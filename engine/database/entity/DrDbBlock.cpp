@@ -1,3 +1,4 @@
+#include "database/drawing/DrDrawingFileFormat.h"
 #include "database/entity/DrDbBlock.h"
 
 #include <algorithm>
@@ -404,7 +405,7 @@ bool DrDbBlock::ReadFromStream(CWvStream& s) {
     s.ReadDouble();
     const uint8_t units = s.ReadByte();
     m_insUnits = (m_kind == kBlockOrdinary && units <= kMaxInsUnits) ? units : 0;
-    if (v > 99) {
+    if (v >= kMinNewVersion) {
         const double a = s.ReadDouble(), b = s.ReadDouble(), c = s.ReadDouble(), d = s.ReadDouble();
         m_viewRect.SetFromCorners(a, b, c, d);
         m_saved = v >= 127 ? s.ReadByte() : 0;
@@ -422,7 +423,7 @@ bool DrDbBlock::ReadFromStream(CWvStream& s) {
     m_layout.reset();
     if (m_kind == kBlockLayout) {
         m_layout = std::make_unique<DrLayoutInfo>();
-        if (v > 99) m_layout->Read(s);
+        if (v >= kMinNewVersion) m_layout->Read(s);
         m_extents = GetPaperRect();
         if (m_viewRect.IsZero()) m_viewRect = m_extents;
     } else if (m_kind == kBlockModel) {

@@ -534,7 +534,7 @@ bool DrDbEntity::ReadBase(CWvStream& stream) {
         m_fillAlpha = 255;
         m_flags &= ~kEntFlagFilled;
     }
-    if (v >= 63 && v <= 99) stream.ReadByte();
+    if (v >= 63 && v < kMinNewVersion) stream.ReadByte();
     m_key = stream.ReadInt32();
 
     const bool hasXData = HasFlag(kEntFlagXData);

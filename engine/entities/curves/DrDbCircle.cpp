@@ -177,7 +177,7 @@ bool DrDbCircle::ReadFromStream(CWvStream& s) {
     if (r > 0.0) radius = r;
     m_startAngle = 0.0;
     m_clockwise = false;
-    if (v >= 100) {
+    if (v >= kMinNewVersion) {
         m_startAngle = s.ReadDouble();
         m_clockwise = s.ReadByte() != 0;
     }

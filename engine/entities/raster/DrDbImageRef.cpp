@@ -9,6 +9,7 @@
 #include "base/ObjectId.h"
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 #include "database/entity/CDispBuffer.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbImageTable.h"
@@ -794,7 +795,7 @@ bool DrDbImageRef::ReadFromStream(CWvStream& s) {
     if (!std::isfinite(m_angle)) m_angle = 0.0;
     m_border = s.ReadByte() ? 1 : 0;
     m_reserved = s.ReadByte();
-    if (v >= 100) {
+    if (v >= kMinNewVersion) {
         m_squarePixel = s.ReadByte() ? 1 : 0;
         m_grey = s.ReadByte() ? 1 : 0;
         const uint8_t filter = s.ReadByte();
@@ -829,7 +830,7 @@ bool DrDbImageRef::ReadFromStream(CWvStream& s) {
         m_placedScale = 1.0;
         m_alignment = 0;
     }
-    if (m_angle != 0.0 || v >= 100) MarkRegen();
+    if (m_angle != 0.0 || v >= kMinNewVersion) MarkRegen();
     return !s.HasError();
 }
 

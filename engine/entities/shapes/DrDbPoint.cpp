@@ -344,10 +344,10 @@ bool DrDbPoint::ReadFromStream(CWvStream& s) {
             m_size = s.ReadDouble();
             m_mode = s.ReadInt16();
         }
-    } else if (v >= 41) {
+    } else if (!HasLegacyLeadingDoubles(v)) {
         m_pos.x = s.ReadDouble();
         m_pos.y = s.ReadDouble();
-        if (v < kVersionEntElevation) SetElevation(s.ReadDouble());
+        if (HasClassElevation(v)) SetElevation(s.ReadDouble());
         if (GetFlags() & 0x01000000u) {
             s.ReadDouble();
             s.ReadInt16();

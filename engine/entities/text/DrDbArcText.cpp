@@ -565,7 +565,7 @@ bool DrDbArcText::ReadFromStream(CWvStream& s) {
     if (!s.ReadString(buffer, kMaxContents + 1)) s.SetError();
     if (s.HasError()) return false;
     m_text = TextPrintable(buffer, kMaxContents);
-    if (v <= 53) SetElevation(z);
+    if (HasClassElevation(v)) SetElevation(z);
     MarkRegen();
     return true;
 }
