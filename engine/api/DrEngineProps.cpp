@@ -21,6 +21,22 @@
 
 namespace {
 
+// The insertion defaults' ids: the block reference's own, then the choices
+// made on screen and the last reference made.
+enum InsertDefaultId : int {
+    kInsertBlock = 5531,
+    kInsertX = 5532,
+    kInsertY = 5533,
+    kInsertScale = 5534,
+    kInsertScaleX = 5535,
+    kInsertScaleY = 5536,
+    kInsertAngle = 5538,
+    kInsertPointOnScreen = 5545,
+    kInsertScaleOnScreen = 5546,
+    kInsertRotationOnScreen = 5547,
+    kInsertLastReference = 5548,
+};
+
 constexpr int32_t kStatusBarHeight = 27;
 
 bool IsViewOption(int id) {
@@ -108,24 +124,24 @@ bool PutAnyDouble(int kind, double& field) { return PutDouble(kind, field); }
 int PutInsertDefault(int id, int kind) {
     DrInsertDefaults& d = InsertDefaults();
     switch (id) {
-    case 5531:
+    case kInsertBlock:
         if (kind != kPropHandle || !ApiTableRecord(PropSlots().handleValue, kTableBlock)) return 0;
         d.block = static_cast<DrDbBlock*>(PropSlots().handleValue);
         return 1;
-    case 5532: return PutAnyDouble(kind, d.point.x);
-    case 5533: return PutAnyDouble(kind, d.point.y);
-    case 5534: {
+    case kInsertX: return PutAnyDouble(kind, d.point.x);
+    case kInsertY: return PutAnyDouble(kind, d.point.y);
+    case kInsertScale: {
         double v;
         if (!PutDouble(kind, v) || !(v > 0.0)) return 0;
         d.xScale = d.yScale = v;
         return 1;
     }
-    case 5535: return PutPositive(kind, d.xScale);
-    case 5536: return PutPositive(kind, d.yScale);
-    case 5538: return PutAnyDouble(kind, d.angle);
-    case 5545: return PutBool(kind, d.switches.pointOnScreen);
-    case 5546: return PutBool(kind, d.switches.scaleOnScreen);
-    case 5547: return PutBool(kind, d.switches.rotationOnScreen);
+    case kInsertScaleX: return PutPositive(kind, d.xScale);
+    case kInsertScaleY: return PutPositive(kind, d.yScale);
+    case kInsertAngle: return PutAnyDouble(kind, d.angle);
+    case kInsertPointOnScreen: return PutBool(kind, d.switches.pointOnScreen);
+    case kInsertScaleOnScreen: return PutBool(kind, d.switches.scaleOnScreen);
+    case kInsertRotationOnScreen: return PutBool(kind, d.switches.rotationOnScreen);
     default: return 0;
     }
 }
@@ -133,17 +149,17 @@ int PutInsertDefault(int id, int kind) {
 bool GetInsertDefault(int id) {
     const DrInsertDefaults& d = InsertDefaults();
     switch (id) {
-    case 5531: PropSlots().handleValue = d.block; return true;
-    case 5532: return GetDouble(d.point.x);
-    case 5533: return GetDouble(d.point.y);
-    case 5534:
-    case 5535: return GetDouble(d.xScale);
-    case 5536: return GetDouble(d.yScale);
-    case 5538: return GetDouble(d.angle);
-    case 5545: return GetBool(d.switches.pointOnScreen);
-    case 5546: return GetBool(d.switches.scaleOnScreen);
-    case 5547: return GetBool(d.switches.rotationOnScreen);
-    case 5548: PropSlots().handleValue = d.lastReference; return true;
+    case kInsertBlock: PropSlots().handleValue = d.block; return true;
+    case kInsertX: return GetDouble(d.point.x);
+    case kInsertY: return GetDouble(d.point.y);
+    case kInsertScale:
+    case kInsertScaleX: return GetDouble(d.xScale);
+    case kInsertScaleY: return GetDouble(d.yScale);
+    case kInsertAngle: return GetDouble(d.angle);
+    case kInsertPointOnScreen: return GetBool(d.switches.pointOnScreen);
+    case kInsertScaleOnScreen: return GetBool(d.switches.scaleOnScreen);
+    case kInsertRotationOnScreen: return GetBool(d.switches.rotationOnScreen);
+    case kInsertLastReference: PropSlots().handleValue = d.lastReference; return true;
     default: return false;
     }
 }
