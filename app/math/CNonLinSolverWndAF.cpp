@@ -21,8 +21,6 @@ namespace {
 
 constexpr const char* kFormula = "A*x^2/(m-1)!+B*e^sin(y+1)/n!+C*log{n+m}(z^2)*7";
 const char* const kSystem[6] = {"x", "y", "z", "x^2+y^2+z^2-1", "x^2+y^2-z", "-x+2*y^2+z^2"};
-constexpr int kColumnGap = 6;  // least room between a variable and its equation
-constexpr os::COLORREF kSelectedRowColour = os::RGB(254, 245, 231);
 constexpr os::DWORD kButton = os::WS_TABSTOP | os::BS_DEFPUSHBUTTON;
 constexpr os::DWORD kEdit = os::WS_BORDER | os::ES_AUTOHSCROLL;
 
@@ -191,34 +189,11 @@ std::vector<std::string> CNonLinSolverWndAF::RowTexts(int row) const {
 }
 
 void CNonLinSolverWndAF::DrawRow(const os::DRAWITEMSTRUCT& item) {
-    if (!(item.itemAction & (os::ODA_DRAWENTIRE | os::ODA_SELECT)) || !item.hDC) return;
-    os::HDC dc = item.hDC;
-    const bool selected = (item.itemState & os::ODS_SELECTED) != 0;
-    os::HBRUSH brush = os::CreateSolidBrush(selected ? kSelectedRowColour : os::GetSysColor(os::COLOR_WINDOW));
-    dc->FillRect(&item.rcItem, brush);
-    const int row = static_cast<int>(item.itemID);
-    if (row == 0) {
-        if (imageList) os::ImageList_Draw(imageList, 0, dc, item.rcItem.left + 2, item.rcItem.top + 1, os::ILD_NORMAL);
-    } else {
-        const ToolRowText style(dc);
-        const std::vector<std::string> texts = RowTexts(row);
-        int secondColumn = item.rcItem.left + 162;
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            const std::u16string text = Utf8ToWide(texts[i]);
-            const int count = static_cast<int>(text.size());
-            const int y = item.rcItem.top + 1 + 22 * static_cast<int>(i / 2);
-            if (i % 2 == 0) {
-                dc->TextOut(item.rcItem.left + 2, y, text.c_str(), count);
-                // A long answer moves its equation right of it instead of over it.
-                os::Size extent{};
-                dc->GetTextExtentPoint32(text.c_str(), count, &extent);
-                secondColumn = std::max(item.rcItem.left + 162, item.rcItem.left + 2 + extent.cx + kColumnGap);
-            } else {
-                dc->TextOut(secondColumn, y, text.c_str(), count);
-            }
-        }
-    }
-    os::DeleteObject(brush);
+    // A long answer moves its equation right of it instead of over it.
+    std::vector<std::u16string> texts;
+    if (item.itemID != 0)
+        for (const std::string& text : RowTexts(static_cast<int>(item.itemID))) texts.push_back(Utf8ToWide(text));
+    DrawSolverRow(item, imageList, 2, &texts, false);
 }
 
 os::LRESULT CNonLinSolverWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {

@@ -19,11 +19,9 @@ namespace {
 
 constexpr const char16_t* kClassName = u"PolynomSolverWndAF";
 constexpr const char16_t* kTitle = u"POLYNOMIAL SOLVER";
-constexpr os::COLORREF kSelectedRowColour = os::RGB(254, 245, 231);
 constexpr double kSamplePolynomial[] = {5, -2, 11, -500, 32, -2, 11, -500, 32};
 constexpr int kSampleDegree = 8;
 constexpr int kPictures = 8;
-constexpr int kRootGap = 6;  // least room between two roots of a line
 
 constexpr os::DWORD kButtonStyle = os::WS_TABSTOP | os::BS_DEFPUSHBUTTON;
 
@@ -154,37 +152,14 @@ bool CPolynomSolverWndAF::Update(int tool) {
 }
 
 void CPolynomSolverWndAF::DrawRow(const os::DRAWITEMSTRUCT& item) {
-    if (!(item.itemAction & (os::ODA_DRAWENTIRE | os::ODA_SELECT)) || !item.hDC) return;
-    os::HDC dc = item.hDC;
-    const bool selected = (item.itemState & os::ODS_SELECTED) != 0;
-    os::HBRUSH brush = os::CreateSolidBrush(selected ? kSelectedRowColour : os::GetSysColor(os::COLOR_WINDOW));
-    dc->FillRect(&item.rcItem, brush);
     const int row = static_cast<int>(item.itemID);
-    if (row == 0) {
-        if (imageList)
-            os::ImageList_Draw(imageList, 0, dc, item.rcItem.left + 260, item.rcItem.top + 1, os::ILD_NORMAL);
-    } else if (row < rowCount) {
-        const ToolRowText style(dc);
-        const int shown = std::min<int>(rootCount, static_cast<int>(rootsReal.size()));
-        std::u16string texts[4];
-        int secondColumn = item.rcItem.left + 162;
-        for (int slot = 0; slot < 4; ++slot) {
-            const int j = 4 * (row - 1) + slot;
-            if (j >= shown) break;
-            texts[slot] = DisplayRootText(j, rootsReal[j], rootsImag[j]);
-            // A font wider than the one the columns were laid out for moves the
-            // second column right of the first instead of over it.
-            if (slot % 2 == 0) {
-                os::Size extent{};
-                dc->GetTextExtentPoint32(texts[slot].c_str(), static_cast<int>(texts[slot].size()), &extent);
-                secondColumn = std::max(secondColumn, item.rcItem.left + 2 + extent.cx + kRootGap);
-            }
-        }
-        for (int slot = 0; slot < 4 && !texts[slot].empty(); ++slot)
-            dc->TextOut(slot % 2 ? secondColumn : item.rcItem.left + 2, item.rcItem.top + (slot < 2 ? 1 : 23),
-                        texts[slot].c_str(), static_cast<int>(texts[slot].size()));
-    }
-    os::DeleteObject(brush);
+    std::vector<std::u16string> texts;
+    // Four roots a row; a font wider than the one the columns were laid out
+    // for moves the second column right of the widest first.
+    const int shown = std::min<int>(rootCount, static_cast<int>(rootsReal.size()));
+    for (int j = 4 * (row - 1); row > 0 && j < shown && j < 4 * row; ++j)
+        texts.push_back(DisplayRootText(j, rootsReal[j], rootsImag[j]));
+    DrawSolverRow(item, imageList, 260, row < rowCount ? &texts : nullptr, true);
 }
 
 os::LRESULT CPolynomSolverWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {

@@ -1,6 +1,10 @@
 #include "math/ToolMessages.h"
 
+#include <algorithm>
+
 #include "core/os.h"
+#include "gdi/dc.h"
+#include "gdi/gdi.h"
 #include "tools/TestDialog.h"
 #include "tools/ToolWndFrame.h"
 #include "ui/controls.h"
@@ -30,4 +34,47 @@ bool MeasureToolList(os::LPARAM lParam, int listId, int height) {
     if (!item || static_cast<int>(item->CtlID) != listId) return false;
     item->itemHeight = height;
     return true;
+}
+
+namespace {
+
+constexpr os::COLORREF kSelectedRowColour = os::RGB(254, 245, 231);
+constexpr int kSecondColumn = 162;
+constexpr int kColumnGap = 6;  // least room between the two texts of a line
+
+}  // namespace
+
+void DrawSolverRow(const os::DRAWITEMSTRUCT& item, os::HIMAGELIST pictures, int pictureLeft,
+                   const std::vector<std::u16string>* texts, bool oneColumn) {
+    if (!(item.itemAction & (os::ODA_DRAWENTIRE | os::ODA_SELECT)) || !item.hDC) return;
+    os::HDC dc = item.hDC;
+    const bool selected = (item.itemState & os::ODS_SELECTED) != 0;
+    os::HBRUSH brush = os::CreateSolidBrush(selected ? kSelectedRowColour : os::GetSysColor(os::COLOR_WINDOW));
+    dc->FillRect(&item.rcItem, brush);
+    const int left = item.rcItem.left;
+    const auto rightOf = [dc, left](const std::u16string& text) {
+        os::Size extent{};
+        dc->GetTextExtentPoint32(text.c_str(), static_cast<int>(text.size()), &extent);
+        return left + 2 + extent.cx + kColumnGap;
+    };
+    if (item.itemID == 0) {
+        if (pictures) os::ImageList_Draw(pictures, 0, dc, left + pictureLeft, item.rcItem.top + 1, os::ILD_NORMAL);
+    } else if (texts) {
+        const ToolRowText style(dc);
+        int secondColumn = left + kSecondColumn;
+        if (oneColumn)
+            for (std::size_t i = 0; i < texts->size(); i += 2)
+                secondColumn = std::max(secondColumn, rightOf((*texts)[i]));
+        for (std::size_t i = 0; i < texts->size(); ++i) {
+            const std::u16string& text = (*texts)[i];
+            const int y = item.rcItem.top + 1 + 22 * static_cast<int>(i / 2);
+            if (i % 2 == 0) {
+                dc->TextOut(left + 2, y, text.c_str(), static_cast<int>(text.size()));
+                if (!oneColumn) secondColumn = std::max(left + kSecondColumn, rightOf(text));
+            } else {
+                dc->TextOut(secondColumn, y, text.c_str(), static_cast<int>(text.size()));
+            }
+        }
+    }
+    os::DeleteObject(brush);
 }
