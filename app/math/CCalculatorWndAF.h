@@ -18,7 +18,7 @@ inline constexpr int kCalcCalculateButtonId = 104;
 // Where control `id` lies in a window of width x height.
 os::Rect CalculatorControlRect(int id, int width, int height, bool resized);
 
-class CCalculatorWndAF : public ToolWindow {
+class CCalculatorWndAF : public ToolWindowOf<CCalculatorWndAF> {
 public:
     CCalculatorWndAF() = default;
     ~CCalculatorWndAF();
@@ -26,12 +26,7 @@ public:
     CCalculatorWndAF& operator=(const CCalculatorWndAF&) = delete;
 
     // The tools pane's interface.
-    ToolWndFrame& Frame() override { return frame; }
     Callback& Reporter() override { return toolCallback; }
-    void MakeWindow(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) override {
-        Create(instance, parent, top, width, height);
-    }
-    void Layout(int top, int width, int height) override { Resize(top, width, height); }
 
     os::HWND Create(os::HINSTANCE instance, os::HWND parent, int top, int width, int height);
     void SetTitle();
@@ -45,7 +40,6 @@ public:
     os::HWND Control(int id) const;
 
 private:
-    ToolWndFrame frame;
     os::HWND controls[9] = {};
     std::function<int(int tool, int kind)> toolCallback;
     os::HFONT labelFont_ = nullptr;

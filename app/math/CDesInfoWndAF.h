@@ -12,7 +12,7 @@
 
 inline constexpr int kDesInfoToolIndex = 12;
 
-class CDesInfoWndAF : public ToolWindow {
+class CDesInfoWndAF : public ToolWindowOf<CDesInfoWndAF> {
 public:
     CDesInfoWndAF() = default;
     ~CDesInfoWndAF() { Destroy(); }
@@ -20,12 +20,7 @@ public:
     CDesInfoWndAF& operator=(const CDesInfoWndAF&) = delete;
 
     // The tools pane's interface.
-    ToolWndFrame& Frame() override { return frame; }
     Callback& Reporter() override { return toolCallback; }
-    void MakeWindow(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) override {
-        Create(instance, parent, top, width, height);
-    }
-    void Layout(int top, int width, int height) override { Resize(top, width, height); }
 
     os::HWND Create(os::HINSTANCE instance, os::HWND parent, int top, int width, int height);
     void SetTitle();
@@ -45,7 +40,6 @@ public:
     void SetCurveStorage(CurveData* curves) { curveStorage = curves; }
 
 private:
-    ToolWndFrame frame;
     os::HBITMAP picture = nullptr;
     int pictureWidth = 400;
     int pictureHeight = 280;

@@ -36,7 +36,7 @@ inline constexpr int kEqnControlCount = 20;
 // Where control i of the creation order lies in a window of width x height.
 os::Rect EqnControlRect(int index, int width, int height, bool resized);
 
-class CEqnToolWnd : public ToolWindow {
+class CEqnToolWnd : public ToolWindowOf<CEqnToolWnd> {
 public:
     CEqnToolWnd() = default;
     virtual ~CEqnToolWnd();
@@ -44,12 +44,7 @@ public:
     CEqnToolWnd& operator=(const CEqnToolWnd&) = delete;
 
     // The tools pane's interface.
-    ToolWndFrame& Frame() override { return frame; }
     Callback& Reporter() override { return toolCallback; }
-    void MakeWindow(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) override {
-        Create(instance, parent, top, width, height);
-    }
-    void Layout(int top, int width, int height) override { Resize(top, width, height); }
     void Chosen(int tool) override { Update(tool); }
 
     // Registers the window class when needed and creates the window at (0,
@@ -73,7 +68,6 @@ public:
     void SetCurveStorage(CurveData* curves) { curveStorage = curves; }
 
 protected:
-    ToolWndFrame frame;
     os::HWND controls[kEqnControlCount] = {};
     CurveData* curveStorage = nullptr;
     std::function<int(int tool, int kind)> toolCallback;

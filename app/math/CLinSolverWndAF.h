@@ -21,7 +21,7 @@ struct DRAWITEMSTRUCT;
 
 inline constexpr int kLinSolverToolIndex = 7;
 
-class CLinSolverWndAF : public ToolWindow {
+class CLinSolverWndAF : public ToolWindowOf<CLinSolverWndAF> {
 public:
     CLinSolverWndAF();
     ~CLinSolverWndAF();
@@ -29,12 +29,7 @@ public:
     CLinSolverWndAF& operator=(const CLinSolverWndAF&) = delete;
 
     // The tools pane's interface.
-    ToolWndFrame& Frame() override { return frame; }
     Callback& Reporter() override { return toolCallback; }
-    void MakeWindow(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) override {
-        Create(instance, parent, top, width, height);
-    }
-    void Layout(int top, int width, int height) override { Resize(top, width, height); }
 
     // Registers "LinSolverWndAF" when needed and creates the window at
     // (0, top) in `parent` with its controls and lists, unless it exists; the
@@ -72,7 +67,6 @@ public:
     os::HWND ErrorList() const { return errorList; }
 
 private:
-    ToolWndFrame frame;
     os::HWND equationLabel = nullptr;
     os::HWND equationEdit = nullptr;
     os::HWND infoButton = nullptr;

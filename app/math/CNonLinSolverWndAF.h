@@ -29,7 +29,7 @@ inline constexpr int kBannerHeight = 44;
 // Where control `id` lies: the polynomial solver's layout but for Solve.
 os::Rect NonLinSolverControlRect(int id, int width, int height, bool resized);
 
-class CNonLinSolverWndAF : public ToolWindow {
+class CNonLinSolverWndAF : public ToolWindowOf<CNonLinSolverWndAF> {
 public:
     CNonLinSolverWndAF() = default;
     ~CNonLinSolverWndAF();
@@ -37,12 +37,7 @@ public:
     CNonLinSolverWndAF& operator=(const CNonLinSolverWndAF&) = delete;
 
     // The tools pane's interface.
-    ToolWndFrame& Frame() override { return frame; }
     Callback& Reporter() override { return toolCallback; }
-    void MakeWindow(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) override {
-        Create(instance, parent, top, width, height);
-    }
-    void Layout(int top, int width, int height) override { Resize(top, width, height); }
     void Chosen(int tool) override { Update(tool); }
 
     os::HWND Create(os::HINSTANCE instance, os::HWND parent, int top, int width, int height);
@@ -80,7 +75,6 @@ public:
     void SetBridge(MathBridge* to) { bridge = to; }
 
 private:
-    ToolWndFrame frame;
     os::HWND controls[9] = {};
     int rowCount = 0;
     std::vector<std::string> rowNames;

@@ -22,7 +22,7 @@ struct DRAWITEMSTRUCT;
 
 inline constexpr int kPolynomSolverToolIndex = 8;
 
-class CPolynomSolverWndAF : public ToolWindow {
+class CPolynomSolverWndAF : public ToolWindowOf<CPolynomSolverWndAF> {
 public:
     CPolynomSolverWndAF() = default;
     ~CPolynomSolverWndAF();
@@ -30,12 +30,7 @@ public:
     CPolynomSolverWndAF& operator=(const CPolynomSolverWndAF&) = delete;
 
     // The tools pane's interface.
-    ToolWndFrame& Frame() override { return frame; }
     Callback& Reporter() override { return toolCallback; }
-    void MakeWindow(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) override {
-        Create(instance, parent, top, width, height);
-    }
-    void Layout(int top, int width, int height) override { Resize(top, width, height); }
     void Chosen(int tool) override { Update(tool); }
 
     // Registers "PolynomSolverWndAF" when needed and creates the window at
@@ -80,7 +75,6 @@ public:
     os::HWND SolveButton() const { return solveButton; }
 
 private:
-    ToolWndFrame frame;
     os::HWND outputBox = nullptr;
     os::HWND displayList = nullptr;
     os::HWND inputBox = nullptr;

@@ -32,3 +32,19 @@ public:
     // Calls the bound callback; an empty one does nothing.
     void Report(int tool, int kind);
 };
+
+// The interface for a tool class that makes its window with
+// Create(instance, parent, top, width, height) and lays it out with
+// Resize(top, width, height); the class keeps its frame here.
+template <class Tool>
+class ToolWindowOf : public ToolWindow {
+public:
+    ToolWndFrame& Frame() override { return frame; }
+    void MakeWindow(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) override {
+        static_cast<Tool&>(*this).Create(instance, parent, top, width, height);
+    }
+    void Layout(int top, int width, int height) override { static_cast<Tool&>(*this).Resize(top, width, height); }
+
+protected:
+    ToolWndFrame frame;
+};

@@ -1,8 +1,9 @@
 // The frame every tool window begins with, its caption painter, and the
 // steps of a tool window's life that every tool repeats: registering its
 // class and creating the window, the static window procedure, resizing and
-// setting the title. Tool classes keep a ToolWndFrame as their first member;
-// the window's GWLP_USERDATA holds the tool object.
+// setting the title. Tool classes keep a ToolWndFrame (those built on
+// ToolWindowOf in their base); the window's GWLP_USERDATA holds the tool
+// object.
 #pragma once
 
 #include <functional>

@@ -70,7 +70,7 @@ enum InflAreaCommand : int {
 // beyond its first.
 os::Rect InflAreaControlRect(int id, int width, int height, int caption, bool laidOut, int barRows = 0);
 
-class CInflnceAreaWndAF : public ToolWindow {
+class CInflnceAreaWndAF : public ToolWindowOf<CInflnceAreaWndAF> {
 public:
     CInflnceAreaWndAF();
     ~CInflnceAreaWndAF();
@@ -78,12 +78,7 @@ public:
     CInflnceAreaWndAF& operator=(const CInflnceAreaWndAF&) = delete;
 
     // The tools pane's interface.
-    ToolWndFrame& Frame() override { return frame; }
     Callback& Reporter() override { return toolSelected; }
-    void MakeWindow(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) override {
-        Create(instance, parent, top, width, height);
-    }
-    void Layout(int top, int width, int height) override { Resize(top, width, height); }
     // Its tab: the picture choice checked, then (tool, 1) reported.
     void Chosen(int tool) override;
 
@@ -140,7 +135,6 @@ public:
     os::HWND ImageRadio() const { return imageRadio; }
 
 private:
-    ToolWndFrame frame;
     DrHandle engineWindow = nullptr;
     double calibrationScale = 0;
     CWvCtrlToolbar toolbar;

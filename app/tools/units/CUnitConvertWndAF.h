@@ -16,7 +16,7 @@ namespace os {
 struct DRAWITEMSTRUCT;
 }
 
-class CUnitConvertWndAF : public ToolWindow {
+class CUnitConvertWndAF : public ToolWindowOf<CUnitConvertWndAF> {
 public:
     CUnitConvertWndAF() = default;
     ~CUnitConvertWndAF();
@@ -24,12 +24,7 @@ public:
     CUnitConvertWndAF& operator=(const CUnitConvertWndAF&) = delete;
 
     // The tools pane's interface.
-    ToolWndFrame& Frame() override { return frame; }
     Callback& Reporter() override { return selectionCallback; }
-    void MakeWindow(os::HINSTANCE instance, os::HWND parent, int top, int width, int height) override {
-        Create(instance, parent, top, width, height);
-    }
-    void Layout(int top, int width, int height) override { Resize(top, width, height); }
 
     // Creates the window (class "UnitConvertWndAF") at (0, y, width, height) in
     // `parent` with its controls, the group combo and both lists filled, unless
@@ -60,7 +55,6 @@ public:
     os::HWND Window() const { return frame.window; }
 
 private:
-    ToolWndFrame frame;
     os::HWND groupLabel = nullptr;
     os::HWND groupCombo = nullptr;
     os::HWND inputBox = nullptr;
