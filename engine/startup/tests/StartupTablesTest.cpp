@@ -15,10 +15,14 @@
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "database/drawing/DrDrawingLinks.h"
+#include "database/entity/DrDbEntity.h"
 #include "database/styles/DrFontLink.h"
+#include "database/tables/DrImageRecordFactory.h"
+#include "database/undo/DrEntityReverser.h"
 #include "entities/hatch/DrHatchHooks.h"
 #include "environment/DrRememberDrawing.h"
 #include "tin/TinWindowOps.h"
+#include "view/DrPaintContext.h"
 #include "view/DrWindowHooks.h"
 #include "core/headless.h"
 #include "core/os.h"
@@ -97,6 +101,15 @@ TEST(StartupTables, EverySeamIsFilled) {
           (void*)terrain.cancelled, (void*)api.valueBox, (void*)api.openDrawing, (void*)api.saveDrawing,
           (void*)api.recentFile, (void*)api.commandLine, (void*)grid.isWindow, (void*)grid.showGrid})
         EXPECT_NE(slot, nullptr);
+    const struct {
+        const char* name;
+        const void* slot;
+    } lowerLayers[] = {
+        {"intersector", (void*)GetEntityIntersector()},    {"xref cache", (void*)GetXrefCache()},
+        {"terrain section", (void*)GetTerrainSection()},   {"plug-in files", (void*)GetPlugFileRegistry()},
+        {"image records", (void*)GetImageRecordFactory()}, {"reverser", (void*)GetEntityReverser()},
+        {"camera frames", (void*)GetCameraFrames()}};
+    for (const auto& seam : lowerLayers) EXPECT_NE(seam.slot, nullptr) << seam.name;
     EXPECT_TRUE(explode.toPolylines && explode.makeEntities);
 }
 
