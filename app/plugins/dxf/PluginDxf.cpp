@@ -21,8 +21,6 @@ constexpr double kPi = 3.14159265358979323846;
 // The capacity of the message buffer the engine hands an import.
 constexpr size_t kMessageCapacity = 256;
 constexpr char16_t kPlineCircleOption[] = u"IMP_PLINECIRCLE";
-// The layer record's "on" property (true unless the layer is off).
-constexpr int32_t kLayerOnProperty = 4115;
 // The point's style (a point style record).
 constexpr int32_t kPointStyleProperty = 5101;
 // A spline through points: whether a start (end) direction is given, and
@@ -315,7 +313,7 @@ DRPLUG_EXPORT int32_t DrPlug_Import(int32_t, DrHandle drawing, const char16_t* f
     for (const dxf::Layer& layer : doc.layers) {
         DrHandle record = FindOrAddLayer(drawing, layer.name, ColourText(layer.colour, layer.rgb));
         // The engine has no frozen layers: a frozen one is off.
-        if (record && (layer.off || layer.frozen)) drPropPutBool(record, kLayerOnProperty, 0);
+        if (record && (layer.off || layer.frozen)) drPropPutBool(record, DR_PROP_LAYER_ON, 0);
     }
     // The point style, when the file sets one and has points to take it.
     const auto isPoint = [](const dxf::Entity& e) { return e.kind == dxf::Kind::Point; };

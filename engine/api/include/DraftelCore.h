@@ -368,6 +368,7 @@ enum {
 enum {
     DR_PROP_REC_NAME = 4002,
     DR_PROP_LAYER_LOCKED = 4113, /* layer records */
+    DR_PROP_LAYER_ON = 4115,     /* true unless the layer is off */
     DR_PROP_TSTYLE_FONT = 4175,  /* text style records */
     DR_PROP_TSTYLE_HEIGHT = 4177,
     DR_PROP_TSTYLE_WIDTH = 4178, /* width factor */
