@@ -21,14 +21,6 @@ constexpr double kPi = 3.14159265358979323846;
 // The capacity of the message buffer the engine hands an import.
 constexpr size_t kMessageCapacity = 256;
 constexpr char16_t kPlineCircleOption[] = u"IMP_PLINECIRCLE";
-// The point's style (a point style record).
-constexpr int32_t kPointStyleProperty = 5101;
-// A spline through points: whether a start (end) direction is given, and
-// the direction.
-constexpr int32_t kStartTangentOnProperty = 5316;
-constexpr int32_t kStartTangentProperty = 5317;
-constexpr int32_t kEndTangentOnProperty = 5318;
-constexpr int32_t kEndTangentProperty = 5319;
 // The paper a layout takes when the file gives no size.
 constexpr int32_t kPaperA4 = 5;
 
@@ -153,7 +145,7 @@ DrHandle AddEntity(DrHandle model, const dxf::Entity& e, DrHandle pointStyle) {
     switch (e.kind) {
     case dxf::Kind::Point: {
         DrHandle point = drBlockAddPoint(model, e.vertices[0].x, e.vertices[0].y);
-        if (point && pointStyle) drPropPutHandle(point, kPointStyleProperty, pointStyle);
+        if (point && pointStyle) drPropPutHandle(point, DR_PROP_POINT_STYLE, pointStyle);
         return point;
     }
     case dxf::Kind::Line:
@@ -179,12 +171,12 @@ DrHandle AddEntity(DrHandle model, const dxf::Entity& e, DrHandle pointStyle) {
             DrHandle spline = drBlockAddSpline(model, e.closed ? 1 : 0, 0);
             // The end tangents of an open one.
             if (spline && !e.closed && (e.alignment & 1)) {
-                drPropPutBool(spline, kStartTangentOnProperty, 1);
-                drPropPutFloat(spline, kStartTangentProperty, e.startDeg * kPi / 180);
+                drPropPutBool(spline, DR_PROP_PLINE_HAS_START_ANGLE, 1);
+                drPropPutFloat(spline, DR_PROP_PLINE_START_ANGLE, e.startDeg * kPi / 180);
             }
             if (spline && !e.closed && (e.alignment & 2)) {
-                drPropPutBool(spline, kEndTangentOnProperty, 1);
-                drPropPutFloat(spline, kEndTangentProperty, e.endDeg * kPi / 180);
+                drPropPutBool(spline, DR_PROP_PLINE_HAS_END_ANGLE, 1);
+                drPropPutFloat(spline, DR_PROP_PLINE_END_ANGLE, e.endDeg * kPi / 180);
             }
             return spline;
         }

@@ -427,6 +427,7 @@ enum {
 
 /* Properties of one kind of entity (an entity handle of that kind). */
 enum {
+    DR_PROP_POINT_STYLE = 5101, /* points: a point style record */
     DR_PROP_POINT_X = 5102,
     DR_PROP_POINT_Y = 5103,
     DR_PROP_LINE_X1 = 5131,
@@ -436,9 +437,15 @@ enum {
     DR_PROP_CIRCLE_X = 5201,
     DR_PROP_CIRCLE_Y = 5202,
     DR_PROP_CIRCLE_RADIUS = 5204,
-    DR_PROP_ARC_SECTOR = 5250,  /* drawn as a sector */
-    DR_PROP_PLINE_NVER = 5303,  /* polylines: the vertices */
-    DR_PROP_PLINE_WIDTH = 5305, /* the constant width */
+    DR_PROP_ARC_SECTOR = 5250, /* drawn as a sector */
+    DR_PROP_PLINE_FIT = 5301,  /* polylines: the fit kind */
+    DR_PROP_PLINE_CLOSED = 5302,
+    DR_PROP_PLINE_NVER = 5303,            /* the vertices */
+    DR_PROP_PLINE_WIDTH = 5305,           /* the constant width */
+    DR_PROP_PLINE_HAS_START_ANGLE = 5316, /* a spline through points: its start direction given */
+    DR_PROP_PLINE_START_ANGLE = 5317,     /* the direction, radians */
+    DR_PROP_PLINE_HAS_END_ANGLE = 5318,
+    DR_PROP_PLINE_END_ANGLE = 5319,
     DR_PROP_TEXT_STRING = 5402, /* texts */
     DR_PROP_TEXT_X = 5407,
     DR_PROP_TEXT_Y = 5408,
@@ -451,9 +458,12 @@ enum {
     DR_PROP_IMGREF_TRANS_COLOR = 5567,
     DR_PROP_IMGREF_GREY = 5569,
     DR_PROP_IMGREF_FLIP_VER = 5571,
-    DR_PROP_HATCH_SOLID = 5637, /* hatches */
-    DR_PROP_DIM_TEXT = 6004,    /* dimensions: the text override */
-    DR_PROP_VER_X = 10001,      /* a vertex handle: its point */
+    DR_PROP_HATCH_SOLID = 5637,  /* hatches */
+    DR_PROP_VPORT_VIEW_X = 5713, /* viewports: the view centre */
+    DR_PROP_VPORT_VIEW_Y = 5714,
+    DR_PROP_VPORT_VIEW_SCALE = 5715, /* model units a paper unit */
+    DR_PROP_DIM_TEXT = 6004,         /* dimensions: the text override */
+    DR_PROP_VER_X = 10001,           /* a vertex handle: its point */
     DR_PROP_VER_Y = 10002
 };
 

@@ -51,20 +51,6 @@ std::u16string WriteFile(const std::string& name, const std::string& bytes) {
 
 using namespace dxf_test;
 
-// Properties the C API's header does not name: a layer record's "on", a
-// polyline's fit kind, closed state and end directions, a viewport's view
-// centre and scale.
-constexpr int32_t kLayerOnProperty = 4115;
-constexpr int32_t kFitProperty = 5301;
-constexpr int32_t kClosedProperty = 5302;
-constexpr int32_t kStartTangentOnProperty = 5316;  // a spline through points: its start direction given
-constexpr int32_t kStartTangentProperty = 5317;
-constexpr int32_t kEndTangentOnProperty = 5318;
-constexpr int32_t kEndTangentProperty = 5319;
-constexpr int32_t kViewCentreXProperty = 5713;
-constexpr int32_t kViewCentreYProperty = 5714;
-constexpr int32_t kViewScaleProperty = 5715;
-
 // Entity type codes by layer name.
 std::map<std::string, std::vector<int>> EntitiesByLayer(DrHandle drawing) {
     std::map<std::string, std::vector<int>> out;
@@ -327,7 +313,7 @@ TEST_F(DrawnDrawing, LayersOffAndFrozenComeInOff) {
              {u"off_layer", 0}, {u"frozen_layer", 0}, {u"0", 1}, {u"ocs_circle", 1}}) {
         DrHandle layer = drDrwGetObjectByName(drawing, DR_TABLE_LAYER, name.c_str());
         ASSERT_NE(layer, nullptr);
-        EXPECT_EQ(drPropGetBool(layer, kLayerOnProperty), on) << Narrow(name.c_str());
+        EXPECT_EQ(drPropGetBool(layer, DR_PROP_LAYER_ON), on) << Narrow(name.c_str());
     }
 }
 
@@ -353,9 +339,9 @@ TEST_F(DrawnDrawing, PaperSpaceComesIntoItsLayouts) {
     EXPECT_NEAR(drPropGetFloat(viewport, DR_PROP_XMAX), 140, 1e-6);
     EXPECT_NEAR(drPropGetFloat(viewport, DR_PROP_YMAX), 130, 1e-6);
     // It shows model space about (10, -50), 120 units over its 60 mm.
-    EXPECT_NEAR(drPropGetFloat(viewport, kViewCentreXProperty), 10, 1e-6);
-    EXPECT_NEAR(drPropGetFloat(viewport, kViewCentreYProperty), -50, 1e-6);
-    EXPECT_NEAR(drPropGetFloat(viewport, kViewScaleProperty), 2, 1e-9);
+    EXPECT_NEAR(drPropGetFloat(viewport, DR_PROP_VPORT_VIEW_X), 10, 1e-6);
+    EXPECT_NEAR(drPropGetFloat(viewport, DR_PROP_VPORT_VIEW_Y), -50, 1e-6);
+    EXPECT_NEAR(drPropGetFloat(viewport, DR_PROP_VPORT_VIEW_SCALE), 2, 1e-9);
     DrHandle line = drBlockGetFirstEnt(first);
     EXPECT_EQ(Narrow(drPropGetStr(drPropGetHandle(line, DR_PROP_LAYER), DR_PROP_REC_NAME)), "paper");
     const Layers model(drawing);
@@ -430,8 +416,8 @@ TEST_F(DrawnDrawing, SplinesAreTheEnginesCurvesAlongEzdxfsEvaluation) {
         SCOPED_TRACE(c.layer);
         ASSERT_EQ(layers.Types(c.layer), std::vector<int>{102});
         DrHandle spline = layers.entities.at(c.layer)[0];
-        EXPECT_EQ(drPropGetInt(spline, kFitProperty), c.fit);
-        EXPECT_EQ(drPropGetBool(spline, kClosedProperty), c.closed ? 1 : 0);
+        EXPECT_EQ(drPropGetInt(spline, DR_PROP_PLINE_FIT), c.fit);
+        EXPECT_EQ(drPropGetBool(spline, DR_PROP_PLINE_CLOSED), c.closed ? 1 : 0);
         const std::vector<double>& points = ezdxf.at(std::string(c.layer) + ".points");
         ASSERT_GT(points.size(), 40u);
         double worst = 0;
@@ -448,11 +434,11 @@ TEST_F(DrawnDrawing, SplinesAreTheEnginesCurvesAlongEzdxfsEvaluation) {
                 EXPECT_EQ(drPropGetFloat(drPlineGetVer(spline, i), DR_PROP_VER_X), fit[2 * i] + shift);
                 EXPECT_EQ(drPropGetFloat(drPlineGetVer(spline, i), DR_PROP_VER_Y), fit[2 * i + 1]);
             }
-            EXPECT_EQ(drPropGetBool(spline, kStartTangentOnProperty), shift > 0);
-            EXPECT_EQ(drPropGetBool(spline, kEndTangentOnProperty), shift > 0);
+            EXPECT_EQ(drPropGetBool(spline, DR_PROP_PLINE_HAS_START_ANGLE), shift > 0);
+            EXPECT_EQ(drPropGetBool(spline, DR_PROP_PLINE_HAS_END_ANGLE), shift > 0);
             if (shift > 0) {
-                EXPECT_NEAR(drPropGetFloat(spline, kStartTangentProperty), std::acos(0.0), 1e-9);
-                EXPECT_NEAR(drPropGetFloat(spline, kEndTangentProperty), -std::acos(0.0) / 2, 1e-9);
+                EXPECT_NEAR(drPropGetFloat(spline, DR_PROP_PLINE_START_ANGLE), std::acos(0.0), 1e-9);
+                EXPECT_NEAR(drPropGetFloat(spline, DR_PROP_PLINE_END_ANGLE), -std::acos(0.0) / 2, 1e-9);
             }
         }
         if (c.fit != 7 || !ezdxf.count(std::string(c.layer) + ".bezier")) continue;
