@@ -14,10 +14,7 @@
 #include "entities/hatch/DrDbHatch.h"
 #include "entities/shapes/DrDbMline.h"
 #include "entities/shapes/DrDbPoint.h"
-#include "entities/text/DrDbArcText.h"
-#include "entities/text/DrDbMText.h"
-#include "entities/text/DrDbText.h"
-#include "entities/text/DrDbTextWin.h"
+#include "entities/text/DrDbTextEntity.h"
 
 namespace {
 
@@ -42,16 +39,7 @@ void Links(int16_t type, Get get) {
 }
 
 struct TextStyleOf {
-    DrDbTableRecord* operator()(const DrDbText& t) const { return t.GetTextStyle(); }
-};
-struct WinStyleOf {
-    DrDbTableRecord* operator()(const DrDbTextWin& t) const { return t.GetTextStyle(); }
-};
-struct ArcStyleOf {
-    DrDbTableRecord* operator()(const DrDbArcText& t) const { return t.GetTextStyle(); }
-};
-struct MTextStyleOf {
-    DrDbTableRecord* operator()(const DrDbMText& t) const { return t.GetStyle(); }
+    DrDbTableRecord* operator()(const DrDbTextEntity& t) const { return t.GetTextStyle(); }
 };
 struct PointStyleOf {
     DrDbTableRecord* operator()(const DrDbPoint& p) const { return p.GetStyle(); }
@@ -81,10 +69,7 @@ int LineRecords(const DrDbEntity& e, DrDbTableRecord** out, int capacity) {
 }  // namespace
 
 void RegisterEntityRecordLinks() {
-    Links<DrDbText>(kEntText, TextStyleOf{});
-    Links<DrDbTextWin>(kEntTextWin, WinStyleOf{});
-    Links<DrDbArcText>(kEntArcText, ArcStyleOf{});
-    Links<DrDbMText>(kEntMText, MTextStyleOf{});
+    for (int16_t t : {kEntText, kEntTextWin, kEntArcText, kEntMText}) Links<DrDbTextEntity>(t, TextStyleOf{});
     Links<DrDbPoint>(kEntPoint, PointStyleOf{});
     Links<DrDbMline>(kEntMline, MlineStyleOf{});
     DrEntityLinks dims;

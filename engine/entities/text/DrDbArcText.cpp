@@ -62,7 +62,7 @@ constexpr int kGuidePoints = 32;
 
 }  // namespace
 
-DrDbArcText::DrDbArcText(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntArcText) {}
+DrDbArcText::DrDbArcText(DrDbBlock* block, uint64_t id) : DrDbTextEntity(block, id, kEntArcText) {}
 
 void DrDbArcText::Register() {
     RegisterEntityClass(kEntArcText, [](DrDbBlock* b) -> DrDbEntity* { return DrDbArcText::Create(b); });
@@ -75,8 +75,6 @@ double DrDbArcText::GetHeight(bool raw) const {
 double DrDbArcText::GetWidthFactor(bool raw) const {
     return TextStyleFallback(m_widthFactor, m_style, &DrDbTextStyle::GetWidthFactor, raw);
 }
-
-bool DrDbArcText::IsBlank() const { return TextIsBlank(m_text); }
 
 CGePoint DrDbArcText::GetAnchorPoint() const {
     return {m_center.x + m_radius * std::cos(m_angle), m_center.y + m_radius * std::sin(m_angle)};
@@ -100,39 +98,19 @@ bool DrDbArcText::SetTextStyle(DrDbTextStyle* style) {
     return true;
 }
 
-bool DrDbArcText::SetTextStyleByName(const char16_t* name) {
-    DrDbTextStyle* s = TextStyleByName(GetDrawing(), name);
-    return s && SetTextStyle(s);
-}
-
-bool DrDbArcText::SetTextStyleByKey(int64_t key) {
-    DrDbTextStyle* s = TextStyleBySerial(GetDrawing(), key);
-    return s && SetTextStyle(s);
-}
-
 bool DrDbArcText::SetCenter(const CGePoint& p) {
-    const CGePoint old = m_center;
-    m_center = p;
-    if (!SameDouble(old.x, p.x)) ReportPropDouble(*this, kIdCx, old.x, p.x);
-    if (!SameDouble(old.y, p.y)) ReportPropDouble(*this, kIdCy, old.y, p.y);
+    StorePoint(m_center, p, kIdCx, kIdCy);
     return true;
 }
 
 bool DrDbArcText::SetRadius(double r) {
     if (!(r > 0.000001)) return false;
-    if (SameDouble(r, m_radius)) return true;
-    const double old = m_radius;
-    m_radius = r;
-    ReportPropDouble(*this, kIdRadius, old, r);
+    StoreReported(*this, m_radius, r, kIdRadius);
     return true;
 }
 
 bool DrDbArcText::SetAngle(double a) {
-    a = NormalizeAngle(a);
-    if (SameDouble(a, m_angle)) return true;
-    const double old = m_angle;
-    m_angle = a;
-    ReportPropDouble(*this, kIdAngle, old, a);
+    StoreReported(*this, m_angle, NormalizeAngle(a), kIdAngle);
     return true;
 }
 
@@ -145,28 +123,19 @@ bool DrDbArcText::SetClockwise(bool on) {
 
 bool DrDbArcText::SetHeight(double h) {
     if (!(h >= 0.0)) return false;
-    if (SameDouble(h, m_height)) return true;
-    const double old = m_height;
-    m_height = h;
-    ReportPropDouble(*this, kIdHeight, old, h);
+    StoreReported(*this, m_height, h, kIdHeight);
     return true;
 }
 
 bool DrDbArcText::SetWidthFactor(double w) {
     if (!(w == 0.0 || (w >= 0.05 && w <= 20.0))) return false;
-    if (SameDouble(w, m_widthFactor)) return true;
-    const double old = m_widthFactor;
-    m_widthFactor = w;
-    ReportPropDouble(*this, kIdWidth, old, w);
+    StoreReported(*this, m_widthFactor, w, kIdWidth);
     return true;
 }
 
 bool DrDbArcText::SetCharSpacing(double s) {
     if (!(s >= 0.0 && s <= 10.0)) return false;
-    if (SameDouble(s, m_spacing)) return true;
-    const double old = m_spacing;
-    m_spacing = s;
-    ReportPropDouble(*this, kIdSpacing, old, s);
+    StoreReported(*this, m_spacing, s, kIdSpacing);
     return true;
 }
 
@@ -288,17 +257,7 @@ void DrDbArcText::ComputeExtents() {
         std::vector<CGePoint> box;
         for (const auto& [i, p] : PlaceCharacters()) {
             const CWvGlyph* g = font->GetGlyph(p.code, true);
-            if (!g || !CWvFont::BuildTextStrokes(*g, GlyphParams(p), 0, box, 0)) continue;
-            for (const CGePoint& q : box) {
-                if (!found) {
-                    r = {q.x, q.y, q.x, q.y};
-                    found = true;
-                }
-                r.xmin = std::min(r.xmin, q.x);
-                r.ymin = std::min(r.ymin, q.y);
-                r.xmax = std::max(r.xmax, q.x);
-                r.ymax = std::max(r.ymax, q.y);
-            }
+            if (g && CWvFont::BuildTextStrokes(*g, GlyphParams(p), 0, box, 0)) AddToBounds(r, found, box);
         }
     }
     if (!found || r.IsZero())
@@ -417,15 +376,7 @@ bool DrDbArcText::MoveGrip(int i, const CGePoint& point, uint32_t) {
     }
 }
 
-void DrDbArcText::Move(double dx, double dy) {
-    if (dx == 0.0 && dy == 0.0) return;
-    const CGePoint old = m_center;
-    m_center = {m_center.x + dx, m_center.y + dy};
-    if (EntRecordsNothing(*this)) return;
-    if (!SameDouble(old.x, m_center.x)) ReportPropDouble(*this, kIdCx, old.x, m_center.x);
-    if (!SameDouble(old.y, m_center.y)) ReportPropDouble(*this, kIdCy, old.y, m_center.y);
-    MarkRegen();
-}
+void DrDbArcText::Move(double dx, double dy) { MovePoint(m_center, dx, dy, kIdCx, kIdCy); }
 
 void DrDbArcText::Scale(const CGePoint* base, double sx, double sy) {
     if (sx == 0.0 || sy == 0.0) return;
@@ -461,12 +412,6 @@ void DrDbArcText::Mirror(const CGeLine& line) {
 }
 
 // ---- Explode ----
-
-bool DrDbArcText::Explode() {
-    int count = 0;
-    DrDbEntity* first = nullptr;
-    return ExplodeToPolylines(count, first);
-}
 
 bool DrDbArcText::ExplodeToPolylines(int& count, DrDbEntity*& first) {
     count = 0;
@@ -514,11 +459,7 @@ DrDbEntity* DrDbArcText::CloneInto(const DrCreateContext& at) {
     return t;
 }
 
-void DrDbArcText::ResolveRefs(const DrDbEntity*, DrDrawing* target) {
-    if (!target || !m_style) return;
-    if (auto* s = dynamic_cast<DrDbTextStyle*>(target->ImportRecord(m_style))) m_style = s;
-    MarkRegen();
-}
+void DrDbArcText::ResolveRefs(const DrDbEntity*, DrDrawing* target) { ImportStyle(m_style, target); }
 
 // ---- Stream record ----
 
@@ -529,7 +470,7 @@ bool DrDbArcText::WriteToStream(CWvStream& s) {
     s.WriteDouble(m_radius);
     s.WriteDouble(m_angle);
     s.WriteByte(m_clockwise);
-    WriteObjectId(s, RecordIdForWrite(GetDrawing(), kTableTextStyle, m_style));
+    WriteStyleRef(s, m_style);
     s.WriteDouble(m_height);
     s.WriteDouble(m_widthFactor);
     s.WriteDouble(m_spacing);
@@ -555,16 +496,12 @@ bool DrDbArcText::ReadFromStream(CWvStream& s) {
     m_widthFactor = s.ReadDouble();
     m_spacing = s.ReadDouble();
     m_alignCode = s.ReadByte();
-    DrDbTextStyle* style = TextStyleById(GetDrawing(), styleId);
-    if (!style) {
-        s.SetError();
-        return false;
-    }
+    DrDbTextStyle* style = StyleOfRecord(s, styleId);
+    if (!style) return false;
     m_style = style;
-    char16_t buffer[kMaxContents + 1];
-    if (!s.ReadString(buffer, kMaxContents + 1)) s.SetError();
-    if (s.HasError()) return false;
-    m_text = TextPrintable(buffer, kMaxContents);
+    std::u16string contents;
+    if (!ReadContents(s, kMaxContents, contents)) return false;
+    m_text = TextPrintable(contents.c_str(), kMaxContents);
     if (HasClassElevation(v)) SetElevation(z);
     MarkRegen();
     return true;
@@ -629,59 +566,45 @@ const DrPropEntry<DrDbArcText> DrDbArcText::kProps[] = {
     {kIdCount, DrPropForm::kInt, [](DrDbArcText& t) { return double(t.m_text.size()); }, nullptr, kPropRowNoText},
 };
 
+DrDbTextEntity::TextRowIds DrDbArcText::GetTextRowIds() const { return {kIdStyle, kIdText}; }
+
 bool DrDbArcText::GetPropValue(int id, DrPropValue& sl) {
     if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
-    switch (Canonical(id)) {
-    case kIdStyle: TextStyleToValue(m_style, sl); return true;
-    case kIdText: sl.SetString(m_text); return true;
-    case kIdDisplay:
-        if (!m_display.empty()) sl.SetString(m_display);
-        return true;
-    default: return PropTableGet(*this, kProps, Canonical(id), sl);
-    }
+    id = Canonical(id);
+    if (GetTextRowValue(id, sl)) return true;
+    if (id != kIdDisplay) return PropTableGet(*this, kProps, id, sl);
+    if (!m_display.empty()) sl.SetString(m_display);
+    return true;
 }
 
 int DrDbArcText::SetPropValue(int id, const DrPropValue& sl) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
-    switch (Canonical(id)) {
-        case kIdStyle: {
-            DrDbTextStyle* s = TextStyleFromValue(GetDrawing(), sl);
-            return s && SetTextStyle(s) ? 1 : 0;
-        }
-        case kIdText: return SetText(sl.Text()) ? 1 : 0;
-        default: return std::max(PropTableSet(*this, kProps, Canonical(id), sl), 0);
-    }
+    id = Canonical(id);
+    int done = 0;
+    if (SetTextRowValue(id, sl, done)) return done;
+    return std::max(PropTableSet(*this, kProps, id, sl), 0);
 }
 
 bool DrDbArcText::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
+    id = Canonical(id);
+    if (GetTextRowText(id, out, capacity)) return true;
     const DrDrawingSettings& st = SettingsOf(*this);
-    switch (Canonical(id)) {
-        case kIdStyle: PropIntText(m_style ? m_style->GetSerial() : 0, out, capacity); return true;
-        case kIdText: TextPropCopy(std::u16string_view(m_text).substr(0, 7999), out, capacity); return true;
-        case kIdHeight: TextLengthOrByStyle(st, !(m_height > 0.0), m_height, out, capacity); return true;
-        case kIdWidth: TextLengthOrByStyle(st, !(m_widthFactor > 0.0), m_widthFactor, out, capacity); return true;
-        default: return PropTableText(*this, kProps, Canonical(id), st, out, capacity);
+    switch (id) {
+    case kIdHeight: TextLengthOrByStyle(st, !(m_height > 0.0), m_height, out, capacity); return true;
+    case kIdWidth: TextLengthOrByStyle(st, !(m_widthFactor > 0.0), m_widthFactor, out, capacity); return true;
+    default: return PropTableText(*this, kProps, id, st, out, capacity);
     }
 }
 
 bool DrDbArcText::SetPropText(int id, const char16_t* text) {
     if (!text) return false;
-    switch (Canonical(id)) {
-        case kIdStyle: SetTextStyleByKey(PropParseInt64(text)); return true;
-        case kIdText: SetText(text); return true;
-        default: return PropTableParse(*this, kProps, Canonical(id), SettingsOf(*this), text) >= 0;
-    }
+    id = Canonical(id);
+    return SetTextRowText(id, text) || PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0;
 }
 
 bool DrDbArcText::RestoreUndoProp(int32_t id, const DrUndoValue& v, int32_t) {
-    switch (id) {
-        case kIdStyle: {
-            DrDbTextStyle* s = TextStyleById(GetDrawing(), uint64_t(v.i));
-            return s && SetTextStyle(s);
-        }
-        case kIdText: return SetText(v.text.c_str());
-        default: return PropTableRestore(*this, kProps, id, v);
-    }
+    bool done = false;
+    return RestoreTextRow(id, v, done) ? done : PropTableRestore(*this, kProps, id, v);
 }
 

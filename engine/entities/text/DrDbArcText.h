@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "database/entity/DrDbEntity.h"
+#include "entities/text/DrDbTextEntity.h"
 
 class DrDbTextStyle;
 struct CWvTextParams;
@@ -17,7 +17,7 @@ struct CWvTextParams;
 template <class E>
 struct DrPropEntry;
 
-class DrDbArcText : public DrDbBoundedEntity {
+class DrDbArcText : public DrDbTextEntity {
 public:
     // Longest contents kept: what the file reader accepts.
     static constexpr size_t kMaxContents = 510;
@@ -28,10 +28,8 @@ public:
     static DrDbArcText* Create(DrDbBlock* block) { return new DrDbArcText(block, 0); }
     static void Register();
 
-    bool SetText(const char16_t* text);
-    bool SetTextStyle(DrDbTextStyle* style);
-    bool SetTextStyleByName(const char16_t* name);
-    bool SetTextStyleByKey(int64_t key);
+    bool SetText(const char16_t* text) override;
+    bool SetTextStyle(DrDbTextStyle* style) override;
     bool SetCenter(const CGePoint& p);
     bool SetCenterX(double x) { return SetCenter({x, m_center.y}); }
     bool SetCenterY(double y) { return SetCenter({m_center.x, y}); }
@@ -43,8 +41,8 @@ public:
     bool SetCharSpacing(double s);
     bool SetAlign(int a);
 
-    DrDbTextStyle* GetTextStyle() const { return m_style; }
-    const std::u16string& GetText() const { return m_text; }
+    DrDbTextStyle* GetTextStyle() const override { return m_style; }
+    const std::u16string& GetText() const override { return m_text; }
     const std::u16string& GetDisplayText() const { return m_display; }
     CGePoint GetCenter() const { return m_center; }
     double GetRadius() const { return m_radius; }
@@ -54,7 +52,6 @@ public:
     int GetAlign() const { return m_alignCode; }
     double GetHeight(bool raw = false) const;
     double GetWidthFactor(bool raw = false) const;
-    bool IsBlank() const;
     CGePoint GetAnchorPoint() const;
     // The text length along the baseline and the angles where it starts and
     // ends, in [0, 2 pi).
@@ -75,7 +72,7 @@ public:
     void BuildDisplayText();
     void ComputeExtents();
     void RecordGeometryChange(const uint8_t* snapshot);
-    bool ExplodeToPolylines(int& count, DrDbEntity*& first);
+    bool ExplodeToPolylines(int& count, DrDbEntity*& first) override;
 
     const char16_t* GetTypeName() const override { return u"Arc Text"; }
     bool WriteToStream(CWvStream& stream) override;
@@ -95,9 +92,6 @@ public:
     void Scale(const CGePoint* base, double sx, double sy) override;
     double Rotate(const CGePoint* base, double angle) override;
     void Mirror(const CGeLine& line) override;
-    bool Explode() override;
-    bool Offset(double, int&, DrDbEntity*&) override { return false; }
-    void MoveUnused(double dx, double dy) override { Move(dx, dy); }
     int GetPropCount() override { return 14; }
     bool GetPropRow(int row, DrPropRowDef& def) override;
     bool GetPropText(int id, char16_t* out, size_t capacity) override;
@@ -109,6 +103,7 @@ public:
 
 private:
     static const DrPropEntry<DrDbArcText> kProps[];
+    TextRowIds GetTextRowIds() const override;
     struct Band {
         double R = 1.0;   // baseline radius
         double t = 1.0;   // angle scale

@@ -79,7 +79,7 @@ const CWvGlyph& GlyphOf(const DrMTextChar& r) {
 
 }  // namespace
 
-DrDbMText::DrDbMText(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntMText) {}
+DrDbMText::DrDbMText(DrDbBlock* block, uint64_t id) : DrDbTextEntity(block, id, kEntMText) {}
 
 void DrDbMText::Register() {
     RegisterEntityClass(kEntMText, [](DrDbBlock* b) -> DrDbEntity* { return DrDbMText::Create(b); });
@@ -93,10 +93,7 @@ void DrDbMText::UpdateSinCos() {
 // ---- Setters ----
 
 bool DrDbMText::ReportDouble(int id, double& field, double value) {
-    if (SameDouble(field, value)) return true;
-    const double old = field;
-    field = value;
-    ReportPropDouble(*this, id, old, value);
+    StoreReported(*this, field, value, id);
     return true;
 }
 
@@ -118,10 +115,7 @@ bool DrDbMText::SetTextStyle(DrDbTextStyle* style) {
 }
 
 bool DrDbMText::SetPosition(const CGePoint& p) {
-    const CGePoint old = m_ins;
-    m_ins = p;
-    if (!SameDouble(old.x, p.x)) ReportPropDouble(*this, kIdX, old.x, p.x);
-    if (!SameDouble(old.y, p.y)) ReportPropDouble(*this, kIdY, old.y, p.y);
+    StorePoint(m_ins, p, kIdX, kIdY);
     return true;
 }
 
@@ -207,17 +201,7 @@ void DrDbMText::GetCharExtents(CGeRect& out) const {
     std::vector<CGePoint> box;
     for (const DrMTextChar& r : Records()) {
         if (r.code <= 32) continue;
-        if (!CWvFont::BuildTextStrokes(GlyphOf(r), PlaceRecord(r), 0, box, 0)) continue;
-        for (const CGePoint& p : box) {
-            if (!found) {
-                out = {p.x, p.y, p.x, p.y};
-                found = true;
-            }
-            out.xmin = std::min(out.xmin, p.x);
-            out.ymin = std::min(out.ymin, p.y);
-            out.xmax = std::max(out.xmax, p.x);
-            out.ymax = std::max(out.ymax, p.y);
-        }
+        if (CWvFont::BuildTextStrokes(GlyphOf(r), PlaceRecord(r), 0, box, 0)) AddToBounds(out, found, box);
     }
     if (!found) out = {m_ins.x, m_ins.y, m_ins.x, m_ins.y};
 }
@@ -382,15 +366,7 @@ bool DrDbMText::MoveGrip(int i, const CGePoint& point, uint32_t) {
     return true;
 }
 
-void DrDbMText::Move(double dx, double dy) {
-    if (dx == 0.0 && dy == 0.0) return;
-    const CGePoint old = m_ins;
-    m_ins = {m_ins.x + dx, m_ins.y + dy};
-    if (EntRecordsNothing(*this)) return;
-    if (!SameDouble(old.x, m_ins.x)) ReportPropDouble(*this, kIdX, old.x, m_ins.x);
-    if (!SameDouble(old.y, m_ins.y)) ReportPropDouble(*this, kIdY, old.y, m_ins.y);
-    MarkRegen();
-}
+void DrDbMText::Move(double dx, double dy) { MovePoint(m_ins, dx, dy, kIdX, kIdY); }
 
 void DrDbMText::Scale(const CGePoint* base, double sx, double sy) {
     if (sx == 1.0 && sy == 1.0) return;
@@ -418,11 +394,7 @@ double DrDbMText::Rotate(const CGePoint* base, double angle) {
 void DrDbMText::Mirror(const CGeLine& line) {
     uint8_t snap[kGeometrySize];
     GetGeometry(snap);
-    CGePoint p = m_ins, q = GetPolarPoint(m_ins, m_rotation, 100.0);
-    MirrorPoint(p, line);
-    MirrorPoint(q, line);
-    m_ins = p;
-    m_rotation = NormalizeAngle(::GetAngle(p, q) + kGePi);
+    m_rotation = NormalizeAngle(MirrorBaseline(m_ins, m_rotation, line) + kGePi);
     UpdateSinCos();
     MarkRegen();
     const bool was = GetMirror();
@@ -434,12 +406,6 @@ void DrDbMText::Mirror(const CGeLine& line) {
 }
 
 // ---- Explode ----
-
-bool DrDbMText::Explode() {
-    int count = 0;
-    DrDbEntity* first = nullptr;
-    return ExplodeToPolylines(count, first);
-}
 
 bool DrDbMText::ExplodeToPolylines(int& count, DrDbEntity*& first) {
     count = 0;
@@ -485,17 +451,13 @@ DrDbEntity* DrDbMText::CloneInto(const DrCreateContext& at) {
     return t;
 }
 
-void DrDbMText::ResolveRefs(const DrDbEntity*, DrDrawing* target) {
-    if (!target || !m_style) return;
-    if (auto* s = dynamic_cast<DrDbTextStyle*>(target->ImportRecord(m_style))) m_style = s;
-    MarkRegen();
-}
+void DrDbMText::ResolveRefs(const DrDbEntity*, DrDrawing* target) { ImportStyle(m_style, target); }
 
 // ---- Stream record ----
 
 bool DrDbMText::WriteToStream(CWvStream& s) {
     if (!WriteBase(s)) return false;
-    WriteObjectId(s, RecordIdForWrite(GetDrawing(), kTableTextStyle, m_style));
+    WriteStyleRef(s, m_style);
     s.WriteDouble(m_ins.x);
     s.WriteDouble(m_ins.y);
     s.WriteDouble(m_height);
@@ -516,11 +478,8 @@ bool DrDbMText::ReadFromStream(CWvStream& s) {
     const int32_t v = s.m_fileVersion;
     m_height = m_rotation = m_wrapWidth = m_lineSpacing = m_charSpacing = 0.0;
     m_align = m_mirror = 0;
-    DrDbTextStyle* style = TextStyleById(GetDrawing(), ReadObjectId(s));
-    if (!style) {
-        s.SetError();
-        return false;
-    }
+    DrDbTextStyle* style = StyleOfRecord(s, ReadObjectId(s));
+    if (!style) return false;
     m_style = style;
     m_ins = ReadFirstPoint(s);
     m_height = s.ReadDouble();
@@ -533,10 +492,9 @@ bool DrDbMText::ReadFromStream(CWvStream& s) {
     m_widthFactor = v >= 55 ? s.ReadDouble() : 1.0;
     m_oblique = v >= 55 ? s.ReadDouble() : 0.0;
     UpdateSinCos();
-    std::vector<char16_t> buffer(kMaxContents + 1);
-    if (!s.ReadString(buffer.data(), buffer.size())) s.SetError();
-    if (s.HasError()) return false;
-    DrMText::SetText(buffer.data());
+    std::u16string contents;
+    if (!ReadContents(s, kMaxContents, contents)) return false;
+    DrMText::SetText(contents.c_str());
     MarkRegen();
     return true;
 }
@@ -607,25 +565,20 @@ const DrPropEntry<DrDbMText> DrDbMText::kProps[] = {
     {kIdLength, DrPropForm::kInt, [](DrDbMText& t) { return double(t.m_contents.size()); }, nullptr, kPropRowNoText},
 };
 
+DrDbTextEntity::TextRowIds DrDbMText::GetTextRowIds() const { return {kIdStyle, kIdText}; }
+
 bool DrDbMText::GetPropValue(int id, DrPropValue& sl) {
     if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
-    switch (Canonical(id)) {
-    case kIdStyle: TextStyleToValue(m_style, sl); return true;
-    case kIdText: sl.SetString(m_contents); return true;
-    default: return PropTableGet(*this, kProps, Canonical(id), sl);
-    }
+    id = Canonical(id);
+    return GetTextRowValue(id, sl) || PropTableGet(*this, kProps, id, sl);
 }
 
 int DrDbMText::SetPropValue(int id, const DrPropValue& sl) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
-    switch (Canonical(id)) {
-        case kIdStyle: {
-            DrDbTextStyle* s = TextStyleFromValue(GetDrawing(), sl);
-            return s && SetTextStyle(s) ? 1 : 0;
-        }
-        case kIdText: return SetText(sl.Text()) ? 1 : 0;
-        default: return std::max(PropTableSet(*this, kProps, Canonical(id), sl), 0);
-    }
+    id = Canonical(id);
+    int done = 0;
+    if (SetTextRowValue(id, sl, done)) return done;
+    return std::max(PropTableSet(*this, kProps, id, sl), 0);
 }
 
 bool DrDbMText::GetPropText(int id, char16_t* out, size_t capacity) {
@@ -634,8 +587,8 @@ bool DrDbMText::GetPropText(int id, char16_t* out, size_t capacity) {
     switch (id) {
         case kIdRecords: PropIntText(int64_t(GetRecordCount()), out, capacity); return true;
         case kIdLineDistance: PropLengthText(st, GetLineSpaceDistance(), out, capacity); return true;
+        // The style by record id, not list key as the other texts show it.
         case kIdStyle: PropIntText(m_style ? int64_t(m_style->m_id) : 0, out, capacity); return true;
-        case kIdText: TextPropCopy(std::u16string_view(m_contents).substr(0, 7999), out, capacity); return true;
         case kIdHeight: TextLengthOrByStyle(st, m_height == 0.0, m_height, out, capacity); return true;
         case kIdWidth: TextLengthOrByStyle(st, m_widthFactor == 0.0, m_widthFactor, out, capacity); return true;
         case kIdOblique:
@@ -643,7 +596,7 @@ bool DrDbMText::GetPropText(int id, char16_t* out, size_t capacity) {
             else PropDegreesText(m_oblique, 2, out, capacity);
             return true;
         case kIdMirror: PropIntText(m_mirror, out, capacity); return true;
-        default: return PropTableText(*this, kProps, id, st, out, capacity);
+        default: return GetTextRowText(id, out, capacity) || PropTableText(*this, kProps, id, st, out, capacity);
     }
 }
 
@@ -663,20 +616,13 @@ bool DrDbMText::SetPropText(int id, const char16_t* text) {
             if (s) SetTextStyle(s);
             return true;
         }
-        case kIdText: SetText(text); return true;
         case kIdOblique: SetOblique(PropParseNumber(text) * kGePi / 180.0); return true;
-        default: return PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0;
+        default: return SetTextRowText(id, text) || PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0;
     }
 }
 
 bool DrDbMText::RestoreUndoProp(int32_t id, const DrUndoValue& v, int32_t) {
-    switch (id) {
-        case kIdStyle: {
-            DrDbTextStyle* s = TextStyleById(GetDrawing(), uint64_t(v.i));
-            return s && SetTextStyle(s);
-        }
-        case kIdText: return SetText(v.text.c_str());
-        default: return PropTableRestore(*this, kProps, id, v);
-    }
+    bool done = false;
+    return RestoreTextRow(id, v, done) ? done : PropTableRestore(*this, kProps, id, v);
 }
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "database/entity/DrDbEntity.h"
+#include "entities/text/DrDbTextEntity.h"
 #include "entities/text/DrMText.h"
 
 class DrDbTextStyle;
@@ -15,7 +15,7 @@ struct CWvTextParams;
 template <class E>
 struct DrPropEntry;
 
-class DrDbMText : public DrDbBoundedEntity, public DrMText {
+class DrDbMText : public DrDbTextEntity, public DrMText {
 public:
     static constexpr int kGeometrySize = 96;
 
@@ -24,8 +24,8 @@ public:
     static void Register();
 
     // ---- Setters with change reports (false: refused) ----
-    bool SetText(const char16_t* text);
-    bool SetTextStyle(DrDbTextStyle* style);
+    bool SetText(const char16_t* text) override;
+    bool SetTextStyle(DrDbTextStyle* style) override;
     bool SetPosition(const CGePoint& p);
     bool SetPosX(double x) { return SetPosition({x, m_ins.y}); }
     bool SetPosY(double y) { return SetPosition({m_ins.x, y}); }
@@ -39,6 +39,8 @@ public:
     bool SetCharSpacing(double s);
     bool SetMirror(bool on);
 
+    DrDbTextStyle* GetTextStyle() const override { return m_style; }
+    const std::u16string& GetText() const override { return m_contents; }
     CGePoint GetPosition() const { return m_ins; }
     double GetRotation() const { return m_rotation; }
     // The four frame corners (left-bottom, left-top, right-top, right-bottom);
@@ -53,7 +55,7 @@ public:
     CWvTextParams PlaceRecord(const DrMTextChar& record) const;
     void GetCharExtents(CGeRect& out) const;
     void RecordGeometryChanges(const uint8_t* snapshot);
-    bool ExplodeToPolylines(int& count, DrDbEntity*& first);
+    bool ExplodeToPolylines(int& count, DrDbEntity*& first) override;
 
     const char16_t* GetTypeName() const override { return u"MText"; }
     bool WriteToStream(CWvStream& stream) override;
@@ -74,9 +76,6 @@ public:
     void Scale(const CGePoint* base, double sx, double sy) override;
     double Rotate(const CGePoint* base, double angle) override;
     void Mirror(const CGeLine& line) override;
-    bool Explode() override;
-    bool Offset(double, int&, DrDbEntity*&) override { return false; }
-    void MoveUnused(double dx, double dy) override { Move(dx, dy); }
     int GetPropCount() override { return 18; }
     bool GetPropRow(int row, DrPropRowDef& def) override;
     bool GetPropText(int id, char16_t* out, size_t capacity) override;
@@ -88,6 +87,7 @@ public:
 
 private:
     static const DrPropEntry<DrDbMText> kProps[];
+    TextRowIds GetTextRowIds() const override;
     void UpdateSinCos();
     bool ReportDouble(int id, double& field, double value);
 

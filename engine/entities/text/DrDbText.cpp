@@ -42,9 +42,6 @@ enum : int {
     kIdSecondX = 5419, kIdSecondY = 5420, kIdUpsideDown = 5421, kIdBackward = 5422,
 };
 
-constexpr int32_t kSnapInsertion = 512;
-
-
 struct Snapshot {
     CGePoint ins, align, second;
     double height, rotation, width, oblique, spacing;
@@ -71,7 +68,7 @@ double AxisDistance(const CGePoint& p, const CGePoint& o, double a) {
 
 }  // namespace
 
-DrDbText::DrDbText(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntText) {}
+DrDbText::DrDbText(DrDbBlock* block, uint64_t id) : DrDbTextEntity(block, id, kEntText) {}
 
 void DrDbText::Register() {
     RegisterEntityClass(kEntText, [](DrDbBlock* b) -> DrDbEntity* { return DrDbText::Create(b); });
@@ -91,8 +88,6 @@ double DrDbText::GetOblique(bool raw) const {
     return TextStyleFallback(m_oblique, m_style, &DrDbTextStyle::GetOblique, raw);
 }
 
-bool DrDbText::IsBlank() const { return TextIsBlank(m_text); }
-
 // ---- Setters ----
 
 bool DrDbText::SetTextStyle(DrDbTextStyle* style) {
@@ -105,20 +100,6 @@ bool DrDbText::SetTextStyle(DrDbTextStyle* style) {
     }
     m_style = style;
     ReportPropRef(*this, kIdStyle, old ? old->m_id : 0, style->m_id);
-    return true;
-}
-
-bool DrDbText::SetTextStyleByName(const char16_t* name) {
-    DrDbTextStyle* s = TextStyleByName(GetDrawing(), name);
-    if (!s) return false;
-    SetTextStyle(s);
-    return true;
-}
-
-bool DrDbText::SetTextStyleBySerial(int64_t key) {
-    DrDbTextStyle* s = TextStyleBySerial(GetDrawing(), key);
-    if (!s) return false;
-    SetTextStyle(s);
     return true;
 }
 
@@ -140,30 +121,21 @@ bool DrDbText::SetAlign(int code) {
 
 bool DrDbText::SetHeight(double h) {
     if (std::isnan(h) || h < -50.0) return false;
-    if (SameDouble(h, m_height)) return true;
-    const double old = m_height;
-    m_height = h;
-    ReportPropDouble(*this, kIdHeight, old, h);
+    StoreReported(*this, m_height, h, kIdHeight);
     return true;
 }
 
 bool DrDbText::SetPosition(const CGePoint& p) {
     if (SameDouble(p.x, m_ins.x) && SameDouble(p.y, m_ins.y)) return true;
-    const CGePoint old = m_ins;
-    m_align.x += p.x - old.x;
-    m_align.y += p.y - old.y;
-    m_ins = p;
-    if (!SameDouble(old.x, p.x)) ReportPropDouble(*this, kIdX, old.x, p.x);
-    if (!SameDouble(old.y, p.y)) ReportPropDouble(*this, kIdY, old.y, p.y);
+    m_align.x += p.x - m_ins.x;
+    m_align.y += p.y - m_ins.y;
+    StorePoint(m_ins, p, kIdX, kIdY);
     return true;
 }
 
 bool DrDbText::SetWidthFactor(double w) {
     if (!(w == 0.0 || (w >= 0.05 && w <= 20.0))) return false;
-    if (SameDouble(w, m_widthFactor)) return true;
-    const double old = m_widthFactor;
-    m_widthFactor = w;
-    ReportPropDouble(*this, kIdWidth, old, w);
+    StoreReported(*this, m_widthFactor, w, kIdWidth);
     return true;
 }
 
@@ -176,28 +148,18 @@ bool DrDbText::SetRotation(double a) {
 
 bool DrDbText::SetOblique(double a) {
     if (std::isnan(a) || std::fabs(a) > kMaxOblique) return false;
-    if (SameDouble(a, m_oblique)) return true;
-    const double old = m_oblique;
-    m_oblique = a;
-    ReportPropDouble(*this, kIdOblique, old, a);
+    StoreReported(*this, m_oblique, a, kIdOblique);
     return true;
 }
 
 bool DrDbText::SetCharSpacing(double s) {
     if (!(s >= 0.0 && s <= 3.0)) return false;
-    if (SameDouble(s, m_spacing)) return true;
-    const double old = m_spacing;
-    m_spacing = s;
-    ReportPropDouble(*this, kIdSpacing, old, s);
+    StoreReported(*this, m_spacing, s, kIdSpacing);
     return true;
 }
 
 bool DrDbText::SetAlignOffset(const CGePoint& p) {
-    if (SameDouble(p.x, m_second.x) && SameDouble(p.y, m_second.y)) return true;
-    const CGePoint old = m_second;
-    m_second = p;
-    if (!SameDouble(old.x, p.x)) ReportPropDouble(*this, kIdSecondX, old.x, p.x);
-    if (!SameDouble(old.y, p.y)) ReportPropDouble(*this, kIdSecondY, old.y, p.y);
+    StorePoint(m_second, p, kIdSecondX, kIdSecondY);
     return true;
 }
 
@@ -311,18 +273,7 @@ void DrDbText::ComputeExtents() {
         for (char16_t ch : m_display) {
             const CWvGlyph* g = font->GetGlyph(ch, true);
             if (!g) continue;
-            if (ch != u' ' && CWvFont::BuildTextStrokes(*g, params, 0, box, 0)) {
-                for (const CGePoint& p : box) {
-                    if (!found) {
-                        r = {p.x, p.y, p.x, p.y};
-                        found = true;
-                    }
-                    r.xmin = std::min(r.xmin, p.x);
-                    r.ymin = std::min(r.ymin, p.y);
-                    r.xmax = std::max(r.xmax, p.x);
-                    r.ymax = std::max(r.ymax, p.y);
-                }
-            }
+            if (ch != u' ' && CWvFont::BuildTextStrokes(*g, params, 0, box, 0)) AddToBounds(r, found, box);
             CWvFont::AdvanceBase(*g, params);
         }
     }
@@ -392,14 +343,7 @@ bool DrDbText::HitRect(const CGeRect& rect, bool crossing, bool pointPick) {
                         [](void* self, CDispBuffer& b) { static_cast<DrDbText*>(self)->Tessellate(b); }, this);
 }
 
-bool DrDbText::GetSnap(DrSnapRequest& q) {
-    if (!(q.modes & kSnapInsertion)) return false;
-    q.resultMode = kSnapInsertion;
-    q.resultPoint = m_ins;
-    q.resultDistance = std::hypot(m_ins.x - q.cursor.x, m_ins.y - q.cursor.y);
-    q.resultEntity = this;
-    return true;
-}
+bool DrDbText::GetSnap(DrSnapRequest& q) { return SnapInsertion(q, m_ins); }
 
 // ---- Snapshots and grips ----
 
@@ -565,11 +509,7 @@ double DrDbText::Rotate(const CGePoint* base, double angle) {
 void DrDbText::Mirror(const CGeLine& line) {
     uint8_t snap[kGeometrySize];
     GetGeometry(snap);
-    CGePoint p = m_ins, q = GetPolarPoint(m_ins, m_rotation, 100.0);
-    MirrorPoint(p, line);
-    MirrorPoint(q, line);
-    m_ins = p;
-    m_rotation = GetAngle(p, q);
+    m_rotation = MirrorBaseline(m_ins, m_rotation, line);
     if (IsAlignedOrFit()) MirrorPoint(m_second, line);
     const bool was = IsUpsideDown();
     m_textFlags ^= kFlagUpsideDown;
@@ -580,12 +520,6 @@ void DrDbText::Mirror(const CGeLine& line) {
 }
 
 // ---- Explode ----
-
-bool DrDbText::Explode() {
-    int count = 0;
-    DrDbEntity* first = nullptr;
-    return ExplodeToPolylines(count, first);
-}
 
 bool DrDbText::ExplodeToPolylines(int& count, DrDbEntity*& first) {
     count = 0;
@@ -639,17 +573,13 @@ DrDbEntity* DrDbText::CloneInto(const DrCreateContext& at) {
     return t;
 }
 
-void DrDbText::ResolveRefs(const DrDbEntity*, DrDrawing* target) {
-    if (!target || !m_style) return;
-    if (auto* s = dynamic_cast<DrDbTextStyle*>(target->ImportRecord(m_style))) m_style = s;
-    MarkRegen();
-}
+void DrDbText::ResolveRefs(const DrDbEntity*, DrDrawing* target) { ImportStyle(m_style, target); }
 
 // ---- Stream record ----
 
 bool DrDbText::WriteToStream(CWvStream& s) {
     if (!WriteBase(s)) return false;
-    s.WriteInt64(int64_t(RecordIdForWrite(GetDrawing(), kTableTextStyle, m_style)));
+    WriteStyleRef(s, m_style);
     s.WriteDouble(m_ins.x);
     s.WriteDouble(m_ins.y);
     s.WriteDouble(m_height);
@@ -675,12 +605,8 @@ bool DrDbText::ReadFromStream(CWvStream& s) {
     m_pixelX = m_pixelY = 0;
     if (!ReadBase(s)) return false;
     const int32_t v = s.m_fileVersion;
-    const uint64_t styleId = ReadObjectId(s);
-    DrDbTextStyle* style = TextStyleById(GetDrawing(), styleId);
-    if (!style) {
-        s.SetError();
-        return false;
-    }
+    DrDbTextStyle* style = StyleOfRecord(s, ReadObjectId(s));
+    if (!style) return false;
     m_style = style;
     m_ins = ReadFirstPoint(s);
     m_height = s.ReadDouble();
@@ -698,12 +624,11 @@ bool DrDbText::ReadFromStream(CWvStream& s) {
         m_pixelX = s.ReadInt16();
         m_pixelY = s.ReadInt16();
     }
-    std::vector<char16_t> buffer(kMaxContents + 1);
-    if (!s.ReadString(buffer.data(), buffer.size())) s.SetError();
-    if (s.HasError()) return false;
-    m_text = TextPrintable(buffer.data(), kMaxContents);
+    std::u16string contents;
+    if (!ReadContents(s, kMaxContents, contents)) return false;
+    m_text = TextPrintable(contents.c_str(), kMaxContents);
     MarkRegen();
-    return !s.HasError();
+    return true;
 }
 
 // ---- Property rows ----
@@ -788,38 +713,28 @@ const DrPropEntry<DrDbText> DrDbText::kProps[] = {
     {kIdAlignY, DrPropForm::kNumber, [](DrDbText& t) { return t.m_align.y; }, nullptr, kPropRowNoText},
 };
 
+DrDbTextEntity::TextRowIds DrDbText::GetTextRowIds() const { return {kIdStyle, kIdText}; }
+
 bool DrDbText::GetPropValue(int id, DrPropValue& sl) {
     if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
-    switch (id) {
-    case kIdStyle: TextStyleToValue(m_style, sl); return true;
-    case kIdText: sl.SetString(m_text); return true;
-    case kIdDisplay:
-        if (!m_display.empty()) sl.SetString(m_display);
-        return true;
-    default: return PropTableGet(*this, kProps, id, sl);
-    }
+    if (GetTextRowValue(id, sl)) return true;
+    if (id != kIdDisplay) return PropTableGet(*this, kProps, id, sl);
+    if (!m_display.empty()) sl.SetString(m_display);
+    return true;
 }
 
 int DrDbText::SetPropValue(int id, const DrPropValue& sl) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
-    switch (id) {
-        case kIdStyle: {
-            DrDbTextStyle* s = TextStyleFromValue(GetDrawing(), sl);
-            if (!s) return 0;
-            SetTextStyle(s);
-            return 1;
-        }
-        case kIdText: return SetText(sl.Text()) ? 1 : 0;
-        default: return std::max(PropTableSet(*this, kProps, id, sl), 0);
-    }
+    int done = 0;
+    if (SetTextRowValue(id, sl, done)) return done;
+    return std::max(PropTableSet(*this, kProps, id, sl), 0);
 }
 
 bool DrDbText::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
+    if (GetTextRowText(id, out, capacity)) return true;
     const DrDrawingSettings& st = SettingsOf(*this);
     switch (id) {
-        case kIdStyle: PropIntText(m_style ? m_style->GetSerial() : 0, out, capacity); return true;
-        case kIdText: TextPropCopy(std::u16string_view(m_text).substr(0, 7999), out, capacity); return true;
         case kIdHeight: TextLengthOrByStyle(st, m_height == 0.0, m_height, out, capacity); return true;
         case kIdWidth: TextLengthOrByStyle(st, !(m_widthFactor > 0.0), m_widthFactor, out, capacity); return true;
         case kIdOblique:
@@ -837,22 +752,14 @@ bool DrDbText::GetPropText(int id, char16_t* out, size_t capacity) {
 
 bool DrDbText::SetPropText(int id, const char16_t* text) {
     if (!text) return false;
-    switch (id) {
-        case kIdStyle: SetTextStyleBySerial(PropParseInt64(text)); return true;
-        case kIdText: SetText(text); return true;
-        case kIdOblique: SetOblique(PropParseNumber(text) * kGePi / 180.0); return true;
-        default: return PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0;
-    }
+    if (SetTextRowText(id, text)) return true;
+    if (id != kIdOblique) return PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0;
+    SetOblique(PropParseNumber(text) * kGePi / 180.0);
+    return true;
 }
 
 bool DrDbText::RestoreUndoProp(int32_t id, const DrUndoValue& v, int32_t) {
-    switch (id) {
-        case kIdStyle: {
-            DrDbTextStyle* s = TextStyleById(GetDrawing(), uint64_t(v.i));
-            return s && SetTextStyle(s);
-        }
-        case kIdText: return SetText(v.text.c_str());
-        default: return PropTableRestore(*this, kProps, id, v);
-    }
+    bool done = false;
+    return RestoreTextRow(id, v, done) ? done : PropTableRestore(*this, kProps, id, v);
 }
 

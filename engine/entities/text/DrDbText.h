@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "database/entity/DrDbEntity.h"
+#include "entities/text/DrDbTextEntity.h"
 
 class DrDbTextStyle;
 struct CWvTextParams;
@@ -32,7 +32,7 @@ enum DrTextAlign : uint8_t {
 template <class E>
 struct DrPropEntry;
 
-class DrDbText : public DrDbBoundedEntity {
+class DrDbText : public DrDbTextEntity {
 public:
     // Longest contents kept: what the file reader accepts, so every text
     // written reads back.
@@ -48,10 +48,8 @@ public:
     static void Register();
 
     // ---- Setters (false: refused, nothing stored) ----
-    bool SetTextStyle(DrDbTextStyle* style);
-    bool SetTextStyleByName(const char16_t* name);
-    bool SetTextStyleBySerial(int64_t key);
-    bool SetText(const char16_t* text);
+    bool SetTextStyle(DrDbTextStyle* style) override;
+    bool SetText(const char16_t* text) override;
     bool SetAlign(int code);
     bool SetHeight(double h);
     bool SetPosition(const CGePoint& p);
@@ -70,8 +68,8 @@ public:
     bool SetPixelOffsetY(int v);
 
     // ---- Values ----
-    DrDbTextStyle* GetTextStyle() const { return m_style; }
-    const std::u16string& GetText() const { return m_text; }
+    DrDbTextStyle* GetTextStyle() const override { return m_style; }
+    const std::u16string& GetText() const override { return m_text; }
     const std::u16string& GetDisplayText() const { return m_display; }
     CGePoint GetPosition() const { return m_ins; }
     CGePoint GetAlignPoint() const { return m_align; }
@@ -90,7 +88,6 @@ public:
     double GetWidthFactor(bool raw = false) const;
     double GetOblique(bool raw = false) const;
     bool IsPixelHeight() const { return m_height < 0.0; }
-    bool IsBlank() const;
     bool IsAlignedOrFit() const { return m_alignCode == kTextAligned || m_alignCode == kTextFit; }
 
     // ---- Derived geometry ----
@@ -106,7 +103,7 @@ public:
     // The glyph placement at the pen position (effective values).
     CWvTextParams PlacementAt(const CGePoint& pen) const;
     // Explode with its outputs: count of polylines and the first one.
-    bool ExplodeToPolylines(int& count, DrDbEntity*& first);
+    bool ExplodeToPolylines(int& count, DrDbEntity*& first) override;
 
     // ---- Entity operations ----
     const char16_t* GetTypeName() const override { return u"Text"; }
@@ -127,9 +124,6 @@ public:
     void Scale(const CGePoint* base, double sx, double sy) override;
     double Rotate(const CGePoint* base, double angle) override;
     void Mirror(const CGeLine& line) override;
-    bool Explode() override;
-    bool Offset(double, int&, DrDbEntity*&) override { return false; }
-    void MoveUnused(double dx, double dy) override { Move(dx, dy); }
     int GetPropCount() override { return 15; }
     bool GetPropRow(int row, DrPropRowDef& def) override;
     bool GetPropText(int id, char16_t* out, size_t capacity) override;
@@ -141,6 +135,7 @@ public:
 
 private:
     static const DrPropEntry<DrDbText> kProps[];
+    TextRowIds GetTextRowIds() const override;
     bool SetFlagBit(uint8_t bit, int id, bool on);
     void EndTransform(const uint8_t* snapshot);
 

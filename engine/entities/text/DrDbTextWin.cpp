@@ -42,9 +42,6 @@ enum : int {
     kIdY = 5437, kIdHeight = 5438, kIdPixX = 5440, kIdPixY = 5441, kIdWidth = 5442, kIdRotation = 5443,
 };
 
-constexpr int32_t kSnapInsertion = 512;
-
-
 // Distance of p from the segment a-b.
 double SegmentDistance(const CGePoint& p, const CGePoint& a, const CGePoint& b) {
     const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
@@ -88,7 +85,7 @@ DrWinTextMeasurer* SetWinTextMeasurer(DrWinTextMeasurer* measurer) {
 
 DrWinTextMeasurer* GetWinTextMeasurer() { return Measurer(); }
 
-DrDbTextWin::DrDbTextWin(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntTextWin) {
+DrDbTextWin::DrDbTextWin(DrDbBlock* block, uint64_t id) : DrDbTextEntity(block, id, kEntTextWin) {
     // Window texts do not count as texts of glyphs.
     SetFlag(kEntFlagTextKind, false);
 }
@@ -104,8 +101,6 @@ double DrDbTextWin::GetHeight(bool raw) const {
 double DrDbTextWin::GetWidthFactor(bool raw) const {
     return TextStyleFallback(m_widthFactor, m_style, &DrDbTextStyle::GetWidthFactor, raw);
 }
-
-bool DrDbTextWin::IsBlank() const { return TextIsBlank(m_text); }
 
 // ---- Setters: stored with the regen mark; only the height reports ----
 
@@ -150,16 +145,6 @@ bool DrDbTextWin::SetTextStyle(DrDbTextStyle* style) {
     m_style = style;
     MarkRegen();
     return true;
-}
-
-bool DrDbTextWin::SetTextStyleByName(const char16_t* name) {
-    DrDbTextStyle* s = TextStyleByName(GetDrawing(), name);
-    return s && SetTextStyle(s);
-}
-
-bool DrDbTextWin::SetTextStyleBySerial(int64_t key) {
-    DrDbTextStyle* s = TextStyleBySerial(GetDrawing(), key);
-    return s && SetTextStyle(s);
 }
 
 bool DrDbTextWin::SetPosition(const CGePoint& p) {
@@ -235,13 +220,9 @@ double DrDbTextWin::Regen() {
     ClearRegenMark();
     if (m_height < 0.0) return SetExtents({m_ins.x, m_ins.y, m_ins.x, m_ins.y});
     Measure();
-    CGeRect r{m_corners[0].x, m_corners[0].y, m_corners[0].x, m_corners[0].y};
-    for (const CGePoint& p : m_corners) {
-        r.xmin = std::min(r.xmin, p.x);
-        r.ymin = std::min(r.ymin, p.y);
-        r.xmax = std::max(r.xmax, p.x);
-        r.ymax = std::max(r.ymax, p.y);
-    }
+    CGeRect r;
+    bool found = false;
+    AddToBounds(r, found, m_corners);
     return SetExtents(r);
 }
 
@@ -280,14 +261,7 @@ bool DrDbTextWin::HitRect(const CGeRect& rect, bool crossing, bool pointPick) {
     return false;
 }
 
-bool DrDbTextWin::GetSnap(DrSnapRequest& q) {
-    if (!(q.modes & kSnapInsertion)) return false;
-    q.resultMode = kSnapInsertion;
-    q.resultPoint = m_ins;
-    q.resultDistance = std::hypot(m_ins.x - q.cursor.x, m_ins.y - q.cursor.y);
-    q.resultEntity = this;
-    return true;
-}
+bool DrDbTextWin::GetSnap(DrSnapRequest& q) { return SnapInsertion(q, m_ins); }
 
 // ---- Snapshots, grips and transforms (never reported) ----
 
@@ -353,11 +327,7 @@ double DrDbTextWin::Rotate(const CGePoint* base, double angle) {
 }
 
 void DrDbTextWin::Mirror(const CGeLine& line) {
-    CGePoint p = m_ins, q = GetPolarPoint(m_ins, m_rotation, 100.0);
-    MirrorPoint(p, line);
-    MirrorPoint(q, line);
-    m_ins = p;
-    m_rotation = GetAngle(p, q);
+    m_rotation = MirrorBaseline(m_ins, m_rotation, line);
     MarkRegen();
 }
 
@@ -377,17 +347,13 @@ DrDbEntity* DrDbTextWin::CloneInto(const DrCreateContext& at) {
     return t;
 }
 
-void DrDbTextWin::ResolveRefs(const DrDbEntity*, DrDrawing* target) {
-    if (!target || !m_style) return;
-    if (auto* s = dynamic_cast<DrDbTextStyle*>(target->ImportRecord(m_style))) m_style = s;
-    MarkRegen();
-}
+void DrDbTextWin::ResolveRefs(const DrDbEntity*, DrDrawing* target) { ImportStyle(m_style, target); }
 
 // ---- Stream record ----
 
 bool DrDbTextWin::WriteToStream(CWvStream& s) {
     if (!WriteBase(s)) return false;
-    WriteObjectId(s, RecordIdForWrite(GetDrawing(), kTableTextStyle, m_style));
+    WriteStyleRef(s, m_style);
     s.WriteDouble(m_ins.x);
     s.WriteDouble(m_ins.y);
     s.WriteDouble(m_height);
@@ -406,11 +372,8 @@ bool DrDbTextWin::ReadFromStream(CWvStream& s) {
     m_pixelX = m_pixelY = 0;
     if (!ReadBase(s)) return false;
     const int32_t v = s.m_fileVersion;
-    DrDbTextStyle* style = TextStyleById(GetDrawing(), ReadObjectId(s));
-    if (!style) {
-        s.SetError();
-        return false;
-    }
+    DrDbTextStyle* style = StyleOfRecord(s, ReadObjectId(s));
+    if (!style) return false;
     m_style = style;
     m_ins.x = s.ReadDouble();
     m_ins.y = s.ReadDouble();
@@ -423,10 +386,9 @@ bool DrDbTextWin::ReadFromStream(CWvStream& s) {
         m_pixelX = s.ReadInt16();
         m_pixelY = s.ReadInt16();
     }
-    std::vector<char16_t> buffer(kMaxContents + 1);
-    if (!s.ReadString(buffer.data(), buffer.size())) s.SetError();
-    if (s.HasError()) return false;
-    SetText(buffer.data());
+    std::u16string contents;
+    if (!ReadContents(s, kMaxContents, contents)) return false;
+    SetText(contents.c_str());
     return true;
 }
 
@@ -478,34 +440,28 @@ const DrPropEntry<DrDbTextWin> DrDbTextWin::kProps[] = {
     {kIdCount, DrPropForm::kInt, [](DrDbTextWin& t) { return double(t.m_text.size()); }, nullptr, kPropRowNoText},
 };
 
+DrDbTextEntity::TextRowIds DrDbTextWin::GetTextRowIds() const { return {kIdStyle, kIdText}; }
+
 bool DrDbTextWin::GetPropValue(int id, DrPropValue& sl) {
     if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
-    switch (id) {
-    case kIdStyle: TextStyleToValue(m_style, sl); return true;
-    case kIdText: sl.SetString(m_text); return true;
-    case kIdDisplay: sl.SetString(TextDisplayOf(m_text)); return true;
-    default: return PropTableGet(*this, kProps, id, sl);
-    }
+    if (GetTextRowValue(id, sl)) return true;
+    if (id != kIdDisplay) return PropTableGet(*this, kProps, id, sl);
+    sl.SetString(TextDisplayOf(m_text));
+    return true;
 }
 
 int DrDbTextWin::SetPropValue(int id, const DrPropValue& sl) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
-    switch (id) {
-        case kIdStyle: {
-            DrDbTextStyle* s = TextStyleFromValue(GetDrawing(), sl);
-            return s && SetTextStyle(s) ? 1 : 0;
-        }
-        case kIdText: SetText(sl.Text()); return 1;
-        default: return std::max(PropTableSet(*this, kProps, id, sl), 0);
-    }
+    int done = 0;
+    if (SetTextRowValue(id, sl, done)) return done;
+    return std::max(PropTableSet(*this, kProps, id, sl), 0);
 }
 
 bool DrDbTextWin::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
+    if (GetTextRowText(id, out, capacity)) return true;
     const DrDrawingSettings& st = SettingsOf(*this);
     switch (id) {
-        case kIdStyle: PropIntText(m_style ? m_style->GetSerial() : 0, out, capacity); return true;
-        case kIdText: TextPropCopy(std::u16string_view(m_text).substr(0, 7999), out, capacity); return true;
         case kIdHeight: TextLengthOrByStyle(st, m_height == 0.0, m_height, out, capacity); return true;
         case kIdWidth: TextLengthOrByStyle(st, !(m_widthFactor > 0.0), m_widthFactor, out, capacity); return true;
         default: return PropTableText(*this, kProps, id, st, out, capacity);
@@ -514,11 +470,7 @@ bool DrDbTextWin::GetPropText(int id, char16_t* out, size_t capacity) {
 
 bool DrDbTextWin::SetPropText(int id, const char16_t* text) {
     if (!text) return false;
-    switch (id) {
-        case kIdStyle: SetTextStyleBySerial(PropParseInt64(text)); return true;
-        case kIdText: SetText(text); return true;
-        default: return PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0;
-    }
+    return SetTextRowText(id, text) || PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0;
 }
 
 bool DrDbTextWin::RestoreUndoProp(int32_t id, const DrUndoValue& v, int32_t) {

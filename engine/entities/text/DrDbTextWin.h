@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "database/entity/DrDbEntity.h"
+#include "entities/text/DrDbTextEntity.h"
 
 class DrDbTextStyle;
 
@@ -38,7 +38,7 @@ DrWinTextMeasurer* GetWinTextMeasurer();
 template <class E>
 struct DrPropEntry;
 
-class DrDbTextWin : public DrDbBoundedEntity {
+class DrDbTextWin : public DrDbTextEntity {
 public:
     // Longest contents kept: what the file reader accepts.
     static constexpr size_t kMaxContents = 2045;
@@ -48,22 +48,20 @@ public:
     static DrDbTextWin* Create(DrDbBlock* block) { return new DrDbTextWin(block, 0); }
     static void Register();
 
-    bool SetText(const char16_t* text);
+    bool SetText(const char16_t* text) override;
     bool SetAlign(int code);
     bool SetHeight(double h);
     bool SetWidthFactor(double w);
     bool SetRotation(double a);
-    bool SetTextStyle(DrDbTextStyle* style);
-    bool SetTextStyleByName(const char16_t* name);
-    bool SetTextStyleBySerial(int64_t key);
+    bool SetTextStyle(DrDbTextStyle* style) override;
     bool SetPosition(const CGePoint& p);
     bool SetPosX(double x) { return SetPosition({x, m_ins.y}); }
     bool SetPosY(double y) { return SetPosition({m_ins.x, y}); }
     bool SetPixelOffsetX(int v);
     bool SetPixelOffsetY(int v);
 
-    DrDbTextStyle* GetTextStyle() const { return m_style; }
-    const std::u16string& GetText() const { return m_text; }
+    DrDbTextStyle* GetTextStyle() const override { return m_style; }
+    const std::u16string& GetText() const override { return m_text; }
     CGePoint GetPosition() const { return m_ins; }
     CGePoint GetBasePoint() const { return m_base; }
     int GetAlign() const { return m_alignCode; }
@@ -74,7 +72,6 @@ public:
     double GetHeight(bool raw = false) const;
     double GetWidthFactor(bool raw = false) const;
     bool IsPixelHeight() const { return m_height < 0.0; }
-    bool IsBlank() const;
     const CGePoint* GetCorners() const { return m_corners; }
     // The font the contents are measured with (see Regen).
     DrWinTextFont MeasureFont() const;
@@ -101,9 +98,6 @@ public:
     void Scale(const CGePoint* base, double sx, double sy) override;
     double Rotate(const CGePoint* base, double angle) override;
     void Mirror(const CGeLine& line) override;
-    bool Explode() override { return false; }
-    bool Offset(double, int&, DrDbEntity*&) override { return false; }
-    void MoveUnused(double dx, double dy) override { Move(dx, dy); }
     int GetPropCount() override { return 9; }
     bool GetPropRow(int row, DrPropRowDef& def) override;
     bool GetPropText(int id, char16_t* out, size_t capacity) override;
@@ -115,6 +109,7 @@ public:
 
 private:
     static const DrPropEntry<DrDbTextWin> kProps[];
+    TextRowIds GetTextRowIds() const override;
     DrDbTextStyle* m_style = nullptr;
     std::u16string m_text;
     CGePoint m_ins;
