@@ -18,6 +18,23 @@
 
 namespace {
 
+// Versions of the stream at which its content changed.
+constexpr int32_t kLastVersionLegacyObjects = 2;  // a list of legacy objects after the extents
+constexpr int32_t kLastVersionPointIds = 3;       // points lead with an object id
+constexpr int32_t kLastVersionShortComment = 4;   // the first comment as a plain counted text
+constexpr int32_t kVersionPointSpare = 4;         // points carry an int32 no reader keeps
+constexpr int32_t kVersionUnnamedSwitch = 6;
+constexpr int32_t kVersionBoundary = 7;       // the boundary, its switch and colours, the step fill colour
+constexpr int32_t kVersionIsoBase = 8;        // isoline base, bold step and bold colour
+constexpr int32_t kVersionBoundaryMarks = 9;  // the boundary indices' switch and marks colour
+constexpr int32_t kVersionPointFiles = 10;    // the point folder, point file names and user texts
+constexpr int32_t kVersionColourTable = 11;   // point colours and the colour table
+constexpr int32_t kVersionIsoHeightsSwitch = 12;
+constexpr int32_t kVersionFillStep = 13;
+constexpr int32_t kVersionSmooth = 14;
+constexpr int32_t kVersionIsolines = 15;  // the isolines themselves
+constexpr int32_t kVersionGrid = 16;      // the fill pixel size and the triangle grid
+
 // Longest texts the reader takes, in UTF-16 units.
 constexpr size_t kMaxOldComment = 255;
 constexpr size_t kMaxComment = 1024;
@@ -118,21 +135,21 @@ void CTinPoint::WriteRecord(CWvStream& s) const {
 }
 
 bool CTinPoint::ReadRecord(CWvStream& s, int32_t v) {
-    if (v <= 3) ReadObjectId(s);
+    if (v <= kLastVersionPointIds) ReadObjectId(s);
     m_index = s.ReadInt32();
     x = s.ReadDouble();
     y = s.ReadDouble();
     z = s.ReadDouble();
     m_colour = 0;
-    if (v >= 11) {
+    if (v >= kVersionColourTable) {
         m_colour = s.ReadByte();
-    } else if (v >= 4) {
+    } else if (v >= kVersionPointSpare) {
         s.ReadInt32();
     }
     std::u16string text;
     if (ReadFlagged(s, kMaxPointName, text)) SetName(text);
     if (ReadFlagged(s, kMaxPointText, text)) SetDescription(text);
-    if (v >= 10) {
+    if (v >= kVersionPointFiles) {
         if (ReadFlagged(s, kMaxPointText, text) && text.size() > 1) SetFileName(text);
         if (ReadFlagged(s, kMaxPointText, text) && text.size() > 1) m_userText = text;
     }
@@ -300,20 +317,20 @@ bool CTinModel::ReadStream(CWvStream& s) {
 
 bool CTinModel::ReadStreamBody(CWvStream& s, int32_t v) {
     std::u16string text;
-    if (v <= 4) {
+    if (v <= kLastVersionShortComment) {
         if (ReadText(s, kMaxOldComment, text)) SetComment1(text);
     } else if (ReadFlagged(s, kMaxComment, text)) {
         SetComment1(text);
     }
     if (ReadFlagged(s, kMaxComment, text)) SetComment2(text);
-    if (v >= 10 && ReadFlagged(s, kMaxFolder, text)) SetProjectText(kTinPointFolder, text);
+    if (v >= kVersionPointFiles && ReadFlagged(s, kMaxFolder, text)) SetProjectText(kTinPointFolder, text);
 
     ReadRect(s, m_storedRect[0], m_storedRect[1], m_storedRect[2], m_storedRect[3]);
 
     auto flag = [&s] { return static_cast<uint8_t>(s.ReadByte() != 0 ? 1 : 0); };
     m_switches[kTinShowPoints] = flag();
     m_switches[kTinShowNames] = flag();
-    m_switches[kTinShowUnnamed] = v >= 6 ? flag() : 0;
+    m_switches[kTinShowUnnamed] = v >= kVersionUnnamedSwitch ? flag() : 0;
     m_switches[kTinShowIndices] = flag();
     m_switches[kTinShowZ] = flag();
     m_switches[kTinShowTrians] = flag();
@@ -321,14 +338,14 @@ bool CTinModel::ReadStreamBody(CWvStream& s, int32_t v) {
     m_switches[kTinShowFill] = flag();
     m_switches[kTinShowWaterflow] = flag();
     m_switches[kTinShowIsolines] = flag();
-    m_switches[kTinShowIsoHeights] = v >= 12 ? flag() : 0;
-    m_switches[kTinShowBoundary] = v >= 7 ? flag() : 1;
-    m_switches[kTinShowBndIndices] = v >= 9 ? flag() : 1;
+    m_switches[kTinShowIsoHeights] = v >= kVersionIsoHeightsSwitch ? flag() : 0;
+    m_switches[kTinShowBoundary] = v >= kVersionBoundary ? flag() : 1;
+    m_switches[kTinShowBndIndices] = v >= kVersionBoundaryMarks ? flag() : 1;
 
     m_storedSetting = s.ReadInt32();
     m_waterflowScale = s.ReadDouble();
     SetIsoStep(s.ReadDouble());
-    if (v >= 8) {
+    if (v >= kVersionIsoBase) {
         m_isoBase = s.ReadDouble();
         SetBoldStep(s.ReadByte());
     } else {
@@ -336,14 +353,14 @@ bool CTinModel::ReadStreamBody(CWvStream& s, int32_t v) {
         m_boldStep = 5;
     }
     m_fillDz = 1.0;
-    if (v >= 13) {
+    if (v >= kVersionFillStep) {
         for (int i = 0; i < 3; ++i) s.ReadByte();
         m_fillDz = s.ReadDouble();
     }
-    m_fillPixel = v >= 16 ? s.ReadDouble() : 1.0;
-    m_smooth = v >= 14 ? flag() : 0;
+    m_fillPixel = v >= kVersionGrid ? s.ReadDouble() : 1.0;
+    m_smooth = v >= kVersionSmooth ? flag() : 0;
 
-    if (v >= 11) {
+    if (v >= kVersionColourTable) {
         const uint8_t n = s.ReadByte();
         if (n > kMaxColours) s.SetError();
         if (s.HasError()) return false;
@@ -353,14 +370,14 @@ bool CTinModel::ReadStreamBody(CWvStream& s, int32_t v) {
     } else {
         auto colour = [&s] { return static_cast<uint32_t>(s.ReadInt32()); };
         m_colours[kTinColTrian] = colour();
-        m_colours[kTinColStepFill] = v >= 7 ? colour() : 0x646464;
+        m_colours[kTinColStepFill] = v >= kVersionBoundary ? colour() : 0x646464;
         m_colours[kTinColTrianIndex] = colour();
         m_colours[kTinColTrianVector] = colour();
         m_colours[kTinColIsoline] = colour();
-        m_colours[kTinColBoldIsoline] = v >= 8 ? colour() : m_colours[kTinColIsoline];
-        if (v >= 7) {
+        m_colours[kTinColBoldIsoline] = v >= kVersionIsoBase ? colour() : m_colours[kTinColIsoline];
+        if (v >= kVersionBoundary) {
             m_colours[kTinColBoundary] = colour();
-            m_colours[kTinColBndMarks] = v >= 9 ? colour() : m_colours[kTinColBoundary];
+            m_colours[kTinColBndMarks] = v >= kVersionBoundaryMarks ? colour() : m_colours[kTinColBoundary];
         } else {
             m_colours[kTinColBoundary] = m_colours[kTinColBndMarks] = 0x00FFFF;
         }
@@ -370,7 +387,7 @@ bool CTinModel::ReadStreamBody(CWvStream& s, int32_t v) {
     m_zmin = s.ReadDouble();
     m_zmax = s.ReadDouble();
 
-    if (v <= 2) {
+    if (v <= kLastVersionLegacyObjects) {
         const int32_t n = s.ReadInt32();
         if (n < 0) s.SetError();
         for (int32_t i = 0; i < n && !s.HasError(); ++i) {
@@ -417,7 +434,7 @@ bool CTinModel::ReadStreamBody(CWvStream& s, int32_t v) {
     const int64_t trians = static_cast<int64_t>(m_tris.size());
     if (s.HasError()) return false;
 
-    if (v >= 15) {
+    if (v >= kVersionIsolines) {
         const SuppressionOff keepEveryVertex;
         const int32_t ni = s.ReadInt32();
         if (ni < 0) s.SetError();
@@ -447,7 +464,7 @@ bool CTinModel::ReadStreamBody(CWvStream& s, int32_t v) {
     }
 
     // The boundary names points by their index among the points just read.
-    if (v >= 7) {
+    if (v >= kVersionBoundary) {
         m_bndDistance = s.ReadDouble();
         const int32_t nb = s.ReadInt32();
         if (nb < 0 || nb > kBoundaryPlaces) s.SetError();
@@ -469,7 +486,7 @@ bool CTinModel::ReadStreamBody(CWvStream& s, int32_t v) {
     }
 
     // The triangle grid names triangles by their position among those read.
-    if (v >= 16) {
+    if (v >= kVersionGrid) {
         const double size = s.ReadDouble();
         const int32_t cols = s.ReadInt32();
         const int32_t rows = s.ReadInt32();

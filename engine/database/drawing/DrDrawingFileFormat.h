@@ -32,6 +32,10 @@ constexpr int32_t kVersionEntFlagsCleaned = 58;
 constexpr int32_t kVersionEntFilling = 106;
 // Extended data with two tags and its exact length.
 constexpr int32_t kVersionEntXDataTags = 131;
+// Spare fields no reader keeps: a byte in old files from this version, an
+// int16 after the elevation.
+constexpr int32_t kVersionEntSpareByte = 63;
+constexpr int32_t kVersionEntSpareShort = 104;
 
 // Entity class records of files before kVersionEntFlags32 lead with this many
 // doubles no reader keeps (the common record carries them from then on).
@@ -40,6 +44,59 @@ constexpr bool HasLegacyLeadingDoubles(int32_t version) { return version < kVers
 // Files before kVersionEntElevation keep the elevation in the class record,
 // after its first point.
 constexpr bool HasClassElevation(int32_t version) { return version < kVersionEntElevation; }
+
+// Versions at which the drawing's header (its settings) gained a field.
+constexpr int32_t kVersionLinearUnits = 50;  // linear units and precision
+constexpr int32_t kVersionLinkedLayoutViews = 56;
+constexpr int32_t kVersionMlines = 57;             // multiline settings and the multiline style table
+constexpr int32_t kVersionShadowClipColors = 102;  // paper shadow and clip colours
+constexpr int32_t kVersionResolutions = 104;       // text curve, circle and spline resolutions
+constexpr int32_t kVersionFurtherValue = 108;
+constexpr int32_t kVersionExplodeArcs = 116;  // explode arcs and bulged polylines
+constexpr int32_t kVersionExplodeSimplePolylines = 120;
+constexpr int32_t kVersionExplodeTrueTypeText = 121;
+constexpr int32_t kVersionViewLimits = 122;  // minimum pixel size and view limits
+constexpr int32_t kVersionSolidBarcodes = 132;
+constexpr int32_t kVersionGripsMode = 134;
+constexpr int32_t kVersionExtentsWithHidden = 145;
+// Reserved header fields the reader drops: a byte, three bytes, a double,
+// 17 bytes and a byte.
+constexpr int32_t kVersionReservedByte = 110;
+constexpr int32_t kVersionReservedBytes = 125;
+constexpr int32_t kVersionReservedDouble = 130;
+constexpr int32_t kVersionReservedBlock = 141;
+constexpr int32_t kVersionReservedFlag = 143;
+// A legacy block of header fields, dropped: three more bytes from
+// kVersionLegacyHeaderTail, one more int32 in its last version.
+constexpr int32_t kFirstLegacyHeaderVersion = 117;
+constexpr int32_t kVersionLegacyHeaderTail = 119;
+constexpr int32_t kLastLegacyHeaderVersion = 156;
+
+// Tables: files from kVersionEntFilling carry the fillings, except this one.
+constexpr int32_t kVersionWithoutFillings = 152;
+constexpr bool HasFillingTable(int32_t version) {
+    return version >= kVersionEntFilling && version != kVersionWithoutFillings;
+}
+// Legacy layout records: before this version a clip code leads the view and
+// the points hold three doubles.
+constexpr int32_t kVersionLayoutPlainView = 54;
+
+// The tail after the blocks: a reserved int32, then legacy parts the reader
+// drops (view data, two more), then the terrain section.
+constexpr int32_t kVersionTailReserved = 101;
+constexpr int32_t kFirstLegacyViewVersion = 101;
+constexpr int32_t kVersionLegacyViewByte = 103;
+constexpr int32_t kVersionLegacyViewDouble = 105;
+constexpr int32_t kLastLegacyViewVersion = 132;
+constexpr int32_t kFirstLegacyPairsVersion = 129;
+constexpr int32_t kVersionLegacyPairsTail = 135;
+constexpr int32_t kFirstLegacyListsVersion = 136;
+constexpr int32_t kVersionLegacyEntryByte = 138;
+constexpr int32_t kVersionLegacyEntryShort = 140;
+constexpr int32_t kVersionLegacyListsDouble = 147;
+constexpr int32_t kLastLegacyPairsVersion = 154;
+constexpr int32_t kLastLegacyListsVersion = 154;
+constexpr int32_t kVersionTerrain = 155;
 
 // Spare bytes of a memory image: a memory write must end below the capacity.
 constexpr uint64_t kMemoryImageSpare = 8;

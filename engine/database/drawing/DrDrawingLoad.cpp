@@ -225,14 +225,14 @@ bool DrDrawing::ReadHeader(CWvStream& s, bool userDataOnly, bool& stop) {
         *c = s.ReadInt32();
     s.ReadInt32();
     st.paperBackgroundColor = s.ReadInt32();
-    if (v >= 102) {
+    if (v >= kVersionShadowClipColors) {
         st.paperShadowColor = s.ReadInt32();
         st.clipColor = s.ReadInt32();
     } else {
         st.paperShadowColor = 0;
         st.clipColor = 0xFF;
     }
-    st.furtherValue = v >= 108 ? double(s.ReadFloat()) : 0.2;
+    st.furtherValue = v >= kVersionFurtherValue ? double(s.ReadFloat()) : 0.2;
     st.pointDisplayMode = s.ReadInt16();
     st.pointSize = s.ReadFloat();
     if (const uint8_t u = s.ReadByte(); u <= 4) st.angularUnits = u;
@@ -253,33 +253,33 @@ bool DrDrawing::ReadHeader(CWvStream& s, bool userDataOnly, bool& stop) {
     SetLinetypeScale(s.ReadFloat());
     m_barcodeType = 0;
     if (v >= kMinNewVersion) SetBarcodeType(s.ReadByte());
-    m_solidBarcodes = v >= 132 ? s.ReadByte() : 1;
-    if (v >= 110) s.ReadByte();
+    m_solidBarcodes = v >= kVersionSolidBarcodes ? s.ReadByte() : 1;
+    if (v >= kVersionReservedByte) s.ReadByte();
     if (const uint8_t u = s.ReadByte(); u <= 20) st.insertionUnits = u;
     st.linearUnits = 2;
     st.linearPrecision = 3;
-    if (v >= 50) {
+    if (v >= kVersionLinearUnits) {
         if (const uint8_t u = s.ReadByte(); u >= 1 && u <= 5) st.linearUnits = u;
         if (const uint8_t p = s.ReadByte(); p <= 8) st.linearPrecision = p;
     }
-    st.layoutViewsLinked = v >= 56 ? s.ReadByte() : 0;
-    if (v >= 57) {
+    st.layoutViewsLinked = v >= kVersionLinkedLayoutViews ? s.ReadByte() : 0;
+    if (v >= kVersionMlines) {
         if (const uint8_t j = s.ReadByte(); j <= 2) st.mlineJustification = j;
         if (const double x = s.ReadFloat(); x > 0.0 && x < 100000.0) st.mlineScale = x;
     }
-    if (v >= 104) {
+    if (v >= kVersionResolutions) {
         if (const int16_t r = s.ReadInt16(); r >= 1 && r <= 10) st.textCurveResolution = r;
         const int16_t c = s.ReadInt16();
         if (c == 16 || c == 32 || c == 64 || c == 128 || c == 256 || c == 512) st.circleResolution = c;
         if (const int16_t r = s.ReadInt16(); r >= 3 && r <= 50) st.splineResolution = r;
     }
-    if (v >= 116) {
+    if (v >= kVersionExplodeArcs) {
         st.explodeArcs = s.ReadByte() ? 1 : 0;
         st.explodeBulgePolylines = s.ReadByte() ? 1 : 0;
     }
-    if (v >= 120) st.explodeSimplePolylines = s.ReadByte();
-    if (v >= 121) st.explodeTrueTypeText = s.ReadByte();
-    if (v >= 117 && v <= 156) {
+    if (v >= kVersionExplodeSimplePolylines) st.explodeSimplePolylines = s.ReadByte();
+    if (v >= kVersionExplodeTrueTypeText) st.explodeTrueTypeText = s.ReadByte();
+    if (v >= kFirstLegacyHeaderVersion && v <= kLastLegacyHeaderVersion) {
         s.ReadByte();
         s.ReadByte();
         s.ReadInt32();
@@ -287,9 +287,9 @@ bool DrDrawing::ReadHeader(CWvStream& s, bool userDataOnly, bool& stop) {
         s.ReadByte();
         s.ReadInt32();
         s.ReadInt32();
-        if (v == 156) s.ReadInt32();
+        if (v == kLastLegacyHeaderVersion) s.ReadInt32();
         s.ReadByte();
-        if (v >= 119) Skip(s, 3);
+        if (v >= kVersionLegacyHeaderTail) Skip(s, 3);
     }
 
     // Drawing aids.
@@ -308,7 +308,7 @@ bool DrDrawing::ReadHeader(CWvStream& s, bool userDataOnly, bool& stop) {
     m_minPixelSize = 0.0001;
     m_viewLimits = {};
     m_viewLimitsOn = 0;
-    if (v >= 122) {
+    if (v >= kVersionViewLimits) {
         SetMinPixelSize(s.ReadDouble());
         const double x1 = s.ReadDouble(), y1 = s.ReadDouble(), x2 = s.ReadDouble(), y2 = s.ReadDouble();
         SetViewLimits(x1, y1, x2, y2);
@@ -316,12 +316,12 @@ bool DrDrawing::ReadHeader(CWvStream& s, bool userDataOnly, bool& stop) {
             m_viewLimits = {};
         m_viewLimitsOn = s.ReadByte();
     }
-    if (v >= 125) Skip(s, 3);
-    if (v >= 130) s.ReadDouble();
-    m_gripsMode = v >= 134 ? s.ReadByte() : 0;
-    if (v >= 141) Skip(s, 17);
-    if (v >= 143) s.ReadByte();
-    m_extentsWithHidden = v >= 145 ? s.ReadByte() : 1;
+    if (v >= kVersionReservedBytes) Skip(s, 3);
+    if (v >= kVersionReservedDouble) s.ReadDouble();
+    m_gripsMode = v >= kVersionGripsMode ? s.ReadByte() : 0;
+    if (v >= kVersionReservedBlock) Skip(s, 17);
+    if (v >= kVersionReservedFlag) s.ReadByte();
+    m_extentsWithHidden = v >= kVersionExtentsWithHidden ? s.ReadByte() : 1;
     return !s.HasError();
 }
 
@@ -358,7 +358,7 @@ bool DrDrawing::ReadTables(CWvStream& s) {
     }
     if (!ReadRecords(s, [&] { return m_dimStyles->AddBlankStyle(); })) return false;
     ReadCurrent(s, *m_dimStyles);
-    if (v >= 57) {
+    if (v >= kVersionMlines) {
         if (!ReadRecords(s, [&] { return m_mlineStyles->AddBlankStyle(); })) return false;
         ReadCurrent(s, *m_mlineStyles);
     } else {
@@ -366,7 +366,7 @@ bool DrDrawing::ReadTables(CWvStream& s) {
     }
     if (!ReadRecords(s, [&] { return m_images->AddBlankImage(); }, this)) return false;
 
-    if (v < 106 || v == 152) {
+    if (!HasFillingTable(v)) {
         m_fillings->AddDefaultFilling();
     } else {
         const bool ok = ReadRecords(s, [&]() -> DrDbTableRecord* {
@@ -401,7 +401,7 @@ bool DrDrawing::ReadLegacyLayouts(CWvStream& s) {
         if (block->IsOrdinary()) block = m_blocks->FirstBlock();
         if (!block->IsOrdinary()) block->SetDeleted(false);
         oldIds.emplace_back(scratchLayout.m_id, block);
-        if (v < 54) {
+        if (v < kVersionLayoutPlainView) {
             const uint8_t c = s.ReadByte();
             if (c == 0) s.ReadDouble();
             if (c == 10 || c == 11) Skip(s, 3 * 8);
@@ -415,7 +415,7 @@ bool DrDrawing::ReadLegacyLayouts(CWvStream& s) {
         Skip(s, 4 * 8);
         s.ReadByte();
         s.ReadByte();
-        Skip(s, 3 * (v >= 54 ? 2 : 3) * 8);
+        Skip(s, 3 * (v >= kVersionLayoutPlainView ? 2 : 3) * 8);
         s.ReadByte();
         s.ReadByte();
         s.ReadInt32();
@@ -473,39 +473,40 @@ bool DrDrawing::ReadBlocksAndTail(CWvStream& s) {
         }
     }
     if (v <= kMaxOldVersion && !ReadLegacyLayouts(s)) return false;
-    if (v >= 101) s.ReadInt32();
-    if (v >= 101 && v <= 132) {
+    if (v >= kVersionTailReserved) s.ReadInt32();
+    if (v >= kFirstLegacyViewVersion && v <= kLastLegacyViewVersion) {
         s.ReadByte();
-        if (v >= 103) s.ReadByte();
+        if (v >= kVersionLegacyViewByte) s.ReadByte();
         Skip(s, 5 * 8);
-        if (v >= 105) s.ReadDouble();
+        if (v >= kVersionLegacyViewDouble) s.ReadDouble();
         const int32_t n = ReadCount(s);
         for (int32_t i = 0; i < n && !s.HasError(); ++i) Skip(s, 4 + 5 * 8);
     }
-    if (v >= 129 && v <= 154) {
+    if (v >= kFirstLegacyPairsVersion && v <= kLastLegacyPairsVersion) {
         s.ReadByte();
         const int16_t n = s.ReadInt16();
         for (int i = 0; i < n && !s.HasError(); ++i) Skip(s, 8 + 4);
-        if (v >= 135) {
+        if (v >= kVersionLegacyPairsTail) {
             s.ReadInt16();
             s.ReadDouble();
         }
     }
-    if (v >= 136 && v <= 154) {
+    if (v >= kFirstLegacyListsVersion && v <= kLastLegacyListsVersion) {
         s.ReadString(scratch.data(), scratch.size());
         s.ReadString(scratch.data(), scratch.size());
         const int16_t n = s.ReadInt16();
         s.ReadInt16();
         s.ReadInt16();
-        if (v >= 147) s.ReadDouble();
+        if (v >= kVersionLegacyListsDouble) s.ReadDouble();
         for (int i = 0; i < n && !s.HasError(); ++i) {
             s.ReadDouble();
             const int16_t m = s.ReadInt16();
-            const uint64_t entry = 8 + 4 + (v >= 138 ? 1 : 0) + (v >= 140 ? 2 : 0);
+            const uint64_t entry =
+                8 + 4 + (v >= kVersionLegacyEntryByte ? 1 : 0) + (v >= kVersionLegacyEntryShort ? 2 : 0);
             for (int j = 0; j < m && !s.HasError(); ++j) Skip(s, entry);
         }
     }
-    if (v >= 155) {
+    if (v >= kVersionTerrain) {
         const uint8_t terrainFlag = s.ReadByte();
         if (terrainFlag == 1 && !s.HasError()) {
             // A section that nobody can read is never skipped blindly.

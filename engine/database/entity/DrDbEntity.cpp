@@ -521,7 +521,7 @@ bool DrDbEntity::ReadBase(CWvStream& stream) {
     m_width = stream.ReadInt16();
     if (v < kMinNewVersion && HasFlag(kEntFlagFilled)) stream.ReadInt32();
     if (v >= kVersionEntElevation) SetElevation(stream.ReadDouble());
-    if (v >= 104) stream.ReadInt16();
+    if (v >= kVersionEntSpareShort) stream.ReadInt16();
     SetFilling(nullptr);
     if (v >= kVersionEntFilling) {
         const uint64_t fillingId = ReadObjectId(stream);
@@ -534,7 +534,7 @@ bool DrDbEntity::ReadBase(CWvStream& stream) {
         m_fillAlpha = 255;
         m_flags &= ~kEntFlagFilled;
     }
-    if (v >= 63 && v < kMinNewVersion) stream.ReadByte();
+    if (v >= kVersionEntSpareByte && v < kMinNewVersion) stream.ReadByte();
     m_key = stream.ReadInt32();
 
     const bool hasXData = HasFlag(kEntFlagXData);

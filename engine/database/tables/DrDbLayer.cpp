@@ -15,6 +15,9 @@
 
 namespace {
 
+// Layers of older files take their line colour as the fill colour.
+constexpr int32_t kVersionFillColor = 109;
+
 int32_t NoLayerColor(int32_t color) {
     return (color == kColorByLayer || color == kColorByBlock) ? kColorForeground : color;
 }
@@ -170,7 +173,7 @@ bool DrDbLayer::ReadFromStream(CWvStream& stream) {
     if (d) d->RaiseMaxIdRead(m_id);
     m_color = NoLayerColor(stream.ReadInt32());
     const int32_t fill = stream.ReadInt32();
-    m_fillColor = stream.m_fileVersion < 109 ? m_color : NoLayerColor(fill);
+    m_fillColor = stream.m_fileVersion < kVersionFillColor ? m_color : NoLayerColor(fill);
     const uint64_t linetypeId = uint64_t(stream.ReadInt64());
     if (stream.HasError()) return false;
     DrDbSymbolTable* linetypes = d ? d->GetTable(kTableLinetype) : nullptr;

@@ -25,6 +25,8 @@
 
 namespace {
 
+constexpr int32_t kVersionSector = 39;
+
 enum : int {
     kIdCx = 5231, kIdCy = 5232, kIdRadius = 5234, kIdStart = 5235, kIdIncluded = 5236, kIdEndAngle = 5237,
     kIdSx = 5238, kIdSy = 5239, kIdStartZ = 5240, kIdMx = 5241, kIdMy = 5242, kIdEx = 5243, kIdEy = 5244,
@@ -273,7 +275,7 @@ bool DrDbArc::ReadFromStream(CWvStream& s) {
     radius = s.ReadDouble();
     start = NormalizeAngle(s.ReadDouble());
     SetSweep(s.ReadDouble());
-    sector = v >= 39 ? s.ReadByte() != 0 : false;
+    sector = v >= kVersionSector ? s.ReadByte() != 0 : false;
     m_startZ = m_endZ = 0.0f;
     if (HasFlag(kEntFlagArcElevation)) {
         m_startZ = float(s.ReadDouble());

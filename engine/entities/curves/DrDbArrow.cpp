@@ -23,6 +23,9 @@
 
 namespace {
 
+constexpr int32_t kVersionSharpStart = 114;
+constexpr int32_t kVersionWidths = 126;  // width, spike width and spike length
+
 enum : int {
     kIdSx = 5801, kIdSy = 5802, kIdEx = 5803, kIdEy = 5804, kIdAngle = 5805, kIdLength = 5806, kIdWidth = 5807,
     kIdSpikeWidth = 5808, kIdSpikeLength = 5809, kIdTag = 5810, kIdSharp = 5811,
@@ -178,8 +181,8 @@ bool DrDbArrow::ReadFromStream(CWvStream& s) {
     m_end.x = s.ReadDouble();
     m_end.y = s.ReadDouble();
     m_tag = s.ReadInt32();
-    m_sharpStart = v >= 114 ? s.ReadByte() != 0 : false;
-    if (v >= 126) {
+    m_sharpStart = v >= kVersionSharpStart ? s.ReadByte() != 0 : false;
+    if (v >= kVersionWidths) {
         m_width = s.ReadDouble();
         m_spikeWidth = s.ReadDouble();
         m_spikeLength = s.ReadDouble();

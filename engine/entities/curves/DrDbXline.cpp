@@ -21,6 +21,8 @@
 
 namespace {
 
+constexpr int32_t kVersionRay = 38;
+
 enum : int { kIdBx = 5151, kIdBy = 5152, kIdAngle = 5154, kIdDirX = 5155, kIdDirY = 5156, kIdRay = 5157 };
 
 double g_unitsPerPixel = 0.0;
@@ -143,7 +145,7 @@ bool DrDbXline::ReadFromStream(CWvStream& s) {
         s.ReadDouble();
         angle = GetVectorAngle({dx, dy});
     }
-    ray = v >= 38 ? s.ReadByte() != 0 : false;
+    ray = v >= kVersionRay ? s.ReadByte() != 0 : false;
     return !s.HasError();
 }
 

@@ -38,6 +38,10 @@
 
 namespace {
 
+constexpr int32_t kVersionAngle = 44;
+constexpr int32_t kVersionHostPicture = 149;
+constexpr int32_t kVersionPlaced = 150;  // placed state and scale
+
 enum : int {
     kIdImage = 5551, kIdCx = 5552, kIdCy = 5553, kIdWidth = 5554, kIdHeight = 5555,
     kIdPixelWidth = 5556, kIdPixelHeight = 5557, kIdScale = 5558, kIdScaleX = 5560, kIdScaleY = 5561,
@@ -769,7 +773,7 @@ bool DrDbImageRef::WriteToStream(CWvStream& s) {
 bool DrDbImageRef::ReadFromStream(CWvStream& s) {
     if (!ReadBase(s)) return false;
     const int32_t v = s.m_fileVersion;
-    m_hostPicture = v >= 149 ? s.ReadInt32() : 0;
+    m_hostPicture = v >= kVersionHostPicture ? s.ReadInt32() : 0;
     const uint64_t imageId = ReadObjectId(s);
     m_image = nullptr;
     // Id 0 without a host picture is a reference made without a picture (as
@@ -791,7 +795,7 @@ bool DrDbImageRef::ReadFromStream(CWvStream& s) {
     m_centre.y = s.ReadDouble();
     m_width = s.ReadDouble();
     m_height = s.ReadDouble();
-    m_angle = v >= 44 ? s.ReadDouble() : 0.0;
+    m_angle = v >= kVersionAngle ? s.ReadDouble() : 0.0;
     if (!std::isfinite(m_angle)) m_angle = 0.0;
     m_border = s.ReadByte() ? 1 : 0;
     m_reserved = s.ReadByte();
@@ -819,7 +823,7 @@ bool DrDbImageRef::ReadFromStream(CWvStream& s) {
         m_transparency = kLegacyTransparency;
         m_centre = GetPolarPoint(GetPolarPoint(m_centre, m_angle, m_width / 2), m_angle + kGePi / 2, m_height / 2);
     }
-    if (v >= 150) {
+    if (v >= kVersionPlaced) {
         m_placed = s.ReadByte() ? 1 : 0;
         m_placedScale = s.ReadDouble();
         if (!(m_placedScale > 0.0)) m_placedScale = 1.0;

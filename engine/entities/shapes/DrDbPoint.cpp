@@ -27,6 +27,11 @@
 #include "database/entity/DrEntityCreate.h"
 
 namespace {
+
+// From this version a point stores its position and style record; before, a
+// label and the older point fields.
+constexpr int32_t kVersionStyleRecord = 74;
+
 DrPointLabelPainter*& Painter() {
     static DrPointLabelPainter* painter = nullptr;
     return painter;
@@ -326,7 +331,7 @@ bool DrDbPoint::ReadFromStream(CWvStream& s) {
     const int32_t v = s.m_fileVersion;
     char16_t label[kMaxFileLabel + 1];
     m_style = nullptr;
-    if (v >= 74) {
+    if (v >= kVersionStyleRecord) {
         m_pos.x = s.ReadDouble();
         m_pos.y = s.ReadDouble();
         const uint64_t id = uint64_t(s.ReadInt64());

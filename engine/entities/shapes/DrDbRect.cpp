@@ -33,6 +33,9 @@ namespace {
 constexpr double kQuarterBulge = 0.41421356;
 constexpr double kChamferFactor = 0.5857864376;
 
+constexpr int32_t kVersionGrid = 131;         // the grid and its cells
+constexpr int32_t kVersionStartCorner = 139;  // direction and start corner
+
 CGePoint* OutlineBuffer() {
     static CGePoint points[DrDbRect::kOutlineCapacity];
     return points;
@@ -359,14 +362,14 @@ bool DrDbRect::ReadFromStream(CWvStream& s) {
     m_chamfer = s.ReadByte() ? 1 : 0;
     m_grid = 0;
     m_cellsX = m_cellsY = 3;
-    if (v >= 131) {
+    if (v >= kVersionGrid) {
         m_grid = s.ReadByte() ? 1 : 0;
         m_cellsX = uint16_t(s.ReadInt16());
         m_cellsY = uint16_t(s.ReadInt16());
     }
     m_clockwise = 1;
     m_startCorner = 0;
-    if (v >= 139) {
+    if (v >= kVersionStartCorner) {
         m_clockwise = s.ReadByte() ? 1 : 0;
         const uint8_t corner = s.ReadByte();
         // A corner outside 0-3 names no corner: start at the first one.

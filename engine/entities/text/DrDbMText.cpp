@@ -37,6 +37,8 @@
 
 namespace {
 
+constexpr int32_t kVersionWidthOblique = 55;  // width factor and obliquing angle
+
 enum : int {
     kIdRecords = 1, kIdLineDistance = 2,
     kIdStyle = 5451, kIdText = 5452, kIdLength = 5453, kIdAlign = 5454, kIdX = 5455, kIdY = 5456,
@@ -489,8 +491,8 @@ bool DrDbMText::ReadFromStream(CWvStream& s) {
     m_wrapWidth = s.ReadDouble();
     m_lineSpacing = s.ReadDouble();
     m_charSpacing = s.ReadDouble();
-    m_widthFactor = v >= 55 ? s.ReadDouble() : 1.0;
-    m_oblique = v >= 55 ? s.ReadDouble() : 0.0;
+    m_widthFactor = v >= kVersionWidthOblique ? s.ReadDouble() : 1.0;
+    m_oblique = v >= kVersionWidthOblique ? s.ReadDouble() : 0.0;
     UpdateSinCos();
     std::u16string contents;
     if (!ReadContents(s, kMaxContents, contents)) return false;

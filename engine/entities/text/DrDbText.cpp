@@ -35,6 +35,8 @@
 
 namespace {
 
+constexpr int32_t kVersionSpacing = 35;
+
 enum : int {
     kIdStyle = 5401, kIdText = 5402, kIdDisplay = 5403, kIdCount = 5404, kIdAlign = 5405, kIdHeight = 5406,
     kIdX = 5407, kIdY = 5408, kIdPixX = 5409, kIdPixY = 5410, kIdWidth = 5412, kIdRotation = 5413,
@@ -613,14 +615,14 @@ bool DrDbText::ReadFromStream(CWvStream& s) {
     m_widthFactor = s.ReadDouble();
     m_rotation = s.ReadDouble();
     m_oblique = s.ReadDouble();
-    m_spacing = v >= 35 ? s.ReadDouble() : 0.0;
+    m_spacing = v >= kVersionSpacing ? s.ReadDouble() : 0.0;
     m_alignCode = s.ReadByte();
     if (IsAlignedOrFit()) {
         m_second.x = s.ReadDouble();
         m_second.y = s.ReadDouble();
     }
     m_textFlags = s.ReadByte();
-    if (m_height < 0.0 && v >= 140) {
+    if (m_height < 0.0 && v >= kVersionTextPixelOffset) {
         m_pixelX = s.ReadInt16();
         m_pixelY = s.ReadInt16();
     }

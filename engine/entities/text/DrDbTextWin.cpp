@@ -382,7 +382,7 @@ bool DrDbTextWin::ReadFromStream(CWvStream& s) {
     m_widthFactor = s.ReadDouble();
     m_rotation = s.ReadDouble();
     m_alignCode = s.ReadByte();
-    if (m_height < 0.0 && v >= 140) {
+    if (m_height < 0.0 && v >= kVersionTextPixelOffset) {
         m_pixelX = s.ReadInt16();
         m_pixelY = s.ReadInt16();
     }

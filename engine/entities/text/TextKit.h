@@ -27,6 +27,10 @@ struct CWvTextParams;
 struct DrPropValue;
 struct DrDrawingSettings;
 
+// From this version a text of negative height (kept at a pixel size) stores
+// its pixel offset.
+constexpr int32_t kVersionTextPixelOffset = 140;
+
 // ---- Contents and display text ----
 
 // The units of text from 32 up, in order, at most maxUnits of them (the rest

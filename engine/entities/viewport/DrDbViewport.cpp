@@ -9,6 +9,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbLayer.h"
 #include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
@@ -25,6 +26,9 @@
 #include "database/entity/DrEntityCreate.h"
 
 namespace {
+
+// Files of the first readable version give the view as centre and height.
+constexpr int32_t kLastVersionViewHeight = kMinReadVersion;
 
 enum : int {
     kPropLeft = 5703,
@@ -356,7 +360,7 @@ bool DrDbViewport::ReadFromStream(CWvStream& s) {
     } else {
         ReadObjectId(s);
         double height = 0.0;
-        if (v <= 31) {
+        if (v <= kLastVersionViewHeight) {
             m_center.x = s.ReadDouble();
             m_center.y = s.ReadDouble();
             height = s.ReadDouble();
