@@ -21,6 +21,35 @@
 
 namespace {
 
+// The engine-wide properties this file keeps (a null handle).
+enum EnginePropId : int {
+    kEngPropVersion = 2,
+    kEngPropAppName = 3,
+    kEngPropHelpFile = 10,
+    kEngPropEngineFolder = 11,
+    kEngPropFontsFolder = 13,
+    kEngPropStringsFolder = 14,
+    kEngPropTemplatesFolder = 16,
+    kEngPropConfigFolder = 17,
+    kEngPropSmallIcon = 20,
+    kEngPropLargeIcon = 21,
+    kEngPropCornerPicture = 22,
+    kEngPropValueBoxText = 23,
+    kEngPropPrintRaster = 25,
+    kEngPropPrintFile = 26,
+    kEngPropPrintRasterButton = 27,
+    kEngPropPrintRasterSaveControls = 28,
+    kEngPropErasedIncluded = 30,
+    kEngPropStatusBarHeight = 32,
+    kEngPropFileProgress = 33,
+    kEngPropNativeExtension = 35,
+    kEngPropTabPointEntry = 39,
+    kEngPropUndoMessages = 40,
+    kEngPropMinTextPixels = 41,
+    kEngPropHostNumber = 232,
+    kEngPropHostInt = 233,
+};
+
 // The insertion defaults' ids: the block reference's own, then the choices
 // made on screen and the last reference made.
 enum InsertDefaultId : int {
@@ -184,57 +213,58 @@ int EnginePutProp(int id, int kind) {
     if (IsCamera(id)) return PropHandlers().camera.put ? (PropHandlers().camera.put(nullptr, id, kind) ? 1 : 0) : 0;
     if (id >= 5531 && id <= 5548) return PutInsertDefault(id, kind);
     switch (id) {
-    case 3:
+    case kEngPropAppName:
         if (kind != kPropString) return 0;
         env.SetAppName(PropSlots().stringValue);
         return 1;
-    case 10: return PutLimitedText(kind, env.helpFile, DrEnvironment::kNameLimit) ? 1 : 0;
-    case 13: return PutFolder(kind, folders.fonts, DrEnvironment::FolderRule::Plain) ? 1 : 0;
-    case 14: return PutFolder(kind, folders.strings, DrEnvironment::FolderRule::Plain) ? 1 : 0;
-    case 16: return PutFolder(kind, folders.templates, DrEnvironment::FolderRule::Plain) ? 1 : 0;
-    case 17: return PutFolder(kind, folders.config, DrEnvironment::FolderRule::Writable) ? 1 : 0;
-    case 20: {
+    case kEngPropHelpFile: return PutLimitedText(kind, env.helpFile, DrEnvironment::kNameLimit) ? 1 : 0;
+    case kEngPropFontsFolder: return PutFolder(kind, folders.fonts, DrEnvironment::FolderRule::Plain) ? 1 : 0;
+    case kEngPropStringsFolder: return PutFolder(kind, folders.strings, DrEnvironment::FolderRule::Plain) ? 1 : 0;
+    case kEngPropTemplatesFolder: return PutFolder(kind, folders.templates, DrEnvironment::FolderRule::Plain) ? 1 : 0;
+    case kEngPropConfigFolder: return PutFolder(kind, folders.config, DrEnvironment::FolderRule::Writable) ? 1 : 0;
+    case kEngPropSmallIcon: {
         static os::HICON loaded = nullptr;
         return PutIcon(kind, env.smallIcon, loaded, 16) ? 1 : 0;
     }
-    case 21: {
+    case kEngPropLargeIcon: {
         static os::HICON loaded = nullptr;
         return PutIcon(kind, env.largeIcon, loaded, 32) ? 1 : 0;
     }
-    case 22: PutCornerPicture(kind); return 0;
-    case 23:
+    case kEngPropCornerPicture: PutCornerPicture(kind); return 0;
+    case kEngPropValueBoxText:
         if (kind != kPropString) return 0;
         ValueBoxText() = PropSlots().stringValue;
         return 1;
-    case 25: return PutBool(kind, settings.printToRaster) ? 1 : 0;
-    case 26:
+    case kEngPropPrintRaster: return PutBool(kind, settings.printToRaster) ? 1 : 0;
+    case kEngPropPrintFile:
         if (kind == kPropString) return PutLimitedText(kind, settings.printFileName, DrEnvironment::kPathLimit) ? 1 : 0;
         if (kind != kPropBool) return 0;
         settings.printToFile = PropSlots().boolValue;
         return 1;
-    case 27: return PutBool(kind, env.printRasterButton) ? 1 : 0;
-    case 28: return PutBool(kind, env.printRasterSaveControls) ? 1 : 0;
-    case 30: {
+    case kEngPropPrintRasterButton: return PutBool(kind, env.printRasterButton) ? 1 : 0;
+    case kEngPropPrintRasterSaveControls: return PutBool(kind, env.printRasterSaveControls) ? 1 : 0;
+    case kEngPropErasedIncluded: {
         bool erased;
         if (!PutBool(kind, erased)) return 0;
         env.skipErased = !erased;
         return 1;
     }
-    case 33: return PutBool(kind, env.fileProgress) ? 1 : 0;
-    case 35:
+    case kEngPropFileProgress: return PutBool(kind, env.fileProgress) ? 1 : 0;
+    case kEngPropNativeExtension:
         if (!PutLimitedText(kind, env.nativeExtension, DrEnvironment::kExtensionLimit)) return 0;
         if (env.nativeExtension.empty()) env.nativeExtension = u"qdt";
         return 1;
-    case 39: return PutBool(kind, env.tabPointEntry) ? 1 : 0;
-    case 40: return PutBool(kind, env.undoMessages) ? 1 : 0;
-    case 41: return PutRangedInt(kind, env.minTextPixels, [](int32_t v) { return v >= 3 && v <= 15; });
-    case 232: {
+    case kEngPropTabPointEntry: return PutBool(kind, env.tabPointEntry) ? 1 : 0;
+    case kEngPropUndoMessages: return PutBool(kind, env.undoMessages) ? 1 : 0;
+    case kEngPropMinTextPixels:
+        return PutRangedInt(kind, env.minTextPixels, [](int32_t v) { return v >= 3 && v <= 15; });
+    case kEngPropHostNumber: {
         double v;
         if (!PutDouble(kind, v) || v < 0.0) return 0;
         env.hostNumber = v;
         return 1;
     }
-    case 233: return PutInt(kind, env.hostInt) ? 1 : 0;
+    case kEngPropHostInt: return PutInt(kind, env.hostInt) ? 1 : 0;
     default: return 0;
     }
 }
@@ -249,34 +279,32 @@ bool EngineGetProp(int id, int kind) {
     if (IsCamera(id)) return PropHandlers().camera.get ? PropHandlers().camera.get(nullptr, id, kind) : true;
     if (id >= 5531 && id <= 5548) return GetInsertDefault(id);
     switch (id) {
-    case 2:
-        PropSlots().boolValue = true;
-        return GetText(env.versionText);
-    case 3: return GetText(env.appName);
-    case 10: return GetText(env.helpFile);
-    case 11: return GetText(folders.engine);
-    case 13: return GetText(folders.fonts);
-    case 14: return GetText(folders.strings);
-    case 16: return GetText(folders.templates);
-    case 17: return GetText(folders.config);
-    case 20: PropSlots().handleValue = env.smallIcon; return true;
-    case 21: PropSlots().handleValue = env.largeIcon; return true;
-    case 23: return GetText(ValueBoxText());
-    case 25: return GetBool(settings.printToRaster);
-    case 26:
+    case kEngPropVersion: PropSlots().boolValue = true; return GetText(env.versionText);
+    case kEngPropAppName: return GetText(env.appName);
+    case kEngPropHelpFile: return GetText(env.helpFile);
+    case kEngPropEngineFolder: return GetText(folders.engine);
+    case kEngPropFontsFolder: return GetText(folders.fonts);
+    case kEngPropStringsFolder: return GetText(folders.strings);
+    case kEngPropTemplatesFolder: return GetText(folders.templates);
+    case kEngPropConfigFolder: return GetText(folders.config);
+    case kEngPropSmallIcon: PropSlots().handleValue = env.smallIcon; return true;
+    case kEngPropLargeIcon: PropSlots().handleValue = env.largeIcon; return true;
+    case kEngPropValueBoxText: return GetText(ValueBoxText());
+    case kEngPropPrintRaster: return GetBool(settings.printToRaster);
+    case kEngPropPrintFile:
         if (kind == kPropString) return GetText(settings.printFileName);
         return GetBool(settings.printToFile);
-    case 27: return GetBool(env.printRasterButton);
-    case 28: return GetBool(env.printRasterSaveControls);
-    case 30: return GetBool(!env.skipErased);
-    case 32: return GetInt(kStatusBarHeight);
-    case 33: return GetBool(env.fileProgress);
-    case 35: return GetText(env.nativeExtension);
-    case 39: return GetBool(env.tabPointEntry);
-    case 40: return GetBool(env.undoMessages);
-    case 41: return GetInt(env.minTextPixels);
-    case 232: return GetDouble(env.hostNumber);
-    case 233: return GetInt(env.hostInt);
+    case kEngPropPrintRasterButton: return GetBool(env.printRasterButton);
+    case kEngPropPrintRasterSaveControls: return GetBool(env.printRasterSaveControls);
+    case kEngPropErasedIncluded: return GetBool(!env.skipErased);
+    case kEngPropStatusBarHeight: return GetInt(kStatusBarHeight);
+    case kEngPropFileProgress: return GetBool(env.fileProgress);
+    case kEngPropNativeExtension: return GetText(env.nativeExtension);
+    case kEngPropTabPointEntry: return GetBool(env.tabPointEntry);
+    case kEngPropUndoMessages: return GetBool(env.undoMessages);
+    case kEngPropMinTextPixels: return GetInt(env.minTextPixels);
+    case kEngPropHostNumber: return GetDouble(env.hostNumber);
+    case kEngPropHostInt: return GetInt(env.hostInt);
     default: return false;
     }
 }

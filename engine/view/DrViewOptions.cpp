@@ -8,6 +8,33 @@
 
 namespace {
 
+// The engine-wide display switches and values these options keep.
+enum ViewPropId : int {
+    kViewPropPointSizeInPixels = 29,
+    kViewPropWatermarkText = 36,
+    kViewPropWatermarkHeight = 37,
+    kViewPropWatermarkColor = 38,
+    kViewPropCoarseWhileDragging = 42,
+    kViewPropExtentsOutlines = 43,
+    kViewPropNavigatorLeft = 201,
+    kViewPropNavigatorTop = 202,
+    kViewPropNavigatorWidth = 203,
+    kViewPropNavigatorHeight = 204,
+    kViewPropSnapMarkerOn = 226,
+    kViewPropApertureOn = 227,
+    kViewPropSnapMarkerSize = 228,
+    kViewPropApertureSize = 229,
+    kViewPropSnapMarkerColor = 230,
+    kViewPropRasterNotFast = 250,
+    kViewPropRasterKeepsColors = 251,
+    kViewPropRasterSkipsNonPrinting = 252,
+    kViewPropDragThreshold = 400,
+    kViewPropPanKeepsLineWidths = 401,
+    kViewPropPanSuppressesEcw = 402,
+    kViewPropPanUnfilledMpgons = 403,
+    kViewPropPanCoarseTexts = 404,
+};
+
 int32_t IntOf(const DrPropValue& v) {
     if (v.kind == kPropBool) return v.boolValue ? 1 : 0;
     if (v.kind == kPropDouble) {
@@ -22,18 +49,18 @@ bool BoolOf(const DrPropValue& v) { return IntOf(v) != 0; }
 
 bool* BoolField(DrViewOptions& o, int id) {
     switch (id) {
-    case 29: return &o.pointSizeInPixels;
-    case 42: return &o.coarseWhileDragging;
-    case 43: return &o.extentsOutlines;
-    case 226: return &o.snapMarkerOn;
-    case 227: return &o.apertureOn;
-    case 250: return &o.rasterNotFast;
-    case 251: return &o.rasterKeepsColors;
-    case 252: return &o.rasterSkipsNonPrinting;
-    case 401: return &o.panKeepsLineWidths;
-    case 402: return &o.panSuppressesEcw;
-    case 403: return &o.panUnfilledMpgons;
-    case 404: return &o.panCoarseTexts;
+    case kViewPropPointSizeInPixels: return &o.pointSizeInPixels;
+    case kViewPropCoarseWhileDragging: return &o.coarseWhileDragging;
+    case kViewPropExtentsOutlines: return &o.extentsOutlines;
+    case kViewPropSnapMarkerOn: return &o.snapMarkerOn;
+    case kViewPropApertureOn: return &o.apertureOn;
+    case kViewPropRasterNotFast: return &o.rasterNotFast;
+    case kViewPropRasterKeepsColors: return &o.rasterKeepsColors;
+    case kViewPropRasterSkipsNonPrinting: return &o.rasterSkipsNonPrinting;
+    case kViewPropPanKeepsLineWidths: return &o.panKeepsLineWidths;
+    case kViewPropPanSuppressesEcw: return &o.panSuppressesEcw;
+    case kViewPropPanUnfilledMpgons: return &o.panUnfilledMpgons;
+    case kViewPropPanCoarseTexts: return &o.panCoarseTexts;
     default: return nullptr;
     }
 }
@@ -54,17 +81,17 @@ bool DrViewOptions::GetPropValue(int id, DrPropValue& v) const {
         return true;
     }
     switch (id) {
-    case 36: v.SetString(watermarkText); return true;
-    case 37: v.intValue = watermarkHeight; return true;
-    case 38: v.intValue = int32_t(watermarkColor); return true;
-    case 228: v.intValue = snapMarkerSize; return true;
-    case 229: v.intValue = apertureSize; return true;
-    case 230: v.intValue = int32_t(snapMarkerColor); return true;
-    case 201: v.intValue = navigatorLeft; return true;
-    case 202: v.intValue = navigatorTop; return true;
-    case 203: v.intValue = navigatorWidth; return true;
-    case 204: v.intValue = navigatorHeight; return true;
-    case 400: v.intValue = dragThreshold; return true;
+    case kViewPropWatermarkText: v.SetString(watermarkText); return true;
+    case kViewPropWatermarkHeight: v.intValue = watermarkHeight; return true;
+    case kViewPropWatermarkColor: v.intValue = int32_t(watermarkColor); return true;
+    case kViewPropSnapMarkerSize: v.intValue = snapMarkerSize; return true;
+    case kViewPropApertureSize: v.intValue = apertureSize; return true;
+    case kViewPropSnapMarkerColor: v.intValue = int32_t(snapMarkerColor); return true;
+    case kViewPropNavigatorLeft: v.intValue = navigatorLeft; return true;
+    case kViewPropNavigatorTop: v.intValue = navigatorTop; return true;
+    case kViewPropNavigatorWidth: v.intValue = navigatorWidth; return true;
+    case kViewPropNavigatorHeight: v.intValue = navigatorHeight; return true;
+    case kViewPropDragThreshold: v.intValue = dragThreshold; return true;
     default: break;
     }
     if (id >= 191 && id <= 196) {
@@ -82,35 +109,35 @@ bool DrViewOptions::SetPropValue(int id, const DrPropValue& value) {
     const int32_t n = IntOf(value);
     auto inRange = [n](int32_t lo, int32_t hi) { return n >= lo && n <= hi; };
     switch (id) {
-    case 36: {
+    case kViewPropWatermarkText: {
         std::u16string_view text(value.stringValue);
         text = text.substr(0, kWatermarkCapacity - 1);
         text.copy(watermarkText, text.size());
         watermarkText[text.size()] = 0;
         return true;
     }
-    case 37:
+    case kViewPropWatermarkHeight:
         if (!inRange(kMinWatermarkHeight, kMaxWatermarkHeight)) return false;
         watermarkHeight = n;
         return true;
-    case 38: watermarkColor = os::COLORREF(n); return true;
-    case 228:
-    case 229:
+    case kViewPropWatermarkColor: watermarkColor = os::COLORREF(n); return true;
+    case kViewPropSnapMarkerSize:
+    case kViewPropApertureSize:
         if (!inRange(kMinMarkSize, kMaxMarkSize)) return false;
         (id == 228 ? snapMarkerSize : apertureSize) = n;
         return true;
-    case 230: snapMarkerColor = os::COLORREF(n); return true;
-    case 201:
-    case 202:
+    case kViewPropSnapMarkerColor: snapMarkerColor = os::COLORREF(n); return true;
+    case kViewPropNavigatorLeft:
+    case kViewPropNavigatorTop:
         if (n < 0) return false;
         (id == 201 ? navigatorLeft : navigatorTop) = n;
         return true;
-    case 203:
-    case 204:
+    case kViewPropNavigatorWidth:
+    case kViewPropNavigatorHeight:
         if (n < kMinNavigatorSize) return false;
         (id == 203 ? navigatorWidth : navigatorHeight) = n;
         return true;
-    case 400:
+    case kViewPropDragThreshold:
         if (!inRange(0, kMaxDragThreshold)) return false;
         dragThreshold = n;
         return true;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <unordered_set>
 
+#include "database/entity/DrBlockPropIds.h"
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
 #include "base/ObjectId.h"
@@ -27,6 +28,15 @@
 #include "database/tables/DrTableType.h"
 
 namespace {
+
+// Versions at which the block record changed: old files before the new
+// format hold six doubles no reader keeps in their non-layout blocks; from
+// kVersionSaved the record keeps its saved flag; from kVersionLegacyRefs it
+// ends with a list of legacy references that is dropped.
+constexpr int32_t kFirstVersionSpareDoubles = 36;
+constexpr int32_t kLastVersionSpareDoubles = 53;
+constexpr int32_t kVersionLegacyRefs = 125;
+constexpr int32_t kVersionSaved = 127;
 
 std::map<int16_t, DrEntityCreator>& Registry() {
     static std::map<int16_t, DrEntityCreator> registry;
@@ -136,47 +146,6 @@ std::unique_ptr<DrLayoutInfo> NewModelLayout() {
     info->layoutNumber = 0;
     return info;
 }
-
-// The block's property ids (those up to 4099 every record has).
-enum BlockPropId : int {
-    kIdName = 4002,
-    kIdBaseX = 4801,
-    kIdBaseY = 4802,
-    kIdFlag20 = 4803,
-    kIdInsertUnits = 4804,
-    kIdUnitScale = 4810,
-    kIdIsModelSpace = 4811,
-    kIdIsLayout = 4812,
-    kIdIsSpace = 4813,
-    kIdIsOrdinary = 4814,
-    kIdLayoutName = 4815,
-    kIdLayoutNumber = 4817,
-    kIdIsAnonymous = 4818,
-    kIdIsDimensionBlock = 4819,
-    kIdIsHatchBlock = 4820,
-    kIdEntityCount = 4821,
-    kIdSelectedCount = 4822,
-    kIdHasAttributes = 4827,
-    kIdExtentsXMin = 4831,
-    kIdExtentsYMin = 4832,
-    kIdExtentsXMax = 4833,
-    kIdExtentsYMax = 4834,
-    kIdExtentsCentreX = 4835,
-    kIdExtentsCentreY = 4836,
-    kIdExtentsWidth = 4837,
-    kIdExtentsHeight = 4838,
-    kIdViewXMin = 4839,
-    kIdViewYMin = 4840,
-    kIdViewXMax = 4841,
-    kIdViewYMax = 4842,
-    kIdLayoutInMillimetres = 4851,
-    kIdLayoutOriginX = 4852,
-    kIdLayoutOriginY = 4853,
-    kIdPaperId = 4854,
-    kIdPaperOrientation = 4855,
-    kIdPaperWidth = 4856,
-    kIdPaperHeight = 4857,
-};
 
 }  // namespace
 
@@ -408,8 +377,8 @@ bool DrDbBlock::ReadFromStream(CWvStream& s) {
     if (v >= kMinNewVersion) {
         const double a = s.ReadDouble(), b = s.ReadDouble(), c = s.ReadDouble(), d = s.ReadDouble();
         m_viewRect.SetFromCorners(a, b, c, d);
-        m_saved = v >= 127 ? s.ReadByte() : 0;
-    } else if (v >= 36 && v <= 53 && m_kind != kBlockLayout) {
+        m_saved = v >= kVersionSaved ? s.ReadByte() : 0;
+    } else if (v >= kFirstVersionSpareDoubles && v <= kLastVersionSpareDoubles && m_kind != kBlockLayout) {
         for (int i = 0; i < 6; ++i) s.ReadDouble();
     }
     const int32_t count = s.ReadInt32();
@@ -429,7 +398,7 @@ bool DrDbBlock::ReadFromStream(CWvStream& s) {
     } else if (m_kind == kBlockModel) {
         m_layout = NewModelLayout();
     }
-    if (v > 124) {
+    if (v >= kVersionLegacyRefs) {
         const int32_t n = s.ReadInt32();
         if (s.HasError() || n < 0 || n > kMaxLegacyCount) {
             s.SetError();
@@ -454,64 +423,64 @@ bool DrDbBlock::GetPropValue(int id, DrPropValue& value) {
     const bool layout = m_kind == kBlockLayout && m_layout;
     const CGeRect& e = m_extents;
     switch (id) {
-    case kIdBaseX: value.doubleValue = m_basePoint.x; return true;
-    case kIdBaseY: value.doubleValue = m_basePoint.y; return true;
-    case kIdFlag20: value.boolValue = (GetFlags() & kBlockFlag20) != 0; return true;
-    case kIdInsertUnits: value.intValue = GetInsUnits(); return true;
-    case kIdUnitScale: value.doubleValue = GetUnitScale(); return true;
-    case kIdIsModelSpace: value.boolValue = m_kind == kBlockModel; return true;
-    case kIdIsLayout: value.boolValue = m_kind == kBlockLayout; return true;
-    case kIdIsSpace: value.boolValue = m_kind != kBlockOrdinary; return true;
-    case kIdIsOrdinary: value.boolValue = m_kind == kBlockOrdinary; return true;
-    case kIdLayoutName: value.SetString(GetLayoutName()); return true;
-    case kIdLayoutNumber: value.intValue = m_layout ? m_layout->layoutNumber : 0; return true;
-    case kIdIsAnonymous: value.boolValue = GetName()[0] == u'*'; return true;
-    case kIdIsDimensionBlock:
+    case kBlockPropBaseX: value.doubleValue = m_basePoint.x; return true;
+    case kBlockPropBaseY: value.doubleValue = m_basePoint.y; return true;
+    case kBlockPropFlag20: value.boolValue = (GetFlags() & kBlockFlag20) != 0; return true;
+    case kBlockPropInsertUnits: value.intValue = GetInsUnits(); return true;
+    case kBlockPropUnitScale: value.doubleValue = GetUnitScale(); return true;
+    case kBlockPropIsModelSpace: value.boolValue = m_kind == kBlockModel; return true;
+    case kBlockPropIsLayout: value.boolValue = m_kind == kBlockLayout; return true;
+    case kBlockPropIsSpace: value.boolValue = m_kind != kBlockOrdinary; return true;
+    case kBlockPropIsOrdinary: value.boolValue = m_kind == kBlockOrdinary; return true;
+    case kBlockPropLayoutName: value.SetString(GetLayoutName()); return true;
+    case kBlockPropLayoutNumber: value.intValue = m_layout ? m_layout->layoutNumber : 0; return true;
+    case kBlockPropIsAnonymous: value.boolValue = GetName()[0] == u'*'; return true;
+    case kBlockPropIsDimensionBlock:
         value.boolValue = GetName()[0] == u'*' && (GetName()[1] == u'D' || GetName()[1] == u'd');
         return true;
-    case kIdIsHatchBlock:
+    case kBlockPropIsHatchBlock:
         value.boolValue = GetName()[0] == u'*' && (GetName()[1] == u'H' || GetName()[1] == u'h');
         return true;
-    case kIdEntityCount: value.intValue = CountEntities(); return true;
-    case kIdSelectedCount: value.intValue = int32_t(m_selSet.GetCount()); return true;
-    case kIdHasAttributes: value.boolValue = (GetFlags() & kBlockFlagAttributes) != 0; return true;
-    case kIdExtentsXMin: value.doubleValue = e.xmin; return true;
-    case kIdExtentsYMin: value.doubleValue = e.ymin; return true;
-    case kIdExtentsXMax: value.doubleValue = e.xmax; return true;
-    case kIdExtentsYMax: value.doubleValue = e.ymax; return true;
-    case kIdExtentsCentreX: value.doubleValue = e.GetCenter().x; return true;
-    case kIdExtentsCentreY: value.doubleValue = e.GetCenter().y; return true;
-    case kIdExtentsWidth: value.doubleValue = e.GetWidth(); return true;
-    case kIdExtentsHeight: value.doubleValue = e.GetHeight(); return true;
-    case kIdViewXMin: value.doubleValue = m_viewRect.xmin; return true;
-    case kIdViewYMin: value.doubleValue = m_viewRect.ymin; return true;
-    case kIdViewXMax: value.doubleValue = m_viewRect.xmax; return true;
-    case kIdViewYMax: value.doubleValue = m_viewRect.ymax; return true;
-    case kIdLayoutInMillimetres:
+    case kBlockPropEntityCount: value.intValue = CountEntities(); return true;
+    case kBlockPropSelectedCount: value.intValue = int32_t(m_selSet.GetCount()); return true;
+    case kBlockPropHasAttributes: value.boolValue = (GetFlags() & kBlockFlagAttributes) != 0; return true;
+    case kBlockPropExtentsXMin: value.doubleValue = e.xmin; return true;
+    case kBlockPropExtentsYMin: value.doubleValue = e.ymin; return true;
+    case kBlockPropExtentsXMax: value.doubleValue = e.xmax; return true;
+    case kBlockPropExtentsYMax: value.doubleValue = e.ymax; return true;
+    case kBlockPropExtentsCentreX: value.doubleValue = e.GetCenter().x; return true;
+    case kBlockPropExtentsCentreY: value.doubleValue = e.GetCenter().y; return true;
+    case kBlockPropExtentsWidth: value.doubleValue = e.GetWidth(); return true;
+    case kBlockPropExtentsHeight: value.doubleValue = e.GetHeight(); return true;
+    case kBlockPropViewXMin: value.doubleValue = m_viewRect.xmin; return true;
+    case kBlockPropViewYMin: value.doubleValue = m_viewRect.ymin; return true;
+    case kBlockPropViewXMax: value.doubleValue = m_viewRect.xmax; return true;
+    case kBlockPropViewYMax: value.doubleValue = m_viewRect.ymax; return true;
+    case kBlockPropLayoutInMillimetres:
         if (!layout) return false;
         value.boolValue = m_layout->unit == 1;
         return true;
-    case kIdLayoutOriginX:
+    case kBlockPropLayoutOriginX:
         if (!layout) return false;
         value.doubleValue = m_layout->originX;
         return true;
-    case kIdLayoutOriginY:
+    case kBlockPropLayoutOriginY:
         if (!layout) return false;
         value.doubleValue = m_layout->originY;
         return true;
-    case kIdPaperId:
+    case kBlockPropPaperId:
         if (!layout) return false;
         value.intValue = m_layout->paper.id;
         return true;
-    case kIdPaperOrientation:
+    case kBlockPropPaperOrientation:
         if (!layout) return false;
         value.intValue = m_layout->paper.orientation;
         return true;
-    case kIdPaperWidth:
+    case kBlockPropPaperWidth:
         if (!layout) return false;
         value.doubleValue = m_layout->paper.width;
         return true;
-    case kIdPaperHeight:
+    case kBlockPropPaperHeight:
         if (!layout) return false;
         value.doubleValue = m_layout->paper.height;
         return true;
@@ -520,7 +489,7 @@ bool DrDbBlock::GetPropValue(int id, DrPropValue& value) {
 }
 
 bool DrDbBlock::SetPropValue(int id, const DrPropValue& value) {
-    if (id == kIdName && value.kind == kPropString) {
+    if (id == kBlockPropName && value.kind == kPropString) {
         // Renamed through the table so that the name stays unique.
         DrDrawing* d = GetDrawing();
         auto* table = d ? dynamic_cast<DrDbBlockTable*>(d->GetTable(kTableBlock)) : nullptr;
@@ -529,23 +498,25 @@ bool DrDbBlock::SetPropValue(int id, const DrPropValue& value) {
     if (id <= 4099) return SetBaseProp(id, value);
     const bool layout = m_kind == kBlockLayout && m_layout;
     switch (id) {
-    case kIdBaseX: m_basePoint.x = value.doubleValue; return true;
-    case kIdBaseY: m_basePoint.y = value.doubleValue; return true;
-    case kIdFlag20: SetFlags(value.boolValue ? (GetFlags() | kBlockFlag20) : (GetFlags() & ~kBlockFlag20)); return true;
-    case kIdInsertUnits: return SetInsUnits(value.intValue);
-    case kIdLayoutNumber:
+    case kBlockPropBaseX: m_basePoint.x = value.doubleValue; return true;
+    case kBlockPropBaseY: m_basePoint.y = value.doubleValue; return true;
+    case kBlockPropFlag20:
+        SetFlags(value.boolValue ? (GetFlags() | kBlockFlag20) : (GetFlags() & ~kBlockFlag20));
+        return true;
+    case kBlockPropInsertUnits: return SetInsUnits(value.intValue);
+    case kBlockPropLayoutNumber:
         if (!layout) return false;
         m_layout->layoutNumber = int16_t(value.intValue);
         return true;
-    case kIdLayoutInMillimetres:
+    case kBlockPropLayoutInMillimetres:
         if (!layout) return false;
         m_layout->unit = value.boolValue ? 1 : 4;
         return true;
-    case kIdLayoutOriginX:
+    case kBlockPropLayoutOriginX:
         if (!layout) return false;
         m_layout->originX = value.doubleValue;
         return true;
-    case kIdLayoutOriginY:
+    case kBlockPropLayoutOriginY:
         if (!layout) return false;
         m_layout->originY = value.doubleValue;
         return true;

@@ -11,10 +11,13 @@
 
 #include "base/CWvLangTable.h"
 #include "base/TextHelpers.h"
+#include "database/entity/DrBlockPropIds.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
+#include "database/entity/DrEntPropIds.h"
 #include "database/entity/DrSelSet.h"
 #include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingPropId.h"
 #include "database/props/DrPropRowDef.h"
 #include "database/props/DrUsedColors.h"
 #include "database/tables/DrDbLayer.h"
@@ -24,6 +27,7 @@
 #include "database/undo/DrUndoList.h"
 #include "support/CNumbers.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowPropIds.h"
 
 namespace {
 
@@ -142,11 +146,11 @@ char16_t* CompareBuffer() {
 
 DrDbSymbolTable* RecordTable(DrDrawing* d, uint32_t id) {
     switch (id) {
-    case 3051: return d->GetTable(kTableLayer);
-    case 3052: return d->GetTable(kTableLinetype);
-    case 3054: return d->GetTable(kTableTextStyle);
-    case 3055: return d->GetTable(kTableDimStyle);
-    case 3056: return d->GetTable(kTablePntStyle);
+    case kDrwPropCurrentLayer: return d->GetTable(kTableLayer);
+    case kDrwPropCurrentLinetype: return d->GetTable(kTableLinetype);
+    case kDrwPropCurrentTextStyle: return d->GetTable(kTableTextStyle);
+    case kDrwPropCurrentDimStyle: return d->GetTable(kTableDimStyle);
+    case kDrwPropCurrentPntStyle: return d->GetTable(kTablePntStyle);
     default: return nullptr;
     }
 }
@@ -203,49 +207,71 @@ bool DrWindow::GetSelectionPropRow(int32_t typeKey, uint32_t row, DrPropRowDef* 
     enum : uint32_t { kReadOnly = 1, kDisabled = 4 };
     switch (row) {
     case 0: def->SetHeading(lang.GetText(u"PROP_GENERAL"), 1); break;
-    case 1: def->Set(3002, 1, u"PROP_FILENAME", kReadOnly); break;
-    case 2: def->Set(3081, 2, u"PROP_COLOR", 0); if (d) AddColorItems(*def, d); break;
-    case 3: def->Set(3086, 2, u"PROP_FCOLOR", 0); if (d) AddColorItems(*def, d); break;
-    case 4: def->Set(3051, 2, u"PROP_LAYER", 0); if (d) AddRecordItems(*def, d); break;
-    case 5: def->Set(3052, 2, u"PROP_LINETYPE", 0); if (d) AddRecordItems(*def, d); break;
-    case 6: def->Set(3053, 1, u"PROP_LTSCALE", 0); break;
-    case 7: def->Set(3065, 1, u"PROP_LWIDTH", 0); break;
+    case 1: def->Set(kDrwPropFileName, 1, u"PROP_FILENAME", kReadOnly); break;
+    case 2:
+        def->Set(kDrwPropColor, 2, u"PROP_COLOR", 0);
+        if (d) AddColorItems(*def, d);
+        break;
+    case 3:
+        def->Set(kDrwPropFillColor, 2, u"PROP_FCOLOR", 0);
+        if (d) AddColorItems(*def, d);
+        break;
+    case 4:
+        def->Set(kDrwPropCurrentLayer, 2, u"PROP_LAYER", 0);
+        if (d) AddRecordItems(*def, d);
+        break;
+    case 5:
+        def->Set(kDrwPropCurrentLinetype, 2, u"PROP_LINETYPE", 0);
+        if (d) AddRecordItems(*def, d);
+        break;
+    case 6: def->Set(kDrwPropLinetypeScale, 1, u"PROP_LTSCALE", 0); break;
+    case 7: def->Set(kDrwPropCurrentWidth, 1, u"PROP_LWIDTH", 0); break;
     case 8:
-        def->Set(3063, 8, u"PROP_LWDISPLAY", 0);
+        def->Set(kDrwPropWidthDisplayMode, 8, u"PROP_LWDISPLAY", 0);
         Choices(*def, u"PROP_LW_THIN", u"PROP_LW_REAL", u"PROP_LW_PIXEL");
         break;
     case 9:
-        def->Set(3064, 1, u"PROP_LWSCALE", d && d->GetWidthDisplayMode() == 2 ? 0u : uint32_t(kDisabled));
+        def->Set(kDrwPropWidthScale, 1, u"PROP_LWSCALE", d && d->GetWidthDisplayMode() == 2 ? 0u : uint32_t(kDisabled));
         break;
-    case 10: def->Set(3066, 1, u"PROP_LWDEFAULT", 0); break;
-    case 11: def->Set(3054, 2, u"PROP_TEXTSTYLE", 0); if (d) AddRecordItems(*def, d); break;
-    case 12: def->Set(3055, 2, u"PROP_DIMSTYLE", 0); if (d) AddRecordItems(*def, d); break;
-    case 13: def->Set(3056, 2, u"PROP_PNTSTYLE", 0); if (d) AddRecordItems(*def, d); break;
+    case 10: def->Set(kDrwPropDefaultWidth, 1, u"PROP_LWDEFAULT", 0); break;
+    case 11:
+        def->Set(kDrwPropCurrentTextStyle, 2, u"PROP_TEXTSTYLE", 0);
+        if (d) AddRecordItems(*def, d);
+        break;
+    case 12:
+        def->Set(kDrwPropCurrentDimStyle, 2, u"PROP_DIMSTYLE", 0);
+        if (d) AddRecordItems(*def, d);
+        break;
+    case 13:
+        def->Set(kDrwPropCurrentPntStyle, 2, u"PROP_PNTSTYLE", 0);
+        if (d) AddRecordItems(*def, d);
+        break;
     case 14: def->SetHeading(lang.GetText(u"PROP_BLOCK"), 2); break;
     case 15:
-        def->Set(323, m_view.block->IsModelSpace() || m_view.block->IsLayout() ? 5 : 1, u"PROP_BLOCK_NAME", 0);
+        def->Set(kWndPropBlock, m_view.block->IsModelSpace() || m_view.block->IsLayout() ? 5 : 1, u"PROP_BLOCK_NAME",
+                 0);
         break;
-    case 16: def->Set(4831, 1, u"PROP_XMIN", kReadOnly); break;
-    case 17: def->Set(4832, 1, u"PROP_YMIN", kReadOnly); break;
-    case 18: def->Set(4833, 1, u"PROP_XMAX", kReadOnly); break;
-    case 19: def->Set(4834, 1, u"PROP_YMAX", kReadOnly); break;
-    case 20: def->Set(4801, 1, u"PROP_XBASE", 0); break;
-    case 21: def->Set(4802, 1, u"PROP_YBASE", 0); break;
-    case 22: def->Set(4821, 1, u"PROP_BLOCK_NENTS", kReadOnly); break;
+    case 16: def->Set(kBlockPropExtentsXMin, 1, u"PROP_XMIN", kReadOnly); break;
+    case 17: def->Set(kBlockPropExtentsYMin, 1, u"PROP_YMIN", kReadOnly); break;
+    case 18: def->Set(kBlockPropExtentsXMax, 1, u"PROP_XMAX", kReadOnly); break;
+    case 19: def->Set(kBlockPropExtentsYMax, 1, u"PROP_YMAX", kReadOnly); break;
+    case 20: def->Set(kBlockPropBaseX, 1, u"PROP_XBASE", 0); break;
+    case 21: def->Set(kBlockPropBaseY, 1, u"PROP_YBASE", 0); break;
+    case 22: def->Set(kBlockPropEntityCount, 1, u"PROP_BLOCK_NENTS", kReadOnly); break;
     case 23: def->SetHeading(lang.GetText(u"PROP_VIEW"), 3); break;
-    case 24: def->Set(312, 1, u"PROP_WND_XMIN", kReadOnly); break;
-    case 25: def->Set(313, 1, u"PROP_WND_YMIN", kReadOnly); break;
-    case 26: def->Set(314, 1, u"PROP_WND_XMAX", kReadOnly); break;
-    case 27: def->Set(315, 1, u"PROP_WND_YMAX", kReadOnly); break;
-    case 28: def->Set(316, 1, u"PROP_XCEN", 0); break;
-    case 29: def->Set(317, 1, u"PROP_YCEN", 0); break;
-    case 30: def->Set(318, 1, u"PROP_WIDTH", 0); break;
-    case 31: def->Set(319, 1, u"PROP_HEIGHT", 0); break;
-    case 32: def->Set(353, 1, u"PROP_WND_SIZE", kReadOnly); break;
-    case 33: def->Set(304, 1, u"PROP_WND_PIXELSIZE", 0); break;
-    case 34: def->Set(354, 1, u"PROP_WND_DTIME", kReadOnly); break;
+    case 24: def->Set(kWndPropViewXmin, 1, u"PROP_WND_XMIN", kReadOnly); break;
+    case 25: def->Set(kWndPropViewYmin, 1, u"PROP_WND_YMIN", kReadOnly); break;
+    case 26: def->Set(kWndPropViewXmax, 1, u"PROP_WND_XMAX", kReadOnly); break;
+    case 27: def->Set(kWndPropViewYmax, 1, u"PROP_WND_YMAX", kReadOnly); break;
+    case 28: def->Set(kWndPropViewCentreX, 1, u"PROP_XCEN", 0); break;
+    case 29: def->Set(kWndPropViewCentreY, 1, u"PROP_YCEN", 0); break;
+    case 30: def->Set(kWndPropViewWidth, 1, u"PROP_WIDTH", 0); break;
+    case 31: def->Set(kWndPropViewHeight, 1, u"PROP_HEIGHT", 0); break;
+    case 32: def->Set(kWndPropSizeText, 1, u"PROP_WND_SIZE", kReadOnly); break;
+    case 33: def->Set(kWndPropScale, 1, u"PROP_WND_PIXELSIZE", 0); break;
+    case 34: def->Set(kWndPropPaintDuration, 1, u"PROP_WND_DTIME", kReadOnly); break;
     case 35:
-        def->Set(320, 8, u"PROP_WND_RULERS", 0);
+        def->Set(kWndPropRulers, 8, u"PROP_WND_RULERS", 0);
         Choices(*def, u"PROP_NO", u"PROP_YES", nullptr);
         break;
     default: break;  // past the last row: true, the definition untouched
@@ -279,17 +305,21 @@ bool DrWindow::GetSelectionPropText(int32_t typeKey, uint32_t id, char16_t* text
     const CGeRect& v = m_rcVisible;
     if (d) {
         switch (id) {
-        case 3002: Put(text, GetFileNamePart(d->GetFileName(), true)); return true;
-        case 3081: PutInt(text, ColorPosition(d, d->GetCurrentColor())); return true;
-        case 3086: PutInt(text, ColorPosition(d, d->GetCurrentFillColor())); return true;
-        case 3051: case 3052: case 3054: case 3055: case 3056: {
+        case kDrwPropFileName: Put(text, GetFileNamePart(d->GetFileName(), true)); return true;
+        case kDrwPropColor: PutInt(text, ColorPosition(d, d->GetCurrentColor())); return true;
+        case kDrwPropFillColor: PutInt(text, ColorPosition(d, d->GetCurrentFillColor())); return true;
+        case kDrwPropCurrentLayer:
+        case kDrwPropCurrentLinetype:
+        case kDrwPropCurrentTextStyle:
+        case kDrwPropCurrentDimStyle:
+        case kDrwPropCurrentPntStyle: {
             DrDbSymbolTable* t = RecordTable(d, id);
             DrDbTableRecord* r = t ? t->GetCurrentRecord() : nullptr;
             PutInt(text, r ? r->GetSerial() : 0);
             return true;
         }
-        case 3053: PutNumber(text, d->GetCurrentLinetypeScale(), n); return true;
-        case 3065: {
+        case kDrwPropLinetypeScale: PutNumber(text, d->GetCurrentLinetypeScale(), n); return true;
+        case kDrwPropCurrentWidth: {
             const int32_t w = d->GetCurrentLineWidth();
             if (w == -1) {
                 const DrDbLayer* layer = d->GetLayerTable() ? d->GetLayerTable()->GetCurrentLayer() : nullptr;
@@ -306,40 +336,40 @@ bool DrWindow::GetSelectionPropText(int32_t typeKey, uint32_t id, char16_t* text
             }
             return true;
         }
-        case 3063: PutInt(text, d->GetWidthDisplayMode()); return true;
-        case 3064: PutNumber(text, d->GetWidthScale(), n); return true;
-        case 3066: PutNumber(text, d->GetDefaultLineWidth() / 1000.0, n); return true;
+        case kDrwPropWidthDisplayMode: PutInt(text, d->GetWidthDisplayMode()); return true;
+        case kDrwPropWidthScale: PutNumber(text, d->GetWidthScale(), n); return true;
+        case kDrwPropDefaultWidth: PutNumber(text, d->GetDefaultLineWidth() / 1000.0, n); return true;
         default: break;
         }
     }
     const CGeRect e = m_view.block->GetExtentsOrDefault();
     switch (id) {
-    case 323: Put(text, m_view.block->GetDisplayName()); return true;
-    case 4831: PutNumber(text, e.xmin, n); return true;
-    case 4832: PutNumber(text, e.ymin, n); return true;
-    case 4833: PutWithSpan(text, e.xmax, e.xmax - e.xmin, n); return true;
-    case 4834: PutWithSpan(text, e.ymax, e.ymax - e.ymin, n); return true;
-    case 4801: PutNumber(text, m_view.block->GetBasePoint().x, n); return true;
-    case 4802: PutNumber(text, m_view.block->GetBasePoint().y, n); return true;
-    case 4804: PutInt(text, m_view.block->GetInsUnits()); return true;
-    case 4821: PutInt(text, m_view.block->CountEntities()); return true;
-    case 312: PutNumber(text, v.xmin, n); return true;
-    case 313: PutNumber(text, v.ymin, n); return true;
-    case 314: PutNumber(text, v.xmax, n); return true;
-    case 315: PutNumber(text, v.ymax, n); return true;
-    case 316: PutNumber(text, (v.xmin + v.xmax) / 2, n); return true;
-    case 317: PutNumber(text, (v.ymin + v.ymax) / 2, n); return true;
-    case 318: PutNumber(text, v.xmax - v.xmin, n); return true;
-    case 319: PutNumber(text, v.ymax - v.ymin, n); return true;
-    case 353: {
+    case kWndPropBlock: Put(text, m_view.block->GetDisplayName()); return true;
+    case kBlockPropExtentsXMin: PutNumber(text, e.xmin, n); return true;
+    case kBlockPropExtentsYMin: PutNumber(text, e.ymin, n); return true;
+    case kBlockPropExtentsXMax: PutWithSpan(text, e.xmax, e.xmax - e.xmin, n); return true;
+    case kBlockPropExtentsYMax: PutWithSpan(text, e.ymax, e.ymax - e.ymin, n); return true;
+    case kBlockPropBaseX: PutNumber(text, m_view.block->GetBasePoint().x, n); return true;
+    case kBlockPropBaseY: PutNumber(text, m_view.block->GetBasePoint().y, n); return true;
+    case kBlockPropInsertUnits: PutInt(text, m_view.block->GetInsUnits()); return true;
+    case kBlockPropEntityCount: PutInt(text, m_view.block->CountEntities()); return true;
+    case kWndPropViewXmin: PutNumber(text, v.xmin, n); return true;
+    case kWndPropViewYmin: PutNumber(text, v.ymin, n); return true;
+    case kWndPropViewXmax: PutNumber(text, v.xmax, n); return true;
+    case kWndPropViewYmax: PutNumber(text, v.ymax, n); return true;
+    case kWndPropViewCentreX: PutNumber(text, (v.xmin + v.xmax) / 2, n); return true;
+    case kWndPropViewCentreY: PutNumber(text, (v.ymin + v.ymax) / 2, n); return true;
+    case kWndPropViewWidth: PutNumber(text, v.xmax - v.xmin, n); return true;
+    case kWndPropViewHeight: PutNumber(text, v.ymax - v.ymin, n); return true;
+    case kWndPropSizeText: {
         char buf[48];
         std::snprintf(buf, sizeof buf, "%d x %d", int(m_nWidth), int(m_nHeight));
         PutAscii(text, buf);
         return true;
     }
-    case 304: PutNumber(text, m_dScaleX, 5); return true;
-    case 354: PutInt(text, m_paint.duration); return true;
-    case 320: PutInt(text, m_frame.rulers ? 1 : 0); return true;
+    case kWndPropScale: PutNumber(text, m_dScaleX, 5); return true;
+    case kWndPropPaintDuration: PutInt(text, m_paint.duration); return true;
+    case kWndPropRulers: PutInt(text, m_frame.rulers ? 1 : 0); return true;
     default: return false;
     }
 }
@@ -358,7 +388,7 @@ bool DrWindow::SetSelectionProp(int32_t typeKey, uint32_t id, const char16_t* te
             if (e->IsLocked()) continue;
             if (!e->SetBasePropText(int(id), text) && !e->SetPropText(int(id), text)) continue;
             e->Regen();
-            if (id == 5017) m_paintOptions.rasterImageDib = block.HoldsAlphaFills();
+            if (id == kEntPropFillAlpha) m_paintOptions.rasterImageDib = block.HoldsAlphaFills();
             const CGeRect& after = e->GetExtents();
             if (after.xmin != before.xmin || after.ymin != before.ymin || after.xmax != before.xmax ||
                 after.ymax != before.ymax)
@@ -375,15 +405,19 @@ bool DrWindow::SetSelectionProp(int32_t typeKey, uint32_t id, const char16_t* te
     const double v = ReadReal(text);
     const CGeRect r = m_rcVisible;
     switch (id) {
-    case 304: SetScale(v); return true;
-    case 316: Pan(v - (r.xmin + r.xmax) / 2, 0.0); return true;
-    case 317: Pan(0.0, v - (r.ymin + r.ymax) / 2); return true;
-    case 318: if (v > 0.0) ZoomAt(r.GetWidth() / v, false, 0.0, 0.0); return true;
-    case 319: if (v > 0.0) ZoomAt(r.GetHeight() / v, false, 0.0, 0.0); return true;
-    case 320: ShowRulers(ReadInt32(text) != 0); return true;
-    case 4801: block.SetBasePoint({v, block.GetBasePoint().y}); return true;
-    case 4802: block.SetBasePoint({block.GetBasePoint().x, v}); return true;
-    case 4804: {
+    case kWndPropScale: SetScale(v); return true;
+    case kWndPropViewCentreX: Pan(v - (r.xmin + r.xmax) / 2, 0.0); return true;
+    case kWndPropViewCentreY: Pan(0.0, v - (r.ymin + r.ymax) / 2); return true;
+    case kWndPropViewWidth:
+        if (v > 0.0) ZoomAt(r.GetWidth() / v, false, 0.0, 0.0);
+        return true;
+    case kWndPropViewHeight:
+        if (v > 0.0) ZoomAt(r.GetHeight() / v, false, 0.0, 0.0);
+        return true;
+    case kWndPropRulers: ShowRulers(ReadInt32(text) != 0); return true;
+    case kBlockPropBaseX: block.SetBasePoint({v, block.GetBasePoint().y}); return true;
+    case kBlockPropBaseY: block.SetBasePoint({block.GetBasePoint().x, v}); return true;
+    case kBlockPropInsertUnits: {
         const int32_t u = ReadInt32(text);
         if (u < 0 || u > 20) return true;
         if (block.IsOrdinary()) block.SetInsUnits(u);
@@ -394,24 +428,30 @@ bool DrWindow::SetSelectionProp(int32_t typeKey, uint32_t id, const char16_t* te
     }
     if (!d) return false;
     switch (id) {
-    case 3051: case 3052: case 3054: case 3055: case 3056: {
+    case kDrwPropCurrentLayer:
+    case kDrwPropCurrentLinetype:
+    case kDrwPropCurrentTextStyle:
+    case kDrwPropCurrentDimStyle:
+    case kDrwPropCurrentPntStyle: {
         DrDbSymbolTable* t = RecordTable(d, id);
         if (DrDbTableRecord* rec = t ? t->FindBySerial(ReadInt64(text)) : nullptr) t->SetCurrentRecord(rec);
         return true;
     }
-    case 3053: if (v >= 0.001 && v <= 1000.0) d->SetLinetypeScale(v); return true;
-    case 3063: {
+    case kDrwPropLinetypeScale:
+        if (v >= 0.001 && v <= 1000.0) d->SetLinetypeScale(v);
+        return true;
+    case kDrwPropWidthDisplayMode: {
         const int32_t e = ReadInt32(text);
         if (e < 0 || e > 2) return true;
         if (e != d->GetWidthDisplayMode()) d->SetWidthDisplayMode(e);
         m_paintOptions.penWidthMode = e;
         return true;
     }
-    case 3064:
+    case kDrwPropWidthScale:
         d->SetWidthScale(v);
         if (v > 0.0) m_paintOptions.penWidthUnit = v;
         return true;
-    case 3065: {
+    case kDrwPropCurrentWidth: {
         int32_t w;
         if (StartsLike(text, u"ByLayer")) w = -1;
         else if (StartsLike(text, u"ByBlock")) w = -2;
@@ -422,17 +462,19 @@ bool DrWindow::SetSelectionProp(int32_t typeKey, uint32_t id, const char16_t* te
         d->SetCurrentWidth(w);
         return true;
     }
-    case 3066: {
+    case kDrwPropDefaultWidth: {
         if (!(v > 0.0 && v <= 32.75)) return true;
         const int16_t w = int16_t(std::trunc(v * 1000.0 + 0.5));
         if (w <= DrDrawing::kMaxDefaultWidth && w != d->GetDefaultLineWidth()) d->SetDefaultLineWidth(w);
         return true;
     }
-    case 3081: case 3086: {
+    case kDrwPropColor:
+    case kDrwPropFillColor: {
         const int32_t i = ReadInt32(text);
         const DrUsedColors* used = d->GetUsedColors();
         if (!used || i < 0 || i >= used->GetCount()) return true;
-        if (id == 3081) d->SetColor(used->Get(i));
+        if (id == kDrwPropColor)
+            d->SetColor(used->Get(i));
         else d->SetFillColor(used->Get(i));
         return true;
     }
