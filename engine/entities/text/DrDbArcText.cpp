@@ -89,14 +89,7 @@ bool DrDbArcText::SetText(const char16_t* text) {
     return true;
 }
 
-bool DrDbArcText::SetTextStyle(DrDbTextStyle* style) {
-    if (!style) return false;
-    if (style == m_style) return true;
-    DrDbTextStyle* old = m_style;
-    m_style = style;
-    ReportPropRef(*this, kIdStyle, old ? old->m_id : 0, style->m_id);
-    return true;
-}
+bool DrDbArcText::SetTextStyle(DrDbTextStyle* style) { return StoreStyle(m_style, style, kIdStyle); }
 
 bool DrDbArcText::SetCenter(const CGePoint& p) {
     StorePoint(m_center, p, kIdCx, kIdCy);
@@ -318,8 +311,7 @@ void DrDbArcText::Tessellate(CDispBuffer& buffer) {
 }
 
 bool DrDbArcText::HitRect(const CGeRect& rect, bool crossing, bool pointPick) {
-    return TextHitItems(GetExtents(), rect, crossing, pointPick,
-                        [](void* self, CDispBuffer& b) { static_cast<DrDbArcText*>(self)->Tessellate(b); }, this);
+    return HitGlyphItems(rect, crossing, pointPick);
 }
 
 // ---- Snapshots, grips and transforms ----
@@ -386,7 +378,7 @@ void DrDbArcText::Scale(const CGePoint* base, double sx, double sy) {
     m_center = {o.x + (m_center.x - o.x) * sx, o.y + (m_center.y - o.y) * sy};
     const double k = std::min(std::fabs(sx), std::fabs(sy));
     m_radius *= k;
-    m_height = m_height > 0.0 ? m_height * k : k * (m_style ? m_style->GetHeight() : 1.0);
+    m_height = ScaledHeight(m_height, m_style, k);
     if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
@@ -510,8 +502,7 @@ bool DrDbArcText::ReadFromStream(CWvStream& s) {
 // ---- Property rows ----
 
 bool DrDbArcText::GetPropRow(int row, DrPropRowDef& def) {
-    struct Row { int id; int kind; const char16_t* key; uint32_t flags; };
-    static const Row rows[] = {
+    static const TextRow rows[] = {
         {0, 0, u"PROP_ATEXT", 0},
         {kIdText, DrPropRowDef::kMultiline, u"PROP_TEXT_TEXT", 0},
         {kIdStyle, DrPropRowDef::kList, u"PROP_TEXTSTYLE", 0},
@@ -527,17 +518,12 @@ bool DrDbArcText::GetPropRow(int row, DrPropRowDef& def) {
         {kIdStart, DrPropRowDef::kEdit, u"PROP_ANGSTA", 1},
         {kIdEnd, DrPropRowDef::kEdit, u"PROP_ANGEND", 1},
     };
-    if (row < 0 || row >= 14) return false;
-    if (row == 0) {
-        def.SetHeading(LangTable().GetText(rows[0].key), 0);
-        return true;
-    }
-    def.Set(rows[row].id, rows[row].kind, rows[row].key, rows[row].flags);
+    const TextRow* r = FillTextRow(rows, row, 0, def);
+    if (!r) return false;
     const auto& lang = LangTable();
-    if (rows[row].id == kIdStyle) TextStyleListItems(def, GetDrawing());
-    if (rows[row].id == kIdAlign)
+    if (r->id == kIdAlign)
         def.SetChoiceTexts(lang.GetText(u"PROP_LEFT"), lang.GetText(u"PROP_CENTER"), lang.GetText(u"PROP_RIGHT"));
-    if (rows[row].id == kIdClockwise) def.SetChoiceTexts(lang.GetText(u"PROP_NO"), lang.GetText(u"PROP_YES"), u"");
+    if (r->id == kIdClockwise) SetYesNoTexts(def);
     return true;
 }
 

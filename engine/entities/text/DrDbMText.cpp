@@ -107,14 +107,7 @@ bool DrDbMText::SetText(const char16_t* text) {
     return true;
 }
 
-bool DrDbMText::SetTextStyle(DrDbTextStyle* style) {
-    if (!style) return false;
-    if (style == m_style) return true;
-    DrDbTextStyle* old = m_style;
-    m_style = style;
-    ReportPropRef(*this, kIdStyle, old ? old->m_id : 0, style->m_id);
-    return true;
-}
+bool DrDbMText::SetTextStyle(DrDbTextStyle* style) { return StoreStyle(m_style, style, kIdStyle); }
 
 bool DrDbMText::SetPosition(const CGePoint& p) {
     StorePoint(m_ins, p, kIdX, kIdY);
@@ -378,7 +371,7 @@ void DrDbMText::Scale(const CGePoint* base, double sx, double sy) {
     m_ins = {o.x + (m_ins.x - o.x) * sx, o.y + (m_ins.y - o.y) * sy};
     const double k = std::min(std::fabs(sx), std::fabs(sy));
     m_wrapWidth *= k;
-    m_height = m_height > 0.0 ? m_height * k : k * (m_style ? m_style->GetHeight() : 1.0);
+    m_height = ScaledHeight(m_height, m_style, k);
     MarkRegen();
     if (!EntRecordsNothing(*this)) RecordGeometryChanges(snap);
 }
@@ -504,8 +497,7 @@ bool DrDbMText::ReadFromStream(CWvStream& s) {
 // ---- Property rows ----
 
 bool DrDbMText::GetPropRow(int row, DrPropRowDef& def) {
-    struct Row { int id; int kind; const char16_t* key; uint32_t flags; };
-    static const Row rows[] = {
+    static const TextRow rows[] = {
         {0, 0, u"PROP_MTEXT", 0},
         {kIdText, DrPropRowDef::kMultiline, u"PROP_TEXT_TEXT", 0},
         {kIdRecords, DrPropRowDef::kEdit, u"PROP_TEXT_NCHARS", 1},
@@ -525,17 +517,11 @@ bool DrDbMText::GetPropRow(int row, DrPropRowDef& def) {
         {kIdActualWidth, DrPropRowDef::kEdit, u"PROP_MTEXT_AW", 1},
         {kIdMirror, DrPropRowDef::kChoice, u"PROP_MTEXT_MIRROR", 0},
     };
-    if (row < 0 || row >= 18) return false;
-    if (row == 0) {
-        def.SetHeading(LangTable().GetText(rows[0].key), 0);
-        return true;
-    }
-    def.Set(rows[row].id, rows[row].kind, rows[row].key, rows[row].flags);
-    if (rows[row].id == kIdStyle) TextStyleListItems(def, GetDrawing());
-    if (rows[row].id == kIdAlign)
+    const TextRow* r = FillTextRow(rows, row, 0, def);
+    if (!r) return false;
+    if (r->id == kIdAlign)
         for (int c = 0; c <= 8; ++c) def.AddItem(c);
-    if (rows[row].id == kIdMirror)
-        def.SetChoiceTexts(LangTable().GetText(u"PROP_NO"), LangTable().GetText(u"PROP_YES"), u"");
+    if (r->id == kIdMirror) SetYesNoTexts(def);
     return true;
 }
 

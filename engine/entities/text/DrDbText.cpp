@@ -94,15 +94,12 @@ double DrDbText::GetOblique(bool raw) const {
 
 bool DrDbText::SetTextStyle(DrDbTextStyle* style) {
     if (!style || style == m_style) return false;
-    DrDbTextStyle* old = m_style;
     if (style->IsWindowsFont()) {
         // TrueType labels are drawn neither mirrored nor upside down.
         SetFlagBit(kFlagUpsideDown, kIdUpsideDown, false);
         SetFlagBit(kFlagBackward, kIdBackward, false);
     }
-    m_style = style;
-    ReportPropRef(*this, kIdStyle, old ? old->m_id : 0, style->m_id);
-    return true;
+    return StoreStyle(m_style, style, kIdStyle);
 }
 
 bool DrDbText::SetText(const char16_t* text) {
@@ -341,8 +338,7 @@ bool DrDbText::HitRect(const CGeRect& rect, bool crossing, bool pointPick) {
         const CGeRect& e = GetExtents();
         return e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax;
     }
-    return TextHitItems(GetExtents(), rect, crossing, pointPick,
-                        [](void* self, CDispBuffer& b) { static_cast<DrDbText*>(self)->Tessellate(b); }, this);
+    return HitGlyphItems(rect, crossing, pointPick);
 }
 
 bool DrDbText::GetSnap(DrSnapRequest& q) { return SnapInsertion(q, m_ins); }
@@ -595,10 +591,7 @@ bool DrDbText::WriteToStream(CWvStream& s) {
         s.WriteDouble(m_second.y);
     }
     s.WriteByte(m_textFlags);
-    if (m_height < 0.0) {
-        s.WriteInt16(int16_t(m_pixelX));
-        s.WriteInt16(int16_t(m_pixelY));
-    }
+    WritePixelOffsets(s, m_height, m_pixelX, m_pixelY);
     s.WriteString(m_text);
     return !s.HasError();
 }
@@ -622,10 +615,7 @@ bool DrDbText::ReadFromStream(CWvStream& s) {
         m_second.y = s.ReadDouble();
     }
     m_textFlags = s.ReadByte();
-    if (m_height < 0.0 && v >= kVersionTextPixelOffset) {
-        m_pixelX = s.ReadInt16();
-        m_pixelY = s.ReadInt16();
-    }
+    ReadPixelOffsets(s, m_height, m_pixelX, m_pixelY);
     std::u16string contents;
     if (!ReadContents(s, kMaxContents, contents)) return false;
     m_text = TextPrintable(contents.c_str(), kMaxContents);
@@ -636,8 +626,7 @@ bool DrDbText::ReadFromStream(CWvStream& s) {
 // ---- Property rows ----
 
 bool DrDbText::GetPropRow(int row, DrPropRowDef& def) {
-    struct Row { int id; int kind; const char16_t* key; };
-    static const Row rows[] = {
+    static const TextRow rows[] = {
         {0, 0, u"PROP_TEXT"},
         {kIdText, DrPropRowDef::kMultiline, u"PROP_TEXT_TEXT"},
         {kIdStyle, DrPropRowDef::kList, u"PROP_TEXTSTYLE"},
@@ -654,27 +643,23 @@ bool DrDbText::GetPropRow(int row, DrPropRowDef& def) {
         {kIdBackward, DrPropRowDef::kChoice, u"PROP_TEXT_BACKWARD"},
         {kIdSpacing, DrPropRowDef::kEdit, u"PROP_TEXT_CSPACE"},
     };
-    if (row < 0 || row >= 15) return false;
-    if (row == 0) {
-        def.SetHeading(LangTable().GetText(rows[0].key), 14);
-        return true;
-    }
+    // Rows that do not apply to the alignment are disabled (4) or read-only (1).
     const bool af = IsAlignedOrFit();
     uint32_t flags = 0;
-    switch (rows[row].id) {
-        case kIdSecondX: case kIdSecondY: flags = af ? 0 : 4; break;
-        case kIdBackward: flags = af ? 4 : 0; break;
-        case kIdHeight: flags = m_alignCode == kTextAligned ? 1 : 0; break;
-        case kIdWidth: flags = m_alignCode == kTextFit ? 1 : 0; break;
-        case kIdRotation: flags = af ? 1 : 0; break;
-        default: break;
+    switch (row > 0 && row < int(std::size(rows)) ? rows[row].id : 0) {
+    case kIdSecondX:
+    case kIdSecondY: flags = af ? 0 : 4; break;
+    case kIdBackward: flags = af ? 4 : 0; break;
+    case kIdHeight: flags = m_alignCode == kTextAligned ? 1 : 0; break;
+    case kIdWidth: flags = m_alignCode == kTextFit ? 1 : 0; break;
+    case kIdRotation: flags = af ? 1 : 0; break;
+    default: break;
     }
-    def.Set(rows[row].id, rows[row].kind, rows[row].key, flags);
-    if (rows[row].id == kIdStyle) TextStyleListItems(def, GetDrawing());
-    if (rows[row].id == kIdAlign)
+    const TextRow* r = FillTextRow(rows, row, 14, def, flags);
+    if (!r) return false;
+    if (r->id == kIdAlign)
         for (int c : {0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12}) def.AddItem(c);
-    if (rows[row].kind == DrPropRowDef::kChoice)
-        def.SetChoiceTexts(LangTable().GetText(u"PROP_NO"), LangTable().GetText(u"PROP_YES"), u"");
+    if (r->kind == DrPropRowDef::kChoice) SetYesNoTexts(def);
     return true;
 }
 

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <vector>
 
+#include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
 #include "base/ObjectId.h"
 #include "database/drawing/DrDrawing.h"
+#include "database/props/DrPropRowDef.h"
 #include "database/props/DrPropValue.h"
 #include "database/styles/DrDbTextStyle.h"
 #include "database/tables/DrDbSymbolTable.h"
@@ -53,7 +55,24 @@ bool DrDbTextEntity::Explode() {
     return ExplodeToPolylines(count, first);
 }
 
-// ---- Style and contents rows ----
+// ---- Property rows ----
+
+const DrDbTextEntity::TextRow* DrDbTextEntity::FillTextRow(std::span<const TextRow> rows, int row, int headingIndex,
+                                                           DrPropRowDef& def, uint32_t extraFlags) {
+    if (row < 0 || size_t(row) >= rows.size()) return nullptr;
+    const TextRow& r = rows[size_t(row)];
+    if (row == 0) {
+        def.SetHeading(LangTable().GetText(r.key), headingIndex);
+        return &r;
+    }
+    def.Set(r.id, r.kind, r.key, r.flags | extraFlags);
+    if (r.id == GetTextRowIds().style) TextStyleListItems(def, GetDrawing());
+    return &r;
+}
+
+void DrDbTextEntity::SetYesNoTexts(DrPropRowDef& def) {
+    def.SetChoiceTexts(LangTable().GetText(u"PROP_NO"), LangTable().GetText(u"PROP_YES"), u"");
+}
 
 bool DrDbTextEntity::GetTextRowValue(int id, DrPropValue& value) const {
     const TextRowIds ids = GetTextRowIds();
@@ -142,6 +161,37 @@ void DrDbTextEntity::ImportStyle(DrDbTextStyle*& style, DrDrawing* target) {
     if (!target || !style) return;
     if (auto* s = dynamic_cast<DrDbTextStyle*>(target->ImportRecord(style))) style = s;
     MarkRegen();
+}
+
+bool DrDbTextEntity::StoreStyle(DrDbTextStyle*& field, DrDbTextStyle* style, int32_t id) {
+    if (!style) return false;
+    if (style == field) return true;
+    const uint64_t old = field ? field->m_id : 0;
+    field = style;
+    ReportPropRef(*this, id, old, style->m_id);
+    return true;
+}
+
+void DrDbTextEntity::WritePixelOffsets(CWvStream& stream, double height, int32_t x, int32_t y) {
+    if (!(height < 0.0)) return;
+    stream.WriteInt16(int16_t(x));
+    stream.WriteInt16(int16_t(y));
+}
+
+void DrDbTextEntity::ReadPixelOffsets(CWvStream& stream, double height, int32_t& x, int32_t& y) {
+    if (!(height < 0.0 && stream.m_fileVersion >= kVersionTextPixelOffset)) return;
+    x = stream.ReadInt16();
+    y = stream.ReadInt16();
+}
+
+double DrDbTextEntity::ScaledHeight(double own, const DrDbTextStyle* style, double k) {
+    return own > 0.0 ? own * k : k * (style ? style->GetHeight() : 1.0);
+}
+
+bool DrDbTextEntity::HitGlyphItems(const CGeRect& rect, bool crossing, bool pointPick) {
+    return TextHitItems(
+        GetExtents(), rect, crossing, pointPick,
+        [](void* self, CDispBuffer& b) { static_cast<DrDbTextEntity*>(self)->Tessellate(b); }, this);
 }
 
 // ---- Placement ----

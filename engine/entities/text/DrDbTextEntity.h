@@ -16,6 +16,7 @@
 
 class CWvStream;
 class DrDbTextStyle;
+class DrPropRowDef;
 struct CGeLine;
 struct CGeRect;
 struct DrPropValue;
@@ -47,6 +48,21 @@ public:
 protected:
     DrDbTextEntity(DrDbBlock* block, uint64_t id, int16_t type) : DrDbBoundedEntity(block, id, type) {}
 
+    // One row of a text's property list; row 0 is the heading.
+    struct TextRow {
+        int32_t id;
+        int32_t kind;
+        const char16_t* key;
+        uint32_t flags = 0;
+    };
+    // Fills def from rows[row] with its flags and extraFlags (the heading at
+    // headingIndex); the style row lists the drawing's styles. Null past the
+    // rows, else the row.
+    const TextRow* FillTextRow(std::span<const TextRow> rows, int row, int headingIndex, DrPropRowDef& def,
+                               uint32_t extraFlags = 0);
+    // The "No" and "Yes" of a yes/no choice row.
+    static void SetYesNoTexts(DrPropRowDef& def);
+
     // The ids a class answers for its style and contents rows with.
     struct TextRowIds {
         int32_t style;
@@ -75,6 +91,19 @@ protected:
     // Takes the target drawing's copy of style and marks the text for
     // regeneration (ResolveRefs of a copy into it); nothing without either.
     void ImportStyle(DrDbTextStyle*& style, DrDrawing* target);
+
+    // Stores style in field and reports the change of record; true, nothing
+    // reported, for the style it has; false for none.
+    bool StoreStyle(DrDbTextStyle*& field, DrDbTextStyle* style, int32_t id);
+    // The pixel offsets of a label (a text of negative height) in its record.
+    static void WritePixelOffsets(CWvStream& stream, double height, int32_t x, int32_t y);
+    static void ReadPixelOffsets(CWvStream& stream, double height, int32_t& x, int32_t& y);
+    // An own height scaled by k; a text at its style's height (or a label)
+    // takes the style's height scaled.
+    static double ScaledHeight(double own, const DrDbTextStyle* style, double k);
+    // The glyph hit test of the stroke texts over the items Tessellate draws
+    // (TextHitItems).
+    bool HitGlyphItems(const CGeRect& rect, bool crossing, bool pointPick);
 
     // Stores p in point, reporting the x and y that changed.
     void StorePoint(CGePoint& point, const CGePoint& p, int32_t idX, int32_t idY);

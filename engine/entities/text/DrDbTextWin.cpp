@@ -315,8 +315,7 @@ void DrDbTextWin::Move(double dx, double dy) {
 void DrDbTextWin::Scale(const CGePoint* base, double sx, double sy) {
     const CGePoint o = base ? *base : CGePoint{};
     m_ins = {o.x + (m_ins.x - o.x) * sx, o.y + (m_ins.y - o.y) * sy};
-    if (m_height > 0.0) m_height *= sy;
-    else m_height = sy * (m_style ? m_style->GetHeight() : 1.0);
+    m_height = ScaledHeight(m_height, m_style, sy);
     MarkRegen();
 }
 
@@ -360,10 +359,7 @@ bool DrDbTextWin::WriteToStream(CWvStream& s) {
     s.WriteDouble(m_widthFactor);
     s.WriteDouble(m_rotation);
     s.WriteByte(m_alignCode);
-    if (m_height < 0.0) {
-        s.WriteInt16(int16_t(m_pixelX));
-        s.WriteInt16(int16_t(m_pixelY));
-    }
+    WritePixelOffsets(s, m_height, m_pixelX, m_pixelY);
     s.WriteString(m_text);
     return !s.HasError();
 }
@@ -382,10 +378,7 @@ bool DrDbTextWin::ReadFromStream(CWvStream& s) {
     m_widthFactor = s.ReadDouble();
     m_rotation = s.ReadDouble();
     m_alignCode = s.ReadByte();
-    if (m_height < 0.0 && v >= kVersionTextPixelOffset) {
-        m_pixelX = s.ReadInt16();
-        m_pixelY = s.ReadInt16();
-    }
+    ReadPixelOffsets(s, m_height, m_pixelX, m_pixelY);
     std::u16string contents;
     if (!ReadContents(s, kMaxContents, contents)) return false;
     SetText(contents.c_str());
@@ -395,8 +388,7 @@ bool DrDbTextWin::ReadFromStream(CWvStream& s) {
 // ---- Property rows ----
 
 bool DrDbTextWin::GetPropRow(int row, DrPropRowDef& def) {
-    struct Row { int id; int kind; const char16_t* key; };
-    static const Row rows[] = {
+    static const TextRow rows[] = {
         {0, 0, u"PROP_TEXTWIN"},
         {kIdText, DrPropRowDef::kMultiline, u"PROP_TEXT_TEXT"},
         {kIdStyle, DrPropRowDef::kList, u"PROP_TEXTSTYLE"},
@@ -407,14 +399,9 @@ bool DrDbTextWin::GetPropRow(int row, DrPropRowDef& def) {
         {kIdRotation, DrPropRowDef::kEdit, u"PROP_ROTATION"},
         {kIdWidth, DrPropRowDef::kEdit, u"PROP_TEXT_W"},
     };
-    if (row < 0 || row >= 9) return false;
-    if (row == 0) {
-        def.SetHeading(LangTable().GetText(rows[0].key), 0);
-        return true;
-    }
-    def.Set(rows[row].id, rows[row].kind, rows[row].key, 0);
-    if (rows[row].id == kIdStyle) TextStyleListItems(def, GetDrawing());
-    if (rows[row].id == kIdAlign)
+    const TextRow* r = FillTextRow(rows, row, 0, def);
+    if (!r) return false;
+    if (r->id == kIdAlign)
         for (int c = 0; c <= 8; ++c) def.AddItem(c);
     return true;
 }
