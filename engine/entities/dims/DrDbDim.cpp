@@ -475,6 +475,11 @@ double DrDbDim::RegenExtents() {
     return SetExtents(r);
 }
 
+void DrDbDim::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
+    const auto* dim = source && source->GetType() == GetType() ? static_cast<const DrDbDim*>(source) : this;
+    ImportDimStyle(*dim, target);
+}
+
 bool DrDbDim::DimHitRect(const CGeRect& rect, bool crossing) {
     const CGeRect& e = GetExtents();
     if (e.xmin >= rect.xmin && e.xmax <= rect.xmax && e.ymin >= rect.ymin && e.ymax <= rect.ymax) return true;

@@ -136,6 +136,20 @@ public:
     // classes pass on the ids they do not restore themselves.
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
+    // ---- Entity operations every dimension answers alike ----
+    // A copy in another drawing takes (or makes) that drawing's style of the
+    // same name.
+    void ResolveRefs(const DrDbEntity* source, DrDrawing* target) override;
+    bool HitRect(const CGeRect& rect, bool crossing, bool) override { return DimHitRect(rect, crossing); }
+    bool GetSnap(DrSnapRequest&) override { return false; }
+    bool Explode() override { return false; }
+    bool Offset(double, int& count, DrDbEntity*& made) override {
+        count = 0;
+        made = nullptr;
+        return false;
+    }
+    void MoveUnused(double, double) override {}
+
 protected:
     void SetMeasurement(double value) { m_measurement = value; }
     // The end of every regeneration: tessellates into the shared scratch

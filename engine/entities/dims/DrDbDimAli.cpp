@@ -109,19 +109,7 @@ double DrDbDimAli::Regen() {
     return RegenExtents();
 }
 
-bool DrDbDimAli::HitRect(const CGeRect& rect, bool crossing, bool) { return DimHitRect(rect, crossing); }
-
 // ---- Grips and transforms ----
-
-bool DrDbDimAli::GetGripPoint(int index, DrGrip& grip) {
-    CGePoint s, e;
-    ComputeLineEnds(m_tp, s, e);
-    const CGePoint pts[5] = {m_dp1, m_dp2, m_tp, s, e};
-    if (index < 0 || index > 4) return false;
-    grip.point = grip.refPoint = pts[index];
-    grip.kind = kGripSquare;
-    return true;
-}
 
 bool DrDbDimAli::MoveGrip(int index, const CGePoint& p, uint32_t) {
     switch (index) {
@@ -217,11 +205,6 @@ DrDbEntity* DrDbDimAli::CloneInto(const DrCreateContext& at) {
     c->m_angle = m_angle;
     c->SetMeasurement(GetMeasurement());
     return c;
-}
-
-void DrDbDimAli::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
-    const auto* dim = source && source->GetType() == GetType() ? static_cast<const DrDbDim*>(source) : this;
-    ImportDimStyle(*dim, target);
 }
 
 // ---- Properties ----

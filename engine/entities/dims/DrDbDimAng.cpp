@@ -407,8 +407,6 @@ void DrDbDimAng::Tessellate(CDispBuffer& buffer) {
     buffer.m_outlineParts = buffer.m_partCount;
 }
 
-bool DrDbDimAng::HitRect(const CGeRect& rect, bool crossing, bool) { return DimHitRect(rect, crossing); }
-
 // ---- Grips and transforms ----
 
 bool DrDbDimAng::GetGripPoint(int index, DrGrip& grip) {
@@ -581,11 +579,6 @@ DrDbEntity* DrDbDimAng::CloneInto(const DrCreateContext& at) {
     c->m_arcEnd = m_arcEnd;
     c->m_textPos = m_textPos;
     return c;
-}
-
-void DrDbDimAng::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
-    const auto* dim = source && source->GetType() == GetType() ? static_cast<const DrDbDim*>(source) : this;
-    ImportDimStyle(*dim, target);
 }
 
 // ---- Properties ----

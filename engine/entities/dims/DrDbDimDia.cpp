@@ -192,8 +192,6 @@ double DrDbDimCircular::Regen() {
     return RegenExtents();
 }
 
-bool DrDbDimCircular::HitRect(const CGeRect& rect, bool crossing, bool) { return DimHitRect(rect, crossing); }
-
 // ---- Transforms ----
 
 void DrDbDimCircular::Move(double dx, double dy) {
@@ -271,11 +269,6 @@ DrDbEntity* DrDbDimCircular::CloneInto(const DrCreateContext& at) {
     c->m_angle = m_angle;
     c->SetMeasurement(GetMeasurement());
     return c;
-}
-
-void DrDbDimCircular::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
-    const auto* dim = source && source->GetType() == GetType() ? static_cast<const DrDbDim*>(source) : this;
-    ImportDimStyle(*dim, target);
 }
 
 // ---- Properties ----

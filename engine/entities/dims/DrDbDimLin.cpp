@@ -140,19 +140,7 @@ double DrDbDimLin::Regen() {
     return RegenExtents();
 }
 
-bool DrDbDimLin::HitRect(const CGeRect& rect, bool crossing, bool) { return DimHitRect(rect, crossing); }
-
 // ---- Grips and transforms ----
-
-bool DrDbDimLin::GetGripPoint(int index, DrGrip& grip) {
-    CGePoint s, e;
-    ComputeLineEnds(m_tp, s, e);
-    const CGePoint pts[5] = {m_dp1, m_dp2, m_tp, s, e};
-    if (index < 0 || index > 4) return false;
-    grip.point = grip.refPoint = pts[index];
-    grip.kind = kGripSquare;
-    return true;
-}
 
 bool DrDbDimLin::MoveGrip(int index, const CGePoint& p, uint32_t) {
     switch (index) {
@@ -245,11 +233,6 @@ DrDbEntity* DrDbDimLin::CloneInto(const DrCreateContext& at) {
     c->m_tp = m_tp;
     c->m_angle = m_angle;
     return c;
-}
-
-void DrDbDimLin::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
-    const auto* dim = source && source->GetType() == GetType() ? static_cast<const DrDbDim*>(source) : this;
-    ImportDimStyle(*dim, target);
 }
 
 // ---- Properties ----

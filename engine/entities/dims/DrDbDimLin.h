@@ -20,40 +20,25 @@ public:
     static DrDbDimLin* Create(DrDbBlock* block) { return new DrDbDimLin(block, 0); }
     static void Register();
 
-    void SetDefPoint1(const CGePoint& p);
-    void SetDefPoint2(const CGePoint& p);
+    void SetDefPoint1(const CGePoint& p) override;
+    void SetDefPoint2(const CGePoint& p) override;
     // snap 0 places the point as given; negative: half the style's text
     // height times its overall scale.
-    void SetTextPoint(const CGePoint& p, double snap, bool alongLine);
+    void SetTextPoint(const CGePoint& p, double snap, bool alongLine) override;
     void SetAngle(double angle);
-    void SetDefPoint1X(double x) { SetDefPoint1({x, m_dp1.y}); }
-    void SetDefPoint1Y(double y) { SetDefPoint1({m_dp1.x, y}); }
-    void SetDefPoint2X(double x) { SetDefPoint2({x, m_dp2.y}); }
-    void SetDefPoint2Y(double y) { SetDefPoint2({m_dp2.x, y}); }
-    void SetTextPointX(double x) { SetTextPoint({x, m_tp.y}, -1.0, false); }
-    void SetTextPointY(double y) { SetTextPoint({m_tp.x, y}, -1.0, false); }
     void RecordGeometryChange(const uint8_t* snapshot);
 
     const char16_t* GetTypeName() const override { return u"Rotated Dimension"; }
     bool WriteToStream(CWvStream& stream) override;
     bool ReadFromStream(CWvStream& stream) override;
     DrDbEntity* CloneInto(const DrCreateContext& at) override;
-    // A copy in another drawing takes (or makes) that drawing's style of the
-    // same name.
-    void ResolveRefs(const DrDbEntity* source, DrDrawing* target) override;
     void Tessellate(CDispBuffer& buffer) override;
     double Regen() override;
-    bool HitRect(const CGeRect& rect, bool crossing, bool pointPick) override;
-    bool GetSnap(DrSnapRequest&) override { return false; }
-    bool GetGripPoint(int index, DrGrip& grip) override;
     bool MoveGrip(int index, const CGePoint& point, uint32_t keys) override;
     void Move(double dx, double dy) override;
     void Scale(const CGePoint* base, double sx, double sy) override;
     double Rotate(const CGePoint* base, double angle) override;
     void Mirror(const CGeLine& line) override;
-    bool Explode() override { return false; }
-    bool Offset(double, int& count, DrDbEntity*& made) override { count = 0; made = nullptr; return false; }
-    void MoveUnused(double, double) override {}
     int GetPropCount() override { return 11; }
     bool GetPropRow(int row, DrPropRowDef& def) override;
     bool GetPropText(int id, char16_t* out, size_t capacity) override;

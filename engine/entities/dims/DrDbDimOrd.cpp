@@ -149,8 +149,6 @@ double DrDbDimOrd::Regen() {
     return RegenExtents();
 }
 
-bool DrDbDimOrd::HitRect(const CGeRect& rect, bool crossing, bool) { return DimHitRect(rect, crossing); }
-
 // ---- Grips and transforms ----
 
 bool DrDbDimOrd::GetGripPoint(int index, DrGrip& grip) {
@@ -238,11 +236,6 @@ DrDbEntity* DrDbDimOrd::CloneInto(const DrCreateContext& at) {
     c->m_tp = m_tp;
     c->SetMeasurement(GetMeasurement());
     return c;
-}
-
-void DrDbDimOrd::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
-    const auto* dim = source && source->GetType() == GetType() ? static_cast<const DrDbDim*>(source) : this;
-    ImportDimStyle(*dim, target);
 }
 
 // ---- Properties ----

@@ -42,11 +42,8 @@ public:
     bool WriteToStream(CWvStream& stream) override;
     bool ReadFromStream(CWvStream& stream) override;
     DrDbEntity* CloneInto(const DrCreateContext& at) override;
-    void ResolveRefs(const DrDbEntity* source, DrDrawing* target) override;
     void Tessellate(CDispBuffer& buffer) override;
     double Regen() override;
-    bool HitRect(const CGeRect& rect, bool crossing, bool pointPick) override;
-    bool GetSnap(DrSnapRequest&) override { return false; }
     int GetGeometrySize() const override { return kGeometrySize; }
     void GetGeometry(uint8_t* buffer) const override;
     void SetGeometry(const uint8_t* buffer) override;
@@ -56,9 +53,6 @@ public:
     void Scale(const CGePoint* base, double sx, double sy) override;
     double Rotate(const CGePoint* base, double angle) override;
     void Mirror(const CGeLine& line) override;
-    bool Explode() override { return false; }
-    bool Offset(double, int& count, DrDbEntity*& made) override { count = 0; made = nullptr; return false; }
-    void MoveUnused(double, double) override {}
     int GetPropCount() override { return 9; }
     bool GetPropRow(int row, DrPropRowDef& def) override;
     bool GetPropText(int id, char16_t* out, size_t capacity) override;

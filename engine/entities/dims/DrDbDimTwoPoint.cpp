@@ -1,5 +1,6 @@
 #include "entities/dims/DrDbDimTwoPoint.h"
 
+#include "database/entity/DrSelSet.h"
 #include "geometry/GeAngle.h"
 #include "geometry/GeSnapshot.h"
 
@@ -12,6 +13,16 @@ void DrDbDimTwoPoint::ComputeLineEnds(const CGePoint& through, CGePoint& start, 
     };
     start = project(m_dp1);
     end = project(m_dp2);
+}
+
+bool DrDbDimTwoPoint::GetGripPoint(int index, DrGrip& grip) {
+    CGePoint s, e;
+    ComputeLineEnds(m_tp, s, e);
+    const CGePoint pts[5] = {m_dp1, m_dp2, m_tp, s, e};
+    if (index < 0 || index > 4) return false;
+    grip.point = grip.refPoint = pts[index];
+    grip.kind = kGripSquare;
+    return true;
 }
 
 void DrDbDimTwoPoint::GetGeometry(uint8_t* b) const {

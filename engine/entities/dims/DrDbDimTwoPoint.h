@@ -20,10 +20,25 @@ public:
     double GetLineAngle() const { return m_lineAngle; }
     bool IsTextCentred() const { return (GetDimFlags() & kFlagTextCentred) != 0; }
 
+    // The point setters of each class; snap and the last flag of the text
+    // point are the class's own placement rules (see there).
+    virtual void SetDefPoint1(const CGePoint& p) = 0;
+    virtual void SetDefPoint2(const CGePoint& p) = 0;
+    virtual void SetTextPoint(const CGePoint& p, double snap, bool rule) = 0;
+    // One coordinate at a time (the text point with the default snap).
+    void SetDefPoint1X(double x) { SetDefPoint1({x, m_dp1.y}); }
+    void SetDefPoint1Y(double y) { SetDefPoint1({m_dp1.x, y}); }
+    void SetDefPoint2X(double x) { SetDefPoint2({x, m_dp2.y}); }
+    void SetDefPoint2Y(double y) { SetDefPoint2({m_dp2.x, y}); }
+    void SetTextPointX(double x) { SetTextPoint({x, m_tp.y}, -1.0, false); }
+    void SetTextPointY(double y) { SetTextPoint({m_tp.x, y}, -1.0, false); }
+
     // The definition points projected onto the line through through in the
     // dimension's direction.
     void ComputeLineEnds(const CGePoint& through, CGePoint& start, CGePoint& end) const;
 
+    // Grips: the definition points, the text point, the dimension line's ends.
+    bool GetGripPoint(int index, DrGrip& grip) override;
     int GetGeometrySize() const override { return kGeometrySize; }
     void GetGeometry(uint8_t* buffer) const override;
     void SetGeometry(const uint8_t* buffer) override;
