@@ -10,6 +10,22 @@
 
 namespace {
 
+// The capture device's property ids.
+enum : int {
+    kCameraPropQuery = 80,
+    kCameraPropDeviceIndex = 81,
+    kCameraPropDeviceName = 82,
+    kCameraPropConnected = 83,
+    kCameraPropName = 84,
+    kCameraPropSnapInterval = 85,
+    kCameraPropWidth = 86,
+    kCameraPropHeight = 87,
+    kCameraPropBitsPerPixel = 88,
+    kCameraPropColourCode = 89,
+    kCameraPropBits = 90,
+    kCameraPropStride = 91,
+};
+
 constexpr int32_t kShortestInterval = 40;  // 1 to 39 ms are refused
 
 bool CameraGet(void*, int id, int kind) {
@@ -17,31 +33,27 @@ bool CameraGet(void*, int id, int kind) {
     const DrCaptureDevice* d = tis.GetDevice();
     if (!d) return true;
     switch (id) {
-    case 80: {
+    case kCameraPropQuery: {
         int32_t value = 0;
         if (tis.QueryValue(kind, value)) GetInt(value);
         return true;
     }
-    case 81: return GetInt(d->deviceIndex);
-    case 82:
-        PropSlots().SetString(tis.DeviceNameAt(d->deviceIndex));
-        return true;
-    case 83: return GetBool(tis.IsConnected());
-    case 84:
-        PropSlots().SetString(d->name);
-        return true;
-    case 85: return GetInt(d->snapInterval);
-    case 86: return GetInt(d->width);
-    case 87: return GetInt(d->height);
-    case 88: return GetInt(d->bitsPerPixel);
-    case 89: return GetInt(d->colourCode);
-    case 90: {
+    case kCameraPropDeviceIndex: return GetInt(d->deviceIndex);
+    case kCameraPropDeviceName: PropSlots().SetString(tis.DeviceNameAt(d->deviceIndex)); return true;
+    case kCameraPropConnected: return GetBool(tis.IsConnected());
+    case kCameraPropName: PropSlots().SetString(d->name); return true;
+    case kCameraPropSnapInterval: return GetInt(d->snapInterval);
+    case kCameraPropWidth: return GetInt(d->width);
+    case kCameraPropHeight: return GetInt(d->height);
+    case kCameraPropBitsPerPixel: return GetInt(d->bitsPerPixel);
+    case kCameraPropColourCode: return GetInt(d->colourCode);
+    case kCameraPropBits: {
         void* bits = d->image ? d->image->GetBits() : nullptr;
         PropSlots().handleValue = bits;
         PropSlots().int64Value = int64_t(reinterpret_cast<intptr_t>(bits));
         return true;
     }
-    case 91: return GetInt(d->image ? int32_t(d->image->m_stride) : 0);
+    case kCameraPropStride: return GetInt(d->image ? int32_t(d->image->m_stride) : 0);
     default: return true;
     }
 }

@@ -26,6 +26,28 @@
 
 namespace {
 
+// Property ids of the status bar, a font and a paint image.
+enum : int {
+    kStatbarPropHeight = 501,
+    kStatbarPropFontFace = 502,
+    kStatbarPropFontHeight = 503,
+    kStatbarPropTextTop = 504,
+    kStatbarPropTextColor = 505,
+    kStatbarPropBackColor = 506,
+    kStatbarPropLineColor = 507,
+    kFontPropFile = 601,
+    kFontPropName = 602,
+    kFontPropEngineFont = 603,
+    kFontPropUnits = 604,
+    kFontPropOutline = 605,
+    kFontPropTrueType = 606,
+    kFontPropGlyphCount = 607,
+    kPaintImagePropKey = 4001,
+    kPaintImagePropName = 4401,
+    kPaintImagePropWidth = 4404,
+    kPaintImagePropHeight = 4406,
+};
+
 constexpr uint16_t kFontTag = 3241;
 
 DrPropSlots& Slots() { return PropSlots(); }
@@ -56,13 +78,13 @@ bool StatbarGet(void* handle, int id, int) {
     if (!b) return false;
     DrPropSlots& s = Slots();
     switch (id) {
-    case 501: s.intValue = b->m_nHeight; return true;
-    case 502: s.SetString(b->GetFontFace()); return true;
-    case 503: s.intValue = b->m_nFontHeight; return true;
-    case 504: s.intValue = b->m_nTextTop; return true;
-    case 505: s.intValue = int32_t(b->m_clrText); return true;
-    case 506: s.intValue = int32_t(b->m_clrBack); return true;
-    case 507: s.intValue = int32_t(b->m_clrLine); return true;
+    case kStatbarPropHeight: s.intValue = b->m_nHeight; return true;
+    case kStatbarPropFontFace: s.SetString(b->GetFontFace()); return true;
+    case kStatbarPropFontHeight: s.intValue = b->m_nFontHeight; return true;
+    case kStatbarPropTextTop: s.intValue = b->m_nTextTop; return true;
+    case kStatbarPropTextColor: s.intValue = int32_t(b->m_clrText); return true;
+    case kStatbarPropBackColor: s.intValue = int32_t(b->m_clrBack); return true;
+    case kStatbarPropLineColor: s.intValue = int32_t(b->m_clrLine); return true;
     default: return false;
     }
 }
@@ -78,18 +100,18 @@ bool StatbarPut(void* handle, int id, int kind) {
     int32_t v = 0;
     if (!TakeInt(kind, v)) return false;
     switch (id) {
-    case 501:
+    case kStatbarPropHeight:
         if (v <= 5) return false;
         b->m_nHeight = v;
         return true;
-    case 503:
+    case kStatbarPropFontHeight:
         if (v == 5) return false;
         b->m_nFontHeight = v;
         return true;
-    case 504: b->m_nTextTop = v; return true;
-    case 505: b->m_clrText = os::COLORREF(v); return true;
-    case 506: b->m_clrBack = os::COLORREF(v); return true;
-    case 507: b->m_clrLine = os::COLORREF(v); return true;
+    case kStatbarPropTextTop: b->m_nTextTop = v; return true;
+    case kStatbarPropTextColor: b->m_clrText = os::COLORREF(v); return true;
+    case kStatbarPropBackColor: b->m_clrBack = os::COLORREF(v); return true;
+    case kStatbarPropLineColor: b->m_clrLine = os::COLORREF(v); return true;
     default: return false;
     }
 }
@@ -102,23 +124,23 @@ bool FontGet(void* handle, int id, int) {
     if (object->m_tag == DrAvaFont::kTag) {
         auto* entry = static_cast<DrAvaFont*>(object);
         switch (id) {
-        case 601: s.SetString(entry->m_fileName); return true;
-        case 602: s.SetString(entry->m_fontName); return true;
-        case 603: return PutBool(entry->m_kind == 0);
-        case 606: return PutBool(entry->m_kind == 1);
+        case kFontPropFile: s.SetString(entry->m_fileName); return true;
+        case kFontPropName: s.SetString(entry->m_fontName); return true;
+        case kFontPropEngineFont: return PutBool(entry->m_kind == 0);
+        case kFontPropTrueType: return PutBool(entry->m_kind == 1);
         default: return false;
         }
     }
     if (object->m_tag != kFontTag) return false;
     auto* font = static_cast<CWvFont*>(object);
     switch (id) {
-    case 601: s.SetString(font->m_path); return true;
-    case 602: s.SetString(font->m_name); return true;
-    case 603: return PutBool(font->m_winFont == 0);
-    case 604: return PutDouble(font->m_units);
-    case 605: return PutBool(font->m_outline != 0);
-    case 606: return PutBool(font->m_pointFlags != 0);
-    case 607: s.intValue = int32_t(font->m_glyphCount); return true;
+    case kFontPropFile: s.SetString(font->m_path); return true;
+    case kFontPropName: s.SetString(font->m_name); return true;
+    case kFontPropEngineFont: return PutBool(font->m_winFont == 0);
+    case kFontPropUnits: return PutDouble(font->m_units);
+    case kFontPropOutline: return PutBool(font->m_outline != 0);
+    case kFontPropTrueType: return PutBool(font->m_pointFlags != 0);
+    case kFontPropGlyphCount: s.intValue = int32_t(font->m_glyphCount); return true;
     default: return false;
     }
 }
@@ -146,10 +168,10 @@ bool PaintImageGet(void* handle, int id, int) {
     auto* image = static_cast<CPaintImage*>(static_cast<CWvObject*>(handle));
     DrPropSlots& s = Slots();
     switch (id) {
-    case 4001: s.intValue = int32_t(image->GetKey()); return true;
-    case 4401: s.SetString(image->m_szName); return true;
-    case 4404: s.intValue = image->m_dib.GetWidth(); return true;
-    case 4406: s.intValue = int32_t(image->m_dib.GetRowCount()); return true;
+    case kPaintImagePropKey: s.intValue = int32_t(image->GetKey()); return true;
+    case kPaintImagePropName: s.SetString(image->m_szName); return true;
+    case kPaintImagePropWidth: s.intValue = image->m_dib.GetWidth(); return true;
+    case kPaintImagePropHeight: s.intValue = int32_t(image->m_dib.GetRowCount()); return true;
     default: return false;
     }
 }

@@ -6,9 +6,11 @@
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/tables/DrDbTableRecord.h"
 #include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingPropId.h"
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
 #include "database/entity/DrEntPropIds.h"
+#include "database/props/DrPanelPropIds.h"
 
 namespace {
 
@@ -26,11 +28,20 @@ size_t Length(const char16_t* t) {
 
 int SortTableFor(int32_t id) {
     switch (id) {
-    case 3051: case kEntPropLayer: return kTableLayer;
-    case 3052: case kEntPropLinetype: return kTableLinetype;
-    case 3054: case 5401: case 5431: case 5451: case 5481: case 5767: return kTableTextStyle;
-    case 3055: case 6001: return kTableDimStyle;
-    case 3056: case 5101: return kTablePntStyle;
+    case kDrwPropCurrentLayer:
+    case kEntPropLayer: return kTableLayer;
+    case kDrwPropCurrentLinetype:
+    case kEntPropLinetype: return kTableLinetype;
+    case kDrwPropCurrentTextStyle:
+    case kTextPropStyle:
+    case kTextWinPropStyle:
+    case kMTextPropStyle:
+    case kArcTextPropStyle:
+    case kBarcodePropTextStyle: return kTableTextStyle;
+    case kDrwPropCurrentDimStyle:
+    case kDimPropStyle: return kTableDimStyle;
+    case kDrwPropCurrentPntStyle:
+    case kPointPropStyle: return kTablePntStyle;
     default: return 0;
     }
 }

@@ -12,8 +12,24 @@
 #include "database/props/DrPropValue.h"
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
+#include "database/tables/DrRecordPropIds.h"
 
 namespace {
+
+// The multiline style's own property ids.
+enum : int {
+    kIdStandard = 4281,
+    kIdJoints = 4282,
+    kIdStartLine = 4283,
+    kIdStartArc = 4284,
+    kIdEndLine = 4285,
+    kIdEndArc = 4286,
+    kIdLineCount = 4287,
+    kIdSelectedLine = 4288,
+    kIdLineOffset = 4289,
+    kIdLineLinetype = 4290,
+    kIdLineColor = 4291,
+};
 
 constexpr char16_t kStandardName[] = u"Standard";
 
@@ -266,45 +282,45 @@ bool DrDbMlineStyle::ReadFromStream(CWvStream& stream) {
 bool DrDbMlineStyle::GetPropValue(int id, DrPropValue& value) {
     const uint32_t flags = GetFlags();
     switch (id) {
-    case 4281: value.boolValue = (flags & kFlagStandard) != 0; return true;
-    case 4282: value.boolValue = (flags & kFlagJoints) != 0; return true;
-    case 4283: value.boolValue = (flags & kFlagStartLine) != 0; return true;
-    case 4284: value.boolValue = (flags & kFlagStartArc) != 0; return true;
-    case 4285: value.boolValue = (flags & kFlagEndLine) != 0; return true;
-    case 4286: value.boolValue = (flags & kFlagEndArc) != 0; return true;
-    case 4287: value.intValue = m_v.count; return true;
-    case 4288: value.intValue = m_selected; return true;
-    case 4289: value.doubleValue = GetLineOffset(kSelectedIndex); return true;
-    case 4290: value.handleValue = GetLineLinetype(kSelectedIndex); return true;
-    case 4291: {
+    case kIdStandard: value.boolValue = (flags & kFlagStandard) != 0; return true;
+    case kIdJoints: value.boolValue = (flags & kFlagJoints) != 0; return true;
+    case kIdStartLine: value.boolValue = (flags & kFlagStartLine) != 0; return true;
+    case kIdStartArc: value.boolValue = (flags & kFlagStartArc) != 0; return true;
+    case kIdEndLine: value.boolValue = (flags & kFlagEndLine) != 0; return true;
+    case kIdEndArc: value.boolValue = (flags & kFlagEndArc) != 0; return true;
+    case kIdLineCount: value.intValue = m_v.count; return true;
+    case kIdSelectedLine: value.intValue = m_selected; return true;
+    case kIdLineOffset: value.doubleValue = GetLineOffset(kSelectedIndex); return true;
+    case kIdLineLinetype: value.handleValue = GetLineLinetype(kSelectedIndex); return true;
+    case kIdLineColor: {
         char16_t text[kColorTextCapacity];
         ColorToString(GetLineColor(kSelectedIndex), text, kColorTextCapacity);
         value.SetString(text);
         return true;
     }
-    default: return id < 4100 && GetBaseProp(id, value);
+    default: return id < kRecPropClassFirst && GetBaseProp(id, value);
     }
 }
 
 bool DrDbMlineStyle::SetPropValue(int id, const DrPropValue& value) {
     switch (id) {
-    case 4282: SetJoints(value.boolValue); return true;
-    case 4283: SetStartLine(value.boolValue); return true;
-    case 4284: SetStartArc(value.boolValue); return true;
-    case 4285: SetEndLine(value.boolValue); return true;
-    case 4286: SetEndArc(value.boolValue); return true;
-    case 4288: return SetSelectedLine(value.intValue);
-    case 4289: return SetLineOffset(kSelectedIndex, value.doubleValue);
-    case 4290:
+    case kIdJoints: SetJoints(value.boolValue); return true;
+    case kIdStartLine: SetStartLine(value.boolValue); return true;
+    case kIdStartArc: SetStartArc(value.boolValue); return true;
+    case kIdEndLine: SetEndLine(value.boolValue); return true;
+    case kIdEndArc: SetEndArc(value.boolValue); return true;
+    case kIdSelectedLine: return SetSelectedLine(value.intValue);
+    case kIdLineOffset: return SetLineOffset(kSelectedIndex, value.doubleValue);
+    case kIdLineLinetype:
         if (!IsLinetypeOf(GetDrawing(), value.handleValue)) return false;
         return SetLineLinetype(kSelectedIndex,
                                static_cast<DrDbTableRecord*>(static_cast<CWvObject*>(value.handleValue)));
-    case 4291: return SetSelectedColorFromText(value.Text());
-    case 4002: {
+    case kIdLineColor: return SetSelectedColorFromText(value.Text());
+    case kRecPropName: {
         DrDrawing* drawing = GetDrawing();
         auto* table = dynamic_cast<DrDbStyleTable*>(drawing ? drawing->GetTable(kTableMlineStyle) : nullptr);
         return table && table->RenameRecord(this, value.Text());
     }
-    default: return id < 4100 && SetBaseProp(id, value);
+    default: return id < kRecPropClassFirst && SetBaseProp(id, value);
     }
 }

@@ -10,8 +10,23 @@
 #include "database/props/DrPropValue.h"
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
+#include "database/tables/DrRecordPropIds.h"
 
 namespace {
+
+// The point style's own property ids.
+enum : int {
+    kIdStandard = 4265,
+    kIdBlock = 4266,
+    kIdBlockScale = 4267,
+    kIdTextStyle = 4268,
+    kIdTextHeight = 4269,
+    kIdWidthFactor = 4270,
+    kIdKind = 4271,
+    kIdSize = 4272,
+    kIdSnap = 4273,
+    kIdFixed = 4274,
+};
 
 constexpr char16_t kStandardName[] = u"Standard";
 
@@ -163,23 +178,23 @@ bool DrDbPntStyle::ReadFromStream(CWvStream& stream) {
 
 bool DrDbPntStyle::GetPropValue(int id, DrPropValue& value) {
     switch (id) {
-    case 4265: value.boolValue = IsStandard(); return true;
-    case 4266:
+    case kIdStandard: value.boolValue = IsStandard(); return true;
+    case kIdBlock:
         value.SetString(m_block ? m_block->GetName() : u"");
         value.handleValue = m_block;
         return true;
-    case 4267: value.doubleValue = m_blockScale; return true;
-    case 4268:
+    case kIdBlockScale: value.doubleValue = m_blockScale; return true;
+    case kIdTextStyle:
         value.SetString(m_textStyle ? m_textStyle->GetName() : u"");
         value.handleValue = m_textStyle;
         return true;
-    case 4269: value.doubleValue = m_textHeight; return true;
-    case 4270: value.doubleValue = m_widthFactor; return true;
-    case 4271: value.intValue = m_kind; return true;
-    case 4272: value.doubleValue = m_size; return true;
-    case 4273: value.boolValue = IsSnap(); return true;
-    case 4274: value.boolValue = IsFixed(); return true;
-    default: return id < 4100 && GetBaseProp(id, value);
+    case kIdTextHeight: value.doubleValue = m_textHeight; return true;
+    case kIdWidthFactor: value.doubleValue = m_widthFactor; return true;
+    case kIdKind: value.intValue = m_kind; return true;
+    case kIdSize: value.doubleValue = m_size; return true;
+    case kIdSnap: value.boolValue = IsSnap(); return true;
+    case kIdFixed: value.boolValue = IsFixed(); return true;
+    default: return id < kRecPropClassFirst && GetBaseProp(id, value);
     }
 }
 
@@ -201,20 +216,20 @@ bool DrDbPntStyle::SetRefProp(const DrPropValue& value, int32_t tableType,
 
 bool DrDbPntStyle::SetPropValue(int id, const DrPropValue& value) {
     switch (id) {
-        case 4002: {
-            auto* table = dynamic_cast<DrDbStyleTable*>(TableOf(GetDrawing(), kTablePntStyle));
-            return table && table->RenameRecord(this, value.Text());
-        }
-        case 4266: return SetRefProp(value, kTableBlock, &DrDbPntStyle::SetBlockByName, &DrDbPntStyle::SetBlock);
-        case 4267: SetBlockScale(value.doubleValue); return true;
-        case 4268:
-            return SetRefProp(value, kTableTextStyle, &DrDbPntStyle::SetTextStyleByName, &DrDbPntStyle::SetTextStyle);
-        case 4269: SetTextHeight(value.doubleValue); return true;
-        case 4270: SetWidthFactor(value.doubleValue); return true;
-        case 4271: SetKind(value.intValue); return true;
-        case 4272: SetSize(value.doubleValue); return true;
-        case 4273: SetSnap(value.boolValue); return true;
-        case 4274: SetFixed(value.boolValue); return true;
-        default: return id < 4100 && SetBaseProp(id, value);
+    case kRecPropName: {
+        auto* table = dynamic_cast<DrDbStyleTable*>(TableOf(GetDrawing(), kTablePntStyle));
+        return table && table->RenameRecord(this, value.Text());
+    }
+    case kIdBlock: return SetRefProp(value, kTableBlock, &DrDbPntStyle::SetBlockByName, &DrDbPntStyle::SetBlock);
+    case kIdBlockScale: SetBlockScale(value.doubleValue); return true;
+    case kIdTextStyle:
+        return SetRefProp(value, kTableTextStyle, &DrDbPntStyle::SetTextStyleByName, &DrDbPntStyle::SetTextStyle);
+    case kIdTextHeight: SetTextHeight(value.doubleValue); return true;
+    case kIdWidthFactor: SetWidthFactor(value.doubleValue); return true;
+    case kIdKind: SetKind(value.intValue); return true;
+    case kIdSize: SetSize(value.doubleValue); return true;
+    case kIdSnap: SetSnap(value.boolValue); return true;
+    case kIdFixed: SetFixed(value.boolValue); return true;
+    default: return id < kRecPropClassFirst && SetBaseProp(id, value);
     }
 }

@@ -7,9 +7,11 @@
 #include "database/tables/DrDbLayerTable.h"
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/drawing/DrDrawing.h"
+#include "database/tables/DrLayerPropIds.h"
 #include "database/tables/DrLayerPropRedirect.h"
 #include "database/props/DrPropValue.h"
 #include "database/entity/DrSelSet.h"
+#include "database/tables/DrRecordPropIds.h"
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
 
@@ -29,28 +31,6 @@ int32_t ColorAsRGB(int32_t color) {
     if (IsIndexColor(color) && !IsSpecialColor(color)) return GetPaletteEntry(ColorToIndex(color));
     return kDefaultColorRGB;
 }
-
-// The layer's property ids (those below 4100 every record has); the colour
-// and the fill colour are three ids each (text, index, RGB).
-enum LayerPropId : int {
-    kIdName = 4002,
-    kIdColorText = 4101,
-    kIdColorIndex = 4102,
-    kIdColorRgb = 4103,
-    kIdFillColorText = 4104,
-    kIdFillColorIndex = 4105,
-    kIdFillColorRgb = 4106,
-    kIdLinetype = 4111,
-    kIdLineWeight = 4112,
-    kIdLocked = 4113,
-    kIdNoPrint = 4114,
-    kIdOn = 4115,
-    kIdStandard = 4116,
-    kIdFlag10 = 4117,
-    kIdFlag400Clear = 4118,
-    kIdSnaps = 4119,
-    kIdFlag20 = 4120,
-};
 
 }  // namespace
 
@@ -227,32 +207,32 @@ bool DrDbLayer::GetPropValue(int id, DrPropValue& value) {
     if (id < 4100) return GetBaseProp(id, value);
     const uint32_t f = GetFlags();
     switch (id) {
-    case kIdColorText:
-    case kIdColorIndex:
-    case kIdColorRgb: return GetColorProp(id - kIdColorText, m_color, value);
-    case kIdFillColorText:
-    case kIdFillColorIndex:
-    case kIdFillColorRgb: return GetColorProp(id - kIdFillColorText, m_fillColor, value);
-    case kIdLinetype:
+    case kLayerPropColorText:
+    case kLayerPropColorIndex:
+    case kLayerPropColorRgb: return GetColorProp(id - kLayerPropColorText, m_color, value);
+    case kLayerPropFillColorText:
+    case kLayerPropFillColorIndex:
+    case kLayerPropFillColorRgb: return GetColorProp(id - kLayerPropFillColorText, m_fillColor, value);
+    case kLayerPropLinetype:
         value.handleValue = m_linetype;
         value.SetString(m_linetype ? m_linetype->GetName() : u"");
         return true;
-    case kIdLineWeight: value.intValue = m_lineWeight; return true;
-    case kIdLocked: value.boolValue = (f & kLayerFlagLocked) != 0; return true;
-    case kIdNoPrint: value.boolValue = (f & kLayerFlagNoPrint) != 0; return true;
-    case kIdOn: value.boolValue = (f & kLayerFlagOff) == 0; return true;
-    case kIdStandard: value.boolValue = (f & kLayerFlagStandard) != 0; return true;
-    case kIdFlag10: value.boolValue = (f & kLayerFlag10) != 0; return true;
-    case kIdFlag400Clear: value.boolValue = (f & kLayerFlag400) == 0; return true;
-    case kIdSnaps: value.boolValue = (f & kLayerFlagNoSnap) == 0; return true;
-    case kIdFlag20: value.boolValue = (f & kLayerFlag20) != 0; return true;
+    case kLayerPropLineWeight: value.intValue = m_lineWeight; return true;
+    case kLayerPropLocked: value.boolValue = (f & kLayerFlagLocked) != 0; return true;
+    case kLayerPropNoPrint: value.boolValue = (f & kLayerFlagNoPrint) != 0; return true;
+    case kLayerPropOn: value.boolValue = (f & kLayerFlagOff) == 0; return true;
+    case kLayerPropStandard: value.boolValue = (f & kLayerFlagStandard) != 0; return true;
+    case kLayerPropFlag10: value.boolValue = (f & kLayerFlag10) != 0; return true;
+    case kLayerPropFlag400Clear: value.boolValue = (f & kLayerFlag400) == 0; return true;
+    case kLayerPropSnaps: value.boolValue = (f & kLayerFlagNoSnap) == 0; return true;
+    case kLayerPropFlag20: value.boolValue = (f & kLayerFlag20) != 0; return true;
     default: return false;
     }
 }
 
 bool DrDbLayer::SetPropValue(int id, const DrPropValue& value) {
     if (DrLayerPropRedirect* redirect = GetLayerPropRedirect()) return redirect->SetLayerProp(*this, id, value);
-    if (id == kIdName) {
+    if (id == kRecPropName) {
         DrDrawing* d = GetDrawing();
         DrDbSymbolTable* table = d ? d->GetTable(kTableLayer) : nullptr;
         if (!table) return false;
@@ -261,13 +241,13 @@ bool DrDbLayer::SetPropValue(int id, const DrPropValue& value) {
     if (id < 4100) return SetBaseProp(id, value);
     const bool b = value.boolValue;
     switch (id) {
-    case kIdColorText:
-    case kIdColorIndex:
-    case kIdColorRgb: return SetColorProp(id - kIdColorText, value, m_color);
-    case kIdFillColorText:
-    case kIdFillColorIndex:
-    case kIdFillColorRgb: return SetColorProp(id - kIdFillColorText, value, m_fillColor);
-    case kIdLinetype: {
+    case kLayerPropColorText:
+    case kLayerPropColorIndex:
+    case kLayerPropColorRgb: return SetColorProp(id - kLayerPropColorText, value, m_color);
+    case kLayerPropFillColorText:
+    case kLayerPropFillColorIndex:
+    case kLayerPropFillColorRgb: return SetColorProp(id - kLayerPropFillColorText, value, m_fillColor);
+    case kLayerPropLinetype: {
         if (value.kind == kPropHandle) {
             auto* o = static_cast<CWvObject*>(value.handleValue);
             if (!IsTableRecord(o) || o->m_type != kTableLinetype) return false;
@@ -284,14 +264,14 @@ bool DrDbLayer::SetPropValue(int id, const DrPropValue& value) {
         }
         return false;
     }
-    case kIdLineWeight: m_lineWeight = value.intValue; return true;
-    case kIdLocked: SetBit(kLayerFlagLocked, b); return true;
-    case kIdNoPrint: SetBit(kLayerFlagNoPrint, b); return true;
-    case kIdOn: SetOn(b); return true;
-    case kIdFlag10: SetBit(kLayerFlag10, b); return true;
-    case kIdFlag400Clear: SetBit(kLayerFlag400, !b); return true;
-    case kIdSnaps: SetBit(kLayerFlagNoSnap, !b); return true;
-    case kIdFlag20: SetBit(kLayerFlag20, b); return true;
+    case kLayerPropLineWeight: m_lineWeight = value.intValue; return true;
+    case kLayerPropLocked: SetBit(kLayerFlagLocked, b); return true;
+    case kLayerPropNoPrint: SetBit(kLayerFlagNoPrint, b); return true;
+    case kLayerPropOn: SetOn(b); return true;
+    case kLayerPropFlag10: SetBit(kLayerFlag10, b); return true;
+    case kLayerPropFlag400Clear: SetBit(kLayerFlag400, !b); return true;
+    case kLayerPropSnaps: SetBit(kLayerFlagNoSnap, !b); return true;
+    case kLayerPropFlag20: SetBit(kLayerFlag20, b); return true;
     default: return false;
     }
 }

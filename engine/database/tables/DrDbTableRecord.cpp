@@ -16,6 +16,7 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/props/DrPropValue.h"
 #include "database/tables/DrTableType.h"
+#include "database/tables/DrRecordPropIds.h"
 
 namespace {
 
@@ -226,69 +227,69 @@ DrDbTableRecord* RecordFromHandle(const void* handle, int32_t type) {
 }
 
 bool DrDbTableRecord::GetBaseProp(int id, DrPropValue& value) {
-    if (id >= 4060 && id < 4060 + kUserValueCount) {
-        value.intValue = m_userInts[id - 4060];
+    if (id >= kRecPropUserInt1 && id < kRecPropUserInt1 + kUserValueCount) {
+        value.intValue = m_userInts[id - kRecPropUserInt1];
         return true;
     }
-    if (id >= 4070 && id < 4070 + kUserValueCount) {
-        value.doubleValue = m_userDoubles[id - 4070];
+    if (id >= kRecPropUserDouble1 && id < kRecPropUserDouble1 + kUserValueCount) {
+        value.doubleValue = m_userDoubles[id - kRecPropUserDouble1];
         return true;
     }
     switch (id) {
-        case 4001:
-            value.SetString(IdToText(m_id));
-            value.intValue = int32_t(uint32_t(m_id));
-            return true;
-        case 4002: value.SetString(m_name); return true;
-        case 4003: value.SetString(m_description); return true;
-        case 4004: value.handleValue = m_drawing; return true;
-        case 4005: value.boolValue = IsDeleted(); return true;
-        case 4010: value.SetString(IdToText(m_linkedId)); return true;
-        case 4011: value.intValue = m_type; return true;
-        case 4012: value.intValue = m_status; return true;
-        case 4013:
-            if (m_drawing) m_drawing->CountRecordUses();
-            value.intValue = m_usageCount;
-            return true;
-        case 4051: value.intValue = GetBlobSize(); return true;
-        case 4052: value.handleValue = GetBlobData(); return true;
-        case 4053: {
-            std::u16string text(DrPropValue::kStringCapacity, u'\0');
-            text.resize(size_t(GetBlobText(text.data(), text.size())));
-            value.stringValue = std::move(text);
-            return true;
-        }
+    case kRecPropId:
+        value.SetString(IdToText(m_id));
+        value.intValue = int32_t(uint32_t(m_id));
+        return true;
+    case kRecPropName: value.SetString(m_name); return true;
+    case kRecPropDescription: value.SetString(m_description); return true;
+    case kRecPropDrawing: value.handleValue = m_drawing; return true;
+    case kRecPropDeleted: value.boolValue = IsDeleted(); return true;
+    case kRecPropLinkedId: value.SetString(IdToText(m_linkedId)); return true;
+    case kRecPropType: value.intValue = m_type; return true;
+    case kRecPropStatus: value.intValue = m_status; return true;
+    case kRecPropUsageCount:
+        if (m_drawing) m_drawing->CountRecordUses();
+        value.intValue = m_usageCount;
+        return true;
+    case kRecPropBlobSize: value.intValue = GetBlobSize(); return true;
+    case kRecPropBlobData: value.handleValue = GetBlobData(); return true;
+    case kRecPropBlobText: {
+        std::u16string text(DrPropValue::kStringCapacity, u'\0');
+        text.resize(size_t(GetBlobText(text.data(), text.size())));
+        value.stringValue = std::move(text);
+        return true;
+    }
         default: return false;
     }
 }
 
 bool DrDbTableRecord::SetBaseProp(int id, const DrPropValue& value) {
-    if (id >= 4060 && id < 4060 + kUserValueCount) {
-        m_userInts[id - 4060] = value.intValue;
+    if (id >= kRecPropUserInt1 && id < kRecPropUserInt1 + kUserValueCount) {
+        m_userInts[id - kRecPropUserInt1] = value.intValue;
         return true;
     }
-    if (id >= 4070 && id < 4070 + kUserValueCount) {
-        m_userDoubles[id - 4070] = value.doubleValue;
+    if (id >= kRecPropUserDouble1 && id < kRecPropUserDouble1 + kUserValueCount) {
+        m_userDoubles[id - kRecPropUserDouble1] = value.doubleValue;
         return true;
     }
     switch (id) {
-        case 4001:
-            if (value.kind == kPropInt) {
-                m_id = uint32_t(value.intValue);
-                return true;
-            }
-            if (value.kind == kPropString) {
-                ParseHexId(value.Text(), &m_id);
-                return true;
-            }
-            return false;
-        case 4003: SetDescription(value.Text()); return true;
-        case 4010: ParseHexId(value.Text(), &m_linkedId); return true;
-        case 4012: SetStatus(value.intValue); return true;
-        case 4051: return SetBlobSize(value.intValue);
-        case 4052: return SetBlobData(value.handleValue);
-        case 4053: SetBlobText(value.Text()); return true;
-        default: return false;
+    case kRecPropId:
+        if (value.kind == kPropInt) {
+            m_id = uint32_t(value.intValue);
+            return true;
+        }
+        if (value.kind == kPropString) {
+            ParseHexId(value.Text(), &m_id);
+            return true;
+        }
+        return false;
+    case kRecPropDescription: SetDescription(value.Text()); return true;
+    case kRecPropLinkedId: ParseHexId(value.Text(), &m_linkedId); return true;
+    case kRecPropStatus: SetStatus(value.intValue); return true;
+    case kRecPropBlobSize: return SetBlobSize(value.intValue);
+    case kRecPropBlobData: return SetBlobData(value.handleValue);
+    case kRecPropBlobText: SetBlobText(value.Text()); return true;
+    default: return false;
     }
 }
 

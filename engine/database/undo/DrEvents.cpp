@@ -8,6 +8,22 @@
 
 namespace {
 
+// The event record's property ids.
+enum : int {
+    kEventPropId = 12001,
+    kEventPropParam = 12002,
+    kEventPropPointer = 12003,
+    kEventPropWindow = 12004,
+    kEventPropDrawing = 12005,
+    kEventPropBlock = 12006,
+    kEventPropObject1 = 12007,
+    kEventPropObject2 = 12008,
+    kEventPropObject3 = 12009,
+    kEventPropStep = 12010,
+    kEventPropText1 = 12041,
+    kEventPropText2 = 12042,
+};
+
 constexpr int kRecordCount = 55;
 
 // The ids with a record, in table order; the last record is the spare.
@@ -78,20 +94,20 @@ void DrEventRecord::ClearEventData() {
 
 bool DrEventRecord::GetPropValue(int id, DrPropValue& value) const {
     switch (id) {
-    case 12001: value.intValue = eventId; return true;
-    case 12002: value.intValue = userValue; return true;
-    case 12003: value.handleValue = userPointer; return true;
-    case 12004: value.handleValue = data.window; return true;
-    case 12005: value.handleValue = data.drawing; return true;
-    case 12006: value.handleValue = data.block; return true;
-    case 12007: value.handleValue = data.entity; return true;
-    case 12008: value.handleValue = data.object3; return true;
-    case 12009: value.handleValue = data.object2; return true;
-    case 12010: value.intValue = data.int0; return true;
-    case 12041:
+    case kEventPropId: value.intValue = eventId; return true;
+    case kEventPropParam: value.intValue = userValue; return true;
+    case kEventPropPointer: value.handleValue = userPointer; return true;
+    case kEventPropWindow: value.handleValue = data.window; return true;
+    case kEventPropDrawing: value.handleValue = data.drawing; return true;
+    case kEventPropBlock: value.handleValue = data.block; return true;
+    case kEventPropObject1: value.handleValue = data.entity; return true;
+    case kEventPropObject2: value.handleValue = data.object3; return true;
+    case kEventPropObject3: value.handleValue = data.object2; return true;
+    case kEventPropStep: value.intValue = data.int0; return true;
+    case kEventPropText1:
         if (text1) value.SetString(std::u16string_view(*text1));
         return true;
-    case 12042:
+    case kEventPropText2:
         if (text2) value.SetString(std::u16string_view(*text2));
         return true;
     default: break;

@@ -27,17 +27,10 @@ namespace {
 
 constexpr int32_t kVersionSector = 39;
 
-enum : int {
-    kIdCx = 5231, kIdCy = 5232, kIdRadius = 5234, kIdStart = 5235, kIdIncluded = 5236, kIdEndAngle = 5237,
-    kIdSx = 5238, kIdSy = 5239, kIdStartZ = 5240, kIdMx = 5241, kIdMy = 5242, kIdEx = 5243, kIdEy = 5244,
-    kIdEndZ = 5245, kIdLength = 5246, kIdChord = 5247, kIdArea = 5248, kIdCcw = 5249, kIdSector = 5250,
-};
-
 struct ArcSnap {
     double cx, cy, r, s, a;
     uint8_t sector;
 };
-
 
 // Sweep measured from the direction of `from` to `to` in the arc's sense,
 // brought into [0, 2pi) and given the sense's sign.

@@ -13,6 +13,29 @@ struct DrPropEntry;
 
 class DrDbArc : public DrDbBoundedEntity, public CGeArc {
 public:
+    // Property ids.
+    enum : int {
+        kIdCx = 5231,
+        kIdCy = 5232,
+        kIdRadius = 5234,
+        kIdStart = 5235,
+        kIdIncluded = 5236,
+        kIdEndAngle = 5237,
+        kIdSx = 5238,
+        kIdSy = 5239,
+        kIdStartZ = 5240,
+        kIdMx = 5241,
+        kIdMy = 5242,
+        kIdEx = 5243,
+        kIdEy = 5244,
+        kIdEndZ = 5245,
+        kIdLength = 5246,
+        kIdChord = 5247,
+        kIdArea = 5248,
+        kIdCcw = 5249,
+        kIdSector = 5250,
+    };
+
     DrDbArc(DrDbBlock* block, uint64_t id);
     static DrDbArc* Create(DrDbBlock* block) { return new DrDbArc(block, 0); }
     static void Register();

@@ -28,13 +28,6 @@
 
 namespace {
 
-enum : int {
-    kIdCx = 5201, kIdCy = 5202, kIdRadius = 5204, kIdDiameter = 5205, kIdLength = 5206, kIdArea = 5207,
-    kIdStart = 5208, kIdClockwise = 5209,
-};
-
-
-
 bool Inside(const CGeRect& e, const CGeRect& r) {
     return e.xmin >= r.xmin && e.xmax <= r.xmax && e.ymin >= r.ymin && e.ymax <= r.ymax;
 }

@@ -12,6 +12,18 @@ struct DrPropEntry;
 
 class DrDbCircle : public DrDbBoundedEntity, public CGeCircle {
 public:
+    // Property ids.
+    enum : int {
+        kIdCx = 5201,
+        kIdCy = 5202,
+        kIdRadius = 5204,
+        kIdDiameter = 5205,
+        kIdLength = 5206,
+        kIdArea = 5207,
+        kIdStart = 5208,
+        kIdClockwise = 5209,
+    };
+
     DrDbCircle(DrDbBlock* block, uint64_t id);
     static DrDbCircle* Create(DrDbBlock* block) { return new DrDbCircle(block, 0); }
     static void Register();

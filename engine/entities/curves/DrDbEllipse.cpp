@@ -26,12 +26,6 @@
 
 namespace {
 
-enum : int {
-    kIdCx = 5261, kIdCy = 5262, kIdR1 = 5264, kIdR2 = 5265, kIdRatio = 5266, kIdRotation = 5267,
-    kIdStart = 5268, kIdSweep = 5269, kIdEnd = 5270, kIdSx = 5271, kIdSy = 5272, kIdEx = 5273, kIdEy = 5274,
-    kIdLength = 5276, kIdArea = 5277, kIdFull = 5278, kIdCcw = 5279, kIdSector = 5282,
-};
-
 struct Snapshot {
     double cx, cy, a, b, rotation, start, included;
     bool sector;

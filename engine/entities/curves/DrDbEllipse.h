@@ -11,6 +11,28 @@ struct DrPropEntry;
 
 class DrDbEllipse : public DrDbBoundedEntity, public CGeEllipse {
 public:
+    // Property ids.
+    enum : int {
+        kIdCx = 5261,
+        kIdCy = 5262,
+        kIdR1 = 5264,
+        kIdR2 = 5265,
+        kIdRatio = 5266,
+        kIdRotation = 5267,
+        kIdStart = 5268,
+        kIdSweep = 5269,
+        kIdEnd = 5270,
+        kIdSx = 5271,
+        kIdSy = 5272,
+        kIdEx = 5273,
+        kIdEy = 5274,
+        kIdLength = 5276,
+        kIdArea = 5277,
+        kIdFull = 5278,
+        kIdCcw = 5279,
+        kIdSector = 5282,
+    };
+
     DrDbEllipse(DrDbBlock* block, uint64_t id);
     static DrDbEllipse* Create(DrDbBlock* block) { return new DrDbEllipse(block, 0); }
     static void Register();

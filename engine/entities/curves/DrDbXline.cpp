@@ -23,8 +23,6 @@ namespace {
 
 constexpr int32_t kVersionRay = 38;
 
-enum : int { kIdBx = 5151, kIdBy = 5152, kIdAngle = 5154, kIdDirX = 5155, kIdDirY = 5156, kIdRay = 5157 };
-
 double g_unitsPerPixel = 0.0;
 
 // Into the line's frame (the line becomes the horizontal through the base

@@ -17,6 +17,9 @@ struct DrPropEntry;
 
 class DrDbXline : public DrDbBoundedEntity, public CGeXline {
 public:
+    // Property ids.
+    enum : int { kIdBx = 5151, kIdBy = 5152, kIdAngle = 5154, kIdDirX = 5155, kIdDirY = 5156, kIdRay = 5157 };
+
     DrDbXline(DrDbBlock* block, uint64_t id);
     static DrDbXline* Create(DrDbBlock* block) { return new DrDbXline(block, 0); }
     static void Register();

@@ -95,13 +95,13 @@ Value CommonValue(DrDbEntity& e, int32_t id) {
 
 Value LineValue(const DrDbLine& l, int32_t id) {
     switch (id) {
-    case 5131: return Dbl(l.x1);
-    case 5132: return Dbl(l.y1);
-    case 5134: return Dbl(l.x2);
-    case 5135: return Dbl(l.y2);
-    case 5137: return Dbl(l.x2 - l.x1);
-    case 5138: return Dbl(l.y2 - l.y1);
-    case 5141: return Dbl(l.GetLength());
+    case kPropLineStartX: return Dbl(l.x1);
+    case kPropLineStartY: return Dbl(l.y1);
+    case kPropLineEndX: return Dbl(l.x2);
+    case kPropLineEndY: return Dbl(l.y2);
+    case kPropLineDeltaX: return Dbl(l.x2 - l.x1);
+    case kPropLineDeltaY: return Dbl(l.y2 - l.y1);
+    case kPropLineLength: return Dbl(l.GetLength());
     default: return {};
     }
 }
@@ -122,75 +122,75 @@ Value PolylineValue(const DrDbPolyline& p, int32_t id) {
 
 Value CircleValue(const DrDbCircle& c, int32_t id) {
     switch (id) {
-    case 5201: return Dbl(c.cx);
-    case 5202: return Dbl(c.cy);
-    case 5204: return Dbl(c.radius);
-    case 5205: return Dbl(2.0 * c.radius);
-    case 5206: return Dbl(kGeTwoPi * c.radius);
-    case 5207: return Dbl(kGePi * c.radius * c.radius);
+    case DrDbCircle::kIdCx: return Dbl(c.cx);
+    case DrDbCircle::kIdCy: return Dbl(c.cy);
+    case DrDbCircle::kIdRadius: return Dbl(c.radius);
+    case DrDbCircle::kIdDiameter: return Dbl(2.0 * c.radius);
+    case DrDbCircle::kIdLength: return Dbl(kGeTwoPi * c.radius);
+    case DrDbCircle::kIdArea: return Dbl(kGePi * c.radius * c.radius);
     default: return {};
     }
 }
 
 Value ArcValue(const DrDbArc& a, int32_t id) {
     switch (id) {
-    case 5231: return Dbl(a.cx);
-    case 5232: return Dbl(a.cy);
-    case 5234: return Dbl(a.radius);
-    case 5235: return Dbl(a.start, Given::Angle);
-    case 5236: return Dbl(a.included, Given::Angle);
-    case 5237: {
+    case DrDbArc::kIdCx: return Dbl(a.cx);
+    case DrDbArc::kIdCy: return Dbl(a.cy);
+    case DrDbArc::kIdRadius: return Dbl(a.radius);
+    case DrDbArc::kIdStart: return Dbl(a.start, Given::Angle);
+    case DrDbArc::kIdIncluded: return Dbl(a.included, Given::Angle);
+    case DrDbArc::kIdEndAngle: {
         double end = a.start + a.included;
         if (end < 0.0) end += kGeTwoPi;
         else if (end > kGeTwoPi) end -= kGeTwoPi;
         return Dbl(end, Given::Angle);
     }
-    case 5238: return Dbl(a.GetStartPoint().x);
-    case 5239: return Dbl(a.GetStartPoint().y);
-    case 5243: return Dbl(a.GetEndPoint().x);
-    case 5244: return Dbl(a.GetEndPoint().y);
-    case 5246: return Dbl(std::fabs(a.included) * a.radius);
-    case 5247: return Dbl(a.GetChordLength());
-    case 5248: return Dbl(a.GetSegmentArea());
-    case 5250: return Int(a.sector ? 1 : 0, Given::Number);
+    case DrDbArc::kIdSx: return Dbl(a.GetStartPoint().x);
+    case DrDbArc::kIdSy: return Dbl(a.GetStartPoint().y);
+    case DrDbArc::kIdEx: return Dbl(a.GetEndPoint().x);
+    case DrDbArc::kIdEy: return Dbl(a.GetEndPoint().y);
+    case DrDbArc::kIdLength: return Dbl(std::fabs(a.included) * a.radius);
+    case DrDbArc::kIdChord: return Dbl(a.GetChordLength());
+    case DrDbArc::kIdArea: return Dbl(a.GetSegmentArea());
+    case DrDbArc::kIdSector: return Int(a.sector ? 1 : 0, Given::Number);
     default: return {};
     }
 }
 
 Value XlineValue(const DrDbXline& x, int32_t id) {
     switch (id) {
-    case 5151: return Dbl(x.x);
-    case 5152: return Dbl(x.y);
-    case 5155: return Dbl(std::cos(x.angle));
-    case 5156: return Dbl(std::sin(x.angle));
-    case 5157: return Int(x.ray ? 1 : 0, Given::Number);
+    case DrDbXline::kIdBx: return Dbl(x.x);
+    case DrDbXline::kIdBy: return Dbl(x.y);
+    case DrDbXline::kIdDirX: return Dbl(std::cos(x.angle));
+    case DrDbXline::kIdDirY: return Dbl(std::sin(x.angle));
+    case DrDbXline::kIdRay: return Int(x.ray ? 1 : 0, Given::Number);
     default: return {};
     }
 }
 
 Value EllipseValue(const DrDbEllipse& e, int32_t id) {
     switch (id) {
-    case 5264: return Dbl(e.a);
-    case 5265: return Dbl(e.b);
-    case 5273: return Dbl(e.GetPointAt(e.start + e.included).x);
-    case 5274: return Dbl(e.GetPointAt(e.start + e.included).y);
-    case 5276: return Dbl(e.GetLength());
-    case 5277: return Dbl(e.GetArea());
-    case 5282: return Int(e.sector ? 1 : 0, Given::Number);
+    case DrDbEllipse::kIdR1: return Dbl(e.a);
+    case DrDbEllipse::kIdR2: return Dbl(e.b);
+    case DrDbEllipse::kIdEx: return Dbl(e.GetPointAt(e.start + e.included).x);
+    case DrDbEllipse::kIdEy: return Dbl(e.GetPointAt(e.start + e.included).y);
+    case DrDbEllipse::kIdLength: return Dbl(e.GetLength());
+    case DrDbEllipse::kIdArea: return Dbl(e.GetArea());
+    case DrDbEllipse::kIdSector: return Int(e.sector ? 1 : 0, Given::Number);
     default: return {};
     }
 }
 
 Value RectValue(const DrDbRect& r, int32_t id) {
     switch (id) {
-    case 5371: return Dbl(r.GetCenter().x);
-    case 5372: return Dbl(r.GetCenter().y);
-    case 5374: return Dbl(r.GetWidth());
-    case 5375: return Dbl(r.GetHeight());
-    case 5377: return Dbl(r.GetCornerRadius());
-    case 5378: return Int(r.GetChamfer() ? 1 : 0, Given::Number);
-    case 5381: return Dbl(r.GetPerimeter());
-    case 5382: {
+    case DrDbRect::kIdCx: return Dbl(r.GetCenter().x);
+    case DrDbRect::kIdCy: return Dbl(r.GetCenter().y);
+    case DrDbRect::kIdWidth: return Dbl(r.GetWidth());
+    case DrDbRect::kIdHeight: return Dbl(r.GetHeight());
+    case DrDbRect::kIdRadius: return Dbl(r.GetCornerRadius());
+    case DrDbRect::kIdChamfer: return Int(r.GetChamfer() ? 1 : 0, Given::Number);
+    case DrDbRect::kIdPerimeter: return Dbl(r.GetPerimeter());
+    case DrDbRect::kIdArea: {
         const double s = r.GetCornerRadius();
         double area = r.GetWidth() * r.GetHeight();
         if (s > 0.0) area -= r.GetChamfer() ? 2.0 * s * s : (4.0 - kGePi) * s * s;

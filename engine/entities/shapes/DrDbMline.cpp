@@ -32,6 +32,35 @@
 
 namespace {
 
+// The multiline's property ids: the panel's vertex and segment rows, its
+// own, and those of the current vertex and segment.
+enum : int {
+    kIdVertexIndex = 1,
+    kIdSegmentVertices = 11,
+    kIdTangentLength = 20,
+    kIdBisectorLength = 21,
+    kIdStyle = 5351,
+    kIdJustification = 5352,
+    kIdScale = 5353,
+    kIdVertexCount = 5354,
+    kIdClosed = 5355,
+    kIdFit = 5356,
+    kIdLength = 5357,
+    kIdArea = 5358,
+    kIdVertexX = 10001,
+    kIdVertexY = 10002,
+    kIdVertexRadius = 10007,
+    kIdSegDeltaX = 10014,
+    kIdSegDeltaY = 10015,
+    kIdSegAngle = 10016,
+    kIdSegLength = 10017,
+    kIdVertexBulge = 10021,
+    kIdSegArcAngle = 10022,
+    kIdSegArcHeight = 10023,
+    kIdSegArcLength = 10024,
+    kIdSegArcRadius = 10025,
+};
+
 DrDbEntity* CreateMline(DrDbBlock* block) { return new DrDbMline(block, 0); }
 
 double Wrap(double a) {
@@ -567,7 +596,7 @@ bool DrDbMline::GetPropRow(int row, DrPropRowDef& def) {
     switch (row) {
     case 0: def.SetHeading(LangTable().GetText(u"PROP_MLINE"), 0); return true;
     case 1: {
-        def.Set(5351, 2, u"PROP_MLINE_STYLE", 0);
+        def.Set(kIdStyle, 2, u"PROP_MLINE_STYLE", 0);
         DrDrawing* drawing = GetDrawing();
         if (DrDbSymbolTable* table = drawing ? drawing->GetTable(kTableMlineStyle) : nullptr)
             for (DrDbTableRecord* r = table->GetFirstRecord(); r && def.itemCount < 2000;
@@ -576,26 +605,26 @@ bool DrDbMline::GetPropRow(int row, DrPropRowDef& def) {
         return true;
     }
     case 2:
-        def.Set(5352, 8, u"PROP_MLINE_JUST", 0);
+        def.Set(kIdJustification, 8, u"PROP_MLINE_JUST", 0);
         def.SetChoiceTexts(u"MLINE_TOP", u"MLINE_ZERO", u"MLINE_BOTTOM");
         return true;
-    case 3: def.Set(5353, 1, u"PROP_MLINE_SCALE", 0); return true;
+    case 3: def.Set(kIdScale, 1, u"PROP_MLINE_SCALE", 0); return true;
     case 4:
-        def.Set(5355, 8, u"PROP_PLINE_CLOSED", 0);
+        def.Set(kIdClosed, 8, u"PROP_PLINE_CLOSED", 0);
         def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
         return true;
     case 5: def.Set(kEntPropElevation, 1, u"PROP_Z", 0); return true;
-    case 6: def.Set(5357, 1, u"PROP_LENGTH", 1); return true;
-    case 7: def.Set(5358, 1, u"PROP_AREA", 1); return true;
+    case 6: def.Set(kIdLength, 1, u"PROP_LENGTH", 1); return true;
+    case 7: def.Set(kIdArea, 1, u"PROP_AREA", 1); return true;
     case 8:
-        def.Set(5356, 2, u"PROP_PLINE_FIT", 2);
+        def.Set(kIdFit, 2, u"PROP_PLINE_FIT", 2);
         for (int k : {0, 5, 6, 101}) def.AddItem(k);
         return true;
-    case 9: def.Set(5354, 1, u"PROP_PLINE_NVERS", 1); return true;
+    case 9: def.Set(kIdVertexCount, 1, u"PROP_PLINE_NVERS", 1); return true;
     case 10: def.SetHeading(LangTable().GetText(u"PROP_PLINE_VER"), 0); return true;
-    case 11: def.Set(1, 1, u"PROP_PLINE_IVER", 0); return true;
-    case 12: def.Set(10001, 1, u"PROP_PLINE_VERX", 0); return true;
-    case 13: def.Set(10002, 1, u"PROP_PLINE_VERY", 0); return true;
+    case 11: def.Set(kIdVertexIndex, 1, u"PROP_PLINE_IVER", 0); return true;
+    case 12: def.Set(kIdVertexX, 1, u"PROP_PLINE_VERX", 0); return true;
+    case 13: def.Set(kIdVertexY, 1, u"PROP_PLINE_VERY", 0); return true;
     default: break;
     }
     if (m_fit == 101 && row >= 14 && row <= 16) {
@@ -657,8 +686,8 @@ bool DrDbMline::GetVertexPropText(int id, char16_t* out, size_t capacity) {
     if (capacity) out[0] = 0;
     auto length = [&](double v) { ShpLengthText(this, v, out, capacity); };
     switch (id) {
-    case 1: ShpIntText(s.index, out, capacity); return true;
-    case 11:
+    case kIdVertexIndex: ShpIntText(s.index, out, capacity); return true;
+    case kIdSegmentVertices:
         if (s.v && s.next) {
             const int n = s.next == GetFirstVertex() ? 0 : s.index + 1;
             char16_t a[24], b[24];
@@ -674,10 +703,12 @@ bool DrDbMline::GetVertexPropText(int id, char16_t* out, size_t capacity) {
     }
     if (!s.v) return true;
     switch (id) {
-    case 10001: length(s.v->x); return true;
-    case 10002: length(s.v->y); return true;
-    case 10007: case 10021: length(s.v->arc); return true;
-    case 20: case 21:
+    case kIdVertexX: length(s.v->x); return true;
+    case kIdVertexY: length(s.v->y); return true;
+    case kIdVertexRadius:
+    case kIdVertexBulge: length(s.v->arc); return true;
+    case kIdTangentLength:
+    case kIdBisectorLength:
         if (s.prev && s.next) {
             const double r = s.v->arc;
             const double half = std::fabs(TurnAt(s)) / 2.0;
@@ -691,14 +722,14 @@ bool DrDbMline::GetVertexPropText(int id, char16_t* out, size_t capacity) {
     CGeArc arc;
     const bool curved = ArcOfSegment(s.v, arc);
     switch (id) {
-    case 10014: length(q.x - p.x); return true;
-    case 10015: length(q.y - p.y); return true;
-    case 10016: ShpAngleText(this, ::GetAngle(p, q), out, capacity); return true;
-    case 10017: length(PointDistance(p, q)); return true;
-    case 10022: ShpAngleText(this, curved ? arc.included : 0.0, out, capacity); return true;
-    case 10023: length(PointDistance(p, q) / 2.0 * std::fabs(s.v->arc)); return true;
-    case 10024: length(curved ? std::fabs(arc.included) * arc.radius : 0.0); return true;
-    case 10025: length(curved ? arc.radius : 0.0); return true;
+    case kIdSegDeltaX: length(q.x - p.x); return true;
+    case kIdSegDeltaY: length(q.y - p.y); return true;
+    case kIdSegAngle: ShpAngleText(this, ::GetAngle(p, q), out, capacity); return true;
+    case kIdSegLength: length(PointDistance(p, q)); return true;
+    case kIdSegArcAngle: ShpAngleText(this, curved ? arc.included : 0.0, out, capacity); return true;
+    case kIdSegArcHeight: length(PointDistance(p, q) / 2.0 * std::fabs(s.v->arc)); return true;
+    case kIdSegArcLength: length(curved ? std::fabs(arc.included) * arc.radius : 0.0); return true;
+    case kIdSegArcRadius: length(curved ? arc.radius : 0.0); return true;
     default: return false;
     }
 }
@@ -717,10 +748,12 @@ bool DrDbMline::SetVertexPropText(int id, const char16_t* text) {
     if (!s.v) return true;
     const double value = ShpParseNumber(text);
     switch (id) {
-    case 10001: s.v->x = value; return true;
-    case 10002: s.v->y = value; return true;
-    case 10007: case 10021: s.v->arc = value; return true;
-    case 20: case 21:
+    case kIdVertexX: s.v->x = value; return true;
+    case kIdVertexY: s.v->y = value; return true;
+    case kIdVertexRadius:
+    case kIdVertexBulge: s.v->arc = value; return true;
+    case kIdTangentLength:
+    case kIdBisectorLength:
         if (s.prev && s.next) {
             const double half = std::fabs(TurnAt(s)) / 2.0;
             const double k = id == 20 ? std::tan(half) : 1.0 / std::cos(half) - 1.0;
@@ -732,22 +765,22 @@ bool DrDbMline::SetVertexPropText(int id, const char16_t* text) {
     if (!s.next) return true;
     const CGePoint p = s.v->GetPoint(), q = s.next->GetPoint();
     switch (id) {
-    case 10014: s.next->x = p.x + value; return true;
-    case 10015: s.next->y = p.y + value; return true;
-    case 10016: {
+    case kIdSegDeltaX: s.next->x = p.x + value; return true;
+    case kIdSegDeltaY: s.next->y = p.y + value; return true;
+    case kIdSegAngle: {
         const CGePoint n = GetPolarPoint(p, ShpParseAngle(this, text), PointDistance(p, q));
         s.next->x = n.x;
         s.next->y = n.y;
         return true;
     }
-    case 10017:
+    case kIdSegLength:
         if (value > 0.0) {
             const CGePoint n = GetPolarPoint(p, ::GetAngle(p, q), value);
             s.next->x = n.x;
             s.next->y = n.y;
         }
         return true;
-    case 10022: {
+    case kIdSegArcAngle: {
         double t = ShpParseAngle(this, text);
         if (t > kGePi) t -= kGeTwoPi;  // a clockwise included angle is shown plus 2 pi
         CGeArc arc;
@@ -755,7 +788,7 @@ bool DrDbMline::SetVertexPropText(int id, const char16_t* text) {
                                                                                                   : 0.0;
         return true;
     }
-    case 10023: {
+    case kIdSegArcHeight: {
         const double half = PointDistance(p, q) / 2.0;
         s.v->arc = value == 0.0 || half <= 0.0 ? 0.0 : value / half;
         return true;
@@ -767,36 +800,36 @@ bool DrDbMline::SetVertexPropText(int id, const char16_t* text) {
 // Justification and scale refuse values out of range (a typed one is then
 // ignored); the style rows and the area's text stay in the functions below.
 const DrPropEntry<DrDbMline> DrDbMline::kProps[] = {
-    {5352, DrPropForm::kInt, [](DrDbMline& m) { return double(m.m_just); },
+    {kIdJustification, DrPropForm::kInt, [](DrDbMline& m) { return double(m.m_just); },
      [](DrDbMline& m, double v) {
          if (v < 0 || v > 2) return 0;
          m.m_just = int32_t(v);
          return 1;
      }},
-    {5353, DrPropForm::kLength, [](DrDbMline& m) { return m.m_scale; },
+    {kIdScale, DrPropForm::kLength, [](DrDbMline& m) { return m.m_scale; },
      [](DrDbMline& m, double v) {
          if (!(v > 0.0)) return 0;
          m.m_scale = v;
          return 1;
      }},
-    {5354, DrPropForm::kInt, [](DrDbMline& m) { return double(m.m_count); }, nullptr},
-    {5355, DrPropForm::kFlag, [](DrDbMline& m) { return m.IsClosed() ? 1.0 : 0.0; },
+    {kIdVertexCount, DrPropForm::kInt, [](DrDbMline& m) { return double(m.m_count); }, nullptr},
+    {kIdClosed, DrPropForm::kFlag, [](DrDbMline& m) { return m.IsClosed() ? 1.0 : 0.0; },
      [](DrDbMline& m, double v) {
          m.SetClosed(v != 0.0);
          return 1;
      }},
-    {5356, DrPropForm::kInt, [](DrDbMline& m) { return double(m.m_fit); },
+    {kIdFit, DrPropForm::kInt, [](DrDbMline& m) { return double(m.m_fit); },
      [](DrDbMline& m, double v) { return m.SetFitType(int32_t(v)) ? 1 : 0; }},
-    {5357, DrPropForm::kLength, [](DrDbMline& m) { return m.m_length; }, nullptr},
-    {5358, DrPropForm::kNumber, [](DrDbMline& m) { return m.m_area; }, nullptr, kPropRowNoText},
+    {kIdLength, DrPropForm::kLength, [](DrDbMline& m) { return m.m_length; }, nullptr},
+    {kIdArea, DrPropForm::kNumber, [](DrDbMline& m) { return m.m_area; }, nullptr, kPropRowNoText},
 };
 
 bool DrDbMline::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     switch (id) {
     case kEntPropElevation: ShpLengthText(this, GetElevation(), out, capacity); return true;
-    case 5351: ShpIntText(m_style ? m_style->GetSerial() : 0, out, capacity); return true;
-    case 5358: PropNumberText(m_area, 5, out, capacity); return true;
+    case kIdStyle: ShpIntText(m_style ? m_style->GetSerial() : 0, out, capacity); return true;
+    case kIdArea: PropNumberText(m_area, 5, out, capacity); return true;
     default: return EntTableText(*this, kProps, id, out, capacity) || GetVertexPropText(id, out, capacity);
     }
 }
@@ -804,7 +837,7 @@ bool DrDbMline::GetPropText(int id, char16_t* out, size_t capacity) {
 bool DrDbMline::SetPropText(int id, const char16_t* text) {
     switch (id) {
     case kEntPropElevation: SetElevation(ShpParseNumber(text)); return true;
-    case 5351: {
+    case kIdStyle: {
         const int64_t key = int64_t(ShpParseNumber(text));
         DrDrawing* drawing = GetDrawing();
         if (DrDbSymbolTable* table = drawing ? drawing->GetTable(kTableMlineStyle) : nullptr)
@@ -822,7 +855,7 @@ bool DrDbMline::SetPropText(int id, const char16_t* text) {
 bool DrDbMline::GetPropValue(int id, DrPropValue& s) {
     if (id < kEntPropClassFirst) return GetBaseProp(id, s);
     switch (id) {
-    case 5351:
+    case kIdStyle:
         s.handleValue = m_style;
         if (m_style) s.SetString(m_style->GetName());
         return true;
@@ -833,7 +866,7 @@ bool DrDbMline::GetPropValue(int id, DrPropValue& s) {
 int DrDbMline::SetPropValue(int id, const DrPropValue& s) {
     if (id < kEntPropClassFirst) return SetBaseProp(id, s);
     switch (id) {
-    case 5351: {
+    case kIdStyle: {
         DrDbTableRecord* r = nullptr;
         if (s.kind == kPropHandle) {
             r = RecordFromHandle(s.handleValue);

@@ -28,6 +28,24 @@
 
 namespace {
 
+// The point's property ids: the enclosure rows (1-4) and its own.
+enum : int {
+    kIdCircle = 1,
+    kIdSquare = 2,
+    kIdRhomb = 3,
+    kIdFilled = 4,
+    kIdStyle = 5101,
+    kIdX = 5102,
+    kIdY = 5103,
+    kIdSize = 5104,
+    kIdMode = 5105,
+    kIdBlockAngle = 5106,
+    kIdTextDx = 5107,
+    kIdTextDy = 5108,
+    kIdTextAngle = 5109,
+    kIdText = 5110,
+};
+
 // From this version a point stores its position and style record; before, a
 // label and the older point fields.
 constexpr int32_t kVersionStyleRecord = 74;
@@ -58,8 +76,8 @@ DrDbPoint::DrDbPoint(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, i
 
 void DrDbPoint::PositionChanged(const CGePoint& old) {
     if (EntRecordsNothing(this)) return;
-    if (!SameDouble(old.x, m_pos.x)) ReportPropDouble(*this, 5102, old.x, m_pos.x);
-    if (!SameDouble(old.y, m_pos.y)) ReportPropDouble(*this, 5103, old.y, m_pos.y);
+    if (!SameDouble(old.x, m_pos.x)) ReportPropDouble(*this, kIdX, old.x, m_pos.x);
+    if (!SameDouble(old.y, m_pos.y)) ReportPropDouble(*this, kIdY, old.y, m_pos.y);
     MarkRegen();
 }
 
@@ -78,7 +96,7 @@ bool DrDbPoint::SetStyle(DrDbPntStyle* style) {
     DrDbPntStyle* old = m_style;
     m_style = style;
     if (EntRecordsNothing(this)) return true;
-    ReportPropRef(*this, 5101, old ? old->m_id : 0, style ? style->m_id : 0);
+    ReportPropRef(*this, kIdStyle, old ? old->m_id : 0, style ? style->m_id : 0);
     MarkRegen();
     return true;
 }
@@ -89,7 +107,7 @@ bool DrDbPoint::SetBlockAngle(double a) {
     const double old = m_blockAngle;
     m_blockAngle = a;
     if (EntRecordsNothing(this)) return true;
-    ReportPropDouble(*this, 5106, old, a);
+    ReportPropDouble(*this, kIdBlockAngle, old, a);
     MarkRegen();
     return true;
 }
@@ -100,7 +118,7 @@ bool DrDbPoint::SetTextAngle(double a) {
     const double old = m_textAngle;
     m_textAngle = a;
     if (EntRecordsNothing(this)) return true;
-    ReportPropDouble(*this, 5109, old, a);
+    ReportPropDouble(*this, kIdTextAngle, old, a);
     MarkRegen();
     return true;
 }
@@ -110,8 +128,8 @@ bool DrDbPoint::SetLabelOffset(const CGePoint& d) {
     const CGePoint old = m_labelOffset;
     m_labelOffset = d;
     if (EntRecordsNothing(this)) return true;
-    if (!SameDouble(old.x, d.x)) ReportPropDouble(*this, 5107, old.x, d.x);
-    if (!SameDouble(old.y, d.y)) ReportPropDouble(*this, 5108, old.y, d.y);
+    if (!SameDouble(old.x, d.x)) ReportPropDouble(*this, kIdTextDx, old.x, d.x);
+    if (!SameDouble(old.y, d.y)) ReportPropDouble(*this, kIdTextDy, old.y, d.y);
     MarkRegen();
     return true;
 }
@@ -125,7 +143,7 @@ bool DrDbPoint::SetText(const char16_t* text) {
     if (now == m_text) return true;
     m_text.swap(now);
     if (EntRecordsNothing(this)) return true;
-    ReportPropText(*this, 5110, now, m_text);
+    ReportPropText(*this, kIdText, now, m_text);
     MarkRegen();
     return true;
 }
@@ -402,13 +420,19 @@ bool DrDbPoint::GetPropRow(int row, DrPropRowDef& def) {
         def.SetHeading(LangTable().GetText(u"PROP_PNT"), 0);
         return true;
     }
-    if (row == 1) { def.Set(5102, 1, u"PROP_POSX", 0); return true; }
-    if (row == 2) { def.Set(5103, 1, u"PROP_POSY", 0); return true; }
+    if (row == 1) {
+        def.Set(kIdX, 1, u"PROP_POSX", 0);
+        return true;
+    }
+    if (row == 2) {
+        def.Set(kIdY, 1, u"PROP_POSY", 0);
+        return true;
+    }
     if (row == 3) { def.Set(kEntPropElevation, 1, u"PROP_Z", 0); return true; }
     if (m_style) {
         switch (row) {
         case 4: {
-            def.Set(5101, 2, u"PROP_PNTSTYLE", 0);
+            def.Set(kIdStyle, 2, u"PROP_PNTSTYLE", 0);
             if (DrDbSymbolTable* table = StyleTable(this)) {
                 for (DrDbTableRecord* r = table->GetFirstRecord(); r && def.itemCount < 2000;
                      r = DrDbSymbolTable::NextRecord(r))
@@ -417,18 +441,18 @@ bool DrDbPoint::GetPropRow(int row, DrPropRowDef& def) {
             def.SortList(GetDrawing());
             return true;
         }
-        case 5: def.Set(5106, 1, u"PROP_PNT_BLKANG", 0); return true;
-        case 6: def.Set(5107, 1, u"PROP_PNT_TDX", 0); return true;
-        case 7: def.Set(5108, 1, u"PROP_PNT_TDY", 0); return true;
-        case 8: def.Set(5109, 1, u"PROP_PNT_TANG", 0); return true;
-        case 9: def.Set(5110, 1, u"PROP_PNT_TEXT", 0); return true;
+        case 5: def.Set(kIdBlockAngle, 1, u"PROP_PNT_BLKANG", 0); return true;
+        case 6: def.Set(kIdTextDx, 1, u"PROP_PNT_TDX", 0); return true;
+        case 7: def.Set(kIdTextDy, 1, u"PROP_PNT_TDY", 0); return true;
+        case 8: def.Set(kIdTextAngle, 1, u"PROP_PNT_TANG", 0); return true;
+        case 9: def.Set(kIdText, 1, u"PROP_PNT_TEXT", 0); return true;
         default: return false;
         }
     }
     switch (row) {
-    case 4: def.Set(5104, 1, u"PROP_PNT_SIZE", 0); return true;
+    case 4: def.Set(kIdSize, 1, u"PROP_PNT_SIZE", 0); return true;
     case 5:
-        def.Set(5105, 2, u"PROP_PNT_MODE", 0);
+        def.Set(kIdMode, 2, u"PROP_PNT_MODE", 0);
         for (int i = 0; i <= 4; ++i) def.AddItem(i);
         return true;
     case 6: case 7: case 8: case 9: {
@@ -449,19 +473,19 @@ int32_t EnclosureBit(int id) { return id == 1 ? 0x20 : id == 2 ? 0x40 : id == 3 
 // The point's numeric properties. The size is typed only without a point
 // style, the block angle, label offset and text angle only with one.
 const DrPropEntry<DrDbPoint> kPointProps[] = {
-    {5102, DrPropForm::kLength, [](DrDbPoint& p) { return p.GetPosition().x; },
+    {kIdX, DrPropForm::kLength, [](DrDbPoint& p) { return p.GetPosition().x; },
      PropSetTaken<DrDbPoint, &DrDbPoint::SetX>},
-    {5103, DrPropForm::kLength, [](DrDbPoint& p) { return p.GetPosition().y; },
+    {kIdY, DrPropForm::kLength, [](DrDbPoint& p) { return p.GetPosition().y; },
      PropSetTaken<DrDbPoint, &DrDbPoint::SetY>},
-    {5104, DrPropForm::kLength, [](DrDbPoint& p) { return p.GetPointSize(); },
+    {kIdSize, DrPropForm::kLength, [](DrDbPoint& p) { return p.GetPointSize(); },
      PropSetTaken<DrDbPoint, &DrDbPoint::SetPointSizeRaw>, kPropRowNoUndo},
-    {5106, DrPropForm::kAngleNorm, [](DrDbPoint& p) { return p.GetBlockAngle(); },
+    {kIdBlockAngle, DrPropForm::kAngleNorm, [](DrDbPoint& p) { return p.GetBlockAngle(); },
      PropSetTaken<DrDbPoint, &DrDbPoint::SetBlockAngle>},
-    {5107, DrPropForm::kLength, [](DrDbPoint& p) { return p.GetLabelOffset().x; },
+    {kIdTextDx, DrPropForm::kLength, [](DrDbPoint& p) { return p.GetLabelOffset().x; },
      PropSetTaken<DrDbPoint, &DrDbPoint::SetLabelDX>},
-    {5108, DrPropForm::kLength, [](DrDbPoint& p) { return p.GetLabelOffset().y; },
+    {kIdTextDy, DrPropForm::kLength, [](DrDbPoint& p) { return p.GetLabelOffset().y; },
      PropSetTaken<DrDbPoint, &DrDbPoint::SetLabelDY>},
-    {5109, DrPropForm::kAngleNorm, [](DrDbPoint& p) { return p.GetTextAngle(); },
+    {kIdTextAngle, DrPropForm::kAngleNorm, [](DrDbPoint& p) { return p.GetTextAngle(); },
      PropSetTaken<DrDbPoint, &DrDbPoint::SetTextAngle>},
 };
 
@@ -470,14 +494,17 @@ const DrPropEntry<DrDbPoint> kPointProps[] = {
 bool DrDbPoint::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     switch (id) {
-    case 1: case 2: case 3: case 4:
+    case kIdCircle:
+    case kIdSquare:
+    case kIdRhomb:
+    case kIdFilled:
         if (m_style) return false;
         ShpIntText((m_mode & EnclosureBit(id)) ? 1 : 0, out, capacity);
         return true;
     case kEntPropElevation: ShpLengthText(this, GetElevation(), out, capacity); return true;
-    case 5101: ShpIntText(m_style ? m_style->GetSerial() : 0, out, capacity); return true;
-    case 5105: ShpIntText(m_mode & kModeShapeMask, out, capacity); return true;
-    case 5110: {
+    case kIdStyle: ShpIntText(m_style ? m_style->GetSerial() : 0, out, capacity); return true;
+    case kIdMode: ShpIntText(m_mode & kModeShapeMask, out, capacity); return true;
+    case kIdText: {
         const size_t n = std::min({m_text.size(), capacity - 1, size_t(7999)});
         std::copy_n(m_text.data(), n, out);
         out[n] = 0;
@@ -489,23 +516,26 @@ bool DrDbPoint::GetPropText(int id, char16_t* out, size_t capacity) {
 
 bool DrDbPoint::SetPropText(int id, const char16_t* text) {
     switch (id) {
-    case 1: case 2: case 3: case 4:
+    case kIdCircle:
+    case kIdSquare:
+    case kIdRhomb:
+    case kIdFilled:
         if (m_style) return false;
         if (ShpParseInt(text) != 0) m_mode |= EnclosureBit(id);
         else m_mode &= ~EnclosureBit(id);
         MarkRegen();
         return true;
     case kEntPropElevation: SetElevation(ShpParseNumber(text)); return true;
-    case 5102:
-    case 5103: break;
-    case 5104:
+    case kIdX:
+    case kIdY: break;
+    case kIdSize:
         if (m_style) return false;
         break;
-    case 5105:
+    case kIdMode:
         if (m_style) return false;
         SetModeRaw((m_mode & ~kModeShapeMask) | (ShpParseInt(text) & kModeShapeMask));
         return true;
-    case 5101: {
+    case kIdStyle: {
         if (!m_style) return false;
         const int64_t key = int64_t(ShpParseNumber(text));
         if (DrDbSymbolTable* table = StyleTable(this)) {
@@ -517,7 +547,7 @@ bool DrDbPoint::SetPropText(int id, const char16_t* text) {
         }
         return true;
     }
-    case 5110:
+    case kIdText:
         if (!m_style) return false;
         SetText(text);
         return true;
@@ -530,19 +560,19 @@ bool DrDbPoint::SetPropText(int id, const char16_t* text) {
 
 bool DrDbPoint::GetPropValue(int id, DrPropValue& s) {
     switch (id) {
-    case 5101:
+    case kIdStyle:
         s.handleValue = m_style;
         if (m_style) s.SetString(m_style->GetName());
         return true;
-    case 5105: s.intValue = m_mode; return true;
-    case 5110: s.SetString(std::u16string_view(m_text)); return true;
+    case kIdMode: s.intValue = m_mode; return true;
+    case kIdText: s.SetString(std::u16string_view(m_text)); return true;
     default: return EntTableGetValue(*this, kPointProps, id, s);
     }
 }
 
 int DrDbPoint::SetPropValue(int id, const DrPropValue& s) {
     switch (id) {
-    case 5101: {
+    case kIdStyle: {
         if (s.kind == kPropHandle) {
             auto* r = static_cast<DrDbTableRecord*>(s.handleValue);
             if (r && !(DrDbTableRecord::IsTableRecord(r) && IsPntStyle(r))) return 0;
@@ -558,22 +588,22 @@ int DrDbPoint::SetPropValue(int id, const DrPropValue& s) {
         }
         return 0;
     }
-    case 5105: SetModeRaw(s.intValue); return 1;
-    case 5110: SetText(s.Text()); return 1;
+    case kIdMode: SetModeRaw(s.intValue); return 1;
+    case kIdText: SetText(s.Text()); return 1;
     default: return EntTableSetValue(*this, kPointProps, id, s);
     }
 }
 
 bool DrDbPoint::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
     switch (propId) {
-    case 5101: {
+    case kIdStyle: {
         // Id 0 stands for no point style; an id the drawing lacks changes nothing.
         DrDbSymbolTable* table = StyleTable(this);
         auto* r = static_cast<DrDbTableRecord*>(v.i && table ? table->FindById(uint64_t(v.i)) : nullptr);
         if (v.i && !IsPntStyle(r)) return false;
         return SetStyle(static_cast<DrDbPntStyle*>(r));
     }
-    case 5110: return SetText(v.text.c_str());
+    case kIdText: return SetText(v.text.c_str());
     default: return PropTableRestore(*this, kPointProps, propId, v);
     }
 }

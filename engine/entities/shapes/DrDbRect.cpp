@@ -82,8 +82,8 @@ bool DrDbRect::SetCenter(const CGePoint& p) {
     const CGePoint old = m_center;
     m_center = p;
     if (EntRecordsNothing(this)) return true;
-    if (!SameDouble(old.x, p.x)) ReportPropDouble(*this, 5371, old.x, p.x);
-    if (!SameDouble(old.y, p.y)) ReportPropDouble(*this, 5372, old.y, p.y);
+    if (!SameDouble(old.x, p.x)) ReportPropDouble(*this, kIdCx, old.x, p.x);
+    if (!SameDouble(old.y, p.y)) ReportPropDouble(*this, kIdCy, old.y, p.y);
     AfterReport();
     return true;
 }
@@ -105,8 +105,8 @@ bool DrDbRect::SetWidth(double w) {
     m_width = w;
     ClampRadius();
     if (EntRecordsNothing(this)) return true;
-    ReportPropDouble(*this, 5374, old, w);
-    if (!SameDouble(oldRadius, m_radius)) ReportPropDouble(*this, 5377, oldRadius, m_radius);
+    ReportPropDouble(*this, kIdWidth, old, w);
+    if (!SameDouble(oldRadius, m_radius)) ReportPropDouble(*this, kIdRadius, oldRadius, m_radius);
     AfterReport();
     return true;
 }
@@ -118,8 +118,8 @@ bool DrDbRect::SetHeight(double h) {
     m_height = h;
     ClampRadius();
     if (EntRecordsNothing(this)) return true;
-    ReportPropDouble(*this, 5375, old, h);
-    if (!SameDouble(oldRadius, m_radius)) ReportPropDouble(*this, 5377, oldRadius, m_radius);
+    ReportPropDouble(*this, kIdHeight, old, h);
+    if (!SameDouble(oldRadius, m_radius)) ReportPropDouble(*this, kIdRadius, oldRadius, m_radius);
     AfterReport();
     return true;
 }
@@ -130,7 +130,7 @@ bool DrDbRect::SetAngle(double a) {
     const double old = m_angle;
     m_angle = a;
     if (EntRecordsNothing(this)) return true;
-    ReportPropDouble(*this, 5376, old, a);
+    ReportPropDouble(*this, kIdAngle, old, a);
     AfterReport();
     return true;
 }
@@ -142,7 +142,7 @@ bool DrDbRect::SetCornerRadius(double r) {
     const double old = m_radius;
     m_radius = r;
     if (EntRecordsNothing(this)) return true;
-    ReportPropDouble(*this, 5377, old, r);
+    ReportPropDouble(*this, kIdRadius, old, r);
     AfterReport();
     return true;
 }
@@ -152,7 +152,7 @@ bool DrDbRect::SetChamfer(bool on) {
     if (v == m_chamfer) return true;
     m_chamfer = v;
     if (EntRecordsNothing(this)) return true;
-    ReportPropBool(*this, 5378, !on, on);
+    ReportPropBool(*this, kIdChamfer, !on, on);
     AfterReport();
     return true;
 }
@@ -202,11 +202,11 @@ void DrDbRect::SetParams(const CGePoint& centre, double width, double height, do
 void DrDbRect::RecordGeometryChange(const uint8_t* snapshot) {
     const uint8_t* p = snapshot;
     const double cx = SnapGetDouble(p), cy = SnapGetDouble(p), w = SnapGetDouble(p), h = SnapGetDouble(p), a = SnapGetDouble(p);
-    if (!SameDouble(cx, m_center.x)) ReportPropDouble(*this, 5371, cx, m_center.x);
-    if (!SameDouble(cy, m_center.y)) ReportPropDouble(*this, 5372, cy, m_center.y);
-    if (!SameDouble(w, m_width)) ReportPropDouble(*this, 5374, w, m_width);
-    if (!SameDouble(h, m_height)) ReportPropDouble(*this, 5375, h, m_height);
-    if (!SameDouble(a, m_angle)) ReportPropDouble(*this, 5376, a, m_angle);
+    if (!SameDouble(cx, m_center.x)) ReportPropDouble(*this, kIdCx, cx, m_center.x);
+    if (!SameDouble(cy, m_center.y)) ReportPropDouble(*this, kIdCy, cy, m_center.y);
+    if (!SameDouble(w, m_width)) ReportPropDouble(*this, kIdWidth, w, m_width);
+    if (!SameDouble(h, m_height)) ReportPropDouble(*this, kIdHeight, h, m_height);
+    if (!SameDouble(a, m_angle)) ReportPropDouble(*this, kIdAngle, a, m_angle);
     UpdateHatchesBoundedBy(this);
 }
 
@@ -589,8 +589,8 @@ void DrDbRect::Move(double dx, double dy) {
     if (EntRecordsNothing(this)) return;
     MarkRegen();
     UpdateHatchesBoundedBy(this);
-    if (!SameDouble(old.x, m_center.x)) ReportPropDouble(*this, 5371, old.x, m_center.x);
-    if (!SameDouble(old.y, m_center.y)) ReportPropDouble(*this, 5372, old.y, m_center.y);
+    if (!SameDouble(old.x, m_center.x)) ReportPropDouble(*this, kIdCx, old.x, m_center.x);
+    if (!SameDouble(old.y, m_center.y)) ReportPropDouble(*this, kIdCy, old.y, m_center.y);
 }
 
 void DrDbRect::Scale(const CGePoint* base, double sx, double sy) {
@@ -682,26 +682,26 @@ bool DrDbRect::GetPropRow(int row, DrPropRowDef& def) {
     const uint32_t gridFlags = m_grid ? 0 : 1;
     switch (row) {
     case 0: def.SetHeading(LangTable().GetText(u"PROP_RECT"), 12); return true;
-    case 1: def.Set(5371, 1, u"PROP_XCEN", 0); return true;
-    case 2: def.Set(5372, 1, u"PROP_YCEN", 0); return true;
-    case 3: def.Set(5374, 1, u"PROP_WIDTH", 0); return true;
-    case 4: def.Set(5375, 1, u"PROP_HEIGHT", 0); return true;
-    case 5: def.Set(5376, 1, u"PROP_ANGLE", 0); return true;
-    case 6: def.Set(5377, 1, u"PROP_RECT_RAD", 0); return true;
+    case 1: def.Set(kIdCx, 1, u"PROP_XCEN", 0); return true;
+    case 2: def.Set(kIdCy, 1, u"PROP_YCEN", 0); return true;
+    case 3: def.Set(kIdWidth, 1, u"PROP_WIDTH", 0); return true;
+    case 4: def.Set(kIdHeight, 1, u"PROP_HEIGHT", 0); return true;
+    case 5: def.Set(kIdAngle, 1, u"PROP_ANGLE", 0); return true;
+    case 6: def.Set(kIdRadius, 1, u"PROP_RECT_RAD", 0); return true;
     case 7:
-        def.Set(5378, 8, u"PROP_RECT_CHAMFER", 0);
+        def.Set(kIdChamfer, 8, u"PROP_RECT_CHAMFER", 0);
         def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
         return true;
-    case 8: def.Set(5381, 1, u"PROP_PERIM", 1); return true;
-    case 9: def.Set(5382, 1, u"PROP_AREA", 1); return true;
+    case 8: def.Set(kIdPerimeter, 1, u"PROP_PERIM", 1); return true;
+    case 9: def.Set(kIdArea, 1, u"PROP_AREA", 1); return true;
     case 10:
-        def.Set(5384, 8, u"PROP_RECT_GRID", 0);
+        def.Set(kIdGrid, 8, u"PROP_RECT_GRID", 0);
         def.SetChoiceTexts(u"PROP_NO", u"PROP_YES", u"");
         return true;
-    case 11: def.Set(5385, 1, u"PROP_RECT_GRNW", gridFlags); return true;
-    case 12: def.Set(5386, 1, u"PROP_RECT_GRNH", gridFlags); return true;
-    case 13: def.Set(5387, 1, u"PROP_RECT_GRDW", gridFlags); return true;
-    case 14: def.Set(5388, 1, u"PROP_RECT_GRDH", gridFlags); return true;
+    case 11: def.Set(kIdGridColumns, 1, u"PROP_RECT_GRNW", gridFlags); return true;
+    case 12: def.Set(kIdGridRows, 1, u"PROP_RECT_GRNH", gridFlags); return true;
+    case 13: def.Set(kIdCellWidth, 1, u"PROP_RECT_GRDW", gridFlags); return true;
+    case 14: def.Set(kIdCellHeight, 1, u"PROP_RECT_GRDH", gridFlags); return true;
     default: return false;
     }
 }
@@ -709,59 +709,59 @@ bool DrDbRect::GetPropRow(int row, DrPropRowDef& def) {
 // Undo restores the place, sides, angle and chamfer through the rows; the
 // corner radius has its own restore below.
 const DrPropEntry<DrDbRect> DrDbRect::kProps[] = {
-    {5371, DrPropForm::kLength, [](DrDbRect& r) { return r.m_center.x; },
+    {kIdCx, DrPropForm::kLength, [](DrDbRect& r) { return r.m_center.x; },
      [](DrDbRect& r, double v) {
          r.SetCenterX(v);
          return 1;
      }},
-    {5372, DrPropForm::kLength, [](DrDbRect& r) { return r.m_center.y; },
+    {kIdCy, DrPropForm::kLength, [](DrDbRect& r) { return r.m_center.y; },
      [](DrDbRect& r, double v) {
          r.SetCenterY(v);
          return 1;
      }},
-    {5374, DrPropForm::kLength, [](DrDbRect& r) { return r.m_width; },
+    {kIdWidth, DrPropForm::kLength, [](DrDbRect& r) { return r.m_width; },
      [](DrDbRect& r, double v) { return r.SetWidth(v) ? 1 : 0; }},
-    {5375, DrPropForm::kLength, [](DrDbRect& r) { return r.m_height; },
+    {kIdHeight, DrPropForm::kLength, [](DrDbRect& r) { return r.m_height; },
      [](DrDbRect& r, double v) { return r.SetHeight(v) ? 1 : 0; }},
-    {5376, DrPropForm::kAngleNorm, [](DrDbRect& r) { return r.m_angle; },
+    {kIdAngle, DrPropForm::kAngleNorm, [](DrDbRect& r) { return r.m_angle; },
      [](DrDbRect& r, double v) {
          r.SetAngle(v);
          return 1;
      }},
-    {5377, DrPropForm::kLength, [](DrDbRect& r) { return r.m_radius; },
+    {kIdRadius, DrPropForm::kLength, [](DrDbRect& r) { return r.m_radius; },
      [](DrDbRect& r, double v) {
          r.SetCornerRadius(v);
          return 1;
      },
      kPropRowNoUndo},
-    {5378, DrPropForm::kFlag, [](DrDbRect& r) { return r.m_chamfer ? 1.0 : 0.0; },
+    {kIdChamfer, DrPropForm::kFlag, [](DrDbRect& r) { return r.m_chamfer ? 1.0 : 0.0; },
      [](DrDbRect& r, double v) {
          r.SetChamfer(v != 0.0);
          return 1;
      }},
-    {5379, DrPropForm::kFlag, [](DrDbRect& r) { return r.m_clockwise ? 1.0 : 0.0; },
+    {kIdClockwise, DrPropForm::kFlag, [](DrDbRect& r) { return r.m_clockwise ? 1.0 : 0.0; },
      [](DrDbRect& r, double v) {
          r.SetClockwise(v != 0.0);
          return 1;
      },
      kPropRowNoText | kPropRowNoUndo},
-    {5380, DrPropForm::kInt, [](DrDbRect& r) { return double(r.m_startCorner); },
+    {kIdStartCorner, DrPropForm::kInt, [](DrDbRect& r) { return double(r.m_startCorner); },
      [](DrDbRect& r, double v) { return r.SetStartCorner(int(v)) ? 1 : 0; }, kPropRowNoText | kPropRowNoUndo},
-    {5381, DrPropForm::kLength, [](DrDbRect& r) { return r.GetPerimeter(); }, nullptr},
-    {5382, DrPropForm::kLength, [](DrDbRect& r) { return r.GetArea(); }, nullptr},
-    {5384, DrPropForm::kFlag, [](DrDbRect& r) { return r.m_grid ? 1.0 : 0.0; },
+    {kIdPerimeter, DrPropForm::kLength, [](DrDbRect& r) { return r.GetPerimeter(); }, nullptr},
+    {kIdArea, DrPropForm::kLength, [](DrDbRect& r) { return r.GetArea(); }, nullptr},
+    {kIdGrid, DrPropForm::kFlag, [](DrDbRect& r) { return r.m_grid ? 1.0 : 0.0; },
      [](DrDbRect& r, double v) {
          r.SetGridShown(v != 0.0);
          return 1;
      },
      kPropRowNoUndo},
-    {5385, DrPropForm::kInt, [](DrDbRect& r) { return double(r.m_cellsX); },
+    {kIdGridColumns, DrPropForm::kInt, [](DrDbRect& r) { return double(r.m_cellsX); },
      [](DrDbRect& r, double v) { return r.SetCellsAcross(int(v)) ? 1 : 0; }, kPropRowNoUndo},
-    {5386, DrPropForm::kInt, [](DrDbRect& r) { return double(r.m_cellsY); },
+    {kIdGridRows, DrPropForm::kInt, [](DrDbRect& r) { return double(r.m_cellsY); },
      [](DrDbRect& r, double v) { return r.SetCellsUp(int(v)) ? 1 : 0; }, kPropRowNoUndo},
-    {5387, DrPropForm::kLength, [](DrDbRect& r) { return r.m_cellsX ? r.m_width / r.m_cellsX : 0.0; },
+    {kIdCellWidth, DrPropForm::kLength, [](DrDbRect& r) { return r.m_cellsX ? r.m_width / r.m_cellsX : 0.0; },
      [](DrDbRect& r, double v) { return r.SetWidth(v * r.m_cellsX) ? 1 : 0; }, kPropRowNoUndo},
-    {5388, DrPropForm::kLength, [](DrDbRect& r) { return r.m_cellsY ? r.m_height / r.m_cellsY : 0.0; },
+    {kIdCellHeight, DrPropForm::kLength, [](DrDbRect& r) { return r.m_cellsY ? r.m_height / r.m_cellsY : 0.0; },
      [](DrDbRect& r, double v) { return r.SetHeight(v * r.m_cellsY) ? 1 : 0; }, kPropRowNoUndo},
 };
 
@@ -774,7 +774,7 @@ int DrDbRect::SetPropValue(int id, const DrPropValue& v) { return EntTableSetVal
 
 bool DrDbRect::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
     switch (propId) {
-    case 5377: {
+    case kIdRadius: {
         // A side change that clamped the radius is recorded after the radius;
         // undo restores the radius first, so it is stored without the clamp
         // (the side record that follows makes the two agree again).
@@ -784,7 +784,7 @@ bool DrDbRect::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
         m_radius = v.d;
         MarkRegen();
         if (EntRecordsNothing(this)) return true;
-        ReportPropDouble(*this, 5377, old, m_radius);
+        ReportPropDouble(*this, kIdRadius, old, m_radius);
         AfterReport();
         return true;
     }

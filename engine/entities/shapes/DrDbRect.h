@@ -18,6 +18,26 @@ constexpr int32_t kRectSnapNode = 0x1;
 
 class DrDbRect : public DrDbBoundedEntity {
 public:
+    // Property ids.
+    enum : int {
+        kIdCx = 5371,
+        kIdCy = 5372,
+        kIdWidth = 5374,
+        kIdHeight = 5375,
+        kIdAngle = 5376,
+        kIdRadius = 5377,
+        kIdChamfer = 5378,
+        kIdClockwise = 5379,
+        kIdStartCorner = 5380,
+        kIdPerimeter = 5381,
+        kIdArea = 5382,
+        kIdGrid = 5384,
+        kIdGridColumns = 5385,
+        kIdGridRows = 5386,
+        kIdCellWidth = 5387,
+        kIdCellHeight = 5388,
+    };
+
     // Geometry snapshot: six doubles and the chamfer byte.
     static constexpr int kGeometrySize = 49;
     static constexpr double kMinSide = 1e-5;

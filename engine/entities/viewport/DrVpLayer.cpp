@@ -6,6 +6,7 @@
 #include "base/ObjectId.h"
 #include "database/props/Color.h"
 #include "database/tables/DrDbLayer.h"
+#include "database/tables/DrLayerPropIds.h"
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/props/DrPropValue.h"
@@ -73,31 +74,31 @@ void DrVpLayer::SetFillColorFromInt(int32_t v, bool isIndex) {
 
 bool DrVpLayer::GetProp(int id, DrPropValue& slots) {
     switch (id) {
-    case 4101:
-    case 4102:
-    case 4103: return GetColorProp(id - 4101, m_color, slots);
-    case 4104:
-    case 4105:
-    case 4106: return GetColorProp(id - 4104, m_fillColor, slots);
-    case 4111:
+    case kLayerPropColorText:
+    case kLayerPropColorIndex:
+    case kLayerPropColorRgb: return GetColorProp(id - kLayerPropColorText, m_color, slots);
+    case kLayerPropFillColorText:
+    case kLayerPropFillColorIndex:
+    case kLayerPropFillColorRgb: return GetColorProp(id - kLayerPropFillColorText, m_fillColor, slots);
+    case kLayerPropLinetype:
         slots.handleValue = m_linetype;
         slots.SetString(m_linetype ? m_linetype->GetName() : u"");
         return true;
-    case 4112: slots.intValue = m_width; return true;
-    case 4115: slots.boolValue = m_on != 0; return true;
+    case kLayerPropLineWeight: slots.intValue = m_width; return true;
+    case kLayerPropOn: slots.boolValue = m_on != 0; return true;
     default: return false;
     }
 }
 
 bool DrVpLayer::SetProp(int id, const DrPropValue& slots) {
     switch (id) {
-    case 4101: return SetColorFromText(slots.Text());
-    case 4102: SetColorFromInt(slots.intValue, true); return true;
-    case 4103: SetColorFromInt(slots.intValue, false); return true;
-    case 4104: return SetFillColorFromText(slots.Text());
-    case 4105: SetFillColorFromInt(slots.intValue, true); return true;
-    case 4106: SetFillColorFromInt(slots.intValue, false); return true;
-    case 4111: {
+    case kLayerPropColorText: return SetColorFromText(slots.Text());
+    case kLayerPropColorIndex: SetColorFromInt(slots.intValue, true); return true;
+    case kLayerPropColorRgb: SetColorFromInt(slots.intValue, false); return true;
+    case kLayerPropFillColorText: return SetFillColorFromText(slots.Text());
+    case kLayerPropFillColorIndex: SetFillColorFromInt(slots.intValue, true); return true;
+    case kLayerPropFillColorRgb: SetFillColorFromInt(slots.intValue, false); return true;
+    case kLayerPropLinetype: {
         if (slots.kind == kPropString) return SetLinetypeByName(slots.Text());
         if (slots.kind != kPropHandle) return false;
         auto* o = static_cast<CWvObject*>(slots.handleValue);
@@ -105,8 +106,8 @@ bool DrVpLayer::SetProp(int id, const DrPropValue& slots) {
         m_linetype = static_cast<DrDbTableRecord*>(o);
         return true;
     }
-    case 4112: m_width = slots.intValue; return true;
-    case 4115: SetOn(slots.boolValue); return true;
+    case kLayerPropLineWeight: m_width = slots.intValue; return true;
+    case kLayerPropOn: SetOn(slots.boolValue); return true;
     default: return false;
     }
 }

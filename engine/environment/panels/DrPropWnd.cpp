@@ -12,10 +12,13 @@
 #include "core/os.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingPropId.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
+#include "database/entity/DrEntPropIds.h"
 #include "database/entity/DrSelSet.h"
 #include "database/props/DrPropRowDef.h"
+#include "database/props/DrPanelPropIds.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
@@ -24,6 +27,7 @@
 #include "ui/controls.h"
 #include "view/DrWindow.h"
 #include "view/DrWindowHooks.h"
+#include "view/DrWindowPropIds.h"
 
 namespace {
 
@@ -579,17 +583,41 @@ void DrPropWnd::RightClickAction(int index) {
         Update(true);
     };
     switch (id) {
-    case 323: commandThenRebuild(516); return;
-    case 3051: case 5020: commandThenRebuild(501); return;
-    case 3052: case 5021: commandThenRebuild(505); return;
-    case 3054: case 3734: case 5401: case 5431: case 5451: case 5481: case 5767: commandThenRebuild(507); return;
-    case 3055: case 6001: case 6202: commandThenRebuild(512); return;
-    case 3056: case 5101: commandThenRebuild(511); return;
-    case 3057: case 5351: commandThenRebuild(513); return;
-    case 4402: case 5551: case 5573: commandThenRebuild(510); return;
-    case 3081: case 5003: ExecuteCadCommand(503); RefreshValues(); return;
-    case 3086: case 5012: ExecuteCadCommand(504); RefreshValues(); return;
-    case 5112: case 5113: case 5115: {
+    case kWndPropBlock: commandThenRebuild(516); return;
+    case kDrwPropCurrentLayer:
+    case kEntPropLayer: commandThenRebuild(501); return;
+    case kDrwPropCurrentLinetype:
+    case kEntPropLinetype: commandThenRebuild(505); return;
+    case kDrwPropCurrentTextStyle:
+    case kAttdefPropTextStyle:
+    case kTextPropStyle:
+    case kTextWinPropStyle:
+    case kMTextPropStyle:
+    case kArcTextPropStyle:
+    case kBarcodePropTextStyle: commandThenRebuild(507); return;
+    case kDrwPropCurrentDimStyle:
+    case kDimPropStyle:
+    case kLeaderPropStyle: commandThenRebuild(512); return;
+    case kDrwPropCurrentPntStyle:
+    case kPointPropStyle: commandThenRebuild(511); return;
+    case kDrwPropCurrentMlineStyle:
+    case kMlinePropStyle: commandThenRebuild(513); return;
+    case kImagePropDataSize:
+    case kImageRefPropImage:
+    case kImageRefPropPath: commandThenRebuild(510); return;
+    case kDrwPropColor:
+    case kEntPropColor:
+        ExecuteCadCommand(503);
+        RefreshValues();
+        return;
+    case kDrwPropFillColor:
+    case kEntPropFillColor:
+        ExecuteCadCommand(504);
+        RefreshValues();
+        return;
+    case kPtArrayPropPath:
+    case kPtArrayPropFile:
+    case kPtArrayPropLoaded: {
         const DrPropGroup* group = m_nGroups == 1 ? &m_groups[0]
                                    : m_nShownType != kAllTypes && m_nCurrentGroup < m_nGroups
                                        ? &m_groups[size_t(m_nCurrentGroup)]
@@ -601,7 +629,7 @@ void DrPropWnd::RightClickAction(int index) {
         }
         return;
     }
-    case 5531: {
+    case kBlockRefPropBlock: {
         DrDrawing* d = GetDrawing();
         if (!d || !d->GetBlockTable()) return;
         if (auto* block = static_cast<DrDbBlock*>(d->GetBlockTable()->FindBySerial(row.value))) {

@@ -15,7 +15,11 @@
 #include "commands/framework/DrDialogEntries.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingPropId.h"
+#include "database/entity/DrBlockPropIds.h"
 #include "database/entity/DrDbEntity.h"
+#include "database/entity/DrEntPropIds.h"
+#include "database/props/DrPanelPropIds.h"
 #include "database/props/Color.h"
 #include "database/props/DrUsedColors.h"
 #include "database/tables/DrDbBlockTable.h"
@@ -24,6 +28,7 @@
 #include "database/tables/DrDbTableRecord.h"
 #include "database/tables/DrTableType.h"
 #include "entities/barcode/DrBarcodeTypeTable.h"
+#include "entities/basic/DrDbLine.h"
 #include "environment/panels/DrPropWnd.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
@@ -86,25 +91,55 @@ enum class Painter {
 
 Painter PainterFor(int64_t id) {
     switch (id) {
-    case 3051: case 5020: return Painter::Layer;
-    case 3052: case 5021: return Painter::Linetype;
-    case 3054: case 3734: case 5401: case 5431: case 5451: case 5481: case 5767: return Painter::TextStyle;
-    case 3055: case 5142: case 5143: case 6001: case 6202: return Painter::DimStyle;
-    case 3056: case 5101: return Painter::PointStyle;
-    case 5351: return Painter::MlineStyle;
-    case 5531: return Painter::Block;
-    case 3061: case 5756: return Painter::Barcode;
-    case 3081: case 5003: return Painter::Color;
-    case 3086: case 5012: return Painter::FillColor;
-    case 3171: case 3173: case 5210: case 5251: case 5283: case 5312: case 5383: case 5423: case 5468: case 5496:
-    case 5772: case 5832: return Painter::Adaptive;
-    case 3735: case 5405: case 5435: case 5454: return Painter::Alignment;
-    case 4804: return Painter::InsertUnits;
-    case 5105: return Painter::PointDisplay;
-    case 5301: case 5356: return Painter::FitKind;
-    case 5380: return Painter::RectCorner;
-    case 5580: return Painter::ImageAnchor;
-    case 5773: return Painter::QrLevel;
+    case kDrwPropCurrentLayer:
+    case kEntPropLayer: return Painter::Layer;
+    case kDrwPropCurrentLinetype:
+    case kEntPropLinetype: return Painter::Linetype;
+    case kDrwPropCurrentTextStyle:
+    case kAttdefPropTextStyle:
+    case kTextPropStyle:
+    case kTextWinPropStyle:
+    case kMTextPropStyle:
+    case kArcTextPropStyle:
+    case kBarcodePropTextStyle: return Painter::TextStyle;
+    case kDrwPropCurrentDimStyle:
+    case kPropLineStartArrow:
+    case kPropLineEndArrow:
+    case kDimPropStyle:
+    case kLeaderPropStyle: return Painter::DimStyle;
+    case kDrwPropCurrentPntStyle:
+    case kPointPropStyle: return Painter::PointStyle;
+    case kMlinePropStyle: return Painter::MlineStyle;
+    case kBlockRefPropBlock: return Painter::Block;
+    case kDrwPropBarcodeType:
+    case kBarcodePropType: return Painter::Barcode;
+    case kDrwPropColor:
+    case kEntPropColor: return Painter::Color;
+    case kDrwPropFillColor:
+    case kEntPropFillColor: return Painter::FillColor;
+    case kDrwPropCircleResolution:
+    case kDrwPropTextCurveResolution:
+    case kCirclePropResolution:
+    case kArcPropResolution:
+    case kEllipsePropResolution:
+    case kPlinePropResolution:
+    case kRectPropResolution:
+    case kTextPropResolution:
+    case kMTextPropResolution:
+    case kArcTextPropResolution:
+    case kBarcodePropResolution:
+    case kSpiralPropResolution: return Painter::Adaptive;
+    case kAttdefPropAlign:
+    case kTextPropAlign:
+    case kTextWinPropAlign:
+    case kMTextPropAlign: return Painter::Alignment;
+    case kBlockPropInsertUnits: return Painter::InsertUnits;
+    case kPointPropMode: return Painter::PointDisplay;
+    case kPlinePropFit:
+    case kMlinePropFit: return Painter::FitKind;
+    case kRectPropStartCorner: return Painter::RectCorner;
+    case kImageRefPropAnchor: return Painter::ImageAnchor;
+    case kBarcodePropEcLevel: return Painter::QrLevel;
     default: return Painter::None;
     }
 }

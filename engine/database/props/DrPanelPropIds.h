@@ -1,0 +1,46 @@
+// DrPanelPropId: the property ids of record defaults and entity classes that
+// the property panel, its list painters and the row sort treat by what the
+// row holds (a record to choose, an alignment, a fit kind, an adaptive
+// resolution, ...). A class may know the same number by a name of its own.
+#pragma once
+
+enum DrPanelPropId : int {
+    kAttdefPropTextStyle = 3734,
+    kAttdefPropAlign = 3735,
+    kImagePropDataSize = 4402,
+    kPointPropStyle = 5101,
+    kPointPropMode = 5105,
+    kPtArrayPropPath = 5112,
+    kPtArrayPropFile = 5113,
+    kPtArrayPropLoaded = 5115,
+    kCirclePropResolution = 5210,
+    kArcPropResolution = 5251,
+    kEllipsePropResolution = 5283,
+    kPlinePropFit = 5301,
+    kPlinePropResolution = 5312,
+    kMlinePropStyle = 5351,
+    kMlinePropFit = 5356,
+    kRectPropStartCorner = 5380,
+    kRectPropResolution = 5383,
+    kTextPropStyle = 5401,
+    kTextPropAlign = 5405,
+    kTextPropResolution = 5423,
+    kTextWinPropStyle = 5431,
+    kTextWinPropAlign = 5435,
+    kMTextPropStyle = 5451,
+    kMTextPropAlign = 5454,
+    kMTextPropResolution = 5468,
+    kArcTextPropStyle = 5481,
+    kArcTextPropResolution = 5496,
+    kBlockRefPropBlock = 5531,
+    kImageRefPropImage = 5551,
+    kImageRefPropPath = 5573,
+    kImageRefPropAnchor = 5580,
+    kBarcodePropType = 5756,
+    kBarcodePropTextStyle = 5767,
+    kBarcodePropResolution = 5772,
+    kBarcodePropEcLevel = 5773,
+    kSpiralPropResolution = 5832,
+    kDimPropStyle = 6001,
+    kLeaderPropStyle = 6202,
+};
