@@ -30,6 +30,7 @@
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/recorder.h"
+#include "view/DrEntityPainter.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -258,6 +259,10 @@ void Repaint(benchmark::State& state, double fraction, bool oneByOne = false) {
     os::ReleaseDC(nullptr, screen);
     IgnoredCalls ignored;
     if (oneByOne) dc->SetRecorder(&ignored);
+    // A window that has painted the drawing before, as one that is zoomed or
+    // panned has: the painter made its index of the block (after the first
+    // paints, which regenerate the new lines).
+    for (int i = 0; i < 5 && window->EntityPainter().IndexedPasses() == 0; ++i) window->PaintGdi(dc, 0);
     for (auto _ : state) window->PaintGdi(dc, 0);
     dc->SetRecorder(nullptr);
     state.SetItemsProcessed(state.iterations() * kLines);

@@ -10,10 +10,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/types.h"
 
 class CDispBuffer;
+class DrBlockPaintIndex;
+class DrDbBlock;
 class CWvList;
 class DrDbBlockRef;
 class DrDbECW;
@@ -36,7 +39,8 @@ struct DrPaintContext;
 
 class DrEntityPainter {
 public:
-    explicit DrEntityPainter(DrWindow& window) : m_w(window) {}
+    explicit DrEntityPainter(DrWindow& window);
+    ~DrEntityPainter();
     DrEntityPainter(const DrEntityPainter&) = delete;
     DrEntityPainter& operator=(const DrEntityPainter&) = delete;
 
@@ -46,6 +50,14 @@ public:
     // a thin solid pen) into the batch of thin segments, as DrawEntity would
     // paint it; false, with nothing added, for any other entity.
     bool BatchPlainLine(const DrPaintContext& pc, DrDbEntity& entity, bool outline, DrLineBatch& batch);
+    // The index of the block for a pass, or null for a walk over its list:
+    // an index is made once the block and its entities stayed unchanged from
+    // one pass to the next, and dropped at their first change.
+    DrBlockPaintIndex* PaintIndexFor(DrDbBlock* block);
+    // Off: every pass walks the list (the index is dropped).
+    void SetPaintIndexOn(bool on);
+    // Passes painted through an index.
+    uint64_t IndexedPasses() const { return m_indexedPasses; }
     // The numbers beside the vertices of the one selected entity.
     void DrawSelectedVertexNumbers(os::HDC dc, DrDbEntity& entity);
     // The painters' display buffer of the window, made at its first use.
@@ -104,6 +116,10 @@ public:
         bool gap = false;
     };
     EntityPen ComputeEntityPen(const DrPaintContext& pc, const DrDbEntity& entity) const;
+    // The pen DrawEntity would take for a plain line (no width, arrows or
+    // filling), and whether it is a thin solid one with no linetype shown:
+    // then the line goes to the batch of thin segments.
+    bool ThinPlainPen(const DrPaintContext& pc, const DrDbEntity& entity, EntityPen& pen) const;
     // The linetype the entity is drawn with, null for a plain line (none,
     // continuous, or its pattern too small or too large on the screen).
     DrDbLinetype* ShownLinetype(const DrDbEntity& entity) const;
@@ -126,4 +142,13 @@ public:
 
 private:
     DrWindow& m_w;
+    std::unique_ptr<DrBlockPaintIndex> m_index;
+    // The block and its counts at the last pass without an index.
+    struct Seen {
+        const DrDbBlock* block = nullptr;
+        uint64_t list = 0, entities = 0;
+        bool operator==(const Seen&) const = default;
+    } m_seen;
+    bool m_indexOn = true;
+    uint64_t m_indexedPasses = 0;
 };

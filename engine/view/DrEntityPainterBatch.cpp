@@ -3,13 +3,46 @@
 // DrawEntity would give it; every other entity is drawn by DrawEntity.
 #include <cmath>
 
+#include "base/CWvList.h"
+#include "database/entity/DrDbBlock.h"
+
 #include "entities/basic/DrDbLine.h"
 #include "entities/raster/DrDbImageRef.h"
+#include "view/DrBlockPaintIndex.h"
 #include "view/DrLineBatch.h"
 #include "view/DrPaintContext.h"
 #include "view/DrViewOptions.h"
 #include "view/DrEntityPainter.h"
 #include "view/DrWindow.h"
+
+DrEntityPainter::DrEntityPainter(DrWindow& window) : m_w(window) {}
+DrEntityPainter::~DrEntityPainter() = default;
+
+DrBlockPaintIndex* DrEntityPainter::PaintIndexFor(DrDbBlock* block) {
+    if (!m_indexOn || !block) return nullptr;
+    if (m_index && m_index->Holds(block)) {
+        ++m_indexedPasses;
+        return m_index.get();
+    }
+    m_index.reset();
+    const Seen now{block, block->GetEntityList().GetChangeCount(), DrDbEntity::GetChangeCount()};
+    if (!(now == m_seen)) {
+        // Changed since the last pass (an edit, a drag): the list walk, until
+        // a pass finds it as it was.
+        m_seen = now;
+        return nullptr;
+    }
+    m_index = std::make_unique<DrBlockPaintIndex>();
+    m_index->Build(*block);
+    ++m_indexedPasses;
+    return m_index.get();
+}
+
+void DrEntityPainter::SetPaintIndexOn(bool on) {
+    m_indexOn = on;
+    if (!on) m_index.reset();
+    m_seen = {};
+}
 
 DrLineBatch::DrLineBatch(os::HDC dc) : m_dc(dc), m_on(dc && dc->DrawThinSegments(nullptr, 0)), m_runs(dc) {
     if (m_on) m_segments.reserve(kRun);
@@ -31,6 +64,12 @@ void DrLineBatch::Flush() {
     m_segments.clear();
 }
 
+bool DrEntityPainter::ThinPlainPen(const DrPaintContext& pc, const DrDbEntity& e, EntityPen& pen) const {
+    if (ShownLinetype(e)) return false;
+    pen = ComputeEntityPen(pc, e);
+    return pen.style == os::PS_SOLID && pen.width <= 1 && !pen.gap;
+}
+
 bool DrEntityPainter::BatchPlainLine(const DrPaintContext& pc, DrDbEntity& e, bool outline, DrLineBatch& batch) {
     if (e.GetType() != kEntLine || e.NeedsRegen() || e.IsHidden() || e.IsSelected() || e.HasFlag(kEntFlagFilled))
         return false;
@@ -39,9 +78,9 @@ bool DrEntityPainter::BatchPlainLine(const DrPaintContext& pc, DrDbEntity& e, bo
     // Far-off ends are drawn from the tessellated points, which may differ.
     if (!std::isfinite(line.x1) || !std::isfinite(line.y1) || !std::isfinite(line.x2) || !std::isfinite(line.y2))
         return false;
-    if (e.GetFilling() || ShownLinetype(e)) return false;
-    const EntityPen pen = ComputeEntityPen(pc, e);
-    if (pen.style != os::PS_SOLID || pen.width > 1 || pen.gap) return false;
+    if (e.GetFilling()) return false;
+    EntityPen pen;
+    if (!ThinPlainPen(pc, e, pen)) return false;
     const os::Point a = m_w.ToPixel(line.x1, line.y1), b = m_w.ToPixel(line.x2, line.y2);
     // One pixel: a dot, except in the outline form, which leaves it out.
     if (a == b) {

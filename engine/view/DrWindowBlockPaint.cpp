@@ -23,7 +23,9 @@
 #include "gdi/dc.h"
 #include "gdi/recorder.h"
 #include "view/CPaintObjects.h"
+#include "entities/raster/DrDbImageRef.h"
 #include "view/DrAaRenderer.h"
+#include "view/DrBlockPaintIndex.h"
 #include "view/DrLineBatch.h"
 #include "view/DrPaintContext.h"
 #include "view/DrSvgOutput.h"
@@ -59,6 +61,20 @@ bool NavigationWaiting(os::HWND hwnd) {
 }
 
 bool WritesSvgFile(const std::string& name) { return name.size() > 5 && name != "Do_Not_Save"; }
+
+// The colour of an entity drawn as one pixel: its own, its layer's, the
+// foreground for ByBlock, white where it has none.
+os::COLORREF DotColor(const DrDbEntity& e, const DrDbLayer* layer, os::COLORREF foreground) {
+    int32_t c = e.GetColor();
+    if (c == kColorByLayer) {
+        c = layer ? layer->GetColor() : kColorByLayer;
+        if (c == kColorByLayer || c == kColorByBlock) c = kColorByColor;
+    }
+    if (c == kColorByBlock || c == kColorForeground) return foreground;
+    if (c >= 0) return os::COLORREF(c & 0xFFFFFF);
+    if (c == kColorByColor || c == kColorBackground) return kWhite;
+    return os::COLORREF(GetPaletteEntry(c & 0xFF) & 0xFFFFFF);
+}
 
 }  // namespace
 
@@ -96,19 +112,41 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
         m_paint.batchPen.pending = false;
         m_entityPainter.SetEntityPen(dc, m_paint.batchPen.color, m_paint.batchPen.width, m_paint.batchPen.style);
     };
-    for (DrDbEntity* e = m_view.block ? m_view.block->GetFirstEntity() : nullptr; e; e = e->Next()) {
-        if (e->IsErased()) continue;
+    // Every so many entities a long pass looks for navigation input; false
+    // when some is waiting (the pass ends).
+    auto giveWay = [&] {
+        if (++drawn <= kGiveWayCount) return true;
+        drawn = 0;
+        const uint32_t now = os::GetTickCount();
+        if (now - start <= kGiveWayMs) return true;
+        batch.WaitForPaint();
+        if (NavigationWaiting(m_frame.hwnd)) return false;
+        start = os::GetTickCount();
+        return true;
+    };
+    // A top-level entity drawn by its type's painter; the pens worked out for
+    // the index's styles may no longer be those of the paint state after it.
+    uint64_t drawnEntities = 0;
+    auto drawEntity = [&](DrDbEntity* e) {
+        settle();
+        m_entityPainter.DrawEntity(pc, dc, e, false, nullptr);
+        ++drawnEntities;
+    };
+    // One entity as the list walk paints it, asking it for everything; false
+    // when the pass leaves it out.
+    auto paintAsked = [&](DrDbEntity* e) {
+        if (e->IsErased()) return false;
         const auto* layer = static_cast<const DrDbLayer*>(e->GetLayer());
         const bool layerOff = layer && !layer->IsOn() && e->GetType() != kEntViewport;
-        if ((e->IsHidden() || layerOff) && !m_paintOptions.showHidden) continue;
+        if ((e->IsHidden() || layerOff) && !m_paintOptions.showHidden) return false;
         if (layer && !layer->IsPrinted() &&
             (m_paint.printing || (m_paint.rasterRender != 0 && pc.options.rasterSkipsNonPrinting)))
-            continue;
+            return false;
         if (filter) {
-            if (selectedPass && !e->IsSelected()) continue;
+            if (selectedPass && !e->IsSelected()) return false;
             if (!selectedPass && e->IsSelected()) {
                 ++selected;
-                continue;
+                return false;
             }
         }
         // A line's sizes are the entity's defaults, taken from its extents:
@@ -117,7 +155,8 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
         const CGeRect x = e->GetExtents();
         const double w = x.GetWidth(), h = x.GetHeight();
         const bool sized = line ? !(w == 0.0 && h == 0.0) : !e->HasNoSize();
-        if (sized && (x.xmax < cull.xmin || x.xmin > cull.xmax || x.ymin > cull.ymax || x.ymax < cull.ymin)) continue;
+        if (sized && (x.xmax < cull.xmin || x.xmin > cull.xmax || x.ymin > cull.ymax || x.ymax < cull.ymin))
+            return false;
         auto sizeFloor = [&] {
             if (!line) return e->GetSizeFloor();
             const double aw = std::fabs(w), ah = std::fabs(h);
@@ -126,45 +165,90 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
         auto size = [&] { return line ? std::hypot(w, h) : e->GetSize(); };
         // The size's lower bound settles most entities without the size.
         if (!sized || sizeFloor() / s > 3.0 || size() / s > 3.0) {
-            if (!batch.On() || !m_entityPainter.BatchPlainLine(pc, *e, outline, batch)) {
-                settle();
-                m_entityPainter.DrawEntity(pc, dc, e, false, nullptr);
-            }
+            if (!batch.On() || !m_entityPainter.BatchPlainLine(pc, *e, outline, batch)) drawEntity(e);
         } else {
             const os::Point p = ToPixel((x.xmin + x.xmax) / 2, (x.ymin + x.ymax) / 2);
             if (selectedPass) {
                 const os::Point dot[2] = {p, {p.x + 1, p.y + 1}};
                 dc->Polyline(dot, 2);
             } else {
-                int32_t c = e->GetColor();
-                if (c == kColorByLayer) {
-                    c = layer ? layer->GetColor() : kColorByLayer;
-                    if (c == kColorByLayer || c == kColorByBlock) c = kColorByColor;
-                }
-                os::COLORREF rgb;
-                if (c == kColorByBlock || c == kColorForeground)
-                    rgb = m_paintOptions.foregroundColor;
-                else if (c >= 0) rgb = os::COLORREF(c & 0xFFFFFF);
-                else if (c == kColorByColor || c == kColorBackground) rgb = kWhite;
-                else rgb = os::COLORREF(GetPaletteEntry(c & 0xFF) & 0xFFFFFF);
+                const os::COLORREF rgb = DotColor(*e, layer, m_paintOptions.foregroundColor);
                 if (batch.On())
                     batch.AddDot(p, rgb);
                 else
                     dc->SetPixel(p.x, p.y, rgb);
             }
         }
-        if (++drawn > kGiveWayCount) {
-            drawn = 0;
-            const uint32_t now = os::GetTickCount();
-            if (now - start > kGiveWayMs) {
-                batch.WaitForPaint();
-                if (NavigationWaiting(m_frame.hwnd)) {
-                    finished = false;
-                    break;
-                }
-                start = os::GetTickCount();
+        return true;
+    };
+    DrBlockPaintIndex* index = m_entityPainter.PaintIndexFor(m_view.block);
+    if (!index) {
+        for (DrDbEntity* e = m_view.block ? m_view.block->GetFirstEntity() : nullptr; e; e = e->Next()) {
+            if (paintAsked(e) && !giveWay()) {
+                finished = false;
+                break;
             }
         }
+    } else {
+        // The plain lines of the index: what paintAsked does for them, from
+        // their end points and their style's pen, worked out once a style.
+        struct StylePen {
+            uint64_t at = ~uint64_t(0);  // drawnEntities when worked out
+            bool skipped = false, thin = false;
+            DrEntityPainter::EntityPen pen;
+            os::COLORREF dot = 0;
+        };
+        std::vector<StylePen> pens(index->StyleCount());
+        auto penOf = [&](uint32_t style) -> const StylePen& {
+            StylePen& p = pens[style];
+            if (p.at == drawnEntities) return p;
+            p.at = drawnEntities;
+            const DrDbEntity& e = *index->StyleEntity(style);
+            const auto* layer = static_cast<const DrDbLayer*>(e.GetLayer());
+            p.skipped = (layer && !layer->IsOn() && !m_paintOptions.showHidden) ||
+                        (layer && !layer->IsPrinted() &&
+                         (m_paint.printing || (m_paint.rasterRender != 0 && pc.options.rasterSkipsNonPrinting)));
+            p.thin = m_entityPainter.ThinPlainPen(pc, e, p.pen);
+            p.dot = DotColor(e, layer, m_paintOptions.foregroundColor);
+            return p;
+        };
+        bool imageScale = false;
+        finished = index->ForEachIn(cull, [&](size_t i) {
+            const uint32_t style = index->Style(i);
+            if (style == DrBlockPaintIndex::kAsked) return !paintAsked(index->Entity(i)) || giveWay();
+            // Plain lines are never selected.
+            if (selectedPass) return true;
+            const StylePen& p = penOf(style);
+            if (p.skipped) return true;
+            const DrBlockPaintIndex::Segment& g = index->SegmentAt(i);
+            CGeRect x;
+            x.SetFromCorners(g.x1, g.y1, g.x2, g.y2);
+            if (x.xmax < cull.xmin || x.xmin > cull.xmax || x.ymin > cull.ymax || x.ymax < cull.ymin) return true;
+            const double w = x.GetWidth(), h = x.GetHeight();
+            const double floor = w >= h ? w : (h > w ? h : 0.0);
+            if (floor / s > 3.0 || std::hypot(w, h) / s > 3.0) {
+                if (batch.On() && p.thin) {
+                    const os::Point a = ToPixel(g.x1, g.y1), b = ToPixel(g.x2, g.y2);
+                    if (a == b) {
+                        if (!outline) batch.AddDot(a, p.pen.color);
+                    } else {
+                        batch.Add(a, b, p.pen.color);
+                    }
+                    m_paint.batchPen = {p.pen.color, p.pen.width, p.pen.style, true};
+                    if (!imageScale) SetImageWindowScale(ScaleX());
+                    imageScale = true;
+                } else {
+                    drawEntity(index->Entity(i));
+                }
+            } else {
+                const os::Point d = ToPixel((x.xmin + x.xmax) / 2, (x.ymin + x.ymax) / 2);
+                if (batch.On())
+                    batch.AddDot(d, p.dot);
+                else
+                    dc->SetPixel(d.x, d.y, p.dot);
+            }
+            return giveWay();
+        });
     }
     settle();
     if (selectedPass) dc->SetBkMode(oldMode);

@@ -163,7 +163,10 @@ void ForEachLinePixel(Point a, Point b, const QRect& box, Fn&& fn) {
   std::int64_t first = std::max<std::int64_t>(0, std::min(stepOf(majorLo), stepOf(majorHi)));
   std::int64_t last = std::min<std::int64_t>(n - 1, std::max(stepOf(majorLo), stepOf(majorHi)));
   if (first > last) return;
-  // The minor coordinate is monotonic in the step: narrow by bisection.
+  // The minor coordinate is monotonic in the step and runs from a's to b's:
+  // when both lie in the box every step does, else narrow by bisection.
+  const std::int64_t minor1 = xMajor ? b.y : b.x;
+  const bool minorInside = std::min(minor0, minor1) >= minorLo && std::max(minor0, minor1) <= minorHi;
   auto inMinor = [&](std::int64_t i, bool below) {
     const std::int64_t v = minorAt(i) * minorStep;
     const std::int64_t lo = std::min(minorLo * minorStep, minorHi * minorStep);
@@ -171,26 +174,27 @@ void ForEachLinePixel(Point a, Point b, const QRect& box, Fn&& fn) {
     return below ? v < lo : v > hi;
   };
   std::int64_t lo = first, hi = last + 1;
-  while (lo < hi) {  // first step not below the box
+  while (!minorInside && lo < hi) {  // first step not below the box
     const std::int64_t mid = lo + (hi - lo) / 2;
     if (inMinor(mid, true)) lo = mid + 1; else hi = mid;
   }
   first = lo;
   lo = first;
   hi = last + 1;
-  while (lo < hi) {  // first step beyond the box
+  while (!minorInside && lo < hi) {  // first step beyond the box
     const std::int64_t mid = lo + (hi - lo) / 2;
     if (inMinor(mid, false)) hi = mid; else lo = mid + 1;
   }
-  last = lo - 1;
+  if (!minorInside) last = lo - 1;
   if (first > last) return;
   // Walk on with the remainder of the division above: each step adds 2m to
   // the numerator, and since m <= n the quotient grows by at most one.
   const std::int64_t den = 2 * n;
   const std::int64_t num0 = 2 * first * m + n - 1;
-  std::int64_t rem = num0 % den;
+  // From the first step (num0 < den) without the division.
+  std::int64_t rem = first == 0 ? num0 : num0 % den;
   int major = static_cast<int>(major0 + majorStep * first);
-  int minor = static_cast<int>(minor0 + minorStep * (num0 / den));
+  int minor = static_cast<int>(minor0 + minorStep * (first == 0 ? 0 : num0 / den));
   const std::int64_t add = 2 * m;
   for (std::int64_t i = first; i <= last; ++i) {
     if (xMajor) fn(major, minor, i);

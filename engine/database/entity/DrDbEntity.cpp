@@ -58,12 +58,14 @@ DrDbEntity::DrDbEntity(DrDbBlock* block, uint64_t id, int16_t type)
       m_block(block),
       m_color(kColorByLayer),
       m_fillColor(kColorByBlock) {
+    NoteChange();
     if (IsTextKindType(type)) m_flags |= kEntFlagTextKind;
 }
 
 const DrDbEntity::RareFields DrDbEntity::kNoRareFields;
 
 DrDbEntity::RareFields& DrDbEntity::EditRare() {
+    NoteChange();
     if (!m_rare) m_rare = std::make_unique<RareFields>();
     return *m_rare;
 }
@@ -93,6 +95,7 @@ void DrDbEntity::PutXData(std::unique_ptr<XData> data) {
 }
 
 DrDbEntity::~DrDbEntity() {
+    NoteChange();
     // Undo records that point at this entity must not outlive it.
     if (DrDrawing* drawing = GetDrawing())
         if (DrUndoList* undo = drawing->GetUndoList()) undo->ForgetEntity(this);
@@ -199,6 +202,7 @@ bool DrDbEntity::SetLinetypeScale(double scale) {
 }
 
 bool DrDbEntity::SetColor(int32_t color) {
+    NoteChange();
     if (color == m_color) return false;
     const int32_t old = m_color;
     m_color = color;
@@ -220,6 +224,7 @@ bool DrDbEntity::SetColorFromText(const char16_t* text) {
 }
 
 bool DrDbEntity::SetFillColor(int32_t color) {
+    NoteChange();
     if (color == m_fillColor) return false;
     const int32_t old = m_fillColor;
     m_fillColor = color;
@@ -241,6 +246,7 @@ bool DrDbEntity::SetFillColorFromText(const char16_t* text) {
 }
 
 void DrDbEntity::SetFillAlpha(int alpha) {
+    NoteChange();
     if (alpha > 255) alpha = 255;
     if (alpha < 0) alpha = 0;
     const uint8_t old = m_fillAlpha;
@@ -250,6 +256,7 @@ void DrDbEntity::SetFillAlpha(int alpha) {
 }
 
 int32_t DrDbEntity::SetBackgroundFill(bool on) {
+    NoteChange();
     const int32_t old = m_fillColor;
     if (on)
         m_fillColor = kColorBackground;
@@ -355,6 +362,7 @@ void DrDbEntity::SaveExtents(uint8_t* buffer) const {
 }
 
 void DrDbEntity::RestoreExtents(const uint8_t* buffer) {
+    NoteChange();
     const uint8_t* p = buffer;
     CGeRect e;
     e.xmin = SnapGetDouble(p);
@@ -387,6 +395,7 @@ bool DrDbEntity::AlignTo(int mode, double x, double y) {
 // ---- Extended data ----
 
 bool DrDbEntity::AllocXData(int16_t tag1, int16_t tag2, uint32_t size) {
+    NoteChange();
     FreeXData();
     if (size == 0 || size > kXDataMaxSize) return false;
     auto data = std::make_unique<XData>();
@@ -403,6 +412,7 @@ bool DrDbEntity::AllocXData(int16_t tag1, int16_t tag2, uint32_t size) {
 }
 
 void DrDbEntity::FreeXData() {
+    NoteChange();
     PutXData(nullptr);
     m_flags &= ~kEntFlagXData;
 }
@@ -488,6 +498,7 @@ CGePoint DrDbEntity::ReadFirstPoint(CWvStream& stream) {
 }
 
 bool DrDbEntity::ReadBase(CWvStream& stream) {
+    NoteChange();
     const int32_t v = stream.m_fileVersion;
     DrDrawing* drawing = GetDrawing();
 
@@ -586,6 +597,7 @@ bool DrDbEntity::ReadBase(CWvStream& stream) {
 // ---- Copies ----
 
 void DrDbEntity::CopyBaseFrom(const DrDbEntity& source, bool copyFlags, bool copyXData) {
+    NoteChange();
     m_key = 0;
     SetLayer(source.GetLayer());
     SetLinetype(source.GetLinetype());

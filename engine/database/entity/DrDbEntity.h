@@ -6,6 +6,7 @@
 // knowing its class.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -270,7 +271,10 @@ public:
     int16_t GetType() const { return int16_t(m_type); }
     uint64_t GetId() const { return m_id; }
     DrDbBlock* GetBlock() const { return m_block; }
-    void SetBlock(DrDbBlock* block) { m_block = block; }
+    void SetBlock(DrDbBlock* block) {
+        m_block = block;
+        NoteChange();
+    }
     DrDrawing* GetDrawing() const;
     // The drawing to report a change to: null while the entity has none or
     // its block suppresses events.
@@ -279,13 +283,30 @@ public:
     DrDbEntity* Prev() const { return static_cast<DrDbEntity*>(m_prev); }
     static bool IsEntity(const CWvObject* object) { return object && object->m_tag == kEntityTag; }
 
+    // Grows with every change of any entity: its common or class fields,
+    // flags, geometry, its making and its end. What keeps a copy of entities'
+    // state (the painter's index of a block) holds while it has not moved.
+    static uint64_t GetChangeCount() { return s_changes.load(std::memory_order_relaxed); }
+    // Every member that changes what an entity stores calls it, and so does
+    // code that writes a class's public fields (a line's end points).
+    static void NoteChange() { s_changes.fetch_add(1, std::memory_order_relaxed); }
+
     // ---- Common fields ----
     int32_t GetKey() const { return m_key; }
-    void SetKey(int32_t key) { m_key = key; }
+    void SetKey(int32_t key) {
+        m_key = key;
+        NoteChange();
+    }
     DrDbTableRecord* GetLayer() const { return RecordAt(m_layerRef, &RareFields::outsideLayer); }
-    void SetLayer(DrDbTableRecord* layer) { m_layerRef = RefTo(layer, &RareFields::outsideLayer); }
+    void SetLayer(DrDbTableRecord* layer) {
+        m_layerRef = RefTo(layer, &RareFields::outsideLayer);
+        NoteChange();
+    }
     DrDbTableRecord* GetLinetype() const { return RecordAt(m_linetypeRef, &RareFields::outsideLinetype); }
-    void SetLinetype(DrDbTableRecord* linetype) { m_linetypeRef = RefTo(linetype, &RareFields::outsideLinetype); }
+    void SetLinetype(DrDbTableRecord* linetype) {
+        m_linetypeRef = RefTo(linetype, &RareFields::outsideLinetype);
+        NoteChange();
+    }
     DrDbTableRecord* GetFilling() const { return Rare().filling; }
     void SetFilling(DrDbTableRecord* filling);
     // By serial number, or by name (ignoring case): false when the drawing's
@@ -303,7 +324,10 @@ public:
     // Stores the scale without a report (the caller checked it).
     void SetLinetypeScaleRaw(float scale);
     int16_t GetWidth() const { return m_width; }
-    void SetWidthRaw(int16_t width) { m_width = width; }
+    void SetWidthRaw(int16_t width) {
+        m_width = width;
+        NoteChange();
+    }
     int32_t GetColor() const { return m_color; }
     // False when unchanged; a hatch takes the value as its fill colour too.
     bool SetColor(int32_t color);
@@ -324,20 +348,35 @@ public:
     int64_t GetOrderKey() const { return Rare().orderKey; }
     void SetOrderKey(int64_t key);
     uint8_t GetGridMark() const { return m_gridMark; }
-    void SetGridMark(uint8_t mark) { m_gridMark = mark; }
+    void SetGridMark(uint8_t mark) {
+        m_gridMark = mark;
+        NoteChange();
+    }
 
     // ---- Flags ----
     uint32_t GetFlags() const { return m_flags; }
-    void SetFlags(uint32_t flags) { m_flags = flags; }
+    void SetFlags(uint32_t flags) {
+        m_flags = flags;
+        NoteChange();
+    }
     bool HasFlag(uint32_t bit) const { return (m_flags & bit) != 0; }
-    void SetFlag(uint32_t bit, bool on) { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); }
+    void SetFlag(uint32_t bit, bool on) {
+        m_flags = on ? (m_flags | bit) : (m_flags & ~bit);
+        NoteChange();
+    }
     bool IsErased() const { return HasFlag(kEntFlagErased); }
     bool IsSelected() const { return HasFlag(kEntFlagSelected); }
     bool IsHidden() const { return HasFlag(kEntFlagHidden); }
     bool NeedsRegen() const { return HasFlag(kEntFlagRegen); }
-    void MarkRegen() { m_flags |= kEntFlagRegen; }
+    void MarkRegen() {
+        m_flags |= kEntFlagRegen;
+        NoteChange();
+    }
     uint8_t GetClassValue() const { return uint8_t(m_flags >> 24); }
-    void SetClassValue(uint8_t v) { m_flags = (m_flags & ~kEntFlagClassMask) | (uint32_t(v) << 24); }
+    void SetClassValue(uint8_t v) {
+        m_flags = (m_flags & ~kEntFlagClassMask) | (uint32_t(v) << 24);
+        NoteChange();
+    }
     // Refused (false) for a not-erasable entity; false when nothing changes.
     bool SetErased(bool erase);
     // Setting it also unerases the entity.
@@ -396,7 +435,10 @@ public:
     uint32_t GetXDataSize() const { return GetXData() ? uint32_t(GetXData()->bytes.size()) : 0; }
     int16_t GetXDataTag1() const { return GetXData() ? GetXData()->tag1 : 0; }
     int16_t GetXDataTag2() const { return GetXData() ? GetXData()->tag2 : 0; }
-    void SetXDataTag2(int16_t tag) { if (m_rare && m_rare->xdata) m_rare->xdata->tag2 = tag; }
+    void SetXDataTag2(int16_t tag) {
+        if (m_rare && m_rare->xdata) m_rare->xdata->tag2 = tag;
+        NoteChange();
+    }
     // Copies GetXDataSize() bytes from bytes into the data.
     bool SetXDataBytes(const void* bytes);
 
@@ -450,7 +492,8 @@ public:
     int GetWidthText(char16_t* out, size_t capacity) const;
 
 protected:
-    // For classes: a regenerated entity clears its mark.
+    // For classes: a regenerated entity clears its mark (not a change: the
+    // regeneration itself is one where it alters what the entity stores).
     void ClearRegenMark() { m_flags &= ~kEntFlagRegen; }
 
     // Layer (5020), linetype (5021) or filling (5018), reported when it
@@ -484,6 +527,7 @@ private:
         float ltScale = 1.0f;
     };
     static const RareFields kNoRareFields;
+    static inline std::atomic<uint64_t> s_changes{0};
     const RareFields& Rare() const { return m_rare ? *m_rare : kNoRareFields; }
     RareFields& EditRare();
 
@@ -537,6 +581,7 @@ public:
     double GetSizeFloor() const override { return m_size; }
     double SetExtents(const CGeRect& rect) override;
     void StoreExtents(const CGeRect& rect, double size) override {
+        NoteChange();
         m_extents = rect;
         m_size = size;
     }

@@ -101,6 +101,7 @@ struct WidthReport {
 }  // namespace
 
 bool DrDbEntity::SetWidth(int width) {
+    NoteChange();
     if (width < kWidthDefault || width > 32500) return false;
     WidthReport report(*this);
     m_width = int16_t(width);
@@ -108,6 +109,7 @@ bool DrDbEntity::SetWidth(int width) {
 }
 
 bool DrDbEntity::SetWidthFromDouble(double mm) {
+    NoteChange();
     WidthReport report(*this);
     for (int code = -3; code <= -1; ++code)
         if (std::fabs(mm - code) <= 0.01) {
@@ -120,6 +122,7 @@ bool DrDbEntity::SetWidthFromDouble(double mm) {
 }
 
 bool DrDbEntity::SetWidthFromText(const char16_t* text, double maxMm) {
+    NoteChange();
     if (!text) return false;
     WidthReport report(*this);
     while (*text == u' ') ++text;
@@ -273,6 +276,7 @@ bool DrDbEntity::GetBaseProp(int id, DrPropValue& v) {
 }
 
 int DrDbEntity::SetBaseProp(int id, const DrPropValue& v) {
+    NoteChange();
     auto idFromSlots = [&](uint64_t& out) {
         if (v.kind == kPropInt)
             out = uint64_t(uint32_t(v.intValue));
@@ -471,6 +475,7 @@ bool DrDbEntity::GetBasePropText(int id, char16_t* out, size_t capacity) {
 }
 
 bool DrDbEntity::SetBasePropText(int id, const char16_t* text) {
+    NoteChange();
     int64_t i;
     double d;
     switch (id) {

@@ -113,6 +113,7 @@ const DrDbLine::LineExtras& DrDbLine::Extras() const {
 }
 
 DrDbLine::LineExtras& DrDbLine::EditExtras() {
+    NoteChange();
     if (LineExtras* x = ExtrasIfAny()) return *x;
     auto made = std::make_unique<LineExtras>();
     LineExtras& x = *made;
@@ -127,6 +128,7 @@ double DrDbLine::GetAngle() const { return ::GetAngle(Start(), End()); }
 // ---- Setters ----
 
 bool DrDbLine::SetCoord(double& field, double v, int id) {
+    NoteChange();
     if (SameDouble(field, v)) return false;
     const double old = field;
     field = v;
@@ -148,12 +150,14 @@ bool DrDbLine::SetEndZ(double v) {
 }
 
 bool DrDbLine::SetStart(const CGePoint& p) {
+    NoteChange();
     const bool x = SetStartX(p.x);
     const bool y = SetStartY(p.y);
     return x || y;
 }
 
 bool DrDbLine::SetEnd(const CGePoint& p) {
+    NoteChange();
     const bool x = SetEndX(p.x);
     const bool y = SetEndY(p.y);
     return x || y;
@@ -210,6 +214,7 @@ bool DrDbLine::SetArrowByKey(int end, int64_t key) {
 }
 
 bool DrDbLine::SetAngle(double angle) {
+    NoteChange();
     if (SameDouble(angle, GetAngle())) return false;
     const double length = GetLength();
     SetEnd({x1 + length * std::cos(angle), y1 + length * std::sin(angle)});
@@ -217,6 +222,7 @@ bool DrDbLine::SetAngle(double angle) {
 }
 
 bool DrDbLine::SetLength(double length) {
+    NoteChange();
     if (!(length > 0.0) || SameDouble(length, GetLength())) return false;
     const double angle = GetAngle();
     SetEnd({x1 + length * std::cos(angle), y1 + length * std::sin(angle)});
@@ -226,6 +232,7 @@ bool DrDbLine::SetLength(double length) {
 // ---- End moves ----
 
 void DrDbLine::MoveClosestEnd(const CGePoint& p) {
+    NoteChange();
     if (PointDistance(Start(), p) < PointDistance(End(), p))
         SetStart(p);
     else
@@ -234,6 +241,7 @@ void DrDbLine::MoveClosestEnd(const CGePoint& p) {
 }
 
 void DrDbLine::MoveClosestEndOfTwo(const CGePoint& p1, const CGePoint& p2, int& which) {
+    NoteChange();
     const double d[4] = {std::min(PointDistance(Start(), p1), kFarAway), PointDistance(Start(), p2),
                          PointDistance(End(), p1), PointDistance(End(), p2)};
     int best = 0;
@@ -252,6 +260,7 @@ void DrDbLine::MoveClosestEndOfTwo(const CGePoint& p1, const CGePoint& p2, int& 
 }
 
 void DrDbLine::SetEndByDirection(const CGePoint& p, double angleP, const CGePoint& q, double angleQ) {
+    NoteChange();
     const bool takeP = std::fabs(SignedDistance(q)) > std::fabs(SignedDistance(p));
     const CGePoint& chosen = takeP ? p : q;
     const double angle = takeP ? angleP : angleQ;
@@ -424,6 +433,7 @@ bool DrDbLine::WriteToStream(CWvStream& stream) {
 DrDbDimStyle* DrDbLine::FindDimStyle(uint64_t id) const { return FindDimStyleById(GetDrawing(), id); }
 
 bool DrDbLine::ReadFromStream(CWvStream& stream) {
+    NoteChange();
     SetClassRare(nullptr);
     if (!ReadBase(stream)) return false;
     LineExtras x;
@@ -521,6 +531,7 @@ CGeRect DrDbLine::GetExtents() const {
 double DrDbLine::SetExtents(const CGeRect&) { return GetSize(); }
 
 double DrDbLine::Regen() {
+    NoteChange();
     ClearRegenMark();
     return GetSize();
 }
@@ -603,6 +614,7 @@ void DrDbLine::GetGeometry(uint8_t* buffer) const {
 }
 
 void DrDbLine::SetGeometry(const uint8_t* buffer) {
+    NoteChange();
     const uint8_t* p = buffer;
     x1 = SnapGetDouble(p);
     y1 = SnapGetDouble(p);
@@ -619,6 +631,7 @@ bool DrDbLine::GetGripPoint(int index, DrGrip& grip) {
 }
 
 bool DrDbLine::MoveGrip(int index, const CGePoint& point, uint32_t keys) {
+    NoteChange();
     if (index < 0 || index > 2) return false;
     const bool constrained = (keys & kGripKeyCtrl) && !(keys & kGripKeyShift);
     const CGePoint s = Start();
@@ -650,6 +663,7 @@ bool DrDbLine::MoveGrip(int index, const CGePoint& point, uint32_t keys) {
 }
 
 void DrDbLine::Move(double dx, double dy) {
+    NoteChange();
     if (dx == 0.0 && dy == 0.0) return;
     const CGeLine snapshot = *this;
     x1 += dx;
@@ -660,6 +674,7 @@ void DrDbLine::Move(double dx, double dy) {
 }
 
 void DrDbLine::Scale(const CGePoint* base, double sx, double sy) {
+    NoteChange();
     if (sx == 1.0 && sy == 1.0) return;
     const CGePoint b = base ? *base : CGePoint{};
     const CGeLine snapshot = *this;
@@ -671,6 +686,7 @@ void DrDbLine::Scale(const CGePoint* base, double sx, double sy) {
 }
 
 double DrDbLine::Rotate(const CGePoint* base, double angle) {
+    NoteChange();
     if (angle == 0.0) return angle;
     const CGePoint b = base ? *base : CGePoint{};
     const CGeLine snapshot = *this;
@@ -686,6 +702,7 @@ double DrDbLine::Rotate(const CGePoint* base, double angle) {
 }
 
 void DrDbLine::Mirror(const CGeLine& axis) {
+    NoteChange();
     const CGeLine snapshot = *this;
     CGePoint s = Start(), e = End();
     MirrorPoint(s, axis);
@@ -703,6 +720,7 @@ bool DrDbLine::GetSegment(CGeLine& out) const {
 }
 
 bool DrDbLine::SetSegment(const CGeLine& line) {
+    NoteChange();
     SetStart(line.Start());
     SetEnd(line.End());
     return true;

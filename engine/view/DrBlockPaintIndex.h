@@ -1,0 +1,96 @@
+// DrBlockPaintIndex: what the block painter keeps of a block's entities
+// between paints, so that a repaint neither walks the whole entity list nor
+// asks each entity for its extents and pen. Plain lines (no width, arrows,
+// filling, regeneration mark, selection or hiding) are kept as their end
+// points and a style: the fields their pen and the pass's tests read
+// (layer, linetype, colour, width, flags, linetype scale, owner), shared by
+// every line that has the same ones. They lie in a grid of cells over the
+// drawing, so a view finds them by area. Every other entity is kept as
+// itself and asked at each paint as the list walk asks it.
+//
+// The index holds only while the block's list and every entity are as they
+// were when it was made: the list's change count and the entities' change
+// count (DrDbEntity::GetChangeCount) must both be those it was made at.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "geometry/CGeRect.h"
+
+class DrDbBlock;
+class DrDbEntity;
+class DrDbTableRecord;
+
+class DrBlockPaintIndex {
+public:
+    struct Segment {
+        double x1, y1, x2, y2;
+    };
+    // The style of an entry that is asked (not a plain line).
+    static constexpr uint32_t kAsked = 0xFFFFFFFFu;
+
+    // Made of this block as it is now.
+    bool Holds(DrDbBlock* block) const;
+    // Made afresh of the block's entities as they are now.
+    void Build(DrDbBlock& block);
+
+    size_t Count() const { return m_entities.size(); }
+    DrDbEntity* Entity(size_t i) const { return m_entities[i]; }
+    uint32_t Style(size_t i) const { return m_styles[i]; }
+    const Segment& SegmentAt(size_t i) const { return m_segments[i]; }
+    size_t StyleCount() const { return m_styleEntities.size(); }
+    // The first entity of a style: the one its pen is worked out from.
+    DrDbEntity* StyleEntity(uint32_t style) const { return m_styleEntities[style]; }
+
+    // Calls visit(i) in list order for every asked entry and every plain line
+    // whose cell reaches view (a superset of those whose extents touch it);
+    // stops, answering false, at the first visit that answers false.
+    template <class Visit>
+    bool ForEachIn(const CGeRect& view, Visit visit) {
+        MarkVisible(view);
+        m_visible.clear();
+        for (size_t w = 0; w < m_marks.size(); ++w)
+            for (uint64_t bits = m_marks[w]; bits; bits &= bits - 1)
+                m_visible.push_back(uint32_t(w * 64 + size_t(__builtin_ctzll(bits))));
+        // A zoomed view's lines lie all over the arrays: their entries are
+        // fetched some way ahead of their visit.
+        constexpr size_t kAhead = 16;
+        const size_t n = m_visible.size();
+        for (size_t k = 0; k < n; ++k) {
+            if (k + kAhead < n) {
+                const uint32_t j = m_visible[k + kAhead];
+                __builtin_prefetch(&m_segments[j]);
+                __builtin_prefetch(&m_styles[j]);
+            }
+            if (!visit(size_t(m_visible[k]))) return false;
+        }
+        return true;
+    }
+
+private:
+    struct Cell {
+        CGeRect box;  // the union of its lines' extents
+        uint32_t first = 0, count = 0;
+    };
+    void BuildGrid();
+    void MarkVisible(const CGeRect& view);
+
+    DrDbBlock* m_block = nullptr;
+    uint64_t m_listChanges = 0;
+    uint64_t m_entityChanges = 0;
+    std::vector<DrDbEntity*> m_entities;
+    std::vector<uint32_t> m_styles;
+    std::vector<Segment> m_segments;  // the plain lines' end points, by entry
+    std::vector<DrDbEntity*> m_styleEntities;
+    std::vector<uint32_t> m_asked;  // entries always visited
+    // The grid: cells of the plain lines, each line in the cell of its
+    // extents' centre; the members of cell c are m_members[first, first + count).
+    CGeRect m_bounds;
+    int m_columns = 0, m_rows = 0;
+    std::vector<Cell> m_cells;
+    std::vector<uint32_t> m_members;
+    std::vector<uint64_t> m_marks;    // one bit an entry: visited in this paint
+    std::vector<uint32_t> m_visible;  // the marked entries, in order
+};

@@ -1,0 +1,230 @@
+// The block painter's index of a block: a window painting through it and one
+// walking the entity list paint the same bytes, before and after every kind
+// of change to the block, its entities and its layers.
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "ViewTestSupport.h"
+#include "base/CWvList.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/drawing/DrDrawing.h"
+#include "database/props/Color.h"
+#include "database/styles/DrDbLinetype.h"
+#include "database/styles/DrDbLinetypeTable.h"
+#include "database/tables/DrDbBlockTable.h"
+#include "database/tables/DrDbLayer.h"
+#include "database/tables/DrDbLayerTable.h"
+#include "database/undo/DrUndoList.h"
+#include "edit/selection/DrSelection.h"
+#include "entities/EntityClasses.h"
+#include "entities/basic/DrDbLine.h"
+#include "entities/create/DrBlockCreate.h"
+#include "entities/create/DrRefTextCreate.h"
+#include "entities/curves/DrDbCircle.h"
+#include "entities/refs/DrDbBlockRef.h"
+#include "entities/text/DrDbText.h"
+#include "gdi/recorder.h"
+#include "gdi/tests/canvas.h"
+#include "view/DrEntityPainter.h"
+
+namespace {
+
+constexpr int kWidth = 300, kHeight = 200;
+
+struct IgnoredCalls : os::DcRecorder {
+    void Record(const os::DcCall&) override {}
+};
+
+class BlockIndexPaintTest : public ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        RegisterEntityClasses();
+        drawing.Reset();
+        model = drawing.GetModelSpace();
+        for (DrWindow** w : {&indexed, &walked}) {
+            *w = DrWindow::Create(host, 0, 0, 0, kWidth, kHeight, 0);
+            (*w)->SetBlock(model, false);
+            (*w)->SetView({0, 0, double(kWidth), double(kHeight)}, true);
+            (*w)->PaintOptions().showBasePoint = false;
+            (*w)->PaintOptions().foregroundColor = 0x00FF00;
+            (*w)->Commands().twoPassSelection = true;
+        }
+        walked->EntityPainter().SetPaintIndexOn(false);
+    }
+    void TearDown() override {
+        for (DrWindow* w : {indexed, walked}) {
+            w->SetBlock(nullptr, false);
+            DrWindow::Delete(w);
+        }
+        ViewTest::TearDown();
+    }
+
+    // Lines of every style the index keeps apart, crossing one another and
+    // leaving the view, tiny ones, lines that are never plain, and entities
+    // that are not lines at all.
+    void FillDrawing() {
+        dashed = drawing.GetLinetypeTable()->AddLinetype(u"Dash6", u"A,4,-2", nullptr);
+        DrDbLayerTable* layers = drawing.GetLayerTable();
+        red = layers->AddLayer(u"RED", 0x0000FF, nullptr, -3);
+        blue = layers->AddLayer(u"BLUE", 0xFF0000, nullptr, 100);
+        ASSERT_TRUE(dashed && red && blue);
+        const int32_t colours[] = {0x0000FF, kColorByLayer, kColorByBlock, 0xFFFFFF, -3};
+        uint32_t seed = 7;
+        auto next = [&](double range) {
+            seed = seed * 1664525u + 1013904223u;
+            return range * double(seed >> 8) / double(1u << 24);
+        };
+        for (int i = 0; i < 3000; ++i) {
+            const double x = next(360) - 30, y = next(260) - 30;
+            const double len = i % 7 == 0 ? next(2) : next(60), a = next(6.2832);
+            DrDbLine* l = AddLine(model, {x, y}, {x + len * std::cos(a), y + len * std::sin(a)});
+            l->SetColor(colours[i % 5]);
+            if (i % 3 == 0) l->SetLayer(i % 2 ? red : blue);
+            if (i % 97 == 0) l->SetLinetype(dashed);
+            if (i % 89 == 0) l->SetWidthRaw(200);
+            l->Regen();
+            lines.push_back(l);
+        }
+        // Far outside the view: moved into it by some of the changes.
+        far = AddLine(model, {1000, 1000}, {1080, 1040});
+        far->SetColor(0xFF00FF);
+        AddLine(model, {40, 40}, {40, 40});
+        AddCircle(model, {150, 100}, 30)->Regen();
+        AddText(DrCreateContext{model}, u"Beam", {20, 170})->Regen();
+        cell = drawing.GetBlockTable()->AddBlock(u"CELL", nullptr);
+        AddLine(cell, {0, 0}, {20, 10});
+        AddBlockRef(model, cell, {200, 30}, 1, 1, 0)->Regen();
+    }
+
+    // Paints the indexed window until it paints through its index.
+    void PaintIndexed() {
+        os::testing::Canvas scratch(kWidth, kHeight, 0x000000);
+        const uint64_t before = indexed->EntityPainter().IndexedPasses();
+        for (int i = 0; i < 5 && indexed->EntityPainter().IndexedPasses() == before; ++i)
+            indexed->PaintGdi(scratch.dc, 0);
+        ASSERT_GT(indexed->EntityPainter().IndexedPasses(), before) << "the index was never used";
+    }
+
+    // The two windows' pictures, batched and call by call: once right after a
+    // change (the index found out of date) and once more (made afresh).
+    void ExpectSamePictures(const char* what) {
+        IgnoredCalls ignored;
+        for (int round = 0; round < 2; ++round) {
+            for (bool oneByOne : {false, true}) {
+                os::testing::Canvas a(kWidth, kHeight, 0x000000), b(kWidth, kHeight, 0x000000);
+                if (oneByOne) {
+                    a.dc->SetRecorder(&ignored);
+                    b.dc->SetRecorder(&ignored);
+                }
+                indexed->PaintGdi(a.dc, 0);
+                walked->PaintGdi(b.dc, 0);
+                a.dc->SetRecorder(nullptr);
+                b.dc->SetRecorder(nullptr);
+                EXPECT_EQ(std::memcmp(a.surface().Bits(), b.surface().Bits(), a.surface().ByteSize()), 0)
+                    << what << (round ? ", index made afresh" : ", right after") << (oneByOne ? ", one by one" : "");
+            }
+        }
+    }
+
+    DrDrawing drawing;
+    DrDbBlock* model = nullptr;
+    DrWindow* indexed = nullptr;
+    DrWindow* walked = nullptr;
+    DrDbLinetype* dashed = nullptr;
+    DrDbLayer* red = nullptr;
+    DrDbLayer* blue = nullptr;
+    DrDbBlock* cell = nullptr;
+    DrDbLine* far = nullptr;
+    std::vector<DrDbLine*> lines;
+};
+
+}  // namespace
+
+TEST_F(BlockIndexPaintTest, EveryKindOfChangeShowsAsTheListWalkPaintsIt) {
+    FillDrawing();
+    DrUndoList* undo = drawing.GetUndoList();
+    ASSERT_NE(undo, nullptr);
+    DrDbLine* a = lines[10];
+    DrDbLine* b = lines[11];
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"end point setter", [&] { a->SetStartX(a->x1 + 25); }},
+        {"property text", [&] { b->SetPropText(kPropLineEndY, u"12"); }},
+        {"moved into the view", [&] { far->Move(-900, -900); }},
+        {"moved out of the view", [&] { lines[20]->Move(5000, 0); }},
+        {"rotated", [&] { lines[21]->Rotate(nullptr, 1.0); }},
+        {"mirrored",
+         [&] {
+             lines[22]->Mirror({0, 0, 300, 200});
+         }},
+        {"grip",
+         [&] {
+             lines[23]->MoveGrip(0, {150, 150}, 0);
+         }},
+        {"snapshot restored",
+         [&] {
+             std::vector<uint8_t> g(size_t(lines[24]->GetGeometrySize()));
+             lines[25]->GetGeometry(g.data());
+             lines[24]->SetGeometry(g.data());
+         }},
+        {"colour", [&] { lines[26]->SetColor(0x00FFFF); }},
+        {"layer", [&] { lines[27]->SetLayer(red); }},
+        {"width", [&] { lines[28]->SetStartWidth(4); }},
+        {"linetype", [&] { lines[29]->SetLinetype(dashed); }},
+        {"hidden", [&] { lines[30]->SetHidden(true); }},
+        {"erased", [&] { lines[31]->SetErased(true); }},
+        {"unerased", [&] { lines[31]->SetErased(false); }},
+        {"selected", [&] { SelectEntity(*model, lines[32], true); }},
+        {"unselected", [&] { SelectEntity(*model, lines[32], false); }},
+        {"layer off", [&] { red->SetOn(false); }},
+        {"layer on", [&] { red->SetOn(true); }},
+        {"layer colour", [&] { blue->SetColor(0x00FFFF); }},
+        {"layer weight", [&] { blue->SetLineWeight(0); }},
+        {"drawn last", [&] { model->GetEntityList().MoveToTail(lines[33]); }},
+        {"drawn first", [&] { model->GetEntityList().MoveToHead(lines[34]); }},
+        {"added",
+         [&] {
+             AddLine(model, {5, 195}, {295, 5})->SetColor(0xFFFF00);
+         }},
+        {"removed", [&] { model->GetEntityList().Delete(lines[35]); }},
+        {"block edited",
+         [&] {
+             AddLine(cell, {0, 10}, {20, 0});
+         }},
+        {"moved in an undo group",
+         [&] {
+             undo->BeginGroup();
+             lines[36]->Move(40, 30);
+             lines[37]->SetColor(0x8080FF);
+             undo->EndGroup();
+         }},
+        {"undone", [&] { EXPECT_TRUE(undo->Undo(model)); }},
+        {"redone", [&] { EXPECT_TRUE(undo->Redo(model)); }},
+        {"overlaps removed",
+         [&] {
+             AddLine(model, {10, 60}, {120, 60});
+             AddLine(model, {60, 60}, {160, 60})->SetColor(0xFF00FF);
+             int deleted = 0, clipped = 0;
+             model->DeleteOverlappingLines(0.001, deleted, clipped);
+         }},
+    };
+    for (const Change& c : changes) {
+        PaintIndexed();
+        c.apply();
+        ExpectSamePictures(c.what);
+    }
+    // The same index for other views: zoomed in, panned, zoomed out.
+    const CGeRect views[] = {{100, 60, 130, 80}, {-40, 20, 80, 100}, {-500, -500, 1500, 1200}};
+    for (const CGeRect& v : views) {
+        for (DrWindow* w : {indexed, walked}) w->SetView(v, true);
+        PaintIndexed();
+        ExpectSamePictures("another view");
+    }
+}
