@@ -62,10 +62,17 @@ public:
     // ---- Transforms ----
     // Multiplying by the reciprocal of the scale keeps pixel centres exact
     // where a quotient would fall just short (49.9 at 0.2 is pixel 249.5).
-    os::Point ToPixel(double x, double y) const {
-        return {PixelFromDouble((x - m_dLeft) * (1.0 / m_dScaleX) + 0.5) + m_nOriginX,
-                PixelFromDouble((m_dTop - y) * (1.0 / m_dScaleY) + 0.5) + m_nOriginY};
-    }
+    os::Point ToPixel(double x, double y) const { return GetPixelMap()(x, y); }
+    // ToPixel with the view's factors taken once, for loops over many points.
+    struct PixelMap {
+        double left, top, perX, perY;
+        int32_t originX, originY;
+        os::Point operator()(double x, double y) const {
+            return {PixelFromDouble((x - left) * perX + 0.5) + originX,
+                    PixelFromDouble((top - y) * perY + 0.5) + originY};
+        }
+    };
+    PixelMap GetPixelMap() const { return {m_dLeft, m_dTop, 1.0 / m_dScaleX, 1.0 / m_dScaleY, m_nOriginX, m_nOriginY}; }
     void ToWorld(int px, int py, double& x, double& y) const {
         x = (px - m_nOriginX) * m_dScaleX + m_dLeft;
         y = m_dTop - (py - m_nOriginY) * m_dScaleY;

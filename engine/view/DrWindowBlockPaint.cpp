@@ -5,6 +5,7 @@
 // numbers, the block-edit frame, the base-point marker and the jumps. Also
 // the SVG picture of a block paint and RenderTo, the whole window picture
 // into another DC.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -127,10 +128,12 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
     // A top-level entity drawn by its type's painter; the pens worked out for
     // the index's styles may no longer be those of the paint state after it.
     uint64_t drawnEntities = 0;
+    PixelMap toPixel = GetPixelMap();
     auto drawEntity = [&](DrDbEntity* e) {
         settle();
         m_entityPainter.DrawEntity(pc, dc, e, false, nullptr);
         ++drawnEntities;
+        toPixel = GetPixelMap();
     };
     // One entity as the list walk paints it, asking it for everything; false
     // when the pass leaves it out.
@@ -221,14 +224,13 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
             const StylePen& p = penOf(style);
             if (p.skipped) return true;
             const DrBlockPaintIndex::Segment& g = index->SegmentAt(i);
-            CGeRect x;
-            x.SetFromCorners(g.x1, g.y1, g.x2, g.y2);
+            const CGeRect x{std::min(g.x1, g.x2), std::min(g.y1, g.y2), std::max(g.x1, g.x2), std::max(g.y1, g.y2)};
             if (x.xmax < cull.xmin || x.xmin > cull.xmax || x.ymin > cull.ymax || x.ymax < cull.ymin) return true;
             const double w = x.GetWidth(), h = x.GetHeight();
             const double floor = w >= h ? w : (h > w ? h : 0.0);
             if (floor / s > 3.0 || std::hypot(w, h) / s > 3.0) {
                 if (batch.On() && p.thin) {
-                    const os::Point a = ToPixel(g.x1, g.y1), b = ToPixel(g.x2, g.y2);
+                    const os::Point a = toPixel(g.x1, g.y1), b = toPixel(g.x2, g.y2);
                     if (a == b) {
                         if (!outline) batch.AddDot(a, p.pen.color);
                     } else {
@@ -241,7 +243,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
                     drawEntity(index->Entity(i));
                 }
             } else {
-                const os::Point d = ToPixel((x.xmin + x.xmax) / 2, (x.ymin + x.ymax) / 2);
+                const os::Point d = toPixel((x.xmin + x.xmax) / 2, (x.ymin + x.ymax) / 2);
                 if (batch.On())
                     batch.AddDot(d, p.dot);
                 else

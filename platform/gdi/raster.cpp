@@ -340,18 +340,16 @@ void StrokeAndPaint(DcState& dc, const Point* points, std::size_t count, bool cl
 }
 
 void PaintThinSegments(Surface& target, const QRect& clip, const Dc::ThinSegment* segments, std::size_t count) {
-  // Rows top..bottom of the clip: every segment walked in order with its
-  // pixels limited to those rows. The pixels of a step range are those of
-  // the whole line inside the box, so bands give the pixels of one walk.
-  auto band = [&](int top, int bottom) {
-    const QRect box(clip.left(), top, clip.width(), bottom - top + 1);
-    for (std::size_t i = 0; i < count; ++i) {
-      const Dc::ThinSegment& g = segments[i];
-      if (std::max(g.a.y, g.b.y) < top || std::min(g.a.y, g.b.y) > bottom) continue;
-      if (std::max(g.a.x, g.b.x) < box.left() || std::min(g.a.x, g.b.x) > box.right()) continue;
-      const std::uint32_t ink = ColorToPixel(g.color);
-      ForEachLinePixel(g.a, g.b, box, [&](int x, int y, std::int64_t) { target.Set(x, y, ink); });
-    }
+  // Rows top..bottom of the clip: the segments of a band walked in order
+  // with their pixels limited to those rows. The pixels of a step range are
+  // those of the whole line inside the box, so bands give the pixels of one
+  // walk.
+  auto walk = [&](const Dc::ThinSegment& g, const QRect& box) {
+    const std::uint32_t ink = ColorToPixel(g.color);
+    ForEachLinePixel(g.a, g.b, box, [&](int x, int y, std::int64_t) { target.Set(x, y, ink); });
+  };
+  auto outsideColumns = [&](const Dc::ThinSegment& g) {
+    return std::max(g.a.x, g.b.x) < clip.left() || std::min(g.a.x, g.b.x) > clip.right();
   };
   if (clip.isEmpty() || count == 0) return;
   // Below this a thread costs more than it saves.
@@ -362,15 +360,53 @@ void PaintThinSegments(Surface& target, const QRect& clip, const Dc::ThinSegment
       static_cast<int>(std::min<std::size_t>({std::size_t{cores}, std::size_t{8}, count / kSegmentsPerThread + 1,
                                               static_cast<std::size_t>(clip.height() / kRowsPerBand + 1)}));
   if (bands <= 1) {
-    band(clip.top(), clip.bottom());
+    for (std::size_t i = 0; i < count; ++i) {
+      const Dc::ThinSegment& g = segments[i];
+      if (std::max(g.a.y, g.b.y) < clip.top() || std::min(g.a.y, g.b.y) > clip.bottom() || outsideColumns(g)) continue;
+      walk(g, clip);
+    }
     return;
   }
-  std::vector<std::thread> workers;
-  workers.reserve(static_cast<std::size_t>(bands - 1));
   const int rows = clip.height();
   auto rowOf = [&](int k) { return clip.top() + static_cast<int>(static_cast<std::int64_t>(rows) * k / bands); };
-  for (int k = 1; k < bands; ++k) workers.emplace_back(band, rowOf(k), rowOf(k + 1) - 1);
-  band(rowOf(0), rowOf(1) - 1);
+  // The band of a row inside the clip: the estimate, then set right.
+  const double perRow = static_cast<double>(bands) / rows;
+  auto bandOf = [&](int y) {
+    int k = std::clamp(static_cast<int>((y - clip.top()) * perRow), 0, bands - 1);
+    while (k + 1 < bands && rowOf(k + 1) <= y) ++k;
+    while (k > 0 && rowOf(k) > y) --k;
+    return k;
+  };
+  // Each band's segments in order, sorted out once instead of by every band.
+  std::vector<std::uint32_t> firstBand(count), lastBand(count);
+  std::vector<std::size_t> start(static_cast<std::size_t>(bands) + 1, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Dc::ThinSegment& g = segments[i];
+    const int top = std::min(g.a.y, g.b.y), bottom = std::max(g.a.y, g.b.y);
+    if (bottom < clip.top() || top > clip.bottom() || outsideColumns(g)) {
+      firstBand[i] = 1;
+      lastBand[i] = 0;
+      continue;
+    }
+    firstBand[i] = static_cast<std::uint32_t>(bandOf(std::max(top, clip.top())));
+    lastBand[i] = static_cast<std::uint32_t>(bandOf(std::min(bottom, clip.bottom())));
+    for (std::uint32_t k = firstBand[i]; k <= lastBand[i]; ++k) ++start[k + 1];
+  }
+  for (int k = 0; k < bands; ++k) start[static_cast<std::size_t>(k) + 1] += start[static_cast<std::size_t>(k)];
+  std::vector<std::uint32_t> members(start[static_cast<std::size_t>(bands)]);
+  std::vector<std::size_t> fill(start.begin(), start.end() - 1);
+  for (std::size_t i = 0; i < count; ++i)
+    for (std::uint32_t k = firstBand[i]; k <= lastBand[i]; ++k) members[fill[k]++] = static_cast<std::uint32_t>(i);
+  auto band = [&](int k) {
+    const int top = rowOf(k), bottom = rowOf(k + 1) - 1;
+    const QRect box(clip.left(), top, clip.width(), bottom - top + 1);
+    for (std::size_t j = start[static_cast<std::size_t>(k)]; j < start[static_cast<std::size_t>(k) + 1]; ++j)
+      walk(segments[members[j]], box);
+  };
+  std::vector<std::thread> workers;
+  workers.reserve(static_cast<std::size_t>(bands - 1));
+  for (int k = 1; k < bands; ++k) workers.emplace_back(band, k);
+  band(0);
   for (std::thread& t : workers) t.join();
 }
 
