@@ -74,7 +74,6 @@ void DrBlockPaintIndex::Build(DrDbBlock& block) {
     m_listChanges = block.GetEntityList().GetChangeCount();
     m_entityChanges = DrDbEntity::GetChangeCount();
     m_entities.clear();
-    m_styles.clear();
     m_segments.clear();
     m_styleEntities.clear();
     m_asked.clear();
@@ -87,8 +86,7 @@ void DrBlockPaintIndex::Build(DrDbBlock& block) {
         const auto index = uint32_t(m_entities.size());
         m_entities.push_back(e);
         if (!PlainLine(*e)) {
-            m_styles.push_back(kAsked);
-            m_segments.push_back({});
+            m_segments.push_back({0.0, 0.0, 0.0, 0.0, kAsked});
             m_asked.push_back(index);
             continue;
         }
@@ -99,9 +97,8 @@ void DrBlockPaintIndex::Build(DrDbBlock& block) {
             lastKey = key;
             lastStyle = at->second;
         }
-        m_styles.push_back(lastStyle);
         const auto& line = static_cast<const DrDbLine&>(*e);
-        m_segments.push_back({line.x1, line.y1, line.x2, line.y2});
+        m_segments.push_back({line.x1, line.y1, line.x2, line.y2, lastStyle});
     }
     m_marks.assign((m_entities.size() + 63) / 64, 0);
     BuildGrid();
@@ -112,7 +109,7 @@ void DrBlockPaintIndex::BuildGrid() {
     size_t lines = 0;
     bool first = true;
     for (size_t i = 0; i < n; ++i) {
-        if (m_styles[i] == kAsked) continue;
+        if (m_segments[i].style == kAsked) continue;
         const Segment& g = m_segments[i];
         CGeRect x;
         x.SetFromCorners(g.x1, g.y1, g.x2, g.y2);
@@ -144,7 +141,7 @@ void DrBlockPaintIndex::BuildGrid() {
     };
     std::vector<uint32_t> cellOfEntry(n, 0);
     for (size_t i = 0; i < n; ++i) {
-        if (m_styles[i] == kAsked) continue;
+        if (m_segments[i].style == kAsked) continue;
         const Segment& g = m_segments[i];
         const size_t c = cellOf(g);
         cellOfEntry[i] = uint32_t(c);
@@ -168,7 +165,7 @@ void DrBlockPaintIndex::BuildGrid() {
         cell.count = 0;
     }
     for (size_t i = 0; i < n; ++i) {
-        if (m_styles[i] == kAsked) continue;
+        if (m_segments[i].style == kAsked) continue;
         Cell& cell = m_cells[cellOfEntry[i]];
         m_members[cell.first + cell.count++] = uint32_t(i);
     }

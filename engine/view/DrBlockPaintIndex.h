@@ -25,8 +25,10 @@ class DrDbTableRecord;
 
 class DrBlockPaintIndex {
 public:
+    // A plain line's end points and style (kAsked for an entry that is asked).
     struct Segment {
         double x1, y1, x2, y2;
+        uint32_t style;
     };
     // The style of an entry that is asked (not a plain line).
     static constexpr uint32_t kAsked = 0xFFFFFFFFu;
@@ -38,7 +40,7 @@ public:
 
     size_t Count() const { return m_entities.size(); }
     DrDbEntity* Entity(size_t i) const { return m_entities[i]; }
-    uint32_t Style(size_t i) const { return m_styles[i]; }
+    uint32_t Style(size_t i) const { return m_segments[i].style; }
     const Segment& SegmentAt(size_t i) const { return m_segments[i]; }
     size_t StyleCount() const { return m_styleEntities.size(); }
     // The first entity of a style: the one its pen is worked out from.
@@ -56,13 +58,12 @@ public:
                 m_visible.push_back(uint32_t(w * 64 + size_t(__builtin_ctzll(bits))));
         // A zoomed view's lines lie all over the arrays: their entries are
         // fetched some way ahead of their visit.
-        constexpr size_t kAhead = 16;
+        constexpr size_t kAhead = 24;
         const size_t n = m_visible.size();
         for (size_t k = 0; k < n; ++k) {
             if (k + kAhead < n) {
                 const uint32_t j = m_visible[k + kAhead];
                 __builtin_prefetch(&m_segments[j]);
-                __builtin_prefetch(&m_styles[j]);
             }
             if (!visit(size_t(m_visible[k]))) return false;
         }
@@ -81,8 +82,7 @@ private:
     uint64_t m_listChanges = 0;
     uint64_t m_entityChanges = 0;
     std::vector<DrDbEntity*> m_entities;
-    std::vector<uint32_t> m_styles;
-    std::vector<Segment> m_segments;  // the plain lines' end points, by entry
+    std::vector<Segment> m_segments;  // by entry
     std::vector<DrDbEntity*> m_styleEntities;
     std::vector<uint32_t> m_asked;  // entries always visited
     // The grid: cells of the plain lines, each line in the cell of its
