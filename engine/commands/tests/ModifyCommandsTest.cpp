@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <vector>
 
 #include "CommandTestSupport.h"
 #include "commands/input/DrWindowInput.h"
@@ -22,7 +24,9 @@
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/create/DrBlockCreate.h"
+#include "view/DrEntityPainter.h"
 #include "gdi/recorder.h"
+#include "gdi/tests/canvas.h"
 #include "sys/clipboard.h"
 #include "ui/menu.h"
 
@@ -546,3 +550,59 @@ TEST_F(ModifyCommandsTest, ArrayPreviewsDrawEveryCopyAsTheFrame) {
 }
 
 }  // namespace
+
+TEST_F(ModifyCommandsTest, TheWindowRepaintsCommandsAsTheListWalkPaintsThem) {
+    // Crossing lines of two colours, the window painting through its index of
+    // the block; after each command and undo its picture is that of a walk
+    // over the list, right after the change and once the index is made again.
+    std::vector<DrDbLine*> made;
+    for (int i = 0; i < 60; ++i) {
+        DrDbLine* l = Line({double(i * 6), 10}, {double(380 - i * 5), 280}, false);
+        l->SetColor(i % 2 ? 0x0000FF : 0x00FF00);
+        made.push_back(l);
+    }
+    DrEntityPainter& painter = window->EntityPainter();
+    auto picture = [&] {
+        os::testing::Canvas canvas(kWidth, kHeight);
+        window->PaintGdi(canvas.dc, 0);
+        const auto* bits = static_cast<const uint8_t*>(canvas.surface().Bits());
+        return std::vector<uint8_t>(bits, bits + canvas.surface().ByteSize());
+    };
+    auto walked = [&] {
+        painter.SetPaintIndexOn(false);
+        auto bytes = picture();
+        painter.SetPaintIndexOn(true);
+        return bytes;
+    };
+    auto indexed = [&] {
+        const uint64_t before = painter.IndexedPasses();
+        for (int i = 0; i < 5 && painter.IndexedPasses() == before; ++i) picture();
+        EXPECT_GT(painter.IndexedPasses(), before) << "the index was never used";
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        {"move",
+         [&] {
+             SelectEntity(*model, made[7], true);
+             SelectEntity(*model, made[30], true);
+             Click(0, 0).Click(40, -30);
+             ExecuteCommand(*window, CCmd_MOVE::kId, 0);
+         }},
+        {"erase", [&] { ExecuteCommand(*window, CCmd_ERASE::kId, 0); }},
+        {"undo", [&] { ASSERT_TRUE(Undo()); }},
+        {"redo", [&] { ASSERT_TRUE(drawing.GetUndoList()->Redo(model)); }},
+    };
+    for (const Step& step : steps) {
+        indexed();
+        const auto before = picture();
+        step.run();
+        const auto after = picture();
+        EXPECT_FALSE(after == before) << step.what << " changed no pixel";
+        EXPECT_TRUE(after == walked()) << step.what << ", right after";
+        indexed();
+        EXPECT_TRUE(picture() == walked()) << step.what << ", index made afresh";
+    }
+}
