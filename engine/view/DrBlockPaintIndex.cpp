@@ -58,6 +58,14 @@ bool PlainLine(const DrDbEntity& e) {
     return !(line.x1 == line.x2 && line.y1 == line.y2);
 }
 
+// The rectangle grown to hold another.
+void Grow(CGeRect& r, const CGeRect& x) {
+    r.xmin = std::min(r.xmin, x.xmin);
+    r.ymin = std::min(r.ymin, x.ymin);
+    r.xmax = std::max(r.xmax, x.xmax);
+    r.ymax = std::max(r.ymax, x.ymax);
+}
+
 bool Outside(const CGeRect& x, const CGeRect& view) {
     return x.xmax < view.xmin || x.xmin > view.xmax || x.ymin > view.ymax || x.ymax < view.ymin;
 }
@@ -113,15 +121,11 @@ void DrBlockPaintIndex::BuildGrid() {
         const Segment& g = m_segments[i];
         CGeRect x;
         x.SetFromCorners(g.x1, g.y1, g.x2, g.y2);
-        if (first) {
+        if (first)
             m_bounds = x;
-            first = false;
-        } else {
-            m_bounds.xmin = std::min(m_bounds.xmin, x.xmin);
-            m_bounds.ymin = std::min(m_bounds.ymin, x.ymin);
-            m_bounds.xmax = std::max(m_bounds.xmax, x.xmax);
-            m_bounds.ymax = std::max(m_bounds.ymax, x.ymax);
-        }
+        else
+            Grow(m_bounds, x);
+        first = false;
         ++lines;
     }
     // About 16 lines a cell, at most 1024 columns and rows.
@@ -148,14 +152,10 @@ void DrBlockPaintIndex::BuildGrid() {
         Cell& cell = m_cells[c];
         CGeRect x;
         x.SetFromCorners(g.x1, g.y1, g.x2, g.y2);
-        if (cell.count == 0) {
+        if (cell.count == 0)
             cell.box = x;
-        } else {
-            cell.box.xmin = std::min(cell.box.xmin, x.xmin);
-            cell.box.ymin = std::min(cell.box.ymin, x.ymin);
-            cell.box.xmax = std::max(cell.box.xmax, x.xmax);
-            cell.box.ymax = std::max(cell.box.ymax, x.ymax);
-        }
+        else
+            Grow(cell.box, x);
         ++cell.count;
     }
     uint32_t at = 0;
