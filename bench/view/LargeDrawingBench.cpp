@@ -243,7 +243,10 @@ struct IgnoredCalls : os::DcRecorder {
     void Record(const os::DcCall&) override {}
 };
 
-void Repaint(benchmark::State& state, double fraction, bool oneByOne = false) {
+// edit: every iteration first changes one line's colour, so it measures the
+// two paints after an edit: the walk over the list, and the paint that makes
+// the index again.
+void Repaint(benchmark::State& state, double fraction, bool oneByOne = false, bool edit = false) {
     static MillionLines lines;
     DrDbBlock* model = lines.drawing.GetModelSpace();
     DrWindow* window = DrWindow::Create(nullptr, 0, 0, 0, 1920, 1080, 0);
@@ -263,7 +266,14 @@ void Repaint(benchmark::State& state, double fraction, bool oneByOne = false) {
     // panned has: the painter made its index of the block (after the first
     // paints, which regenerate the new lines).
     for (int i = 0; i < 5 && window->EntityPainter().IndexedPasses() == 0; ++i) window->PaintGdi(dc, 0);
-    for (auto _ : state) window->PaintGdi(dc, 0);
+    DrDbEntity* edited = model->GetFirstEntity();
+    for (auto _ : state) {
+        if (edit) {
+            edited->SetColor(edited->GetColor() == 0x0000FF ? 0x00FF00 : 0x0000FF);
+            window->PaintGdi(dc, 0);
+        }
+        window->PaintGdi(dc, 0);
+    }
     dc->SetRecorder(nullptr);
     state.SetItemsProcessed(state.iterations() * kLines);
     dc->SelectObject(old);
@@ -278,6 +288,9 @@ BENCHMARK(BM_RepaintMillionLinesExtents)->Unit(benchmark::kMillisecond)->UseReal
 
 void BM_RepaintMillionLinesZoomed(benchmark::State& state) { Repaint(state, 0.1); }
 BENCHMARK(BM_RepaintMillionLinesZoomed)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_RepaintMillionLinesExtentsAfterEdit(benchmark::State& state) { Repaint(state, 1.0, false, true); }
+BENCHMARK(BM_RepaintMillionLinesExtentsAfterEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RepaintMillionLinesExtentsOneByOne(benchmark::State& state) { Repaint(state, 1.0, true); }
 BENCHMARK(BM_RepaintMillionLinesExtentsOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
