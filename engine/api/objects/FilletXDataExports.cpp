@@ -21,6 +21,15 @@
 
 namespace {
 
+// The extended data builder's properties: one value each, at the current
+// position.
+enum : int {
+    kXDataPropByte = 10901,
+    kXDataPropInt = 10902,
+    kXDataPropDouble = 10903,
+    kXDataPropText = 10907,
+};
+
 // ---- Fillet calculator ----
 
 constexpr int kFilletPoints = 7;
@@ -67,25 +76,25 @@ bool XDataPropPut(void*, int id, int kind) {
     XDataBuilder& b = Builder();
     const DrPropSlots& s = PropSlots();
     switch (id) {
-    case 10901: {
+    case kXDataPropByte: {
         if (!b.Fits(1) || (kind != kPropBool && kind != kPropInt)) return false;
         const bool on = kind == kPropBool ? s.boolValue : s.intValue != 0;
         b.data[b.position] = on ? 1 : 0;
         b.position += 1;
         return true;
     }
-    case 10902:
+    case kXDataPropInt:
         if (!b.Fits(4) || kind != kPropInt) return false;
         PutLeBytes(b.data + b.position, uint32_t(s.intValue), 4);
         b.position += 4;
         return true;
-    case 10903: {
+    case kXDataPropDouble: {
         if (!b.Fits(8) || kind != kPropDouble) return false;
         SnapSetDoubleAt(b.data + b.position, s.doubleValue);
         b.position += 8;
         return true;
     }
-    case 10907: {
+    case kXDataPropText: {
         if (kind != kPropString) return false;
         const size_t length = std::char_traits<char16_t>::length(s.stringValue);
         const size_t bytes = 2 + 2 * (length + 1);
@@ -104,24 +113,24 @@ bool XDataPropGet(void*, int id, int) {
     XDataBuilder& b = Builder();
     DrPropSlots& s = PropSlots();
     switch (id) {
-    case 10901:
+    case kXDataPropByte:
         if (!b.Fits(1)) return false;
         s.boolValue = b.data[b.position] != 0;
         s.intValue = s.boolValue ? 1 : 0;
         b.position += 1;
         return true;
-    case 10902:
+    case kXDataPropInt:
         if (!b.Fits(4)) return false;
         s.intValue = int32_t(uint32_t(GetLeBytes(b.data + b.position, 4)));
         b.position += 4;
         return true;
-    case 10903: {
+    case kXDataPropDouble: {
         if (!b.Fits(8)) return false;
         s.doubleValue = SnapDoubleAt(b.data + b.position);
         b.position += 8;
         return true;
     }
-    case 10907: {
+    case kXDataPropText: {
         if (!b.Fits(2)) return false;
         const size_t count = GetLeBytes(b.data + b.position, 2);
         const size_t bytes = 2 + 2 * count;

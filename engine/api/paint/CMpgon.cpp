@@ -19,6 +19,18 @@
 
 namespace {
 
+// The multipolygon's extents properties.
+enum : int {
+    kMpgonPropXmin = 631,
+    kMpgonPropYmin = 632,
+    kMpgonPropXmax = 633,
+    kMpgonPropYmax = 634,
+    kMpgonPropCentreX = 635,
+    kMpgonPropCentreY = 636,
+    kMpgonPropWidth = 637,
+    kMpgonPropHeight = 638,
+};
+
 constexpr int kMaxTextLevel = 10;
 constexpr double kMinBarcodeSize = 0.0001;
 
@@ -209,15 +221,15 @@ void DeleteAllMpgons() {
 bool GetMpgonExtentProperty(CMpgon& mpgon, int32_t id, double& value) {
     const CGeRect& e = mpgon.GetExtents();
     switch (id) {
-        case 631: value = e.xmin; break;
-        case 632: value = e.ymin; break;
-        case 633: value = e.xmax; break;
-        case 634: value = e.ymax; break;
-        case 635: value = (e.xmin + e.xmax) / 2.0; break;
-        case 636: value = (e.ymin + e.ymax) / 2.0; break;
-        case 637: value = e.xmax - e.xmin; break;
-        case 638: value = e.ymax - e.ymin; break;
-        default: return false;
+    case kMpgonPropXmin: value = e.xmin; break;
+    case kMpgonPropYmin: value = e.ymin; break;
+    case kMpgonPropXmax: value = e.xmax; break;
+    case kMpgonPropYmax: value = e.ymax; break;
+    case kMpgonPropCentreX: value = (e.xmin + e.xmax) / 2.0; break;
+    case kMpgonPropCentreY: value = (e.ymin + e.ymax) / 2.0; break;
+    case kMpgonPropWidth: value = e.xmax - e.xmin; break;
+    case kMpgonPropHeight: value = e.ymax - e.ymin; break;
+    default: return false;
     }
     return true;
 }

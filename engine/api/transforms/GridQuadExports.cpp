@@ -14,6 +14,18 @@
 
 namespace {
 
+// The grid transform's extents and size properties.
+enum : int {
+    kGridPropXmin = 1882,
+    kGridPropXmax = 1883,
+    kGridPropYmin = 1884,
+    kGridPropYmax = 1885,
+    kGridPropWidth = 1886,
+    kGridPropHeight = 1887,
+    kGridPropColumns = 1888,
+    kGridPropRows = 1889,
+};
+
 // The windows that show a grid, each with its grid. Made on first use and
 // freed by the engine's stop at library unload, which walks it last.
 std::vector<std::pair<void*, DrGridTrans*>>* g_shown = nullptr;
@@ -91,15 +103,15 @@ void ForgetGridWindow(void* window) {
 bool GetGridProperty(const DrGridTrans& grid, int32_t id, double& value) {
     const CGeRect& r = grid.GetExtents();
     switch (id) {
-        case 1882: value = r.xmin; break;
-        case 1883: value = r.xmax; break;
-        case 1884: value = r.ymin; break;
-        case 1885: value = r.ymax; break;
-        case 1886: value = r.xmax - r.xmin; break;
-        case 1887: value = r.ymax - r.ymin; break;
-        case 1888: value = static_cast<double>(grid.GetColumns()); break;
-        case 1889: value = static_cast<double>(grid.GetRows()); break;
-        default: return false;
+    case kGridPropXmin: value = r.xmin; break;
+    case kGridPropXmax: value = r.xmax; break;
+    case kGridPropYmin: value = r.ymin; break;
+    case kGridPropYmax: value = r.ymax; break;
+    case kGridPropWidth: value = r.xmax - r.xmin; break;
+    case kGridPropHeight: value = r.ymax - r.ymin; break;
+    case kGridPropColumns: value = static_cast<double>(grid.GetColumns()); break;
+    case kGridPropRows: value = static_cast<double>(grid.GetRows()); break;
+    default: return false;
     }
     return true;
 }

@@ -7,6 +7,17 @@
 
 namespace {
 
+// Property ids every running command has.
+enum : int {
+    kCmdPropId = 2001,
+    kCmdPropStep = 2003,
+    kCmdPropWindow = 2004,
+    kCmdPropNativeWindow = 2005,
+    kCmdPropDrawing = 2006,
+    kCmdPropBlock = 2007,
+    kCmdPropCrossHair = 2008,
+};
+
 constexpr int kIntSlots = 2010, kDoubleSlots = 2020, kHandleSlots = 2030, kText = 2040;
 
 bool InSlots(int id, int first) { return id >= first && id < first + CCmd_CUSTOM::kSlots; }
@@ -44,13 +55,13 @@ bool PutCustomProp(CCmd_CUSTOM& c, int id, const DrPropValue& value) {
 bool GetCommandProp(CBaseCmd& cmd, int id, DrPropValue& value) {
     DrWindow* w = cmd.window;
     switch (id) {
-    case 2001: value.intValue = cmd.id; return true;
-    case 2003: value.intValue = cmd.step; return true;
-    case 2004: value.handleValue = w; return true;
-    case 2005: value.handleValue = w ? w->Frame().hwnd : nullptr; return true;
-    case 2006: value.handleValue = w ? w->GetDrawing() : nullptr; return true;
-    case 2007: value.handleValue = w ? w->GetBlock() : nullptr; return true;
-    case 2008: value.boolValue = cmd.crossHairHidden == 0; return true;
+    case kCmdPropId: value.intValue = cmd.id; return true;
+    case kCmdPropStep: value.intValue = cmd.step; return true;
+    case kCmdPropWindow: value.handleValue = w; return true;
+    case kCmdPropNativeWindow: value.handleValue = w ? w->Frame().hwnd : nullptr; return true;
+    case kCmdPropDrawing: value.handleValue = w ? w->GetDrawing() : nullptr; return true;
+    case kCmdPropBlock: value.handleValue = w ? w->GetBlock() : nullptr; return true;
+    case kCmdPropCrossHair: value.boolValue = cmd.crossHairHidden == 0; return true;
     default: break;
     }
     const CCmd_CUSTOM* custom = CCmd_CUSTOM::FromObject(&cmd);
@@ -59,8 +70,10 @@ bool GetCommandProp(CBaseCmd& cmd, int id, DrPropValue& value) {
 
 bool PutCommandProp(CBaseCmd& cmd, int id, const DrPropValue& value) {
     switch (id) {
-    case 2003: cmd.SetStep(value.kind == kPropDouble ? int32_t(value.doubleValue) : value.intValue); return true;
-    case 2008:
+    case kCmdPropStep:
+        cmd.SetStep(value.kind == kPropDouble ? int32_t(value.doubleValue) : value.intValue);
+        return true;
+    case kCmdPropCrossHair:
         if (value.kind == kPropBool ? value.boolValue : value.intValue != 0)
             cmd.RestoreCrossHair();
         else cmd.HideCrossHair();

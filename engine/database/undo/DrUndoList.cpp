@@ -13,6 +13,7 @@
 #include "database/tables/DrTableType.h"
 #include "geometry/CGeLine.h"
 #include "database/entity/DrEntPropIds.h"
+#include "database/drawing/DrDrawingPropId.h"
 
 namespace {
 
@@ -587,21 +588,21 @@ void DrUndoList::ApplyDrwProp(CUndoDrwPropVar& r, bool undo) {
     if (!d) return;
     const DrUndoValue& v = undo ? r.oldValue : r.newValue;
     switch (r.propId) {
-    case 3063: {
+    case kDrwPropWidthDisplayMode: {
         const int32_t present = d->GetWidthDisplayMode();
         if (v.i < 0 || v.i > 2 || v.i == present) return;
         d->SetWidthDisplayMode(int32_t(v.i));
         d->DrwPropChangedInt(3063, present, int32_t(v.i));
         break;
     }
-    case 3064: {
+    case kDrwPropWidthScale: {
         const double present = d->GetWidthScale();
         if (!(v.d > 0.0) || v.d == present) return;
         d->SetWidthScale(v.d);
         d->DrwPropChangedDouble(present, v.d);
         break;
     }
-    case 3066: {
+    case kDrwPropDefaultWidth: {
         const int32_t present = d->GetDefaultLineWidth();
         if (v.i < 0 || v.i > 32500 || v.i == present) return;
         d->SetDefaultLineWidth(int32_t(v.i));

@@ -22,7 +22,16 @@
 
 namespace {
 
-constexpr int32_t kPropPath = 5112;
+// The points array's property ids read here.
+enum : int {
+    kPropPath = 5112,
+    kPropFile = 5113,
+    kPropLoaded = 5115,
+    kPropTextLimit = 5118,
+    kPropLimit10 = 5119,
+    kPropLimit100 = 5120,
+};
+
 constexpr double kGridCellFraction = 1.0 / 100.0;
 constexpr double kGridCellWiden = 1.001;
 // Thinning keeps one point after this many skipped ones.
@@ -288,17 +297,17 @@ DrDbEntity* DrDbPtArray::CloneInto(const DrCreateContext& at) {
 bool DrDbPtArray::GetPropRow(int row, DrPropRowDef& def) {
     switch (row) {
     case 0: def.SetHeading(LangTable().GetText(u"PROP_PTARR"), 0); return true;
-    case 1: def.Set(5113, DrPropRowDef::kEdit, u"PROP_PTARR_FNAME", 1); return true;
+    case 1: def.Set(kPropFile, DrPropRowDef::kEdit, u"PROP_PTARR_FNAME", 1); return true;
     case 2: def.Set(kPropPath, DrPropRowDef::kEdit, u"PROP_PTARR_PATH", 0); return true;
     case 3:
-        def.Set(5115, DrPropRowDef::kChoice, u"PROP_PTARR_LOADED", 1);
+        def.Set(kPropLoaded, DrPropRowDef::kChoice, u"PROP_PTARR_LOADED", 1);
         def.SetChoiceTexts(LangTable().GetText(u"PROP_NO"), LangTable().GetText(u"PROP_YES"), u"");
         return true;
     case 4: def.Set(5116, DrPropRowDef::kEdit, u"PROP_PTARR_NUM", 1); return true;
     case 5: def.Set(5117, DrPropRowDef::kEdit, u"PROP_PTARR_NUMVIS", 1); return true;
-    case 6: def.Set(5118, DrPropRowDef::kEdit, u"PROP_PTARR_TEXTVLIM", 0); return true;
-    case 7: def.Set(5119, DrPropRowDef::kEdit, u"PROP_PTARR_VLIM10", 0); return true;
-    case 8: def.Set(5120, DrPropRowDef::kEdit, u"PROP_PTARR_VLIM100", 0); return true;
+    case 6: def.Set(kPropTextLimit, DrPropRowDef::kEdit, u"PROP_PTARR_TEXTVLIM", 0); return true;
+    case 7: def.Set(kPropLimit10, DrPropRowDef::kEdit, u"PROP_PTARR_VLIM10", 0); return true;
+    case 8: def.Set(kPropLimit100, DrPropRowDef::kEdit, u"PROP_PTARR_VLIM100", 0); return true;
     default: return false;
     }
 }
@@ -312,7 +321,7 @@ const DrPropEntry<DrDbPtArray> kPtArrayProps[] = {
     {5116, DrPropForm::kInt, [](DrDbPtArray& a) { return double(std::min<uint64_t>(a.GetPointCount(), INT32_MAX)); },
      nullptr},
     {5117, DrPropForm::kInt, [](DrDbPtArray& a) { return double(a.GetVisibleCount()); }, nullptr},
-    {5118, DrPropForm::kNumber, [](DrDbPtArray& a) { return a.GetTextViewLimit(); },
+    {kPropTextLimit, DrPropForm::kNumber, [](DrDbPtArray& a) { return a.GetTextViewLimit(); },
      [](DrDbPtArray& a, double v) { return a.SetTextViewLimit(v) ? 1 : 0; }},
 };
 
@@ -329,19 +338,19 @@ bool DrDbPtArray::GetPropText(int id, char16_t* out, size_t capacity) {
     const int decimals = SettingsOf(*this).linearPrecision;
     switch (id) {
     case kPropPath: copy(m_path); return true;
-    case 5113: copy(GetFileName()); return true;
-    case 5115: copy(m_loaded ? u"1" : u"0"); return true;
-    case 5118: FormatNumber(m_textLimit, out, capacity, decimals, false); return true;
-    case 5119: FormatNumber(m_limit10, out, capacity, decimals, false); return true;
-    case 5120: FormatNumber(m_limit100, out, capacity, decimals, false); return true;
+    case kPropFile: copy(GetFileName()); return true;
+    case kPropLoaded: copy(m_loaded ? u"1" : u"0"); return true;
+    case kPropTextLimit: FormatNumber(m_textLimit, out, capacity, decimals, false); return true;
+    case kPropLimit10: FormatNumber(m_limit10, out, capacity, decimals, false); return true;
+    case kPropLimit100: FormatNumber(m_limit100, out, capacity, decimals, false); return true;
     default: return EntTableText(*this, kPtArrayProps, id, out, capacity);
     }
 }
 
 bool DrDbPtArray::SetPropText(int id, const char16_t* text) {
     if (id < kEntPropClassFirst) return SetBasePropText(id, text);
-    if (id == 5119) return SetLimit10(PropParseNumber(text)), true;
-    if (id == 5120) return SetLimit100(PropParseNumber(text)), true;
+    if (id == kPropLimit10) return SetLimit10(PropParseNumber(text)), true;
+    if (id == kPropLimit100) return SetLimit100(PropParseNumber(text)), true;
     return EntTableParse(*this, kPtArrayProps, id, text);
 }
 

@@ -41,6 +41,15 @@ bool DrAttrib::GetGripPoint(CGePoint& out) const {
 
 namespace {
 
+// The definition's values an attribute answers for (its own are 5501-5519).
+enum : int {
+    kIdDefColor = 5521,
+    kIdDefLayer = 5522,
+    kIdDefLinetype = 5523,
+    kIdDefLtScale = 5524,
+    kIdDefWidth = 5525,
+};
+
 // The colour of the int slot: special values give the default colour, an
 // index colour its palette RGB, an RGB colour its low 24 bits.
 int32_t ColorSlotValue(int32_t color) {
@@ -69,21 +78,17 @@ bool DrAttrib::GetPropValue(int id, DrPropValue& s) const {
     }
     if (!m_def) return false;
     switch (id) {
-    case 5521: {
+    case kIdDefColor: {
         char16_t text[kColorTextCapacity];
         ColorToString(m_def->GetColor(), text, kColorTextCapacity);
         s.SetString(text);
         s.intValue = ColorSlotValue(m_def->GetColor());
         return true;
     }
-    case 5522:
-        s.SetString(m_def->GetLayer() ? m_def->GetLayer()->GetName() : u"");
-        return true;
-    case 5523:
-        s.SetString(m_def->GetLinetype() ? m_def->GetLinetype()->GetName() : u"");
-        return true;
-    case 5524: s.doubleValue = m_def->GetLinetypeScale(); return true;
-    case 5525: s.intValue = m_def->GetWidth(); return true;
+    case kIdDefLayer: s.SetString(m_def->GetLayer() ? m_def->GetLayer()->GetName() : u""); return true;
+    case kIdDefLinetype: s.SetString(m_def->GetLinetype() ? m_def->GetLinetype()->GetName() : u""); return true;
+    case kIdDefLtScale: s.doubleValue = m_def->GetLinetypeScale(); return true;
+    case kIdDefWidth: s.intValue = m_def->GetWidth(); return true;
     default: return id >= 5501 && id <= 5519 && m_def->GetPropValue(id, s);
     }
 }

@@ -30,18 +30,6 @@ namespace {
 // Files of the first readable version give the view as centre and height.
 constexpr int32_t kLastVersionViewHeight = kMinReadVersion;
 
-enum : int {
-    kPropLeft = 5703,
-    kPropBottom = 5704,
-    kPropRight = 5705,
-    kPropTop = 5706,
-    kPropCenterX = 5713,
-    kPropCenterY = 5714,
-    kPropScale = 5715,
-    kPropAngle = 5716,
-    kPropFixedScale = 5717,
-};
-
 DrDbEntity* CreateViewport(DrDbBlock* block) { return new DrDbViewport(block, 0); }
 
 }  // namespace

@@ -20,6 +20,21 @@ constexpr uint32_t kVportFlagFixedScale = 0x1000000;
 
 class DrDbViewport : public DrDbBoundedEntity {
 public:
+    // Property ids of the paper rectangle, the view and the scale lock.
+    enum : int {
+        kPropLeft = 5703,
+        kPropBottom = 5704,
+        kPropRight = 5705,
+        kPropTop = 5706,
+        kPropWidth = 5711,
+        kPropHeight = 5712,
+        kPropCenterX = 5713,
+        kPropCenterY = 5714,
+        kPropScale = 5715,
+        kPropAngle = 5716,
+        kPropFixedScale = 5717,
+    };
+
     static constexpr int kGeometrySize = 32;
     // First file versions of the stored view and of stored layer states.
     static constexpr int32_t kVersionView = 54;

@@ -20,10 +20,11 @@ struct RowSpec {
 
 // Rows 1-10; row 11 is the fixed-scale choice.
 constexpr RowSpec kRows[] = {
-    {5703, u"PROP_LEFT"},       {5704, u"PROP_BOTTOM"},      {5705, u"PROP_RIGHT"},
-    {5706, u"PROP_TOP"},        {5711, u"PROP_WIDTH"},       {5712, u"PROP_HEIGHT"},
-    {5713, u"PROP_VPORT_VX"},   {5714, u"PROP_VPORT_VY"},    {5715, u"PROP_VPORT_VSCALE"},
-    {5716, u"PROP_VPORT_VANGLE"},
+    {DrDbViewport::kPropLeft, u"PROP_LEFT"},          {DrDbViewport::kPropBottom, u"PROP_BOTTOM"},
+    {DrDbViewport::kPropRight, u"PROP_RIGHT"},        {DrDbViewport::kPropTop, u"PROP_TOP"},
+    {DrDbViewport::kPropWidth, u"PROP_WIDTH"},        {DrDbViewport::kPropHeight, u"PROP_HEIGHT"},
+    {DrDbViewport::kPropCenterX, u"PROP_VPORT_VX"},   {DrDbViewport::kPropCenterY, u"PROP_VPORT_VY"},
+    {DrDbViewport::kPropScale, u"PROP_VPORT_VSCALE"}, {DrDbViewport::kPropAngle, u"PROP_VPORT_VANGLE"},
 };
 
 }  // namespace
@@ -35,12 +36,12 @@ bool DrDbViewport::GetPropRow(int row, DrPropRowDef& def) {
     }
     if (row >= 1 && row <= 10) {
         const RowSpec& r = kRows[row - 1];
-        const uint32_t flags = (r.id == 5715 && IsFixedScale()) ? 1 : 0;
+        const uint32_t flags = (r.id == DrDbViewport::kPropScale && IsFixedScale()) ? 1 : 0;
         def.Set(r.id, DrPropRowDef::kEdit, r.key, flags);
         return true;
     }
     if (row == 11) {
-        def.Set(5717, DrPropRowDef::kChoice, u"PROP_VPORT_FIXSCALE", 0);
+        def.Set(DrDbViewport::kPropFixedScale, DrPropRowDef::kChoice, u"PROP_VPORT_FIXSCALE", 0);
         def.SetChoiceTexts(LangTable().GetText(u"PROP_NO"), LangTable().GetText(u"PROP_YES"), u"");
         return true;
     }
@@ -54,29 +55,29 @@ namespace {
 // the fields themselves; as values only the left, bottom, width and height
 // are set, and the right and top edges are texts only.
 const DrPropEntry<DrDbViewport> kViewportProps[] = {
-    {5703, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetLeft(); },
+    {DrDbViewport::kPropLeft, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetLeft(); },
      PropSetTaken<DrDbViewport, &DrDbViewport::SetLeft>, kPropRowNoText | kPropRowNoUndo},
-    {5704, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetBottom(); },
+    {DrDbViewport::kPropBottom, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetBottom(); },
      PropSetTaken<DrDbViewport, &DrDbViewport::SetBottom>, kPropRowNoText | kPropRowNoUndo},
-    {5705, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetRight(); },
+    {DrDbViewport::kPropRight, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetRight(); },
      PropSetTaken<DrDbViewport, &DrDbViewport::SetRight>, kPropRowNoText | kPropRowNoUndo},
-    {5706, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetTop(); },
+    {DrDbViewport::kPropTop, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetTop(); },
      PropSetTaken<DrDbViewport, &DrDbViewport::SetTop>, kPropRowNoText | kPropRowNoUndo},
-    {5711, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetWidth(); },
+    {DrDbViewport::kPropWidth, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetWidth(); },
      PropSetTaken<DrDbViewport, &DrDbViewport::SetWidth>, kPropRowNoText | kPropRowNoUndo},
-    {5712, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetHeight(); },
+    {DrDbViewport::kPropHeight, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetHeight(); },
      PropSetTaken<DrDbViewport, &DrDbViewport::SetHeight>, kPropRowNoText | kPropRowNoUndo},
-    {5713, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetViewCenter().x; },
+    {DrDbViewport::kPropCenterX, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetViewCenter().x; },
      PropSetTaken<DrDbViewport, &DrDbViewport::SetViewCenterX>, kPropRowNoText | kPropRowNoUndo},
-    {5714, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetViewCenter().y; },
+    {DrDbViewport::kPropCenterY, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetViewCenter().y; },
      PropSetTaken<DrDbViewport, &DrDbViewport::SetViewCenterY>, kPropRowNoText | kPropRowNoUndo},
-    {5715, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetViewScale(); },
+    {DrDbViewport::kPropScale, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetViewScale(); },
      [](DrDbViewport& p, double v) {
          p.SetViewScale(v, true);
          return 1;
      },
      kPropRowNoText | kPropRowNoUndo},
-    {5716, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetViewAngle(); },
+    {DrDbViewport::kPropAngle, DrPropForm::kNumber, [](DrDbViewport& p) { return p.GetViewAngle(); },
      [](DrDbViewport& p, double v) {
          p.SetViewAngle(v, true);
          return 1;
@@ -84,8 +85,8 @@ const DrPropEntry<DrDbViewport> kViewportProps[] = {
      kPropRowNoText | kPropRowNoUndo},
 };
 
-bool IsValueReadOnly(int id) { return id >= 5713 && id <= 5716; }
-bool IsTextOnly(int id) { return id == 5705 || id == 5706; }
+bool IsValueReadOnly(int id) { return id >= DrDbViewport::kPropCenterX && id <= DrDbViewport::kPropAngle; }
+bool IsTextOnly(int id) { return id == DrDbViewport::kPropRight || id == DrDbViewport::kPropTop; }
 
 }  // namespace
 
@@ -93,9 +94,9 @@ bool DrDbViewport::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     const DrDrawingSettings& s = SettingsOf(*this);
     switch (id) {
-        case 5716: AngleToText(s, m_angle, kAngleDrawingUnit, false, out, capacity); return true;
-        case 5717: PropIntText(IsFixedScale() ? 1 : 0, out, capacity); return true;
-        default: break;
+    case DrDbViewport::kPropAngle: AngleToText(s, m_angle, kAngleDrawingUnit, false, out, capacity); return true;
+    case DrDbViewport::kPropFixedScale: PropIntText(IsFixedScale() ? 1 : 0, out, capacity); return true;
+    default: break;
     }
     const DrPropEntry<DrDbViewport>* row = FindPropEntry(kViewportProps, id);
     if (!row) return false;
@@ -105,9 +106,11 @@ bool DrDbViewport::GetPropText(int id, char16_t* out, size_t capacity) {
 
 bool DrDbViewport::SetPropText(int id, const char16_t* text) {
     switch (id) {
-        case 5716: SetViewAngle(TextToAngle(SettingsOf(*this), text, kAngleDrawingUnit), true); return true;
-        case 5717: SetFixedScale(PropParseInt(text) != 0); return true;
-        default: break;
+    case DrDbViewport::kPropAngle:
+        SetViewAngle(TextToAngle(SettingsOf(*this), text, kAngleDrawingUnit), true);
+        return true;
+    case DrDbViewport::kPropFixedScale: SetFixedScale(PropParseInt(text) != 0); return true;
+    default: break;
     }
     const DrPropEntry<DrDbViewport>* row = FindPropEntry(kViewportProps, id);
     if (!row) return false;
