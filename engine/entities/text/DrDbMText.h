@@ -66,7 +66,6 @@ public:
     void Tessellate(CDispBuffer&) override {}
     double Regen() override;
     bool HitRect(const CGeRect& rect, bool crossing, bool pointPick) override;
-    bool GetSnap(DrSnapRequest&) override { return false; }
     int GetGeometrySize() const override { return kGeometrySize; }
     void GetGeometry(uint8_t* buffer) const override;
     void SetGeometry(const uint8_t* buffer) override;

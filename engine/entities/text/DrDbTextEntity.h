@@ -42,6 +42,9 @@ public:
     // without glyph outlines).
     virtual bool ExplodeToPolylines(int& count, DrDbEntity*& first);
     bool Explode() override;
+    // No snap points unless the class has them (the insertion of the
+    // single-line and window texts).
+    bool GetSnap(DrSnapRequest&) override { return false; }
     bool Offset(double, int&, DrDbEntity*&) override { return false; }
     void MoveUnused(double dx, double dy) override { Move(dx, dy); }
 
