@@ -341,8 +341,12 @@ void DrWindow::OnViewChanged() {
     if (m_frame.propWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(m_frame.propWnd, false);
     DrEventRaise raise(kEventViewChanged);
     if (raise.Active()) {
+        // What the host asks to be painted from here is no part of a pan.
+        const uint64_t asked = os::GetInvalidationCount(m_frame.hwnd);
         raise.Data().window = this;
         raise.Call();
+        if (!DrLiveHandles::Contains(this, DrLiveKind::Window)) return;
+        if (os::GetInvalidationCount(m_frame.hwnd) != asked) m_buffers.kept.panSpoiled = true;
     }
     if (m_view.block) m_view.block->SetViewRect(m_rcVisible);
 }

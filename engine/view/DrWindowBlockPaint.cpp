@@ -82,8 +82,12 @@ os::COLORREF DotColor(const DrDbEntity& e, const DrDbLayer* layer, os::COLORREF 
 DrPaintContext DrWindow::MakePaintContext() {
     const double s = m_dScaleX;
     const CGeRect& v = m_rcVisible;
-    return DrPaintContext{
-        m_entityPainter.PaintBuffer(), ViewOptions(), {v.xmin - s, v.ymin - s, v.xmax + s, v.ymax + s}, s};
+    CGeRect cull{v.xmin - s, v.ymin - s, v.xmax + s, v.ymax + s};
+    // A strip of a moved picture: only what may reach into it.
+    if (const DrKeptPicture& k = m_buffers.kept; k.stripCull)
+        cull = {std::max(cull.xmin, k.cullXmin), std::max(cull.ymin, k.cullYmin), std::min(cull.xmax, k.cullXmax),
+                std::min(cull.ymax, k.cullYmax)};
+    return DrPaintContext{m_entityPainter.PaintBuffer(), ViewOptions(), cull, s};
 }
 
 bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedCount) {
@@ -253,6 +257,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
         });
     }
     settle();
+    if (!finished) m_buffers.kept.paintCut = true;
     if (selectedPass) dc->SetBkMode(oldMode);
     if (selectedCount) *selectedCount = selected;
     return finished;

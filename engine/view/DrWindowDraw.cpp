@@ -181,6 +181,8 @@ void DrWindow::DrawImage(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib
                          double height, const CGePolyline* clip, os::HRGN restoreClip) {
     if (dib) {
         if (!CompleteImageSize(*dib, width, height)) return;
+        // A picture is cut to the window: a pan does not move it.
+        m_buffers.kept.paintNotMovable = true;
         const bool framesOnly = m_cursor.panning && pc.options.panSuppressesEcw;
         os::HRGN region = nullptr;
         if (clip) {

@@ -17,6 +17,7 @@
 #include "view/DrViewOptions.h"
 #include "view/DrGripPainter.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowPan.h"
 #include "view/panels/CWndTabs.h"
 
 namespace {
@@ -58,6 +59,7 @@ void DrWindow::PaintHostBuffer() {
     os::PAINTSTRUCT ps;
     os::HDC dc = os::BeginPaint(m_frame.hwnd, &ps);
     if (!dc) return;
+    m_buffers.kept.valid = false;
     if (DrEventRecord* record = GetEventRecord(kEventPaint); record && record->proc && EventsEnabled()) {
         SetEventAnswer(0);
         record->data.ints[1] = 1;
@@ -82,20 +84,28 @@ void DrWindow::PaintPicture() {
     os::HBITMAP oldBitmap = mem->SelectObject(aa ? m_buffers.aaDib : m_buffers.back);
     if (aa) AttachAaRenderer();
     const bool raster = m_paintOptions.rasterImageDib && CreateRasterDC(mem);
-    if (m_buffers.backImageShown && m_buffers.backImage) {
-        m_buffers.backImage->DrawAt(mem, int32_t(m_nWidth), int32_t(m_nHeight));
-    } else {
-        os::HBRUSH background = os::CreateSolidBrush(m_paintOptions.backgroundColor);
-        os::HBRUSH oldBrush = mem->SelectObject(background);
-        mem->PatBlt(0, 0, int(m_nWidth), int(m_nHeight), os::PATCOPY);
-        mem->SelectObject(oldBrush);
-        os::DeleteObject(background);
+    const uint64_t start = os::GetTickCount64();
+    // A pan by whole pixels moves the kept picture and paints the strips
+    // that came into view.
+    const uint64_t asked = os::GetInvalidationCount(m_frame.hwnd);
+    m_buffers.kept.StartPaint();
+    const bool moved = m_paintOptions.renderMode == 0 && !aa && PaintMovedPicture(*this, mem);
+    if (!moved) {
+        m_buffers.kept.StartPaint();
+        if (m_buffers.backImageShown && m_buffers.backImage) {
+            m_buffers.backImage->DrawAt(mem, int32_t(m_nWidth), int32_t(m_nHeight));
+        } else {
+            os::HBRUSH background = os::CreateSolidBrush(m_paintOptions.backgroundColor);
+            os::HBRUSH oldBrush = mem->SelectObject(background);
+            mem->PatBlt(0, 0, int(m_nWidth), int(m_nHeight), os::PATCOPY);
+            mem->SelectObject(oldBrush);
+            os::DeleteObject(background);
+        }
     }
 
-    const uint64_t start = os::GetTickCount64();
-    if (m_paintOptions.renderMode == 0) {
+    if (!moved && m_paintOptions.renderMode == 0) {
         PaintGdi(mem, 0);
-    } else if (aa) {
+    } else if (!moved && aa) {
         // What the painters draw through the DC lands on the renderer's
         // pixels in call order.
         RenderTo(mem, 0);
@@ -103,8 +113,14 @@ void DrWindow::PaintPicture() {
     if (aa) DrAaRenderer::Engine().Detach();
     m_paint.duration = int32_t(os::GetTickCount64() - start);
 
-    if (WindowPainters().commandOverlay) WindowPainters().commandOverlay(*this, mem);
+    if (WindowPainters().commandOverlay) {
+        // What a command draws over the picture is not moved with it.
+        DrDrawnCheck overlay(mem);
+        WindowPainters().commandOverlay(*this, mem);
+        if (overlay.Drawn()) m_buffers.kept.paintNotMovable = true;
+    }
     if (m_paperState.printPreview) DrawPrintPreviewFrame(mem, true);
+    KeepPicture(*this, moved, asked);
     if (aa && m_buffers.back) {
         // The back buffer keeps a copy: the cursor overlays start from it.
         os::HDC back = os::CreateCompatibleDC(dc);
@@ -151,22 +167,28 @@ void DrWindow::ResetFillCache() {
 }
 
 void DrWindow::RaisePaintEvent(os::HDC dc, int32_t phase, bool clear) {
-    DrEventRecord* record = GetEventRecord(kEventPaint);
-    if (!clear) {
-        // Phase 1 keeps the record of phase 0 and ignores the answer.
-        if (!record || !record->proc || !EventsEnabled()) return;
-        record->data.ints[1] = phase;
-        record->proc(record);
-        return;
-    }
-    DrEventRaise raise(kEventPaint);
-    if (!raise.Active()) return;
-    raise.Data().window = this;
-    raise.Data().drawing = GetDrawing();
-    raise.Data().block = m_view.block;
-    raise.Data().object2 = dc;
-    raise.Data().ints[1] = phase;
-    raise.Call();
+    // What the host draws during its paint events may lie at places of the
+    // window: such a picture is not moved by a pan.
+    DrDrawnCheck host(dc);
+    [&] {
+        DrEventRecord* record = GetEventRecord(kEventPaint);
+        if (!clear) {
+            // Phase 1 keeps the record of phase 0 and ignores the answer.
+            if (!record || !record->proc || !EventsEnabled()) return;
+            record->data.ints[1] = phase;
+            record->proc(record);
+            return;
+        }
+        DrEventRaise raise(kEventPaint);
+        if (!raise.Active()) return;
+        raise.Data().window = this;
+        raise.Data().drawing = GetDrawing();
+        raise.Data().block = m_view.block;
+        raise.Data().object2 = dc;
+        raise.Data().ints[1] = phase;
+        raise.Call();
+    }();
+    if (host.Drawn()) m_buffers.kept.paintNotMovable = true;
 }
 
 void DrWindow::PaintGdi(os::HDC dc, int kind) {

@@ -125,6 +125,7 @@ void DrWindow::BufferSize(int& width, int& height) const {
 }
 
 void DrWindow::CreateBackBuffers() {
+    m_buffers.kept.valid = false;
     if (m_buffers.back) os::DeleteObject(m_buffers.back);
     if (m_buffers.back2) os::DeleteObject(m_buffers.back2);
     m_buffers.back = m_buffers.back2 = nullptr;
@@ -231,6 +232,7 @@ bool DrWindow::SetDisplayBuffer(const void* pixels, int32_t width, int32_t heigh
     if (pixels && m_buffers.back && !m_buffers.aaDib) CreateAaBuffers();
     if (!pixels || !m_buffers.aaDibBits || width != int32_t(m_nWidth) || height != int32_t(m_nHeight)) return false;
     std::memcpy(m_buffers.aaDibBits, pixels, size_t(width) * size_t(height) * 4);
+    m_buffers.kept.valid = false;
     // The host-buffer mode shows the back buffer: it takes the pixels too.
     if (m_buffers.back) {
         const os::BITMAPINFO bmi = Header32(width, height);

@@ -69,6 +69,7 @@ struct WindowData {
   std::vector<std::pair<std::u16string, HANDLE>> props;
   bool destroying = false;
   Rect update;  // empty when nothing needs painting
+  std::uint64_t invalidations = 0;  // every addition to the update area, counted
   bool erase = false;
   int painting = 0;  // BeginPaint calls not yet ended
   ShowState show = ShowState::Normal;

@@ -241,6 +241,7 @@ void ResizeBackBuffer(WindowData& w, bool make = false) {
 }
 
 void UnionUpdate(WindowData& w, const Rect& r, bool erase) {
+  ++w.invalidations;
   const Rect client{0, 0, w.ClientWidth(), w.ClientHeight()};
   Rect c{std::max(r.left, client.left), std::max(r.top, client.top), std::min(r.right, client.right),
          std::min(r.bottom, client.bottom)};
@@ -1257,6 +1258,11 @@ BOOL GetUpdateRect(HWND hwnd, Rect* rect, BOOL) {
   if (!w) return false;
   if (rect) *rect = w->update;
   return !w->update.IsEmpty();
+}
+
+std::uint64_t GetInvalidationCount(HWND hwnd) {
+  const WindowData* w = Find(hwnd);
+  return w ? w->invalidations : 0;
 }
 
 BOOL UpdateWindow(HWND hwnd) {

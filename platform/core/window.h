@@ -5,6 +5,7 @@
 // order each call produces.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/types.h"
@@ -141,5 +142,9 @@ BOOL InvalidateRect(HWND hwnd, const Rect* rect, BOOL erase);
 BOOL ValidateRect(HWND hwnd, const Rect* rect);
 BOOL GetUpdateRect(HWND hwnd, Rect* rect, BOOL erase);
 BOOL UpdateWindow(HWND hwnd);  // sends WM_PAINT now when the update area is not empty
+// How often anything was added to the window's update area (InvalidateRect,
+// a resize that uncovers pixels), so that a painter can tell whether only the
+// requests it knows of came since its last paint. 0 for no window.
+std::uint64_t GetInvalidationCount(HWND hwnd);
 
 }  // namespace os

@@ -170,7 +170,9 @@ bool ReadBackBuffer(const DrWindow& w, std::vector<uint8_t>& pixels) {
     return rows > 0;
 }
 
-void WriteBackBuffer(const DrWindow& w, const std::vector<uint8_t>& pixels) {
+void WriteBackBuffer(DrWindow& w, const std::vector<uint8_t>& pixels) {
+    // The picture is the host's now: a pan paints it whole.
+    w.Buffers().kept.valid = false;
     os::BITMAPINFO bmi = BackBufferInfo(w);
     os::HDC screen = os::GetDC(nullptr);
     os::SetDIBits(screen, w.Buffers().back, 0, w.PixelHeight(), pixels.data(), &bmi, os::DIB_RGB_COLORS);

@@ -1,6 +1,7 @@
 #include "commands/framework/DrCommandRun.h"
 
 #include <cstring>
+#include <optional>
 
 #include "base/CWvLangTable.h"
 #include "base/DrLiveHandles.h"
@@ -13,6 +14,7 @@
 #include "database/aids/DrOsnap.h"
 #include "database/aids/DrPolarTrack.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowPan.h"
 
 namespace {
 
@@ -36,6 +38,9 @@ void CutShort(DrWindow& w, int32_t code) {
 }
 
 void ViewCommand(DrWindow& w, int32_t id) {
+    // The pans keep the picture when they move it by whole pixels.
+    std::optional<DrPanScope> pan;
+    if (id >= kCmdPanLeft && id <= kCmdPanDown) pan.emplace(w);
     if (id != kCmdZoomPrevious) w.PushViewHistory(kHistoryViewCommand);
     switch (id) {
     case kCmdZoomIn: w.ZoomAt(1.3, false, 0.0, 0.0); break;

@@ -28,6 +28,7 @@
 #include "ui/menu.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowPan.h"
 
 namespace {
 
@@ -201,6 +202,7 @@ void IdlePress(DrWindow& w, bool shift, bool ctrl) {
 }
 
 void OnScroll(DrWindow& w, bool vertical, os::WPARAM wParam) {
+    DrPanScope pan(w);
     w.PushViewHistory(vertical ? kHistoryVScroll : kHistoryHScroll);
     const int code = int(os::LOWORD(wParam));
     int delta = 0;
@@ -242,6 +244,7 @@ bool EnterAndPan(DrWindow& w, int x, int y) {
     if (!w.Cursor().panning) return false;
     const int t = PanThreshold();
     if (std::abs(w.View().panStartPx.x - x) > t || std::abs(w.View().panStartPx.y - y) > t) {
+        DrPanScope pan(w);
         w.PushViewHistory(kHistoryDrag);
         w.Pan((w.View().panStartPx.x - x) * w.ScaleX(), (y - w.View().panStartPx.y) * w.ScaleY());
         w.UpdateScrollBars();

@@ -1,0 +1,59 @@
+// Pans by whole pixels reuse the last picture: the back buffer's picture is
+// moved and only the strips that came into view are painted, with the same
+// pixels a whole paint of the new view gives.
+//
+// A pan the user makes (a drag, the scroll bars, the arrow keys) runs inside
+// a DrPanScope, which tells the window that the paint requests made meanwhile
+// are the pan's own. The next paint of the GDI mode moves the kept picture
+// when nothing else asked for a paint since that picture was painted, the
+// view moved by whole pixels at the same scale, and nothing in the picture
+// sits at places of the window rather than of the drawing. Anything else (a
+// zoom, an edit, a change report, a layer, selection or grip change, an
+// overlay, a resize) asks for a paint outside a scope and so gets the whole
+// paint.
+#pragma once
+
+#include <cstdint>
+
+#include "core/types.h"
+#include "gdi/recorder.h"
+
+class DrWindow;
+
+class DrPanScope {
+public:
+    explicit DrPanScope(DrWindow& window);
+    ~DrPanScope();
+    DrPanScope(const DrPanScope&) = delete;
+    DrPanScope& operator=(const DrPanScope&) = delete;
+
+private:
+    DrWindow& m_window;
+};
+
+// The GDI mode's picture of the new view in dc, which holds the back buffer:
+// the kept picture moved and the strips that came into view painted. False
+// when the whole paint is needed (the buffer's pixels are then undefined).
+bool PaintMovedPicture(DrWindow& window, os::HDC dc);
+
+// The end of a paint of the back buffer, whole or moved: what it was painted
+// for, kept when it is a picture of the view that a later pan can move.
+// asked is the drawing area's invalidation count when the paint began.
+void KeepPicture(DrWindow& window, bool moved, uint64_t asked);
+
+// Notes whether the calls made on a DC while it lives drew anything; a DC
+// that already reports to a recorder counts as drawn on.
+class DrDrawnCheck final : private os::DcRecorder {
+public:
+    explicit DrDrawnCheck(os::HDC dc);
+    ~DrDrawnCheck() override;
+    DrDrawnCheck(const DrDrawnCheck&) = delete;
+    DrDrawnCheck& operator=(const DrDrawnCheck&) = delete;
+    bool Drawn() const { return m_drawn; }
+
+private:
+    void Record(const os::DcCall&) override { m_drawn = true; }
+    os::HDC m_dc;
+    bool m_attached = false;
+    bool m_drawn = false;
+};
