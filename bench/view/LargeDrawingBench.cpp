@@ -27,11 +27,13 @@
 #include "entities/hatch/DrDbHatch.h"
 #include "entities/raster/CWvDib.h"
 #include "view/DrBlockExport.h"
+#include "core/headless.h"
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/recorder.h"
 #include "view/DrEntityPainter.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowPan.h"
 
 namespace {
 
@@ -243,6 +245,16 @@ struct IgnoredCalls : os::DcRecorder {
     void Record(const os::DcCall&) override {}
 };
 
+// The block in the window, the view about its middle holding that fraction
+// of its extents' area.
+void ShowPart(DrWindow& window, DrDbBlock* model, double fraction) {
+    window.SetBlock(model, false);
+    CGeRect view = model->GetExtentsOrDefault();
+    const double side = std::sqrt(fraction), cx = (view.xmin + view.xmax) / 2, cy = (view.ymin + view.ymax) / 2;
+    const double w = (view.xmax - view.xmin) * side / 2, h = (view.ymax - view.ymin) * side / 2;
+    window.SetView({cx - w, cy - h, cx + w, cy + h}, true);
+}
+
 // edit: every iteration first changes one line's colour, so it measures the
 // two paints after an edit: the walk over the list, and the paint that makes
 // the index again.
@@ -250,11 +262,7 @@ void Repaint(benchmark::State& state, double fraction, bool oneByOne = false, bo
     static MillionLines lines;
     DrDbBlock* model = lines.drawing.GetModelSpace();
     DrWindow* window = DrWindow::Create(nullptr, 0, 0, 0, 1920, 1080, 0);
-    window->SetBlock(model, false);
-    CGeRect view = model->GetExtentsOrDefault();
-    const double side = std::sqrt(fraction), cx = (view.xmin + view.xmax) / 2, cy = (view.ymin + view.ymax) / 2;
-    const double w = (view.xmax - view.xmin) * side / 2, h = (view.ymax - view.ymin) * side / 2;
-    window->SetView({cx - w, cy - h, cx + w, cy + h}, true);
+    ShowPart(*window, model, fraction);
     os::HDC screen = os::GetDC(nullptr);
     os::HDC dc = os::CreateCompatibleDC(screen);
     os::HBITMAP bitmap = os::CreateCompatibleBitmap(screen, 1920, 1080);
@@ -297,5 +305,55 @@ BENCHMARK(BM_RepaintMillionLinesExtentsOneByOne)->Unit(benchmark::kMillisecond)-
 
 void BM_RepaintMillionLinesZoomedOneByOne(benchmark::State& state) { Repaint(state, 0.1, true); }
 BENCHMARK(BM_RepaintMillionLinesZoomedOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+namespace {
+
+// Pans of a shown window over the million lines, each followed by its paint
+// as the window's message gives it: a scroll bar step (16 pixels across,
+// moved 0) or a drag step (13 and 7 pixels, moved 1), over the whole drawing
+// (tenths 10) or a tenth of its area (tenths 1). With keep 1 the window moves
+// its last picture and paints the strips that came into view; with keep 0
+// it paints the whole view each time, as before.
+void BM_PanMillionLines(benchmark::State& state) {
+    static MillionLines lines;
+    const double fraction = double(state.range(0)) / 10.0;
+    const bool drag = state.range(1) != 0, keep = state.range(2) != 0;
+    os::headless::Session session;
+    os::WNDCLASSEX wc;
+    wc.lpfnWndProc = &os::DefWindowProc;
+    wc.lpszClassName = u"PanBenchHost";
+    os::RegisterClassEx(&wc);
+    os::HWND host = os::CreateWindowEx(0, u"PanBenchHost", u"Host", os::WS_OVERLAPPEDWINDOW | os::WS_VISIBLE, 0, 0,
+                                       1960, 1120, nullptr, nullptr, nullptr, nullptr);
+    DrDbBlock* model = lines.drawing.GetModelSpace();
+    DrWindow* window = DrWindow::Create(host, 0, 0, 0, 1920, 1080, 0);
+    ShowPart(*window, model, fraction);
+    const os::HWND area = window->Frame().hwnd;
+    window->Invalidate();
+    os::UpdateWindow(area);
+    const int dx = drag ? 13 : 16, dy = drag ? 7 : 0;
+    int64_t step = 0;
+    for (auto _ : state) {
+        // Back and forth, so that the view stays over the same lines.
+        const double sign = step++ % 2 ? -1.0 : 1.0;
+        {
+            DrPanScope pan(*window);
+            window->Pan(sign * dx * window->ScaleX(), sign * dy * window->ScaleY());
+            window->Invalidate();
+        }
+        if (!keep) window->Buffers().kept.valid = false;
+        os::UpdateWindow(area);
+    }
+    window->SetBlock(nullptr, false);
+    DrWindow::Delete(window);
+    os::DestroyWindow(host);
+}
+BENCHMARK(BM_PanMillionLines)
+    ->ArgNames({"tenths", "drag", "keep"})
+    ->ArgsProduct({{10, 1}, {0, 1}, {1, 0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
