@@ -327,9 +327,9 @@ void DrawTinTile(const DrPaintContext& pc, os::HDC dc, const CWvDib& tile, const
     const CGeRect frame{world.xmin + h, world.ymin + h, world.xmax - h, world.ymax - h};
     if (tile.GetBits()) {
         if (w.PaintOptions().renderMode == 0)
-            w.DrawImage(pc, dc, &tile, {world.xmin, world.ymin}, world.GetWidth(), world.GetHeight(), nullptr, nullptr);
+            w.Primitives().DrawImage(pc, dc, &tile, {world.xmin, world.ymin}, world.GetWidth(), world.GetHeight(), nullptr, nullptr);
         else if (w.PaintOptions().renderMode == 10)
-            w.DrawImageAA(dc, &tile, {world.xmin, world.ymin}, world.GetWidth(), world.GetHeight());
+            w.Primitives().DrawImageAA(dc, &tile, {world.xmin, world.ymin}, world.GetWidth(), world.GetHeight());
         if (frames) w.DrawRect(dc, frame.xmin, frame.ymin, frame.xmax, frame.ymax);
         return;
     }

@@ -55,7 +55,7 @@ public:
     }
     void DrawXrefMarker(DrDbXref&, const CGePoint& at) override {
         // '+' of 8 pixels and "XREF" beside it.
-        m_w.DrawPixelPointMark(m_pc, m_dc, at, 2, -8.0);
+        m_w.Primitives().DrawPixelPointMark(m_pc, m_dc, at, 2, -8.0);
         const os::Point p = m_w.ToPixel(at.x, at.y);
         const os::HFONT old = m_dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
         const os::UINT align = m_dc->SetTextAlign(os::TA_BASELINE | os::TA_LEFT);
@@ -81,7 +81,7 @@ public:
     ArrayPainter(DrWindow& w, const DrPaintContext& pc, os::HDC dc) : m_w(w), m_pc(pc), m_dc(dc) {}
     void BeginPoints(const DrDbPtArray&) override {}
     void DrawPointMarker(const CGePoint& p, int32_t mode, double size) override {
-        m_w.DrawPointMark(m_pc, m_dc, p, mode, size);
+        m_w.Primitives().DrawPointMark(m_pc, m_dc, p, mode, size);
     }
     void DrawValueText(const CGePoint& p, const char16_t* text) override {
         const os::Point q = m_w.ToPixel(p.x, p.y);
@@ -316,7 +316,7 @@ void DrEntityPainter::DrawPointEntity(const DrPaintContext& pc, os::HDC dc, DrDb
         mode = style->GetKind();
         size = style->GetSize();
     }
-    m_w.DrawPointMark(pc, dc, at, mode, size);
+    m_w.Primitives().DrawPointMark(pc, dc, at, mode, size);
 }
 
 void DrEntityPainter::DrawRectGridMarks(const DrPaintContext& pc, os::HDC dc, const DrDbRect& rect, const CGeInsXform* chain) {
@@ -326,7 +326,7 @@ void DrEntityPainter::DrawRectGridMarks(const DrPaintContext& pc, os::HDC dc, co
     const CGeRect& v = m_w.VisibleRect();
     rect.ForEachGridPoint([&](CGePoint p) {
         ApplyInsXform(p, chain);
-        if (p.x > v.xmin && p.x < v.xmax && p.y > v.ymin && p.y < v.ymax) m_w.DrawPixelPointMark(pc, dc, p, 32, -3.0);
+        if (p.x > v.xmin && p.x < v.xmax && p.y > v.ymin && p.y < v.ymax) m_w.Primitives().DrawPixelPointMark(pc, dc, p, 32, -3.0);
         return true;
     });
 }

@@ -86,7 +86,7 @@ void DrawPathPatterns(const DrWindow& w, os::HDC dc, const CDispPartBuffer& list
         const int64_t n = int64_t(list.m_partSizes[size_t(part)]);
         const uint8_t kind = list.m_partKinds[size_t(part)];
         if (kind & kDispPartGroupFirst) member = true;
-        if (member && n > 1) w.DrawPatternPolyline(dc, pattern, scale, p, n, (kind & kDispPartClosed) != 0);
+        if (member && n > 1) w.Primitives().DrawPatternPolyline(dc, pattern, scale, p, n, (kind & kDispPartClosed) != 0);
         if (kind & kDispPartGroupLast) member = false;
         p += n;
     }
@@ -200,7 +200,7 @@ void DrEntityPainter::DrawBufferGdi(const DrPaintContext& pc, os::HDC dc, DrDbLi
                 contours.Clear();
             }
             if (!inPath && pattern) {
-                m_w.DrawPatternPolyline(dc, *pattern, ltScale, pts, n, (kind & kDispPartClosed) != 0);
+                m_w.Primitives().DrawPatternPolyline(dc, *pattern, ltScale, pts, n, (kind & kDispPartClosed) != 0);
                 continue;
             }
             int count = CollectPixels(m_w, pts, n, CCoordSpace::kPointBufferSize, false);
@@ -233,7 +233,7 @@ void DrEntityPainter::DrawBufferGdi(const DrPaintContext& pc, os::HDC dc, DrDbLi
                     dc->FillPath();
                     if (old) dc->SelectObject(old);
                 } else if (m_w.m_paint.fillKeyAlpha < 255 && transparency) {
-                    m_w.FillPathAlpha(dc, m_w.m_paint.viewportClip, os::COLORREF(m_w.m_paint.fillKeyColor & 0xFFFFFF),
+                    m_w.Primitives().FillPathAlpha(dc, m_w.m_paint.viewportClip, os::COLORREF(m_w.m_paint.fillKeyColor & 0xFFFFFF),
                                   m_w.m_paint.fillKeyAlpha, false);
                 } else {
                     dc->FillPath();
@@ -288,7 +288,7 @@ void DrEntityPainter::DrawBufferAA(const DrPaintContext& pc, os::HDC dc, DrDbLin
                     continue;
                 }
                 if (pattern) {
-                    m_w.DrawPatternPolyline(dc, *pattern, ltScale, pts, n, (kind & kDispPartClosed) != 0);
+                    m_w.Primitives().DrawPatternPolyline(dc, *pattern, ltScale, pts, n, (kind & kDispPartClosed) != 0);
                     continue;
                 }
                 int count = CollectPixels(m_w, pts, n, kAaPointLimit, false);
@@ -362,7 +362,7 @@ void DrEntityPainter::DrawBufferSvg(const DrPaintContext& pc, os::HDC dc, DrDbLi
                 if (pattern) {
                     // The pattern's dashes reach the document through the
                     // DC's SVG translation of the block paint.
-                    m_w.DrawPatternPolyline(dc, *pattern, ltScale, pts, n, (kind & kDispPartClosed) != 0);
+                    m_w.Primitives().DrawPatternPolyline(dc, *pattern, ltScale, pts, n, (kind & kDispPartClosed) != 0);
                     continue;
                 }
                 int count = CollectPixels(m_w, pts, n, kAaPointLimit, false);
@@ -413,7 +413,7 @@ void DrEntityPainter::DrawBufferOutline(const DrPaintContext& pc, os::HDC dc, Dr
                 continue;
             }
             if (pattern) {
-                m_w.DrawPatternPolyline(dc, *pattern, ltScale, pts, n, (kind & (kDispPartClosed | kDispPartSolid)) != 0);
+                m_w.Primitives().DrawPatternPolyline(dc, *pattern, ltScale, pts, n, (kind & (kDispPartClosed | kDispPartSolid)) != 0);
                 continue;
             }
             int count = CollectPixels(m_w, pts, n, CCoordSpace::kPointBufferSize, true);

@@ -195,7 +195,7 @@ void DrEntityPainter::DrawCameraEntity(const DrPaintContext& pc, os::HDC dc, DrD
         const CWvDib* picture = frames->Frame(open, interval);
         if (picture) {
             const_cast<CWvDib*>(picture)->m_frame = entity.IsSelected() ? 1 : 0;
-            m_w.DrawImageByMode(pc, dc, picture, {e.xmin, e.ymin}, e.xmax - e.xmin, e.ymax - e.ymin, &frame,
+            m_w.Primitives().DrawImageByMode(pc, dc, picture, {e.xmin, e.ymin}, e.xmax - e.xmin, e.ymax - e.ymin, &frame,
                             m_w.m_paint.viewportClip);
         }
         if (open && interval > 0 && m_w.m_frame.hwnd) os::SetTimer(m_w.m_frame.hwnd, kTimerCamera, os::UINT(interval), nullptr);
@@ -234,7 +234,7 @@ void DrEntityPainter::DrawEcwEntity(const DrPaintContext& pc, os::HDC dc, DrDbEC
                           PixelFromDouble(h / m_w.ScaleX() + 0.5), entity.GetColumns(), entity.GetRows());
     }
     if (entity.GetBorder() || entity.IsSelected() || suppressed) dc->Polyline(outline, 5);
-    if (entity.IsSelected() || suppressed) m_w.DrawImagePlaceholder(dc, {x + w / 2, y + h / 2}, w, h, 0.0);
+    if (entity.IsSelected() || suppressed) m_w.Primitives().DrawImagePlaceholder(dc, {x + w / 2, y + h / 2}, w, h, 0.0);
 }
 
 void DrEntityPainter::DrawImageRefEntity(const DrPaintContext& pc, os::HDC dc, DrDbImageRef& entity, bool preview,
@@ -288,9 +288,9 @@ void DrEntityPainter::DrawImageRefEntity(const DrPaintContext& pc, os::HDC dc, D
         }
         if (!preview) {
             if (unscaled)
-                m_w.DrawDibZoomed(pc, dc, shown, {box.xmin, box.ymin}, entity.GetPlacedScale());
+                m_w.Primitives().DrawDibZoomed(pc, dc, shown, {box.xmin, box.ymin}, entity.GetPlacedScale());
             else if (shown)
-                m_w.DrawImageByMode(pc, dc, shown, {box.xmin, box.ymin}, box.xmax - box.xmin, box.ymax - box.ymin, &frame,
+                m_w.Primitives().DrawImageByMode(pc, dc, shown, {box.xmin, box.ymin}, box.xmax - box.xmin, box.ymax - box.ymin, &frame,
                                 m_w.m_paint.viewportClip);
         }
     } else {

@@ -54,7 +54,7 @@ struct GlyphPen {
         if (glyph.Empty()) return;
         if (cull && !glyph.extents.Overlaps(window.VisibleRect())) return;
         if (fill)
-            window.DrawMpgon(pc, dc, glyph.items, true, border);
+            window.Primitives().DrawMpgon(pc, dc, glyph.items, true, border);
         else window.DrawPolylineSet(dc, glyph.items);
     }
 };

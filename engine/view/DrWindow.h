@@ -21,11 +21,13 @@
 #include "view/DrWindowBuffers.h"
 #include "view/DrWindowCommandState.h"
 #include "view/DrWindowCursorState.h"
+#include "view/DrWindowDraw.h"
 #include "view/DrWindowFrame.h"
 #include "view/DrWindowHooks.h"
 #include "view/DrWindowHostOptions.h"
 #include "view/DrWindowPaintOptions.h"
 #include "view/DrWindowPaintState.h"
+#include "view/DrWindowPens.h"
 #include "view/DrWindowPaper.h"
 #include "view/DrWindowView.h"
 
@@ -305,15 +307,6 @@ public:
     void FormatLtView(char16_t* out, size_t capacity) const;
     bool ParseLtView(const char16_t* text);
 
-    // Frees the previous patterns; with build on makes one per linetype of
-    // the drawing (table order) and links each linetype to its own, with
-    // build off unlinks them all.
-    void BuildLinetypePatterns(DrDrawing* drawing, bool build);
-    // Draws a world polyline with the pattern at the linetype scale; a
-    // pattern that cannot be walked draws the plain polyline.
-    void DrawPatternPolyline(os::HDC dc, DrLtPattern& pattern, double scale, const CGePoint* points, int64_t count,
-                             bool closed) const;
-    int64_t GetLinetypePatternCount() const { return int64_t(m_paint.ltPatterns.size()); }
 
     // ---- Block painter ----
     // The shown block with its entities and decorations.
@@ -343,46 +336,13 @@ public:
     // kind 0: the window, printing and off-screen pictures; 1: the magnifier.
     void PaintGdi(os::HDC dc, int kind);
     void DrawHostGrips(os::HDC dc);
-    void ResetPenCache();
-    void ResetFillCache();
-    CPaintPen* CreatePaintPen(const DrPaintContext& pc, int64_t key, os::COLORREF color, double width, int32_t type);
-    CPaintBrush* CreatePaintBrush(int64_t key, os::COLORREF color, int32_t type, int32_t alpha);
-    bool SelectPaintPen(const void* pen);
-    bool SelectPaintPenByKey(int64_t key);
-    bool SelectPaintBrush(const void* brush);
-    bool SelectPaintBrushByKey(int64_t key);
-    // Deletes the pens and brushes made during this paint.
-    void ClearPaintObjects();
     os::HDC GetPaintDC() const { return m_paint.dc; }
 
-    // ---- Draw primitives of the window ----
-    // A point mark sized as the display options say (size 0: their default).
-    void DrawPointMark(const DrPaintContext& pc, os::HDC dc, const CGePoint& p, int32_t mode, double size);
-    // A point mark whose negative size is in pixels whatever the options say.
-    void DrawPixelPointMark(const DrPaintContext& pc, os::HDC dc, const CGePoint& p, int32_t mode, double size);
-    void DrawImage(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width,
-                   double height, const CGePolyline* clip, os::HRGN restoreClip);
-    void DrawImageByMode(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width,
-                         double height, const CGePolyline* clip, os::HRGN restoreClip);
-    // The picture through the anti-aliased renderer (rows in picture order,
-    // resampled bilinearly, inside the clip polygon), or as an SVG image
-    // while SVG output is on; frames as DrawImage draws them.
-    void DrawImageAA(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
-                     const CGePolyline* clip = nullptr);
-    // The frame of a picture: the clip polygon's outline (with its diagonals
-    // when there is no picture and it has four corners), else the rectangle.
-    void DrawImageFrame(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
-                        const CGePolyline* clip);
-    void DrawDibZoomed(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib, const CGePoint& p, double zoom);
-    void DrawImagePlaceholder(os::HDC dc, const CGePoint& centre, double width, double height, double angle);
-    // A multipolygon: a list of CItemPline items.
-    void DrawMpgon(const DrPaintContext& pc, os::HDC dc, const CWvList& mpgon, bool filled, bool border);
-    void FillPathAlpha(os::HDC dc, os::HRGN restoreClip, os::COLORREF color, int32_t alpha, bool border);
-    void DrawMeshGrid(os::HDC dc, const DrGridTrans& grid, bool destination, os::COLORREF lineColor,
-                      os::COLORREF labelColor);
-    void DrawJumps(os::HDC dc);
-    bool CreateRasterDC(os::HDC reference);
-    void FreeRasterDC();
+    // ---- Draw primitives of the window (DrWindowDraw.h) ----
+    DrWindowDraw& Primitives() { return m_draw; }
+    const DrWindowDraw& Primitives() const { return m_draw; }
+    // The pens and brushes of a paint (DrWindowPens.h).
+    DrWindowPens& Pens() { return m_pens; }
 
     // ---- Overlays ----
     void DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORREF color);
@@ -501,8 +461,12 @@ private:
     DrWindowPaintOptions m_paintOptions;
     std::unique_ptr<DrWindowLayerState> m_inputState;
     DrEntityPainter m_entityPainter{*this};
+    DrWindowDraw m_draw{*this};
+    DrWindowPens m_pens{*this};
     // The entity painter paints with the window's paint state and options.
     friend class DrEntityPainter;
+    friend class DrWindowDraw;
+    friend class DrWindowPens;
 
     void CreateWindows(uint32_t flags, int x, int y, int width, int height);
     // Places the drawing area, the frames and the tab strip in x, y, w, h.
@@ -520,11 +484,6 @@ private:
     void BufferSize(int& width, int& height) const;
     void UpdateXrefTimer();
     void RaisePaintEvent(os::HDC dc, int32_t phase, bool clear);
-    // The end of a paint: the previous pen and brush back, the default ones
-    // and the host's paint objects deleted, the foreground restored, the
-    // paint DC cleared and the caches emptied.
-    void EndPaintObjects(os::HDC dc, os::HPEN oldPen, os::HBRUSH oldBrush, os::COLORREF foreground);
-    void DrawMark(const DrPaintContext& pc, os::HDC dc, const CGePoint& point, int32_t mode, double size, bool pixels);
     // The paint cycle into the back buffer, the command overlays, the screen.
     void PaintPicture();
     // Render mode 100: the host draws the picture while event 102 runs.

@@ -289,7 +289,7 @@ void DrWindow::PaintBlock(os::HDC dc) {
 
     if (m_view.block) {
         DrDrawing* drawing = GetDrawing();
-        BuildLinetypePatterns(drawing, true);
+        m_draw.BuildLinetypePatterns(drawing, true);
         const DrSelSettings& sel = SelSettings();
         if (m_commands.twoPassSelection) {
             int64_t count = 0;
@@ -366,8 +366,8 @@ void DrWindow::PaintBlock(os::HDC dc) {
             os::DeleteObject(red);
             os::DeleteObject(fore);
         }
-        BuildLinetypePatterns(drawing, false);
-        if (m_paintOptions.showJumps) DrawJumps(dc);
+        m_draw.BuildLinetypePatterns(drawing, false);
+        if (m_paintOptions.showJumps) m_draw.DrawJumps(dc);
     }
 
     if (svg.on) {
@@ -384,8 +384,8 @@ void DrWindow::RenderTo(os::HDC dc, int mode) {
     const os::COLORREF foreground = m_paintOptions.foregroundColor;
     os::HDC paintDc = m_paint.dc;
     m_paint.dc = dc;
-    ResetPenCache();
-    ResetFillCache();
+    m_pens.ResetPenCache();
+    m_pens.ResetFillCache();
     if (m_paint.printing) m_paintOptions.foregroundColor = 0;
     m_paint.byBlockColor = m_paint.byBlockFillColor = m_paintOptions.foregroundColor;
     m_paint.defaultPen = os::CreatePen(os::PS_SOLID, 1, m_paintOptions.foregroundColor);
@@ -401,7 +401,7 @@ void DrWindow::RenderTo(os::HDC dc, int mode) {
         record->data.object2 = dc;
     }
     if (m_paintOptions.gridView)
-        DrawMeshGrid(dc, *m_paintOptions.gridView, m_paintOptions.gridViewKind == 2, m_paintOptions.gridViewColor,
+        m_draw.DrawMeshGrid(dc, *m_paintOptions.gridView, m_paintOptions.gridViewKind == 2, m_paintOptions.gridViewColor,
                      m_paintOptions.gridLabelColor);
     const bool frame = m_paintOptions.showEditFrame, basePoint = m_paintOptions.showBasePoint;
     if (mode == 1) m_paintOptions.showEditFrame = m_paintOptions.showBasePoint = false;
@@ -414,7 +414,7 @@ void DrWindow::RenderTo(os::HDC dc, int mode) {
         if (m_aids.grid && m_aids.grid->IsGridOn()) DrawGridNodes(dc);
         DrawHoverText(dc);
     }
-    EndPaintObjects(dc, oldPen, oldBrush, foreground);
+    m_pens.EndPaintObjects(dc, oldPen, oldBrush, foreground);
     m_paint.dc = paintDc;
     m_paint.lastTick = os::GetTickCount();
 }

@@ -1,4 +1,4 @@
-// DrWindow draw primitives that need the window: point marks, images,
+// DrWindowDraw: the window's draw primitives: point marks, images,
 // multipolygons with path and alpha fills, the grid transform, the
 // drawing-order path and the raster surface of a paint.
 #include <algorithm>
@@ -56,18 +56,18 @@ bool SegmentShows(const CGeRect& r, const CGePoint& a, const CGePoint& b) {
 
 }  // namespace
 
-void DrWindow::DrawPointMark(const DrPaintContext& pc, os::HDC dc, const CGePoint& point, int32_t mode, double size) {
+void DrWindowDraw::DrawPointMark(const DrPaintContext& pc, os::HDC dc, const CGePoint& point, int32_t mode, double size) {
     DrawMark(pc, dc, point, mode, size, pc.options.pointSizeInPixels);
 }
 
-void DrWindow::DrawPixelPointMark(const DrPaintContext& pc, os::HDC dc, const CGePoint& point, int32_t mode,
+void DrWindowDraw::DrawPixelPointMark(const DrPaintContext& pc, os::HDC dc, const CGePoint& point, int32_t mode,
                                   double size) {
     DrawMark(pc, dc, point, mode, size, true);
 }
 
-void DrWindow::DrawMark(const DrPaintContext& pc, os::HDC dc, const CGePoint& point, int32_t mode, double size,
+void DrWindowDraw::DrawMark(const DrPaintContext& pc, os::HDC dc, const CGePoint& point, int32_t mode, double size,
                         bool pixels) {
-    const os::Point p = ToPixel(point.x, point.y);
+    const os::Point p = m_w.ToPixel(point.x, point.y);
     if (mode == 10000 || mode == 10001) {
         const os::COLORREF* c = pc.options.nodeColors;
         const os::COLORREF centre = mode == 10000 ? c[3] : c[0], inner = mode == 10000 ? c[4] : c[1],
@@ -88,11 +88,11 @@ void DrWindow::DrawMark(const DrPaintContext& pc, os::HDC dc, const CGePoint& po
     if (size == 0.0) size = pixels ? -6.0 : -0.9;
     int h;
     if (size > 0.0) {
-        h = PixelFromDouble(size / m_dScaleX + 0.5) / 2;
+        h = PixelFromDouble(size / m_w.m_dScaleX + 0.5) / 2;
     } else if (pixels) {
         h = std::max(1, PixelFromDouble(0.5 - size) / 2);
     } else {
-        const double ref = pc.options.pointReferenceHeight > 0 ? pc.options.pointReferenceHeight : m_nHeight;
+        const double ref = pc.options.pointReferenceHeight > 0 ? pc.options.pointReferenceHeight : m_w.m_nHeight;
         h = std::max(1, PixelFromDouble(ref * (-size / 100.0) + 0.5) / 2);
     }
     const bool filled = (mode & 0x100) != 0;
@@ -122,20 +122,20 @@ void DrWindow::DrawMark(const DrPaintContext& pc, os::HDC dc, const CGePoint& po
     }
 }
 
-void DrWindow::DrawImagePlaceholder(os::HDC dc, const CGePoint& c, double w, double h, double a) {
+void DrWindowDraw::DrawImagePlaceholder(os::HDC dc, const CGePoint& c, double w, double h, double a) {
     const double ca = std::cos(a), sa = std::sin(a);
     const CGePoint k{c.x + (-w / 2) * ca - (-h / 2) * sa, c.y + (-w / 2) * sa + (-h / 2) * ca};
-    const double s = kPlaceholderStep * m_dScaleX;
+    const double s = kPlaceholderStep * m_w.m_dScaleX;
     if (!(s > 0.0)) return;
     if (h > s)
         for (double d = s; d < h; d += s) {
             const CGePoint from{k.x - d * sa, k.y + d * ca};
-            DrawSegment(dc, from.x, from.y, from.x + w * ca, from.y + w * sa);
+            m_w.DrawSegment(dc, from.x, from.y, from.x + w * ca, from.y + w * sa);
         }
     if (w > s)
         for (double d = s; d < w; d += s) {
             const CGePoint from{k.x + d * ca, k.y + d * sa};
-            DrawSegment(dc, from.x, from.y, from.x - h * sa, from.y + h * ca);
+            m_w.DrawSegment(dc, from.x, from.y, from.x - h * sa, from.y + h * ca);
         }
 }
 
@@ -159,55 +159,55 @@ void WriteSvgImage(const DrWindow& w, const CWvDib& dib, const CGePoint& ins, do
 
 }  // namespace
 
-void DrWindow::DrawImageFrame(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
+void DrWindowDraw::DrawImageFrame(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
                               const CGePolyline* clip) {
     if (clip) {
-        DrawPtbuf(dc, *clip, clip->m_closed);
+        m_w.DrawPtbuf(dc, *clip, clip->m_closed);
         if (!dib && clip->GetCount() == 4) {
             const CGeVertex* v0 = clip->GetFirst();
             const CGeVertex* v1 = v0->Next();
             const CGeVertex* v2 = v1->Next();
             const CGeVertex* v3 = v2->Next();
-            DrawSegment(dc, v0->x, v0->y, v2->x, v2->y);
-            DrawSegment(dc, v1->x, v1->y, v3->x, v3->y);
+            m_w.DrawSegment(dc, v0->x, v0->y, v2->x, v2->y);
+            m_w.DrawSegment(dc, v1->x, v1->y, v3->x, v3->y);
         }
     } else if (width > 0.0 || height > 0.0) {
         const double w = width > 0.0 ? width : height, h = height > 0.0 ? height : width;
-        DrawRect(dc, ins.x, ins.y, ins.x + w, ins.y + h);
+        m_w.DrawRect(dc, ins.x, ins.y, ins.x + w, ins.y + h);
     }
 }
 
-void DrWindow::DrawImage(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width,
+void DrWindowDraw::DrawImage(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width,
                          double height, const CGePolyline* clip, os::HRGN restoreClip) {
     if (dib) {
         if (!CompleteImageSize(*dib, width, height)) return;
         // A picture is cut to the window: a pan does not move it.
-        m_buffers.kept.paintNotMovable = true;
-        const bool framesOnly = m_cursor.panning && pc.options.panSuppressesEcw;
+        m_w.m_buffers.kept.paintNotMovable = true;
+        const bool framesOnly = m_w.m_cursor.panning && pc.options.panSuppressesEcw;
         os::HRGN region = nullptr;
         if (clip) {
             PixelRun run(false);
-            for (const CGeVertex* v = clip->GetFirst(); v; v = v->Next()) run.Add(ToPixel(v->x, v->y));
+            for (const CGeVertex* v = clip->GetFirst(); v; v = v->Next()) run.Add(m_w.ToPixel(v->x, v->y));
             region = os::CreatePolygonRgn(run.Points(), run.Count(), os::ALTERNATE);
             if (region) dc->ExtSelectClipRgn(region, os::RGN_AND);
         }
-        if (!framesOnly && SvgState().on && dib->HasPixels()) WriteSvgImage(*this, *dib, ins, width, height);
+        if (!framesOnly && SvgState().on && dib->HasPixels()) WriteSvgImage(m_w, *dib, ins, width, height);
         if (!framesOnly) {
-            const os::Point p = ToPixel(ins.x, ins.y);
+            const os::Point p = m_w.ToPixel(ins.x, ins.y);
             CWvDibDrawParams params;
             params.dc = dc;
             params.x = p.x;
             params.y = p.y;
-            params.width = PixelFromDouble(width / m_dScaleX + 0.5);
-            params.height = PixelFromDouble(height / m_dScaleX + 0.5);
+            params.width = PixelFromDouble(width / m_w.m_dScaleX + 0.5);
+            params.height = PixelFromDouble(height / m_w.m_dScaleX + 0.5);
             params.anchor = 1;
             params.clip = 1;
-            params.clipRight = int32_t(m_nWidth) - 1;
-            params.clipBottom = int32_t(m_nHeight) - 1;
-            params.resampling = m_paintOptions.dibResample ? 1 : 0;
-            params.resampleMode = m_paintOptions.dibResampleModes[0];
-            params.resampleParam = m_paintOptions.dibResampleModes[1];
-            params.stretchMode = m_paintOptions.dibResampleModes[2];
+            params.clipRight = int32_t(m_w.m_nWidth) - 1;
+            params.clipBottom = int32_t(m_w.m_nHeight) - 1;
+            params.resampling = m_w.m_paintOptions.dibResample ? 1 : 0;
+            params.resampleMode = m_w.m_paintOptions.dibResampleModes[0];
+            params.resampleParam = m_w.m_paintOptions.dibResampleModes[1];
+            params.stretchMode = m_w.m_paintOptions.dibResampleModes[2];
             dib->Draw(params);
         }
         const bool frame = dib->m_frame != 0 || framesOnly;
@@ -221,29 +221,29 @@ void DrWindow::DrawImage(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib
     DrawImageFrame(dc, dib, ins, width, height, clip);
 }
 
-void DrWindow::DrawImageByMode(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib, const CGePoint& ins,
+void DrWindowDraw::DrawImageByMode(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib, const CGePoint& ins,
                                double width, double height, const CGePolyline* clip, os::HRGN restoreClip) {
-    if (m_paintOptions.renderMode == 0)
+    if (m_w.m_paintOptions.renderMode == 0)
         DrawImage(pc, dc, dib, ins, width, height, clip, restoreClip);
-    else if (m_paintOptions.renderMode == 10)
+    else if (m_w.m_paintOptions.renderMode == 10)
         DrawImageAA(dc, dib, ins, width, height, clip);
 }
 
-void DrWindow::DrawImageAA(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
+void DrWindowDraw::DrawImageAA(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
                            const CGePolyline* clip) {
     if (dib) {
         if (!CompleteImageSize(*dib, width, height)) return;
         if (dib->HasPixels()) {
-            const os::Point lowLeft = ToPixel(ins.x, ins.y), upRight = ToPixel(ins.x + width, ins.y + height);
+            const os::Point lowLeft = m_w.ToPixel(ins.x, ins.y), upRight = m_w.ToPixel(ins.x + width, ins.y + height);
             DrAaRenderer& aa = DrAaRenderer::Engine();
             if (SvgState().on) {
-                WriteSvgImage(*this, *dib, ins, width, height);
+                WriteSvgImage(m_w, *dib, ins, width, height);
             } else if (aa.GetSurface() && aa.GetSurface() == dc->GetSurface()) {
                 // As through GDI, the picture shows only inside its clip
                 // polygon (even-odd).
                 PixelRun run(false);
                 if (clip)
-                    for (const CGeVertex* v = clip->GetFirst(); v; v = v->Next()) run.Add(ToPixel(v->x, v->y));
+                    for (const CGeVertex* v = clip->GetFirst(); v; v = v->Next()) run.Add(m_w.ToPixel(v->x, v->y));
                 aa.TransformImage(*dib, lowLeft.x, upRight.y, upRight.x, lowLeft.y, clip ? run.Points() : nullptr,
                                   run.Count());
             }
@@ -254,14 +254,14 @@ void DrWindow::DrawImageAA(os::HDC dc, const CWvDib* dib, const CGePoint& ins, d
     DrawImageFrame(dc, dib, ins, width, height, clip);
 }
 
-void DrWindow::DrawDibZoomed(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib, const CGePoint& point,
+void DrWindowDraw::DrawDibZoomed(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib, const CGePoint& point,
                              double zoom) {
     if (!dib || dib->GetWidth() <= 0 || dib->GetRowCount() == 0) {
         DrawPointMark(pc, dc, point, 0x40, 7);
         return;
     }
     const int32_t w = PixelFromDouble(dib->GetWidth() * zoom + 0.5), h = PixelFromDouble(dib->GetRowCount() * zoom + 0.5);
-    const os::Point p = ToPixel(point.x, point.y);
+    const os::Point p = m_w.ToPixel(point.x, point.y);
     CWvDibDrawParams params;
     params.dc = dc;
     params.x = p.x;
@@ -270,20 +270,20 @@ void DrWindow::DrawDibZoomed(const DrPaintContext& pc, os::HDC dc, const CWvDib*
     params.height = h;
     params.anchor = 1;
     dib->Draw(params);
-    if (dib->m_frame != 0 || (m_cursor.panning && pc.options.panSuppressesEcw)) {
-        const double wu = w * m_dScaleX, hu = h * m_dScaleX;
+    if (dib->m_frame != 0 || (m_w.m_cursor.panning && pc.options.panSuppressesEcw)) {
+        const double wu = w * m_w.m_dScaleX, hu = h * m_w.m_dScaleX;
         DrawImagePlaceholder(dc, {point.x + wu / 2, point.y + hu / 2}, wu, hu, 0.0);
-        DrawRect(dc, point.x, point.y, point.x + wu, point.y + hu);
+        m_w.DrawRect(dc, point.x, point.y, point.x + wu, point.y + hu);
     }
 }
 
-void DrWindow::DrawMpgon(const DrPaintContext& pc, os::HDC dc, const CWvList& mpgon, bool filled, bool border) {
-    const bool fill = filled && !(m_cursor.panning && pc.options.panUnfilledMpgons);
+void DrWindowDraw::DrawMpgon(const DrPaintContext& pc, os::HDC dc, const CWvList& mpgon, bool filled, bool border) {
+    const bool fill = filled && !(m_w.m_cursor.panning && pc.options.panUnfilledMpgons);
     if (fill) dc->BeginPath();
     for (const CWvObject* o = mpgon.GetHead(); o; o = o->m_next) {
         PixelRun run(false);
         for (const CGeVertex* v = static_cast<const CItemPline*>(o)->m_pline.GetFirst(); v; v = v->Next())
-            run.Add(ToPixel(v->x, v->y));
+            run.Add(m_w.ToPixel(v->x, v->y));
         if (run.Count() == 1) {
             const os::Point p = run.Points()[0];
             os::Point dash[2] = {p, {p.x + 1, p.y}};
@@ -295,14 +295,14 @@ void DrWindow::DrawMpgon(const DrPaintContext& pc, os::HDC dc, const CWvList& mp
     }
     if (!fill) return;
     dc->EndPath();
-    if (m_paint.fillHatch == 0 && m_paint.fillAlpha < 255)
-        FillPathAlpha(dc, nullptr, m_paint.fillColor, m_paint.fillAlpha, border);
+    if (m_w.m_paint.fillHatch == 0 && m_w.m_paint.fillAlpha < 255)
+        FillPathAlpha(dc, nullptr, m_w.m_paint.fillColor, m_w.m_paint.fillAlpha, border);
     else if (border) dc->StrokeAndFillPath();
     else dc->FillPath();
 }
 
-void DrWindow::FillPathAlpha(os::HDC dc, os::HRGN restoreClip, os::COLORREF color, int32_t alpha, bool border) {
-    if (!m_buffers.rasterDC) {
+void DrWindowDraw::FillPathAlpha(os::HDC dc, os::HRGN restoreClip, os::COLORREF color, int32_t alpha, bool border) {
+    if (!m_w.m_buffers.rasterDC) {
         dc->AbortPath();
         return;
     }
@@ -316,10 +316,10 @@ void DrWindow::FillPathAlpha(os::HDC dc, os::HRGN restoreClip, os::COLORREF colo
     }
     os::HRGN region = dc->PathToRegion();
     if (region) dc->ExtSelectClipRgn(region, os::RGN_AND);
-    if (m_buffers.rasterBits) {
-        const size_t pixels = size_t(m_nWidth) * m_nHeight;
+    if (m_w.m_buffers.rasterBits) {
+        const size_t pixels = size_t(m_w.m_nWidth) * m_w.m_nHeight;
         for (size_t i = 0; i < pixels; ++i) {
-            uint8_t* px = m_buffers.rasterBits + i * 4;
+            uint8_t* px = m_w.m_buffers.rasterBits + i * 4;
             px[0] = os::GetBValue(color);
             px[1] = os::GetGValue(color);
             px[2] = os::GetRValue(color);
@@ -328,7 +328,7 @@ void DrWindow::FillPathAlpha(os::HDC dc, os::HRGN restoreClip, os::COLORREF colo
     }
     os::BLENDFUNCTION blend;
     blend.SourceConstantAlpha = os::BYTE(alpha);
-    dc->AlphaBlend(0, 0, int(m_nWidth), int(m_nHeight), m_buffers.rasterDC, 0, 0, int(m_nWidth), int(m_nHeight), blend);
+    dc->AlphaBlend(0, 0, int(m_w.m_nWidth), int(m_w.m_nHeight), m_w.m_buffers.rasterDC, 0, 0, int(m_w.m_nWidth), int(m_w.m_nHeight), blend);
     dc->SelectClipRgn(restoreClip);
     if (region) os::DeleteObject(region);
     if (count <= 0) return;
@@ -344,12 +344,12 @@ void DrWindow::FillPathAlpha(os::HDC dc, os::HRGN restoreClip, os::COLORREF colo
     };
     for (int i = 0; i < count; ++i) {
         if ((path.types[size_t(i)] & os::PT_MOVETO) == os::PT_MOVETO) flush();
-        if (n < kPointBufferSize) pts[n++] = path.points[size_t(i)];
+        if (n < DrWindow::kPointBufferSize) pts[n++] = path.points[size_t(i)];
     }
     flush();
 }
 
-void DrWindow::DrawMeshGrid(os::HDC dc, const DrGridTrans& grid, bool destination, os::COLORREF lineColor,
+void DrWindowDraw::DrawMeshGrid(os::HDC dc, const DrGridTrans& grid, bool destination, os::COLORREF lineColor,
                             os::COLORREF labelColor) {
     if (grid.GetExtents().IsZero()) return;
     const int64_t nx = int64_t(grid.GetColumns()), ny = int64_t(grid.GetRows());
@@ -367,15 +367,15 @@ void DrWindow::DrawMeshGrid(os::HDC dc, const DrGridTrans& grid, bool destinatio
     sample(3, 3);
     sample(nx / 2, ny / 2);
     if (diagonals == 0) sample(0, 0);
-    const double cell = diagonals ? sum / diagonals / m_dScaleX : 0.0;
+    const double cell = diagonals ? sum / diagonals / m_w.m_dScaleX : 0.0;
 
     os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, lineColor);
     os::HPEN oldPen = dc->SelectObject(pen);
-    const CGeRect& v = m_rcVisible;
+    const CGeRect& v = m_w.m_rcVisible;
     auto segment = [&](int64_t i0, int64_t j0, int64_t i1, int64_t j1) {
         CGePoint a, b;
         if (!node(i0, j0, a) || !node(i1, j1, b) || !SegmentShows(v, a, b)) return;
-        const os::Point pa = ToPixel(a.x, a.y), pb = ToPixel(b.x, b.y);
+        const os::Point pa = m_w.ToPixel(a.x, a.y), pb = m_w.ToPixel(b.x, b.y);
         dc->MoveToEx(pa.x, pa.y, nullptr);
         dc->LineTo(pb.x, pb.y);
     };
@@ -393,7 +393,7 @@ void DrWindow::DrawMeshGrid(os::HDC dc, const DrGridTrans& grid, bool destinatio
             for (int64_t i = 0; i <= nx; ++i) {
                 CGePoint a;
                 if (!node(i, j, a) || !StrictlyInside(v, a)) continue;
-                const os::Point p = ToPixel(a.x, a.y);
+                const os::Point p = m_w.ToPixel(a.x, a.y);
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) dc->SetPixel(p.x + dx, p.y + dy, labelColor);
                 if (cell > 90.0) {
@@ -410,9 +410,9 @@ void DrWindow::DrawMeshGrid(os::HDC dc, const DrGridTrans& grid, bool destinatio
     os::DeleteObject(pen);
 }
 
-void DrWindow::DrawJumps(os::HDC dc) {
-    if (!m_view.block) return;
-    const CGeRect& v = m_rcVisible;
+void DrWindowDraw::DrawJumps(os::HDC dc) {
+    if (!m_w.m_view.block) return;
+    const CGeRect& v = m_w.m_rcVisible;
     os::HPEN dot = os::CreatePen(os::PS_DOT, 1, 0x0080FF);
     os::HPEN solid = os::CreatePen(os::PS_SOLID, 1, 0x0080FF);
     os::HBRUSH brush = os::CreateSolidBrush(0x0080FF);
@@ -420,14 +420,14 @@ void DrWindow::DrawJumps(os::HDC dc) {
     os::HBRUSH oldBrush = dc->SelectObject(brush);
     bool havePrev = false;
     CGePoint prev;
-    for (DrDbEntity* e = m_view.block->GetFirstEntity(); e; e = e->Next()) {
+    for (DrDbEntity* e = m_w.m_view.block->GetFirstEntity(); e; e = e->Next()) {
         if (e->IsErased() || e->IsHidden() || (!e->IsLayerOn() && e->GetType() != 116)) continue;
         const CGePoint q = e->GetExtents().GetCenter();
         if (havePrev && std::fabs(q.x - prev.x) <= 1e-7 && std::fabs(q.y - prev.y) <= 1e-7) continue;
         if (havePrev && SegmentShows(v, prev, q)) {
             dc->SelectObject(dot);
-            DrawSegment(dc, prev.x, prev.y, q.x, q.y);
-            const os::Point pq = ToPixel(q.x, q.y), pp = ToPixel(prev.x, prev.y);
+            m_w.DrawSegment(dc, prev.x, prev.y, q.x, q.y);
+            const os::Point pq = m_w.ToPixel(q.x, q.y), pp = m_w.ToPixel(prev.x, prev.y);
             const double len = std::hypot(double(pq.x - pp.x), double(pq.y - pp.y));
             if (StrictlyInside(v, q) && len > 30.0) {
                 const double ux = (pq.x - pp.x) / len, uy = (pq.y - pp.y) / len;
@@ -445,14 +445,14 @@ void DrWindow::DrawJumps(os::HDC dc) {
         havePrev = true;
     }
     dc->SelectObject(solid);
-    for (DrDbEntity* e = m_view.block->GetFirstEntity(); e; e = e->Next()) {
+    for (DrDbEntity* e = m_w.m_view.block->GetFirstEntity(); e; e = e->Next()) {
         if (e->GetType() != 104 || e->IsErased() || e->IsHidden() || !e->IsLayerOn()) continue;
         const auto* arc = static_cast<const DrDbArc*>(e);
         const double mid = arc->start + arc->included / 2;
         const CGePoint m{arc->cx + arc->radius * std::cos(mid), arc->cy + arc->radius * std::sin(mid)};
         if (!StrictlyInside(v, m)) continue;
         const double dir = mid + (arc->included >= 0 ? kGePi / 2 : -kGePi / 2);
-        const os::Point pm = ToPixel(m.x, m.y);
+        const os::Point pm = m_w.ToPixel(m.x, m.y);
         const double ux = std::cos(dir), uy = -std::sin(dir);  // screen y grows downwards
         const double bx = pm.x - 20 * ux, by = pm.y - 20 * uy;
         os::Point chevron[3] = {{PixelFromDouble(bx - 7 * uy), PixelFromDouble(by + 7 * ux)},
@@ -467,34 +467,34 @@ void DrWindow::DrawJumps(os::HDC dc) {
     os::DeleteObject(brush);
 }
 
-bool DrWindow::CreateRasterDC(os::HDC reference) {
+bool DrWindowDraw::CreateRasterDC(os::HDC reference) {
     FreeRasterDC();
-    m_buffers.rasterDC = os::CreateCompatibleDC(reference);
-    if (!m_buffers.rasterDC) return false;
+    m_w.m_buffers.rasterDC = os::CreateCompatibleDC(reference);
+    if (!m_w.m_buffers.rasterDC) return false;
     os::BITMAPINFO bmi{};
     bmi.bmiHeader.biSize = sizeof(os::BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = int32_t(m_nWidth);
-    bmi.bmiHeader.biHeight = int32_t(m_nHeight);
+    bmi.bmiHeader.biWidth = int32_t(m_w.m_nWidth);
+    bmi.bmiHeader.biHeight = int32_t(m_w.m_nHeight);
     bmi.bmiHeader.biPlanes = 1;
     bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biSizeImage = m_nWidth * m_nHeight * 4;
+    bmi.bmiHeader.biSizeImage = m_w.m_nWidth * m_w.m_nHeight * 4;
     void* bits = nullptr;
-    m_buffers.rasterDib = os::CreateDIBSection(m_buffers.rasterDC, &bmi, os::DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!m_buffers.rasterDib) {
+    m_w.m_buffers.rasterDib = os::CreateDIBSection(m_w.m_buffers.rasterDC, &bmi, os::DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!m_w.m_buffers.rasterDib) {
         FreeRasterDC();
         return false;
     }
-    m_buffers.rasterBits = static_cast<uint8_t*>(bits);
-    m_buffers.rasterPrev = m_buffers.rasterDC->SelectObject(m_buffers.rasterDib);
+    m_w.m_buffers.rasterBits = static_cast<uint8_t*>(bits);
+    m_w.m_buffers.rasterPrev = m_w.m_buffers.rasterDC->SelectObject(m_w.m_buffers.rasterDib);
     return true;
 }
 
-void DrWindow::FreeRasterDC() {
-    if (m_buffers.rasterDC && m_buffers.rasterPrev) m_buffers.rasterDC->SelectObject(m_buffers.rasterPrev);
-    if (m_buffers.rasterDib) os::DeleteObject(m_buffers.rasterDib);
-    if (m_buffers.rasterDC) os::DeleteDC(m_buffers.rasterDC);
-    m_buffers.rasterDC = nullptr;
-    m_buffers.rasterDib = nullptr;
-    m_buffers.rasterPrev = nullptr;
-    m_buffers.rasterBits = nullptr;
+void DrWindowDraw::FreeRasterDC() {
+    if (m_w.m_buffers.rasterDC && m_w.m_buffers.rasterPrev) m_w.m_buffers.rasterDC->SelectObject(m_w.m_buffers.rasterPrev);
+    if (m_w.m_buffers.rasterDib) os::DeleteObject(m_w.m_buffers.rasterDib);
+    if (m_w.m_buffers.rasterDC) os::DeleteDC(m_w.m_buffers.rasterDC);
+    m_w.m_buffers.rasterDC = nullptr;
+    m_w.m_buffers.rasterDib = nullptr;
+    m_w.m_buffers.rasterPrev = nullptr;
+    m_w.m_buffers.rasterBits = nullptr;
 }

@@ -213,7 +213,7 @@ bool DrWindow::DrawCursorMarks(const DrPaintContext& pc, os::HDC dc, os::COLORRE
             m_paint.dc = dc;
             raise.Call();
             m_paint.dc = nullptr;
-            ClearPaintObjects();
+            m_pens.ClearPaintObjects();
             if (raise.Answer() != 0) return true;
         }
     }

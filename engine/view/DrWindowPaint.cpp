@@ -83,7 +83,7 @@ void DrWindow::PaintPicture() {
     os::HDC mem = os::CreateCompatibleDC(dc);
     os::HBITMAP oldBitmap = mem->SelectObject(aa ? m_buffers.aaDib : m_buffers.back);
     if (aa) AttachAaRenderer();
-    const bool raster = m_paintOptions.rasterImageDib && CreateRasterDC(mem);
+    const bool raster = m_paintOptions.rasterImageDib && m_draw.CreateRasterDC(mem);
     const uint64_t start = os::GetTickCount64();
     // A pan by whole pixels moves the kept picture and paints the strips
     // that came into view.
@@ -130,40 +130,12 @@ void DrWindow::PaintPicture() {
         os::DeleteDC(back);
     }
     dc->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
-    if (raster) FreeRasterDC();
+    if (raster) m_draw.FreeRasterDC();
     mem->SelectObject(oldBitmap);
     os::DeleteDC(mem);
     os::EndPaint(m_frame.hwnd, &ps);
     // The tab strip paints over the frame below the picture.
     if (m_frame.tabStrip) m_frame.tabStrip->Invalidate();
-}
-
-void DrWindow::ResetPenCache() {
-    if (m_paint.cachePen) {
-        if (m_paint.dc && m_paint.cachePenPrev) m_paint.dc->SelectObject(m_paint.cachePenPrev);
-        os::DeleteObject(m_paint.cachePen);
-    }
-    if (m_paint.cachePenBrush) os::DeleteObject(m_paint.cachePenBrush);
-    m_paint.cachePen = nullptr;
-    m_paint.cachePenPrev = nullptr;
-    m_paint.cachePenBrush = nullptr;
-    m_paint.byBlockColor = m_paintOptions.foregroundColor;
-    m_paint.penKeyColor = 0xAABBCCDD;
-    m_paint.penKeyWidth = 1000000;
-    m_paint.penKeyStyle = 11;
-}
-
-void DrWindow::ResetFillCache() {
-    if (m_paint.fillBrush) {
-        if (m_paint.dc && m_paint.cachePrevBrush) m_paint.dc->SelectObject(m_paint.cachePrevBrush);
-        os::DeleteObject(m_paint.fillBrush);
-    }
-    m_paint.fillBrush = nullptr;
-    m_paint.cachePrevBrush = nullptr;
-    m_paint.byBlockFillColor = m_paintOptions.foregroundColor;
-    m_paint.fillKeyColor = 0xAABBCCDD;
-    m_paint.fillKeyStyle = -1;
-    m_paint.fillKeyAlpha = 255;
 }
 
 void DrWindow::RaisePaintEvent(os::HDC dc, int32_t phase, bool clear) {
@@ -193,8 +165,8 @@ void DrWindow::RaisePaintEvent(os::HDC dc, int32_t phase, bool clear) {
 
 void DrWindow::PaintGdi(os::HDC dc, int kind) {
     const os::COLORREF foreground = m_paintOptions.foregroundColor;
-    ResetPenCache();
-    ResetFillCache();
+    m_pens.ResetPenCache();
+    m_pens.ResetFillCache();
     if (m_paint.printing) m_paintOptions.foregroundColor = 0;
     // ByBlock entities take the foreground of this paint (black on paper).
     m_paint.byBlockColor = m_paint.byBlockFillColor = m_paintOptions.foregroundColor;
@@ -232,7 +204,7 @@ void DrWindow::PaintGdi(os::HDC dc, int kind) {
     const bool hostDrew = GetEventAnswer() != 0;
     if (!hostDrew) {
         if (m_paintOptions.gridView)
-            DrawMeshGrid(dc, *m_paintOptions.gridView, m_paintOptions.gridViewKind == 2, m_paintOptions.gridViewColor,
+            m_draw.DrawMeshGrid(dc, *m_paintOptions.gridView, m_paintOptions.gridViewKind == 2, m_paintOptions.gridViewColor,
                          m_paintOptions.gridLabelColor);
         const bool frame = m_paintOptions.showEditFrame, basePoint = m_paintOptions.showBasePoint;
         if (kind == 1) m_paintOptions.showEditFrame = m_paintOptions.showBasePoint = false;
@@ -248,22 +220,8 @@ void DrWindow::PaintGdi(os::HDC dc, int kind) {
     if (m_aids.grid && m_aids.grid->IsGridOn()) DrawGridNodes(dc);
     DrawHoverText(dc);
 
-    EndPaintObjects(dc, oldPen, oldBrush, foreground);
+    m_pens.EndPaintObjects(dc, oldPen, oldBrush, foreground);
     m_paint.lastTick = uint32_t(os::GetTickCount64());
-}
-
-void DrWindow::EndPaintObjects(os::HDC dc, os::HPEN oldPen, os::HBRUSH oldBrush, os::COLORREF foreground) {
-    dc->SelectObject(oldPen);
-    dc->SelectObject(oldBrush);
-    os::DeleteObject(m_paint.defaultPen);
-    os::DeleteObject(m_paint.defaultBrush);
-    m_paint.defaultPen = nullptr;
-    m_paint.defaultBrush = nullptr;
-    ClearPaintObjects();
-    m_paintOptions.foregroundColor = foreground;
-    m_paint.dc = nullptr;
-    ResetPenCache();
-    ResetFillCache();
 }
 
 CGePoint DrHostGrip::GetMarkerPos(double u, double g) const {
@@ -303,86 +261,3 @@ void DrWindow::DrawHostGrips(os::HDC dc) {
     }
 }
 
-CPaintPen* DrWindow::CreatePaintPen(const DrPaintContext& pc, int64_t key, os::COLORREF color, double width,
-                                    int32_t type) {
-    if (!m_paint.dc) return nullptr;
-    static constexpr int kStyles[4] = {os::PS_DASH, os::PS_DOT, os::PS_DASHDOT, os::PS_DASHDOTDOT};
-    const int style = type >= 1 && type <= 4 && width == 0.0 ? kStyles[type - 1] : os::PS_SOLID;
-    int w = 1;
-    if (m_cursor.panning && pc.options.panKeepsLineWidths) {
-        w = 1;
-    } else if (width > 0.0 && m_paint.printing) {
-        if (m_paintOptions.penWidthMode == 0)
-            w = 1;
-        else if (m_paint.scaleLineweights)
-            w = PixelFromDouble(width / m_dScaleX + 0.5);
-        else
-            w = PixelFromDouble(width / (m_dScaleX * m_paint.printScale) + 0.5);
-    } else if (width > 0.0) {
-        if (m_paintOptions.penWidthMode == 1)
-            w = PixelFromDouble(width / m_dScaleX + 0.5);
-        else if (m_paintOptions.penWidthMode == 2)
-            w = PixelFromDouble(width / m_paintOptions.penWidthUnit + 0.49);
-    } else if (width < 0.0) {
-        const int32_t px = PixelFromDouble(-width);
-        w = px >= 1 && px <= 10 ? px : 1;
-    }
-    if (m_paint.printing && os::GetRValue(color) >= 250 && os::GetGValue(color) >= 250 && os::GetBValue(color) >= 250)
-        color = 0;
-    m_paint.pens.push_back(std::make_unique<CPaintPen>(key, os::CreatePen(style, w, color)));
-    return m_paint.pens.back().get();
-}
-
-CPaintBrush* DrWindow::CreatePaintBrush(int64_t key, os::COLORREF color, int32_t type, int32_t alpha) {
-    if (!m_paint.dc) return nullptr;
-    if (m_paint.printing && color == 0xFFFFFF) color = 0;
-    static constexpr int kHatches[6] = {os::HS_BDIAGONAL, os::HS_CROSS,      os::HS_DIAGCROSS,
-                                        os::HS_FDIAGONAL, os::HS_HORIZONTAL, os::HS_VERTICAL};
-    const bool hatched = type >= 1 && type <= 6;
-    os::HBRUSH brush = hatched ? os::CreateHatchBrush(kHatches[type - 1], color) : os::CreateSolidBrush(color);
-    const int32_t a = !hatched && alpha >= 1 && alpha <= 254 ? alpha : 255;
-    m_paint.brushes.push_back(std::make_unique<CPaintBrush>(key, color, hatched ? type : 0, a, brush));
-    return m_paint.brushes.back().get();
-}
-
-bool DrWindow::SelectPaintPen(const void* pen) {
-    if (!m_paint.dc || !pen) return false;
-    for (const auto& p : m_paint.pens)
-        if (p.get() == pen) {
-            m_paint.dc->SelectObject(p->m_hPen);
-            return true;
-        }
-    return false;
-}
-
-bool DrWindow::SelectPaintPenByKey(int64_t key) {
-    if (!m_paint.dc) return false;
-    for (const auto& p : m_paint.pens)
-        if (p->GetKey() == key) return SelectPaintPen(p.get());
-    return false;
-}
-
-bool DrWindow::SelectPaintBrush(const void* brush) {
-    if (!m_paint.dc || !brush) return false;
-    for (const auto& b : m_paint.brushes)
-        if (b.get() == brush) {
-            m_paint.dc->SelectObject(b->m_hBrush);
-            m_paint.fillColor = b->m_nColor;
-            m_paint.fillHatch = b->m_nHatch;
-            m_paint.fillAlpha = b->m_nAlpha;
-            return true;
-        }
-    return false;
-}
-
-bool DrWindow::SelectPaintBrushByKey(int64_t key) {
-    if (!m_paint.dc) return false;
-    for (const auto& b : m_paint.brushes)
-        if (b->GetKey() == key) return SelectPaintBrush(b.get());
-    return false;
-}
-
-void DrWindow::ClearPaintObjects() {
-    m_paint.pens.clear();
-    m_paint.brushes.clear();
-}

@@ -1,4 +1,4 @@
-// DrWindow: the display patterns of the drawing's linetypes, built once per
+// DrWindowDraw: the display patterns of the drawing's linetypes, built once per
 // block paint, and drawing polylines with them.
 #include <algorithm>
 
@@ -34,8 +34,8 @@ bool HasFontedStyle(DrDrawing* drawing, const char16_t* name) {
 
 }  // namespace
 
-void DrWindow::BuildLinetypePatterns(DrDrawing* drawing, bool build) {
-    m_paint.ltPatterns.clear();
+void DrWindowDraw::BuildLinetypePatterns(DrDrawing* drawing, bool build) {
+    m_w.m_paint.ltPatterns.clear();
     DrDbLinetypeTable* table = drawing ? drawing->GetLinetypeTable() : nullptr;
     if (!table) return;
     if (!build) {
@@ -45,11 +45,11 @@ void DrWindow::BuildLinetypePatterns(DrDrawing* drawing, bool build) {
     }
     size_t count = 0;
     for (DrDbTableRecord* r = table->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r)) ++count;
-    m_paint.ltPatterns.resize(count);
+    m_w.m_paint.ltPatterns.resize(count);
     size_t k = 0;
     for (DrDbTableRecord* r = table->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r), ++k) {
         auto* lt = static_cast<DrDbLinetype*>(r);
-        DrLtPattern& pattern = m_paint.ltPatterns[k];
+        DrLtPattern& pattern = m_w.m_paint.ltPatterns[k];
         lt->m_rendererPattern = &pattern;
         const double g = lt->GetScale();
         for (int i = 0; i < lt->GetCount(); ++i) {
@@ -68,17 +68,19 @@ void DrWindow::BuildLinetypePatterns(DrDrawing* drawing, bool build) {
     }
 }
 
-void DrWindow::DrawPatternPolyline(os::HDC dc, DrLtPattern& pattern, double scale, const CGePoint* points,
+void DrWindowDraw::DrawPatternPolyline(os::HDC dc, DrLtPattern& pattern, double scale, const CGePoint* points,
                                    int64_t count, bool closed) const {
     if (!points || count <= 0) return;
     double length = 0.0;
     for (int64_t i = 1; i < count; ++i) length += PointDistance(points[i], points[i - 1]);
     if (closed && count > 1) length += PointDistance(points[count - 1], points[0]);
     if (count < 2 || !pattern.CanWalk(scale, length)) {
-        DrawPolyline(dc, points, int(std::min<int64_t>(count, kPointBufferSize)), closed);
+        m_w.DrawPolyline(dc, points, int(std::min<int64_t>(count, DrWindow::kPointBufferSize)), closed);
         return;
     }
     pattern.Begin(points[0], scale);
-    for (int64_t i = 1; i < count; ++i) pattern.DrawTo(dc, *this, points[i], false);
-    if (closed) pattern.DrawTo(dc, *this, points[0], true);
+    for (int64_t i = 1; i < count; ++i) pattern.DrawTo(dc, m_w, points[i], false);
+    if (closed) pattern.DrawTo(dc, m_w, points[0], true);
 }
+
+int64_t DrWindowDraw::GetLinetypePatternCount() const { return int64_t(m_w.m_paint.ltPatterns.size()); }

@@ -142,7 +142,7 @@ bool DrWindow::Print(os::PrintDevice& device, const DrPrintParams& params) {
             os::HRGN region = os::CreateRectRgn(clip.left, clip.top, clip.right, clip.bottom);
             dc->SelectClipRgn(region);
             m_paint.painting = true;
-            const bool rasterImages = m_paintOptions.rasterImageDib && CreateRasterDC(dc);
+            const bool rasterImages = m_paintOptions.rasterImageDib && m_draw.CreateRasterDC(dc);
             if (m_paintOptions.renderMode == 0 || (pdf && m_paintOptions.renderMode == 10)) {
                 PaintGdi(dc, 0);
             } else if (m_paintOptions.renderMode == 10) {
@@ -153,7 +153,7 @@ bool DrWindow::Print(os::PrintDevice& device, const DrPrintParams& params) {
                 // The renderer writes the page's pixels itself: they go out as a picture.
                 device.KeepAsPicture(clip);
             }
-            if (rasterImages) FreeRasterDC();
+            if (rasterImages) m_draw.FreeRasterDC();
             m_paint.painting = false;
             dc->SelectClipRgn(nullptr);
             os::DeleteObject(region);

@@ -329,7 +329,7 @@ bool DrWindow::RenderPicture(const CGeRect& rect, double fw, double fh, os::COLO
     SetRenderPixelSize(*this, width, height);
     FillRect(mem, width, height, fill);
     m_paint.painting = true;
-    const bool raster = m_paintOptions.rasterImageDib && CreateRasterDC(mem);
+    const bool raster = m_paintOptions.rasterImageDib && m_draw.CreateRasterDC(mem);
     if (m_paintOptions.renderMode == 0) {
         PaintGdi(mem, 0);
     } else if (m_paintOptions.renderMode == 10) {
@@ -338,7 +338,7 @@ bool DrWindow::RenderPicture(const CGeRect& rect, double fw, double fh, os::COLO
         RenderTo(mem, 0);
         aa.Detach();
     }
-    if (raster) FreeRasterDC();
+    if (raster) m_draw.FreeRasterDC();
     m_paint.painting = painting;
 
     const bool made = sink.Take(mem, dib, width, height);

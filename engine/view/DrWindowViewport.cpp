@@ -90,7 +90,7 @@ void DrWindow::DrawViewportEntity(const DrPaintContext& pc, os::HDC dc, DrDbView
     }
     if (viewport.IsSelected()) {
         const CGePoint c = viewport.GetPaperCenter();
-        DrawImagePlaceholder(dc, c, viewport.GetWidth(), viewport.GetHeight(), 0.0);
+        m_draw.DrawImagePlaceholder(dc, c, viewport.GetWidth(), viewport.GetHeight(), 0.0);
     }
 }
 

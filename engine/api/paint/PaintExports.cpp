@@ -96,9 +96,9 @@ int32_t DrawImageAt(DrWindow& w, os::HDC dc, void* hImage, double x, double y, d
         polygon.m_closed = true;
         if ((w.PaintOptions().renderMode == 0 || w.PaintOptions().renderMode == 10) &&
             ExtentsOf(polygon).Overlaps(w.VisibleRect()))
-            w.DrawImageByMode(w.MakePaintContext(), dc, &dib, {x, y}, width, height, &polygon, nullptr);
+            w.Primitives().DrawImageByMode(w.MakePaintContext(), dc, &dib, {x, y}, width, height, &polygon, nullptr);
     } else if (CGeRect{x, y, x + width, y + height}.Overlaps(w.VisibleRect())) {
-        w.DrawImageByMode(w.MakePaintContext(), dc, &dib, {x, y}, width, height, nullptr, nullptr);
+        w.Primitives().DrawImageByMode(w.MakePaintContext(), dc, &dib, {x, y}, width, height, nullptr, nullptr);
     }
     dib.m_transparency = kDibOpaque;
     return 1;
@@ -139,7 +139,7 @@ int32_t drPaint_DrawPoint(void* hWnd, double x, double y, int32_t mode, double s
     return WithWindow(hWnd, [&](DrWindow& w, os::HDC dc) {
         const CGeRect& v = w.VisibleRect();
         if (!(x > v.xmin && x < v.xmax && y > v.ymin && y < v.ymax)) return 0;
-        w.DrawPointMark(w.MakePaintContext(), dc, {x, y}, mode, size);
+        w.Primitives().DrawPointMark(w.MakePaintContext(), dc, {x, y}, mode, size);
         return 1;
     });
 }
@@ -155,7 +155,7 @@ int32_t drPaint_DrawGrid(void* hWnd, void* hGrid, int32_t destination, uint32_t 
     return WithWindow(hWnd, [&](DrWindow& w, os::HDC dc) {
         const DrGridTrans* grid = GridFromHandle(hGrid);
         if (!grid) return 0;
-        w.DrawMeshGrid(dc, *grid, destination != 0, lineColour, labelColour);
+        w.Primitives().DrawMeshGrid(dc, *grid, destination != 0, lineColour, labelColour);
         return 1;
     });
 }
@@ -193,7 +193,7 @@ int32_t drPaint_DrawMpgon(void* hWnd, void* hMpgon, int32_t fill, int32_t border
         CMpgon* mpgon = MpgonFromHandle(hMpgon);
         if (!mpgon) return 0;
         if (mpgon->m_plines.GetHead() && mpgon->GetExtents().Overlaps(w.VisibleRect()))
-            w.DrawMpgon(w.MakePaintContext(), dc, mpgon->m_plines, fill != 0, border != 0);
+            w.Primitives().DrawMpgon(w.MakePaintContext(), dc, mpgon->m_plines, fill != 0, border != 0);
         if (PaintOptions().clearMpgonAfterDraw) mpgon->Clear();
         return 1;
     });
@@ -279,31 +279,31 @@ int32_t drPaint_SetPixel(void* hdc, int32_t x, int32_t y, uint32_t colour) {
 void* drPaint_PenCreate(void* hWnd, int32_t id, uint32_t colour, double width, int32_t style) {
     return ApiCall<void*>(nullptr, [&]() -> void* {
         DrWindow* w = Painting(hWnd);
-        return w ? w->CreatePaintPen(w->MakePaintContext(), id, colour, width, style) : nullptr;
+        return w ? w->Pens().CreatePaintPen(w->MakePaintContext(), id, colour, width, style) : nullptr;
     });
 }
 
 int32_t drPaint_PenSelect(void* hWnd, void* hPen) {
-    return WithWindow(hWnd, [&](DrWindow& w, os::HDC) { return w.SelectPaintPen(hPen) ? 1 : 0; });
+    return WithWindow(hWnd, [&](DrWindow& w, os::HDC) { return w.Pens().SelectPaintPen(hPen) ? 1 : 0; });
 }
 
 int32_t drPaint_PenSelectID(void* hWnd, int32_t id) {
-    return WithWindow(hWnd, [&](DrWindow& w, os::HDC) { return w.SelectPaintPenByKey(id) ? 1 : 0; });
+    return WithWindow(hWnd, [&](DrWindow& w, os::HDC) { return w.Pens().SelectPaintPenByKey(id) ? 1 : 0; });
 }
 
 void* drPaint_BrushCreate(void* hWnd, int32_t id, uint32_t colour, int32_t type, int32_t alpha) {
     return ApiCall<void*>(nullptr, [&]() -> void* {
         DrWindow* w = Painting(hWnd);
-        return w ? w->CreatePaintBrush(id, colour, type, alpha) : nullptr;
+        return w ? w->Pens().CreatePaintBrush(id, colour, type, alpha) : nullptr;
     });
 }
 
 int32_t drPaint_BrushSelect(void* hWnd, void* hBrush) {
-    return WithWindow(hWnd, [&](DrWindow& w, os::HDC) { return w.SelectPaintBrush(hBrush) ? 1 : 0; });
+    return WithWindow(hWnd, [&](DrWindow& w, os::HDC) { return w.Pens().SelectPaintBrush(hBrush) ? 1 : 0; });
 }
 
 int32_t drPaint_BrushSelectID(void* hWnd, int32_t id) {
-    return WithWindow(hWnd, [&](DrWindow& w, os::HDC) { return w.SelectPaintBrushByKey(id) ? 1 : 0; });
+    return WithWindow(hWnd, [&](DrWindow& w, os::HDC) { return w.Pens().SelectPaintBrushByKey(id) ? 1 : 0; });
 }
 
 void* drPaint_FontOpenTT(const char16_t* name, int32_t bold, int32_t italic) {

@@ -95,14 +95,14 @@ void CBaseCmd::FinishInterrupted(int32_t code) {
 }
 
 void CBaseCmd::DrawTransformPreview(DrWindow& target, os::HDC dc, const DrSelTransform& transform) {
-    target.ResetPenCache();
+    target.Pens().ResetPenCache();
     const DrSelTransform copy = transform;
     PreviewSelectionTransform(target, dc, copy);
 }
 
 void CBaseCmd::DrawTempEntity(DrWindow& target, os::HDC dc, DrDbEntity* entity) {
     if (!entity) return;
-    target.ResetPenCache();
+    target.Pens().ResetPenCache();
     const bool hidden = entity->IsHidden();
     entity->SetFlag(kEntFlagHidden, false);
     target.EntityPainter().DrawEntity(dc, entity, false, nullptr);

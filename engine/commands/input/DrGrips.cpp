@@ -233,7 +233,7 @@ bool HitGrips(DrWindow& w, const CGeRect& box, bool ctrl) {
 void PreviewGripDrag(DrWindow& w, os::HDC dc, const CGePoint& p, os::COLORREF color, bool shift, bool ctrl) {
     DrDbBlock* block = w.GetBlock();
     if (!block) return;
-    w.ResetPenCache();
+    w.Pens().ResetPenCache();
     const bool suppressed = block->GetEventsSuppressed();
     block->SetEventsSuppressed(true);
     int hot = 0;
@@ -262,7 +262,7 @@ void DrawGripDrag(DrWindow& w, os::HDC dc, os::COLORREF color, const CGePoint& p
     if (w.GetBlock()) PreviewGripDrag(w, dc, p, color, shift, ctrl);
     for (const DrHostGrip& g : w.HostOptions().hostGrips)
         if (g.hot) RaiseHostGrip(w, kEventGripMoving, g, p, shift, ctrl, dc, color);
-    w.ClearPaintObjects();
+    w.Pens().ClearPaintObjects();
     w.Paint().SetPaintDC(saved);
 }
 

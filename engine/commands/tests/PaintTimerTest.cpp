@@ -81,7 +81,7 @@ TEST_F(PaintTimerTest, ThePenCacheResetLeavesMarksNoPenHas) {
     window->Paint().penKeyWidth = 3;
     window->Paint().penKeyStyle = 1;
     window->PaintOptions().foregroundColor = 0x00FF00;
-    window->ResetPenCache();
+    window->Pens().ResetPenCache();
     EXPECT_EQ(window->Paint().penKeyColor, 0xAABBCCDDu);
     EXPECT_EQ(window->Paint().penKeyWidth, 1000000);
     EXPECT_EQ(window->Paint().penKeyStyle, 11);

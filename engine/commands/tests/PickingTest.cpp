@@ -176,7 +176,7 @@ TEST_F(PickingTest, ThePreviewDrawsTheSelectionMovedAndPutsEveryEntityBack) {
     DrSelTransform t;
     t.kind = DrSelTransform::kMove;
     t.offset = {200, 100};
-    window->ResetPenCache();
+    window->Pens().ResetPenCache();
     PreviewSelectionTransform(*window, canvas.dc, t);
 
     // Drawn where the move puts it ...

@@ -66,7 +66,7 @@ void DrWindow::PaintMagnifier(os::HDC dc) {
         SetView({m_view.cursor.x - hw, m_view.cursor.y - hh, m_view.cursor.x + hw, m_view.cursor.y + hh}, false);
     }
     SetPixelSize(W, H, true);
-    const bool raster = m_paintOptions.rasterImageDib && CreateRasterDC(mem);
+    const bool raster = m_paintOptions.rasterImageDib && m_draw.CreateRasterDC(mem);
     if (m_paintOptions.renderMode == 0) {
         PaintGdi(mem, 1);
     } else if (m_paintOptions.renderMode == 10) {
@@ -78,7 +78,7 @@ void DrWindow::PaintMagnifier(os::HDC dc) {
         aa.Detach();
         if (previous) aa.Attach(previous);
     }
-    if (raster) FreeRasterDC();
+    if (raster) m_draw.FreeRasterDC();
     RestoreState();
 
     const int dw = int(m_nWidth), dh = int(m_nHeight);

@@ -61,8 +61,8 @@ protected:
         window->SetView({0, 0, 200, 100}, true);  // one unit per pixel, y up from 0
         window->View().block = model;
         window->PaintOptions().foregroundColor = 0x00FF00;
-        window->ResetPenCache();
-        window->ResetFillCache();
+        window->Pens().ResetPenCache();
+        window->Pens().ResetFillCache();
     }
     void TearDown() override {
         window->View().block = nullptr;
@@ -78,8 +78,8 @@ protected:
             window->Paint().dc = canvas.dc;
         }
         ~Paint() {
-            window->ResetPenCache();
-            window->ResetFillCache();
+            window->Pens().ResetPenCache();
+            window->Pens().ResetFillCache();
             window->Paint().dc = nullptr;
             canvas.dc->SetRecorder(nullptr);
         }
@@ -177,9 +177,9 @@ TEST_F(EntityPaintTest, AlphaFillsBlendOnlyWithTransparencyOn) {
 
     p.calls.Clear();
     window->PaintOptions().rasterImageDib = true;
-    ASSERT_TRUE(window->CreateRasterDC(p.canvas.dc));
+    ASSERT_TRUE(window->Primitives().CreateRasterDC(p.canvas.dc));
     window->EntityPainter().DrawBufferGdi(p.pc, p.canvas.dc, nullptr);
-    window->FreeRasterDC();
+    window->Primitives().FreeRasterDC();
     EXPECT_EQ(p.calls.Of(os::DcOp::FillPath).size(), 0u);
     EXPECT_EQ(p.calls.Of(os::DcOp::AlphaBlend).size(), 1u);
 }
@@ -255,12 +255,12 @@ TEST_F(EntityPaintTest, ASelectedPenIsDottedWithGapsOfThePaperOrTheBackground) {
     EXPECT_EQ(CachedPen().lopnStyle, os::UINT(os::PS_DOT));
     EXPECT_EQ(p.canvas.dc->GetBkColor(), 0xABCDEFu);
     window->Paint().paperDrawn = false;
-    window->ResetPenCache();
+    window->Pens().ResetPenCache();
     window->EntityPainter().SelectEntityPen(p.pc, p.canvas.dc, *line);
     EXPECT_EQ(p.canvas.dc->GetBkColor(), 0x111111u);
     // While dragging copies the pen is solid.
     p.pc.dragPreview = true;
-    window->ResetPenCache();
+    window->Pens().ResetPenCache();
     window->EntityPainter().SelectEntityPen(p.pc, p.canvas.dc, *line);
     EXPECT_EQ(CachedPen().lopnStyle, os::UINT(os::PS_SOLID));
 }
@@ -441,7 +441,7 @@ TEST_F(EntityPaintTest, AntiAliasedPicturesKeepInsideTheirClipPolygonAndDrawItsF
     for (const CGePoint& v : {CGePoint{20, 20}, CGePoint{80, 20}, CGePoint{80, 80}}) triangle.AddVertex(v, 0, 0, nullptr);
     triangle.m_closed = true;
     window->PaintOptions().renderMode = 10;
-    window->DrawImageByMode(window->MakePaintContext(), p.canvas.dc, &dib, {20, 20}, 60, 60, &triangle, nullptr);
+    window->Primitives().DrawImageByMode(window->MakePaintContext(), p.canvas.dc, &dib, {20, 20}, 60, 60, &triangle, nullptr);
     window->PaintOptions().renderMode = 0;
     DrAaRenderer::Engine().Detach();
     EXPECT_EQ(p.canvas.Raw(70, 70), os::testing::Canvas::Bgrx(0x0000FF));  // drawing (70, 30)

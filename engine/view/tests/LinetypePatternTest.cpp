@@ -18,7 +18,7 @@ protected:
         window = DrWindow::Create(host, 0, 0, 0, 500, 500, 0);
     }
     void TearDown() override {
-        window->BuildLinetypePatterns(&drawing, false);
+        window->Primitives().BuildLinetypePatterns(&drawing, false);
         DrWindow::Delete(window);
         ViewTest::TearDown();
     }
@@ -47,7 +47,7 @@ TEST_F(LinetypePatternTest, ADashRunsOnAcrossVerticesAndEndsWhereItsLengthDoes) 
     os::testing::Canvas c(600, 600);
     os::DcRecording rec;
     c.dc->SetRecorder(&rec);
-    window->DrawPatternPolyline(c.dc, pattern, 1.0, pts, 5, false);
+    window->Primitives().DrawPatternPolyline(c.dc, pattern, 1.0, pts, 5, false);
     c.dc->SetRecorder(nullptr);
     // The first three segments are one dash each; the fourth ends it at 20.
     const auto lines = rec.Of(os::DcOp::Polyline);
@@ -67,7 +67,7 @@ TEST_F(LinetypePatternTest, AClosingEdgeEndingInAGapGetsItsEndPiece) {
     for (bool closed : {true, false}) {
         DrLtPattern pattern = DashGap(4, 2);
         os::testing::Canvas c(600, 600);
-        window->DrawPatternPolyline(c.dc, pattern, 1.0, open, closed ? 4 : 5, closed);
+        window->Primitives().DrawPatternPolyline(c.dc, pattern, 1.0, open, closed ? 4 : 5, closed);
         EXPECT_TRUE(Painted(c, 10, 11.5)) << closed;  // the last dash, 30 to 34
         EXPECT_EQ(Painted(c, 10, 10.4), closed);       // the piece after it
         EXPECT_FALSE(Painted(c, 10, 16)) << closed;    // the gap before that dash
@@ -87,7 +87,7 @@ TEST_F(LinetypePatternTest, PatternsThatCannotBeWalkedDrawSolidAndZeroSegmentsNo
         os::testing::Canvas c(600, 600);
         os::DcRecording rec;
         c.dc->SetRecorder(&rec);
-        window->DrawPatternPolyline(c.dc, k.pattern, k.scale, line, 2, false);
+        window->Primitives().DrawPatternPolyline(c.dc, k.pattern, k.scale, line, 2, false);
         c.dc->SetRecorder(nullptr);
         EXPECT_EQ(rec.Of(os::DcOp::Polyline).size(), 1u) << k.scale;
     }
@@ -135,7 +135,7 @@ TEST_F(LinetypePatternTest, BuildingLinksEveryLinetypeAndTurnsUnusableTextIntoAD
     shape.points[1] = {1, 1};
     shape.points[2] = {2, 0};
 
-    window->BuildLinetypePatterns(&drawing, true);
+    window->Primitives().BuildLinetypePatterns(&drawing, true);
     for (DrDbTableRecord* r = table->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r))
         EXPECT_NE(static_cast<DrDbLinetype*>(r)->m_rendererPattern, nullptr);
     auto* p = static_cast<DrLtPattern*>(lt->m_rendererPattern);
@@ -148,7 +148,7 @@ TEST_F(LinetypePatternTest, BuildingLinksEveryLinetypeAndTurnsUnusableTextIntoAD
     ASSERT_EQ(p->GetElement(4).points.size(), 3u);
     EXPECT_DOUBLE_EQ(p->GetElement(4).points[1].x, 2.0);
 
-    window->BuildLinetypePatterns(&drawing, false);
+    window->Primitives().BuildLinetypePatterns(&drawing, false);
     EXPECT_EQ(lt->m_rendererPattern, nullptr);
-    EXPECT_EQ(window->GetLinetypePatternCount(), 0);
+    EXPECT_EQ(window->Primitives().GetLinetypePatternCount(), 0);
 }

@@ -79,13 +79,13 @@ TEST_F(PaintTest, PenWidthsAndStylesFollowTheModesAndThePrinter) {
         {0.0, 0, true, os::RGB(250, 250, 250), os::PS_SOLID, 1, 0},
         {0.0, 0, true, os::RGB(250, 249, 250), os::PS_SOLID, 1, os::RGB(250, 249, 250)},
     };
-    EXPECT_EQ(window->CreatePaintPen(window->MakePaintContext(), 1, 0, 1, 0), nullptr);  // outside a paint
+    EXPECT_EQ(window->Pens().CreatePaintPen(window->MakePaintContext(), 1, 0, 1, 0), nullptr);  // outside a paint
     os::testing::Canvas canvas(200, 100);
     for (const Case& c : cases) {
         window->Paint().printing = c.printing;
         OnPaintEvent() = [&](DrEventRecord* r) {
             if (r->data.ints[1] != 0) return;
-            CPaintPen* pen = window->CreatePaintPen(window->MakePaintContext(), 7, c.color, c.width, c.type);
+            CPaintPen* pen = window->Pens().CreatePaintPen(window->MakePaintContext(), 7, c.color, c.width, c.type);
             ASSERT_NE(pen, nullptr);
             const os::LOGPEN lp = PenOf(pen);
             EXPECT_EQ(lp.lopnStyle, c.style) << c.width;
@@ -102,30 +102,30 @@ TEST_F(PaintTest, BrushesAndSelectionLiveForOnePaint) {
     window->Paint().printing = true;
     OnPaintEvent() = [&](DrEventRecord* r) {
         if (r->data.ints[1] != 0) return;
-        EXPECT_EQ(window->CreatePaintBrush(1, 0xFFFFFF, 0, 0)->m_nColor, 0u);
-        EXPECT_EQ(window->CreatePaintBrush(2, 0xFFFFFE, 0, 0)->m_nColor, 0xFFFFFEu);
-        CPaintBrush* opaque = window->CreatePaintBrush(3, 0x10, 0, 0);
-        CPaintBrush* half = window->CreatePaintBrush(4, 0x20, 0, 128);
-        CPaintBrush* hatched = window->CreatePaintBrush(5, 0x30, 2, 128);
+        EXPECT_EQ(window->Pens().CreatePaintBrush(1, 0xFFFFFF, 0, 0)->m_nColor, 0u);
+        EXPECT_EQ(window->Pens().CreatePaintBrush(2, 0xFFFFFE, 0, 0)->m_nColor, 0xFFFFFEu);
+        CPaintBrush* opaque = window->Pens().CreatePaintBrush(3, 0x10, 0, 0);
+        CPaintBrush* half = window->Pens().CreatePaintBrush(4, 0x20, 0, 128);
+        CPaintBrush* hatched = window->Pens().CreatePaintBrush(5, 0x30, 2, 128);
         EXPECT_EQ(opaque->m_nAlpha, 255);
         EXPECT_EQ(half->m_nAlpha, 128);
         EXPECT_EQ(hatched->m_nAlpha, 255);
         EXPECT_EQ(hatched->m_nHatch, 2);
-        EXPECT_TRUE(window->SelectPaintBrushByKey(4));
+        EXPECT_TRUE(window->Pens().SelectPaintBrushByKey(4));
         EXPECT_EQ(window->Paint().fillAlpha, 128);
         EXPECT_EQ(window->Paint().fillColor, 0x20u);
         if (!kept) {
-            kept = window->CreatePaintPen(window->MakePaintContext(), 9, 0, 1, 0);
-            EXPECT_TRUE(window->SelectPaintPen(kept));
+            kept = window->Pens().CreatePaintPen(window->MakePaintContext(), 9, 0, 1, 0);
+            EXPECT_TRUE(window->Pens().SelectPaintPen(kept));
         } else {
             // A pen of an earlier paint is looked up, not used.
-            EXPECT_FALSE(window->SelectPaintPen(kept));
-            EXPECT_FALSE(window->SelectPaintPenByKey(9));
+            EXPECT_FALSE(window->Pens().SelectPaintPen(kept));
+            EXPECT_FALSE(window->Pens().SelectPaintPenByKey(9));
         }
     };
     window->PaintGdi(canvas.dc, 0);
     window->PaintGdi(canvas.dc, 0);
-    EXPECT_FALSE(window->SelectPaintBrushByKey(4));
+    EXPECT_FALSE(window->Pens().SelectPaintBrushByKey(4));
     EXPECT_TRUE(window->Paint().pens.empty());
 }
 
@@ -308,7 +308,7 @@ TEST_F(PaintTest, PointMarksBySizeAndMode) {
     os::DcRecording rec;
     canvas.dc->SetRecorder(&rec);
     ViewOptions().pointSizeInPixels = true;
-    window->DrawPointMark(window->MakePaintContext(), canvas.dc, {50, 50}, 0x43, -6);
+    window->Primitives().DrawPointMark(window->MakePaintContext(), canvas.dc, {50, 50}, 0x43, -6);
     const auto lines = Polylines(rec);
     ASSERT_GE(lines.size(), 3u);  // the square's outline, then the two strokes of the X
     EXPECT_EQ(lines[lines.size() - 2]->points, (std::vector<os::Point>{{47, 47}, {54, 54}}));
@@ -316,7 +316,7 @@ TEST_F(PaintTest, PointMarksBySizeAndMode) {
     canvas.dc->SetRecorder(nullptr);
 
     os::testing::Canvas nodes(200, 100, 0);
-    window->DrawPointMark(window->MakePaintContext(), nodes.dc, {50, 50}, 10000, 0);
+    window->Primitives().DrawPointMark(window->MakePaintContext(), nodes.dc, {50, 50}, 10000, 0);
     EXPECT_EQ(nodes.dc->GetPixel(50, 50), 0x0000FFu);
     EXPECT_EQ(nodes.dc->GetPixel(51, 50), 0x00FF00u);
     EXPECT_EQ(nodes.dc->GetPixel(48, 48), 0u);
@@ -324,7 +324,7 @@ TEST_F(PaintTest, PointMarksBySizeAndMode) {
 
 TEST_F(PaintTest, ATranslucentFillKeepsTheOutlineOfALongPath) {
     os::testing::Canvas canvas(200, 100, 0xFFFFFF);
-    ASSERT_TRUE(window->CreateRasterDC(canvas.dc));
+    ASSERT_TRUE(window->Primitives().CreateRasterDC(canvas.dc));
     CWvList mpgon;
     auto* item = new CItemPline;
     for (int i = 0; i < 3000; ++i) {
@@ -338,7 +338,7 @@ TEST_F(PaintTest, ATranslucentFillKeepsTheOutlineOfALongPath) {
     window->Paint().fillHatch = 0;
     os::DcRecording rec;
     canvas.dc->SetRecorder(&rec);
-    window->DrawMpgon(window->MakePaintContext(), canvas.dc, mpgon, true, true);
+    window->Primitives().DrawMpgon(window->MakePaintContext(), canvas.dc, mpgon, true, true);
     canvas.dc->SetRecorder(nullptr);
     ASSERT_FALSE(Polylines(rec).empty());
     const os::DcCall* outline = Polylines(rec).back();
@@ -348,7 +348,7 @@ TEST_F(PaintTest, ATranslucentFillKeepsTheOutlineOfALongPath) {
     // Half red over white inside.
     EXPECT_EQ(canvas.dc->GetPixel(100, 50), os::RGB(255, 127, 127));
     EXPECT_EQ(canvas.dc->GetPixel(5, 5), 0xFFFFFFu);
-    window->FreeRasterDC();
+    window->Primitives().FreeRasterDC();
 }
 
 TEST_F(PaintTest, MeshGridsWithFewCellsSampleOnlyTheirNodes) {
@@ -358,7 +358,7 @@ TEST_F(PaintTest, MeshGridsWithFewCellsSampleOnlyTheirNodes) {
         os::testing::Canvas canvas(200, 100);
         os::DcRecording rec;
         canvas.dc->SetRecorder(&rec);
-        window->DrawMeshGrid(canvas.dc, grid, false, 0x00FF00, 0xFF0000);
+        window->Primitives().DrawMeshGrid(canvas.dc, grid, false, 0x00FF00, 0xFF0000);
         canvas.dc->SetRecorder(nullptr);
         EXPECT_EQ(rec.Of(os::DcOp::LineTo).size(), size_t(2 * cells * (cells + 1))) << cells;
         // Cells of 14 pixels' diagonal: no node dots.
@@ -375,7 +375,7 @@ TEST_F(PaintTest, MeshGridsWithFewCellsSampleOnlyTheirNodes) {
         os::testing::Canvas canvas(200, 100);
         os::DcRecording rec;
         canvas.dc->SetRecorder(&rec);
-        window->DrawMeshGrid(canvas.dc, grid, false, 0x00FF00, 0xFF0000);
+        window->Primitives().DrawMeshGrid(canvas.dc, grid, false, 0x00FF00, 0xFF0000);
         canvas.dc->SetRecorder(nullptr);
         EXPECT_EQ(rec.Of(os::DcOp::SetPixel).size(), c.dots * 9) << c.side;
         const auto labels = rec.Of(os::DcOp::TextOut);
@@ -392,9 +392,9 @@ TEST_F(PaintTest, AnImageWithoutWidthTakesItFromItsAspect) {
     os::testing::Canvas canvas(200, 100);
     os::DcRecording rec;
     canvas.dc->SetRecorder(&rec);
-    window->DrawImage(window->MakePaintContext(), canvas.dc, &dib, {10, 10}, 0, 10, nullptr, nullptr);
+    window->Primitives().DrawImage(window->MakePaintContext(), canvas.dc, &dib, {10, 10}, 0, 10, nullptr, nullptr);
     // Without a bitmap: the frame of the rectangle, a missing side taking the other.
-    window->DrawImage(window->MakePaintContext(), canvas.dc, nullptr, {50, 50}, 0, 10, nullptr, nullptr);
+    window->Primitives().DrawImage(window->MakePaintContext(), canvas.dc, nullptr, {50, 50}, 0, 10, nullptr, nullptr);
     canvas.dc->SetRecorder(nullptr);
     ASSERT_FALSE(rec.calls.empty());
     const os::DcCall* blit = nullptr;
@@ -418,9 +418,9 @@ TEST_F(PaintTest, MultipolygonsWhilePanningDrawClosedOutlinesOnly) {
     os::testing::Canvas canvas(200, 100);
     os::DcRecording rec;
     canvas.dc->SetRecorder(&rec);
-    window->DrawMpgon(window->MakePaintContext(), canvas.dc, mpgon, true, false);
+    window->Primitives().DrawMpgon(window->MakePaintContext(), canvas.dc, mpgon, true, false);
     window->Cursor().panning = false;
-    window->DrawMpgon(window->MakePaintContext(), canvas.dc, mpgon, true, false);
+    window->Primitives().DrawMpgon(window->MakePaintContext(), canvas.dc, mpgon, true, false);
     canvas.dc->SetRecorder(nullptr);
     const auto lines = Polylines(rec);
     ASSERT_EQ(lines.size(), 2u);

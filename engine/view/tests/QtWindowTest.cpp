@@ -51,8 +51,8 @@ TEST_F(QtWindowTest, TheGrabbedPictureShowsTheBackgroundAndTheHostsLine) {
         [](DrEventRecord* r) {
             if (r->data.ints[1] != 0) return 0;
             auto* w = static_cast<DrWindow*>(r->data.window);
-            CPaintPen* pen = w->CreatePaintPen(w->MakePaintContext(), 1, os::RGB(255, 0, 0), -3, 0);
-            w->SelectPaintPen(pen);
+            CPaintPen* pen = w->Pens().CreatePaintPen(w->MakePaintContext(), 1, os::RGB(255, 0, 0), -3, 0);
+            w->Pens().SelectPaintPen(pen);
             w->DrawSegment(static_cast<os::HDC>(r->data.object2), 10, 50, 90, 50);
             return 0;
         },
