@@ -31,7 +31,7 @@ constexpr int kMenuExit = 1;
 constexpr int kMenuResume = 2;
 
 void SetHover(DrWindow& w, const char16_t* key, os::Point pixel) {
-    w.SetHoverText(LangTable().GetText(key), pixel.x, pixel.y, 0);
+    w.Overlays().SetHoverText(LangTable().GetText(key), pixel.x, pixel.y, 0);
 }
 
 // A popup menu of the window at its last cursor pixel; the chosen id (0
@@ -122,7 +122,7 @@ void CCmd_TIN_ADDPT::OnMouseMove(os::HDC, const CGePoint& p, os::Point pixel, bo
     FormatNumber(p.x, x, 64, decimals, false);
     FormatNumber(p.y, y, 64, decimals, false);
     const std::u16string text = std::u16string(x) + u", " + y;
-    window->SetHoverText(text.c_str(), pixel.x, pixel.y, 0);
+    window->Overlays().SetHoverText(text.c_str(), pixel.x, pixel.y, 0);
 }
 
 // ---- Commands on a picked point ----

@@ -327,7 +327,8 @@ void DrawTinTile(const DrPaintContext& pc, os::HDC dc, const CWvDib& tile, const
     const CGeRect frame{world.xmin + h, world.ymin + h, world.xmax - h, world.ymax - h};
     if (tile.GetBits()) {
         if (w.PaintOptions().renderMode == 0)
-            w.Primitives().DrawImage(pc, dc, &tile, {world.xmin, world.ymin}, world.GetWidth(), world.GetHeight(), nullptr, nullptr);
+            w.Primitives().DrawImage(pc, dc, &tile, {world.xmin, world.ymin}, world.GetWidth(), world.GetHeight(),
+                                     nullptr, nullptr);
         else if (w.PaintOptions().renderMode == 10)
             w.Primitives().DrawImageAA(dc, &tile, {world.xmin, world.ymin}, world.GetWidth(), world.GetHeight());
         if (frames) w.DrawRect(dc, frame.xmin, frame.ymin, frame.xmax, frame.ymax);
@@ -356,7 +357,7 @@ void DrawTin(const DrPaintContext& pc, os::HDC dc, DrWindow& w, CTinModel& m, co
             const CTinTriangulator& tri = m.StepTriangulator();
             const std::string s = "Generated Triangles: " + std::to_string(tri.TriangleCount()) +
                                   "   Fronts: " + std::to_string(tri.FrontCount());
-            w.DrawTextBox(dc, 3, 3, true, std::u16string(s.begin(), s.end()).c_str());
+            w.Overlays().DrawTextBox(dc, 3, 3, true, std::u16string(s.begin(), s.end()).c_str());
         } else if (m.m_switches[kTinShowBoundary]) {
             DrawTinBoundary(dc, w, m);
         }

@@ -604,7 +604,7 @@ bool RunTinCommand(DrWindow& w, int32_t id) {
     case 273:
         m.m_switches[kTinHoverZ] = m.m_switches[kTinHoverZ] ? 0 : 1;
         if (w.Cursor().hover[0]) {
-            w.SetHoverText(nullptr, 0, 0, 0);
+            w.Overlays().SetHoverText(nullptr, 0, 0, 0);
             w.Invalidate();
         }
         return true;

@@ -45,7 +45,7 @@ int32_t PrintInWindow(DrDbBlock& block, Prepare prepare) {
     prepare(*window, params);
     SetPrintDocName(PrintJobName(block).c_str());
     window->Paper().print = params;
-    const bool printed = window->Print(*device, params);
+    const bool printed = window->Printing().Print(*device, params);
     window->SetBlock(nullptr, false);
     delete window;
     block.SetViewRect(storedView);
@@ -102,6 +102,6 @@ int32_t PrintLayoutBlock(const void* handle, int32_t& error) {
     const DrLayoutInfo& info = *block->GetLayoutInfo();
     return PrintInWindow(*block, [&](DrWindow& window, DrPrintParams& p) {
         const CGeRect paper = GetPaperRect(info.paper, info.originX, info.originY, info.unit);
-        window.GetPrintArea(paper, info.unit, p.m_rcPrint);
+        window.Printing().GetPrintArea(paper, info.unit, p.m_rcPrint);
     });
 }

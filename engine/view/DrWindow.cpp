@@ -355,7 +355,7 @@ bool DrWindow::HandleOwnMessage(os::UINT message, os::WPARAM wParam, os::LPARAM)
     switch (message) {
     case os::WM_TIMER:
         if (wParam == kTimerPrintPreview) {
-            DrawPrintPreviewBlink();
+            m_print.DrawPrintPreviewBlink();
             return true;
         }
         if (wParam == kTimerXrefCheck) {

@@ -25,9 +25,11 @@
 #include "view/DrWindowFrame.h"
 #include "view/DrWindowHooks.h"
 #include "view/DrWindowHostOptions.h"
+#include "view/DrWindowOverlays.h"
 #include "view/DrWindowPaintOptions.h"
 #include "view/DrWindowPaintState.h"
 #include "view/DrWindowPens.h"
+#include "view/DrWindowPrint.h"
 #include "view/DrWindowPaper.h"
 #include "view/DrWindowView.h"
 
@@ -235,17 +237,8 @@ public:
     void RaiseMouseMove(uint32_t keys, int x, int y);
     bool InDrawingArea(int x, int y) const;
 
-    // ---- Printing and print preview (DrWindowPrint.cpp) ----
-    // Every copy (1-100, else one) is a job of its own; false, with the view
-    // put back, when a job, page or document could not be written.
-    bool Print(os::PrintDevice& device, const DrPrintParams& params);
-    bool RenderForPrint(const CGeRect& rect, double scale, int fx, int fy, CWvDib& picture);
-    // The printable area of a paper layout in the layout's units.
-    void GetPrintArea(const CGeRect& paper, int32_t unit, CGeRect& out) const;
-    void SetPrintPreview(bool on, const CGeRect* rect);
-    void DrawPrintPreviewFrame(os::HDC dc, bool withCaption);
-    // Timer 349: the frame without caption inverted on the window.
-    void DrawPrintPreviewBlink();
+    // ---- Printing and print preview (DrWindowPrint.h) ----
+    DrWindowPrint& Printing() { return m_print; }
     // WM_PAINT, which the window always handles itself: the picture of the
     // render mode (in mode 100 the host's pixels), then the tracking painter
     // at the last cursor position, then the frames are invalidated.
@@ -344,23 +337,8 @@ public:
     // The pens and brushes of a paint (DrWindowPens.h).
     DrWindowPens& Pens() { return m_pens; }
 
-    // ---- Overlays ----
-    void DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORREF color);
-    void DrawCrosshair(os::HDC dc);
-    bool DrawCursorMarks(const DrPaintContext& pc, os::HDC dc, os::COLORREF color, const CGePoint& point, int px,
-                         int py, DrWindowCommand* command, bool enable);
-    bool DrawPaper(os::HDC dc);
-    // The window's own paper (drWndPaperEnable) in drawing units: the paper
-    // size at the print scale, its lower left corner at the paper position;
-    // false while it is off or a layout, with its own paper, is shown.
-    bool GetWindowPaperRect(CGeRect& sheet) const;
-    void DrawGridLines(os::HDC dc);
-    void DrawGridNodes(os::HDC dc);
-    void DrawHoverText(os::HDC dc);
-    void DrawWatermark(const DrPaintContext& pc, os::HDC dc);
-    // A mouse move's picture: a copy of the back buffer with the cursor
-    // overlays at (x, y), shown.
-    void ShowCursorOverlays(int x, int y, uint32_t keys);
+    // ---- Overlays, hover text and text box (DrWindowOverlays.h) ----
+    DrWindowOverlays& Overlays() { return m_overlays; }
 
     // ---- Rulers and frames (panels/DrWindowRulers.cpp) ----
     void ShowRulers(bool on);
@@ -391,10 +369,6 @@ public:
     bool GetSelectionPropRow(int32_t typeKey, uint32_t row, DrPropRowDef* def);
     bool GetSelectionPropText(int32_t typeKey, uint32_t id, char16_t* text);
     bool SetSelectionProp(int32_t typeKey, uint32_t id, const char16_t* text);
-
-    // ---- Hover text and text box ----
-    void SetHoverText(const char16_t* text, int x, int y, int placement);
-    void DrawTextBox(os::HDC dc, int x, int y, bool anchorTop, const char16_t* text);
 
     // The window's tag is set (cleared while it is destroyed).
     bool HasTag() const { return m_nMagic == kTag; }
@@ -463,10 +437,14 @@ private:
     DrEntityPainter m_entityPainter{*this};
     DrWindowDraw m_draw{*this};
     DrWindowPens m_pens{*this};
+    DrWindowPrint m_print{*this};
+    DrWindowOverlays m_overlays{*this};
     // The entity painter paints with the window's paint state and options.
     friend class DrEntityPainter;
     friend class DrWindowDraw;
     friend class DrWindowPens;
+    friend class DrWindowPrint;
+    friend class DrWindowOverlays;
 
     void CreateWindows(uint32_t flags, int x, int y, int width, int height);
     // Places the drawing area, the frames and the tab strip in x, y, w, h.

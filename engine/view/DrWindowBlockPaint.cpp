@@ -401,8 +401,8 @@ void DrWindow::RenderTo(os::HDC dc, int mode) {
         record->data.object2 = dc;
     }
     if (m_paintOptions.gridView)
-        m_draw.DrawMeshGrid(dc, *m_paintOptions.gridView, m_paintOptions.gridViewKind == 2, m_paintOptions.gridViewColor,
-                     m_paintOptions.gridLabelColor);
+        m_draw.DrawMeshGrid(dc, *m_paintOptions.gridView, m_paintOptions.gridViewKind == 2,
+                            m_paintOptions.gridViewColor, m_paintOptions.gridLabelColor);
     const bool frame = m_paintOptions.showEditFrame, basePoint = m_paintOptions.showBasePoint;
     if (mode == 1) m_paintOptions.showEditFrame = m_paintOptions.showBasePoint = false;
     PaintBlock(dc);
@@ -411,8 +411,8 @@ void DrWindow::RenderTo(os::HDC dc, int mode) {
     if (!m_paintOptions.svgRequest) {
         if (!m_hostOptions.hostGrips.empty()) DrawHostGrips(dc);
         DrawActiveViewportFrames(dc);
-        if (m_aids.grid && m_aids.grid->IsGridOn()) DrawGridNodes(dc);
-        DrawHoverText(dc);
+        if (m_aids.grid && m_aids.grid->IsGridOn()) m_overlays.DrawGridNodes(dc);
+        m_overlays.DrawHoverText(dc);
     }
     m_pens.EndPaintObjects(dc, oldPen, oldBrush, foreground);
     m_paint.dc = paintDc;

@@ -56,17 +56,18 @@ bool SegmentShows(const CGeRect& r, const CGePoint& a, const CGePoint& b) {
 
 }  // namespace
 
-void DrWindowDraw::DrawPointMark(const DrPaintContext& pc, os::HDC dc, const CGePoint& point, int32_t mode, double size) {
+void DrWindowDraw::DrawPointMark(const DrPaintContext& pc, os::HDC dc, const CGePoint& point, int32_t mode,
+                                 double size) {
     DrawMark(pc, dc, point, mode, size, pc.options.pointSizeInPixels);
 }
 
 void DrWindowDraw::DrawPixelPointMark(const DrPaintContext& pc, os::HDC dc, const CGePoint& point, int32_t mode,
-                                  double size) {
+                                      double size) {
     DrawMark(pc, dc, point, mode, size, true);
 }
 
 void DrWindowDraw::DrawMark(const DrPaintContext& pc, os::HDC dc, const CGePoint& point, int32_t mode, double size,
-                        bool pixels) {
+                            bool pixels) {
     const os::Point p = m_w.ToPixel(point.x, point.y);
     if (mode == 10000 || mode == 10001) {
         const os::COLORREF* c = pc.options.nodeColors;
@@ -160,7 +161,7 @@ void WriteSvgImage(const DrWindow& w, const CWvDib& dib, const CGePoint& ins, do
 }  // namespace
 
 void DrWindowDraw::DrawImageFrame(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
-                              const CGePolyline* clip) {
+                                  const CGePolyline* clip) {
     if (clip) {
         m_w.DrawPtbuf(dc, *clip, clip->m_closed);
         if (!dib && clip->GetCount() == 4) {
@@ -178,7 +179,7 @@ void DrWindowDraw::DrawImageFrame(os::HDC dc, const CWvDib* dib, const CGePoint&
 }
 
 void DrWindowDraw::DrawImage(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width,
-                         double height, const CGePolyline* clip, os::HRGN restoreClip) {
+                             double height, const CGePolyline* clip, os::HRGN restoreClip) {
     if (dib) {
         if (!CompleteImageSize(*dib, width, height)) return;
         // A picture is cut to the window: a pan does not move it.
@@ -222,7 +223,7 @@ void DrWindowDraw::DrawImage(const DrPaintContext& pc, os::HDC dc, const CWvDib*
 }
 
 void DrWindowDraw::DrawImageByMode(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib, const CGePoint& ins,
-                               double width, double height, const CGePolyline* clip, os::HRGN restoreClip) {
+                                   double width, double height, const CGePolyline* clip, os::HRGN restoreClip) {
     if (m_w.m_paintOptions.renderMode == 0)
         DrawImage(pc, dc, dib, ins, width, height, clip, restoreClip);
     else if (m_w.m_paintOptions.renderMode == 10)
@@ -230,7 +231,7 @@ void DrWindowDraw::DrawImageByMode(const DrPaintContext& pc, os::HDC dc, const C
 }
 
 void DrWindowDraw::DrawImageAA(os::HDC dc, const CWvDib* dib, const CGePoint& ins, double width, double height,
-                           const CGePolyline* clip) {
+                               const CGePolyline* clip) {
     if (dib) {
         if (!CompleteImageSize(*dib, width, height)) return;
         if (dib->HasPixels()) {
@@ -255,7 +256,7 @@ void DrWindowDraw::DrawImageAA(os::HDC dc, const CWvDib* dib, const CGePoint& in
 }
 
 void DrWindowDraw::DrawDibZoomed(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib, const CGePoint& point,
-                             double zoom) {
+                                 double zoom) {
     if (!dib || dib->GetWidth() <= 0 || dib->GetRowCount() == 0) {
         DrawPointMark(pc, dc, point, 0x40, 7);
         return;
@@ -328,7 +329,8 @@ void DrWindowDraw::FillPathAlpha(os::HDC dc, os::HRGN restoreClip, os::COLORREF 
     }
     os::BLENDFUNCTION blend;
     blend.SourceConstantAlpha = os::BYTE(alpha);
-    dc->AlphaBlend(0, 0, int(m_w.m_nWidth), int(m_w.m_nHeight), m_w.m_buffers.rasterDC, 0, 0, int(m_w.m_nWidth), int(m_w.m_nHeight), blend);
+    dc->AlphaBlend(0, 0, int(m_w.m_nWidth), int(m_w.m_nHeight), m_w.m_buffers.rasterDC, 0, 0, int(m_w.m_nWidth),
+                   int(m_w.m_nHeight), blend);
     dc->SelectClipRgn(restoreClip);
     if (region) os::DeleteObject(region);
     if (count <= 0) return;
@@ -350,7 +352,7 @@ void DrWindowDraw::FillPathAlpha(os::HDC dc, os::HRGN restoreClip, os::COLORREF 
 }
 
 void DrWindowDraw::DrawMeshGrid(os::HDC dc, const DrGridTrans& grid, bool destination, os::COLORREF lineColor,
-                            os::COLORREF labelColor) {
+                                os::COLORREF labelColor) {
     if (grid.GetExtents().IsZero()) return;
     const int64_t nx = int64_t(grid.GetColumns()), ny = int64_t(grid.GetRows());
     auto node = [&](int64_t i, int64_t j, CGePoint& out) { return grid.GetNode(destination, i, j, out); };
@@ -490,7 +492,8 @@ bool DrWindowDraw::CreateRasterDC(os::HDC reference) {
 }
 
 void DrWindowDraw::FreeRasterDC() {
-    if (m_w.m_buffers.rasterDC && m_w.m_buffers.rasterPrev) m_w.m_buffers.rasterDC->SelectObject(m_w.m_buffers.rasterPrev);
+    if (m_w.m_buffers.rasterDC && m_w.m_buffers.rasterPrev)
+        m_w.m_buffers.rasterDC->SelectObject(m_w.m_buffers.rasterPrev);
     if (m_w.m_buffers.rasterDib) os::DeleteObject(m_w.m_buffers.rasterDib);
     if (m_w.m_buffers.rasterDC) os::DeleteDC(m_w.m_buffers.rasterDC);
     m_w.m_buffers.rasterDC = nullptr;

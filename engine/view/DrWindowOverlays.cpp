@@ -1,4 +1,4 @@
-// DrWindow overlays: the paper sheet, the drawing grid under and over the
+// DrWindowOverlays: the paper sheet, the drawing grid under and over the
 // entities, the watermark, and the cursor overlays a mouse move draws on a
 // copy of the last painted picture.
 #include <algorithm>
@@ -60,31 +60,32 @@ struct GridSteps {
 
 }  // namespace
 
-bool DrWindow::GetWindowPaperRect(CGeRect& sheet) const {
-    if (m_paperState.layout || !m_paperState.sheetOn) return false;
-    if (m_paperState.paper.unlimited) {
-        sheet = m_rcVisible;
+bool DrWindowOverlays::GetWindowPaperRect(CGeRect& sheet) const {
+    if (m_w.m_paperState.layout || !m_w.m_paperState.sheetOn) return false;
+    if (m_w.m_paperState.paper.unlimited) {
+        sheet = m_w.m_rcVisible;
         return true;
     }
-    const double s = m_paperState.print.m_dScale > 0.0 ? m_paperState.print.m_dScale : 1.0;
-    const CGeRect mm = m_paperState.paper.GetRectAt(0.0, 0.0);
-    sheet = CGeRect{m_paperState.sheetPos.x, m_paperState.sheetPos.y, m_paperState.sheetPos.x + (mm.xmax - mm.xmin) / s,
-                    m_paperState.sheetPos.y + (mm.ymax - mm.ymin) / s};
+    const double s = m_w.m_paperState.print.m_dScale > 0.0 ? m_w.m_paperState.print.m_dScale : 1.0;
+    const CGeRect mm = m_w.m_paperState.paper.GetRectAt(0.0, 0.0);
+    sheet = CGeRect{m_w.m_paperState.sheetPos.x, m_w.m_paperState.sheetPos.y,
+                    m_w.m_paperState.sheetPos.x + (mm.xmax - mm.xmin) / s,
+                    m_w.m_paperState.sheetPos.y + (mm.ymax - mm.ymin) / s};
     return true;
 }
 
-bool DrWindow::DrawPaper(os::HDC dc) {
-    if (!m_paintOptions.showPaper) return false;
+bool DrWindowOverlays::DrawPaper(os::HDC dc) {
+    if (!m_w.m_paintOptions.showPaper) return false;
     CGeRect sheet;
-    if (m_paperState.layout)
-        sheet = m_paperState.layoutPaper.unlimited ? m_rcVisible : m_rcPaper;
+    if (m_w.m_paperState.layout)
+        sheet = m_w.m_paperState.layoutPaper.unlimited ? m_w.m_rcVisible : m_w.m_rcPaper;
     else if (!GetWindowPaperRect(sheet)) return false;
-    os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, m_paintOptions.paperBorderColor);
-    os::HBRUSH brush = os::CreateSolidBrush(m_paintOptions.paperColor);
+    os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, m_w.m_paintOptions.paperBorderColor);
+    os::HBRUSH brush = os::CreateSolidBrush(m_w.m_paintOptions.paperColor);
     os::HPEN oldPen = dc->SelectObject(pen);
     os::HBRUSH oldBrush = dc->SelectObject(brush);
-    os::Point pts[4] = {ToPixel(sheet.xmin, sheet.ymin), ToPixel(sheet.xmin, sheet.ymax),
-                        ToPixel(sheet.xmax, sheet.ymax), ToPixel(sheet.xmax, sheet.ymin)};
+    os::Point pts[4] = {m_w.ToPixel(sheet.xmin, sheet.ymin), m_w.ToPixel(sheet.xmin, sheet.ymax),
+                        m_w.ToPixel(sheet.xmax, sheet.ymax), m_w.ToPixel(sheet.xmax, sheet.ymin)};
     dc->Polygon(pts, 4);
     dc->SelectObject(oldPen);
     dc->SelectObject(oldBrush);
@@ -93,13 +94,13 @@ bool DrWindow::DrawPaper(os::HDC dc) {
     return true;
 }
 
-void DrWindow::DrawGridLines(os::HDC dc) {
-    if (!m_aids.grid) return;
-    const DrGridSnap& g = *m_aids.grid;
-    CGeRect region = m_paperState.layout && m_paintOptions.showPaper ? m_rcPaper : m_rcVisible;
-    if (m_paintOptions.showPaper) GetWindowPaperRect(region);
+void DrWindowOverlays::DrawGridLines(os::HDC dc) {
+    if (!m_w.m_aids.grid) return;
+    const DrGridSnap& g = *m_w.m_aids.grid;
+    CGeRect region = m_w.m_paperState.layout && m_w.m_paintOptions.showPaper ? m_w.m_rcPaper : m_w.m_rcVisible;
+    if (m_w.m_paintOptions.showPaper) GetWindowPaperRect(region);
     GridSteps st;
-    if (!st.Fit(g, m_dScaleX)) return;
+    if (!st.Fit(g, m_w.m_dScaleX)) return;
     const double dx = st.dx, dy = st.dy, bx = st.bx, by = st.by;
     const bool bold = st.both;
     os::HPEN minor = os::CreatePen(g.AreLinesDotted() ? os::PS_DOT : os::PS_SOLID, 1, os::COLORREF(g.GetLinesColor()));
@@ -109,13 +110,13 @@ void DrWindow::DrawGridLines(os::HDC dc) {
     auto lines = [&](double sx, double sy) {
         for (double y = GridStart(g.GetOriginY(), region.ymin, sy, true); y <= region.ymax; y += sy) {
             if (!(y > region.ymin)) continue;
-            const os::Point a = ToPixel(region.xmin, y), b = ToPixel(region.xmax, y);
+            const os::Point a = m_w.ToPixel(region.xmin, y), b = m_w.ToPixel(region.xmax, y);
             dc->MoveToEx(a.x, a.y, nullptr);
             dc->LineTo(b.x, b.y);
         }
         for (double x = GridStart(g.GetOriginX(), region.xmin, sx, true); x <= region.xmax; x += sx) {
             if (!(x > region.xmin)) continue;
-            const os::Point a = ToPixel(x, region.ymin), b = ToPixel(x, region.ymax);
+            const os::Point a = m_w.ToPixel(x, region.ymin), b = m_w.ToPixel(x, region.ymax);
             dc->MoveToEx(a.x, a.y, nullptr);
             dc->LineTo(b.x, b.y);
         }
@@ -130,28 +131,28 @@ void DrWindow::DrawGridLines(os::HDC dc) {
     os::DeleteObject(major);
 }
 
-void DrWindow::DrawGridNodes(os::HDC dc) {
-    if (!m_aids.grid) return;
-    const DrGridSnap& g = *m_aids.grid;
-    CGeRect region = m_paperState.layout ? m_rcPaper : m_rcVisible;
+void DrWindowOverlays::DrawGridNodes(os::HDC dc) {
+    if (!m_w.m_aids.grid) return;
+    const DrGridSnap& g = *m_w.m_aids.grid;
+    CGeRect region = m_w.m_paperState.layout ? m_w.m_rcPaper : m_w.m_rcVisible;
     GetWindowPaperRect(region);
     GridSteps st;
-    if (!st.Fit(g, m_dScaleX)) return;
+    if (!st.Fit(g, m_w.m_dScaleX)) return;
     const double dx = st.dx, dy = st.dy, bx = st.bx, by = st.by;
     const bool both = st.both;
-    const CGeRect& v = m_rcVisible;
+    const CGeRect& v = m_w.m_rcVisible;
     auto inside = [&v](double x, double y) { return x > v.xmin && x < v.xmax && y > v.ymin && y < v.ymax; };
     for (double y = GridStart(g.GetOriginY(), region.ymin, dy, false); y <= region.ymax; y += dy)
         for (double x = GridStart(g.GetOriginX(), region.xmin, dx, false); x <= region.xmax; x += dx)
             if (inside(x, y)) {
-                const os::Point p = ToPixel(x, y);
+                const os::Point p = m_w.ToPixel(x, y);
                 dc->SetPixel(p.x, p.y, 0);
             }
     if (!both) return;
     for (double y = GridStart(g.GetOriginY(), region.ymin, by, false); y <= region.ymax; y += by)
         for (double x = GridStart(g.GetOriginX(), region.xmin, bx, false); x <= region.xmax; x += bx)
             if (inside(x, y)) {
-                const os::Point p = ToPixel(x, y);
+                const os::Point p = m_w.ToPixel(x, y);
                 dc->SetPixel(p.x - 1, p.y, 0);
                 dc->SetPixel(p.x + 1, p.y, 0);
                 dc->SetPixel(p.x, p.y - 1, 0);
@@ -159,29 +160,29 @@ void DrWindow::DrawGridNodes(os::HDC dc) {
             }
 }
 
-void DrWindow::DrawWatermark(const DrPaintContext& pc, os::HDC dc) {
+void DrWindowOverlays::DrawWatermark(const DrPaintContext& pc, os::HDC dc) {
     const DrViewOptions& o = pc.options;
     if (!o.watermarkText[0]) return;
     os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, o.watermarkColor);
     os::HPEN oldPen = dc->SelectObject(pen);
-    const CGePoint c = m_rcVisible.GetCenter();
-    PaintWatermarkText(*this, pc, dc, c.x, c.y, o.watermarkHeight * m_dScaleX, o.watermarkText);
+    const CGePoint c = m_w.m_rcVisible.GetCenter();
+    PaintWatermarkText(m_w, pc, dc, c.x, c.y, o.watermarkHeight * m_w.m_dScaleX, o.watermarkText);
     dc->SelectObject(oldPen);
     os::DeleteObject(pen);
 }
 
-void DrWindow::DrawCrosshair(os::HDC dc) {
-    const int x = m_view.cursorPx, y = m_view.cursorPy, s = m_paintOptions.crosshairSize;
+void DrWindowOverlays::DrawCrosshair(os::HDC dc) {
+    const int x = m_w.m_view.cursorPx, y = m_w.m_view.cursorPy, s = m_w.m_paintOptions.crosshairSize;
     int half = 1;
     if (s > 0) {
-        half = int(std::max(m_nWidth, m_nHeight));
+        half = int(std::max(m_w.m_nWidth, m_w.m_nHeight));
         if (s >= 2 && s <= 99) half = s * half / 200;
     } else if (s < 0) {
         half = -s;
     }
     int h = half, v = half;
     CGePoint a, b;
-    if (m_aids.polar && m_aids.polar->IsOn() && m_aids.polar->GetSegment(a, b)) {
+    if (m_w.m_aids.polar && m_w.m_aids.polar->IsOn() && m_w.m_aids.polar->GetSegment(a, b)) {
         if (std::fabs(b.y - a.y) < 0.001) h = 0;
         else if (std::fabs(b.x - a.x) < 0.001) v = 0;
     }
@@ -195,97 +196,99 @@ void DrWindow::DrawCrosshair(os::HDC dc) {
     }
 }
 
-bool DrWindow::DrawCursorMarks(const DrPaintContext& pc, os::HDC dc, os::COLORREF color, const CGePoint& point, int px,
-                               int py, DrWindowCommand* command, bool enable) {
+bool DrWindowOverlays::DrawCursorMarks(const DrPaintContext& pc, os::HDC dc, os::COLORREF color, const CGePoint& point,
+                                       int px, int py, DrWindowCommand* command, bool enable) {
     if (!enable) return false;
     {
         DrEventRaise raise(kEventCursorMarks);
         if (raise.Active()) {
             DrEventRecord::Data& d = raise.Data();
-            d.window = this;
-            d.block = m_view.block;
-            d.drawing = GetDrawing();
+            d.window = &m_w;
+            d.block = m_w.m_view.block;
+            d.drawing = m_w.GetDrawing();
             d.object2 = dc;
             d.doubles[1] = point.x;
             d.doubles[2] = point.y;
             d.ints[1] = px;
             d.ints[2] = py;
-            m_paint.dc = dc;
+            m_w.m_paint.dc = dc;
             raise.Call();
-            m_paint.dc = nullptr;
-            m_pens.ClearPaintObjects();
+            m_w.m_paint.dc = nullptr;
+            m_w.m_pens.ClearPaintObjects();
             if (raise.Answer() != 0) return true;
         }
     }
     const DrViewOptions& o = pc.options;
-    if (m_aids.osnap) {
-        const int32_t oneShot = m_aids.osnap->GetOverride();
+    if (m_w.m_aids.osnap) {
+        const int32_t oneShot = m_w.m_aids.osnap->GetOverride();
         const bool snapping = (oneShot != 0 && oneShot != 0x400) ||
-                              (oneShot == 0 && m_aids.osnap->IsOn() && m_aids.osnap->GetModes() != 0);
+                              (oneShot == 0 && m_w.m_aids.osnap->IsOn() && m_w.m_aids.osnap->GetModes() != 0);
         if (snapping && (!command || command->TakesSnap())) {
             const auto& hooks = WindowCommandHooks();
             if (o.apertureOn && hooks.drawCornerMarks) hooks.drawCornerMarks(dc, {px, py}, o.apertureSize);
             if (o.snapMarkerOn) {
-                m_cursor.snapMarkPx = ToPixel(m_cursor.lastSnap.x, m_cursor.lastSnap.y);
-                m_cursor.snapMarkKind = m_cursor.lastSnapKind;
+                m_w.m_cursor.snapMarkPx = m_w.ToPixel(m_w.m_cursor.lastSnap.x, m_w.m_cursor.lastSnap.y);
+                m_w.m_cursor.snapMarkKind = m_w.m_cursor.lastSnapKind;
                 if (hooks.drawSnapMarker)
-                    hooks.drawSnapMarker(dc, m_cursor.snapMarkPx, m_cursor.lastSnapKind, o.snapMarkerSize,
+                    hooks.drawSnapMarker(dc, m_w.m_cursor.snapMarkPx, m_w.m_cursor.lastSnapKind, o.snapMarkerSize,
                                          o.snapMarkerColor, 0);
             }
         }
     }
     CGePoint a, b;
-    if (m_aids.polar && m_aids.polar->IsOn() && m_aids.polar->GetSegment(a, b)) {
+    if (m_w.m_aids.polar && m_w.m_aids.polar->IsOn() && m_w.m_aids.polar->GetSegment(a, b)) {
         const double dir = DirectionOf(b.x - a.x, b.y - a.y);
-        const double diag = std::hypot(m_rcVisible.GetWidth(), m_rcVisible.GetHeight());
-        DrawDottedLine(dc, a, {b.x + diag * std::cos(dir), b.y + diag * std::sin(dir)}, color);
-        m_aids.polar->SetSegment();  // drawn once: the segment becomes the previous one
+        const double diag = std::hypot(m_w.m_rcVisible.GetWidth(), m_w.m_rcVisible.GetHeight());
+        m_w.DrawDottedLine(dc, a, {b.x + diag * std::cos(dir), b.y + diag * std::sin(dir)}, color);
+        m_w.m_aids.polar->SetSegment();  // drawn once: the segment becomes the previous one
     }
     return true;
 }
 
-void DrWindow::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORREF color) {
-    if (m_commands.inputState == 2) return;
-    m_view.cursorPx = x;
-    m_view.cursorPy = y;
+void DrWindowOverlays::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORREF color) {
+    if (m_w.m_commands.inputState == 2) return;
+    m_w.m_view.cursorPx = x;
+    m_w.m_view.cursorPy = y;
     const bool shift = (keys & os::MK_SHIFT) != 0, ctrl = (keys & os::MK_CONTROL) != 0;
     os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, color);
     os::HBRUSH brush = os::CreateSolidBrush(color);
     os::HPEN oldPen = dc->SelectObject(pen);
     os::HBRUSH oldBrush = dc->SelectObject(brush);
     const auto& hooks = WindowCommandHooks();
-    if (m_paintOptions.crosshair && m_commands.pickMode != 2) DrawCrosshair(dc);
-    if (m_commands.pickMode == 0) {
-        DrawCursorMarks(MakePaintContext(), dc, color, m_view.cursor, x, y, m_commands.current, true);
-    } else if (m_commands.pickMode == 1) {
+    if (m_w.m_paintOptions.crosshair && m_w.m_commands.pickMode != 2) DrawCrosshair(dc);
+    if (m_w.m_commands.pickMode == 0) {
+        DrawCursorMarks(m_w.MakePaintContext(), dc, color, m_w.m_view.cursor, x, y, m_w.m_commands.current, true);
+    } else if (m_w.m_commands.pickMode == 1) {
         DrawSquareMarker(dc, {x, y}, SelSettings().pickBoxSize, false);
-    } else if (m_commands.pickMode == 2 && hooks.drawSelectionWindow) {
+    } else if (m_w.m_commands.pickMode == 2 && hooks.drawSelectionWindow) {
         CGeRect r;
-        r.SetFromCorners(m_cursor.selectionStart.x, m_cursor.selectionStart.y, m_view.cursor.x, m_view.cursor.y);
-        hooks.drawSelectionWindow(*this, dc, r, !(m_view.cursor.x > m_cursor.selectionStart.x), color);
+        r.SetFromCorners(m_w.m_cursor.selectionStart.x, m_w.m_cursor.selectionStart.y, m_w.m_view.cursor.x,
+                         m_w.m_view.cursor.y);
+        hooks.drawSelectionWindow(m_w, dc, r, !(m_w.m_view.cursor.x > m_w.m_cursor.selectionStart.x), color);
     }
-    const double fromLast = std::hypot(m_view.cursor.x - m_view.lastInput.x, m_view.cursor.y - m_view.lastInput.y);
-    if (m_cursor.gripDrag && fromLast > 1.9 * m_dScaleX && hooks.drawGripDrag)
-        hooks.drawGripDrag(*this, dc, color, m_view.cursor, shift, ctrl);
-    if (m_commands.current) {
-        if (fromLast > m_dScaleX) {
-            m_paint.dc = dc;
+    const double fromLast =
+        std::hypot(m_w.m_view.cursor.x - m_w.m_view.lastInput.x, m_w.m_view.cursor.y - m_w.m_view.lastInput.y);
+    if (m_w.m_cursor.gripDrag && fromLast > 1.9 * m_w.m_dScaleX && hooks.drawGripDrag)
+        hooks.drawGripDrag(m_w, dc, color, m_w.m_view.cursor, shift, ctrl);
+    if (m_w.m_commands.current) {
+        if (fromLast > m_w.m_dScaleX) {
+            m_w.m_paint.dc = dc;
             const int mode = dc->SetBkMode(os::TRANSPARENT);
-            m_commands.current->OnMouseMove(dc, m_view.cursor, {x, y}, shift, ctrl, color);
-            if (m_view.hasBasePoint) {
-                const os::Point b = ToPixel(m_view.basePoint.x, m_view.basePoint.y);
+            m_w.m_commands.current->OnMouseMove(dc, m_w.m_view.cursor, {x, y}, shift, ctrl, color);
+            if (m_w.m_view.hasBasePoint) {
+                const os::Point b = m_w.ToPixel(m_w.m_view.basePoint.x, m_w.m_view.basePoint.y);
                 dc->Arc(b.x - 2, b.y - 2, b.x + 3, b.y + 3, b.x + 3, b.y, b.x + 3, b.y);
             }
             dc->SetBkMode(mode);
-            m_paint.dc = nullptr;
+            m_w.m_paint.dc = nullptr;
         }
-        if (m_commands.prompt[0]) DrawTextBox(dc, 3, 3, true, m_commands.prompt);
+        if (m_w.m_commands.prompt[0]) DrawTextBox(dc, 3, 3, true, m_w.m_commands.prompt);
     }
-    if (m_cursor.text[0]) {
+    if (m_w.m_cursor.text[0]) {
         const int mode = dc->SetBkMode(os::OPAQUE);
         dc->SetTextAlign(os::TA_LEFT | os::TA_TOP);
-        dc->SetTextColor(m_paintOptions.textColor);
-        dc->SetBkColor(m_paintOptions.textBackColor);
+        dc->SetTextColor(m_w.m_paintOptions.textColor);
+        dc->SetBkColor(m_w.m_paintOptions.textBackColor);
         os::HFONT oldFont = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
         os::Size t;
         dc->GetTextExtentPoint32(u"T", 1, &t);
@@ -293,7 +296,7 @@ void DrWindow::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORRE
         // cursor, or left of or above it where the view ends before it.
         std::vector<std::u16string> lines;
         int width = 0;
-        for (const char16_t* line = m_cursor.text; *line;) {
+        for (const char16_t* line = m_w.m_cursor.text; *line;) {
             const char16_t* end = line;
             while (*end && *end != u'\n') ++end;
             lines.push_back(u" " + std::u16string(line, size_t(end - line)) + u" ");
@@ -304,8 +307,8 @@ void DrWindow::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORRE
         }
         const int height = int(lines.size()) * t.cy;
         int left = x + 16, top = y + 16;
-        if (left + width > OriginX() + int(PixelWidth())) left = std::max(OriginX(), x - 16 - width);
-        if (top + height > OriginY() + int(PixelHeight())) top = std::max(OriginY(), y - 16 - height);
+        if (left + width > m_w.OriginX() + int(m_w.PixelWidth())) left = std::max(m_w.OriginX(), x - 16 - width);
+        if (top + height > m_w.OriginY() + int(m_w.PixelHeight())) top = std::max(m_w.OriginY(), y - 16 - height);
         for (size_t k = 0; k < lines.size(); ++k)
             dc->TextOut(left, top + int(k) * t.cy, lines[k].c_str(), int(lines[k].size()));
         dc->SelectObject(oldFont);
@@ -315,34 +318,34 @@ void DrWindow::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORRE
     dc->SelectObject(oldBrush);
     os::DeleteObject(pen);
     os::DeleteObject(brush);
-    if (m_cursor.coordReadout) {
+    if (m_w.m_cursor.coordReadout) {
         char16_t xs[40], ys[40], text[96];
-        FormatDouble(m_view.cursor.x, xs, 40, 3, true, true, u'.', 'f');
-        FormatDouble(m_view.cursor.y, ys, 40, 3, true, true, u'.', 'f');
+        FormatDouble(m_w.m_view.cursor.x, xs, 40, 3, true, true, u'.', 'f');
+        FormatDouble(m_w.m_view.cursor.y, ys, 40, 3, true, true, u'.', 'f');
         std::u16string s = u" X=" + std::u16string(xs) + u"  Y=" + std::u16string(ys) + u" ";
         s.copy(text, 95);
         text[std::min<size_t>(s.size(), 95)] = 0;
-        DrawTextBox(dc, 3, int(m_nHeight) - 3, false, text);
+        DrawTextBox(dc, 3, int(m_w.m_nHeight) - 3, false, text);
     }
-    if (m_frame.magnifierShown) PaintMagnifier(dc);
+    if (m_w.m_frame.magnifierShown) m_w.PaintMagnifier(dc);
 }
 
-void DrWindow::ShowCursorOverlays(int x, int y, uint32_t keys) {
-    if (!m_frame.hwnd || !MakeOverlayBuffer()) return;
-    os::HDC dc = os::GetDC(m_frame.hwnd);
+void DrWindowOverlays::ShowCursorOverlays(int x, int y, uint32_t keys) {
+    if (!m_w.m_frame.hwnd || !m_w.MakeOverlayBuffer()) return;
+    os::HDC dc = os::GetDC(m_w.m_frame.hwnd);
     if (!dc) return;
     // The overlays go over a copy of the painted picture.
     os::HDC mem = os::CreateCompatibleDC(dc);
     os::HDC picture = os::CreateCompatibleDC(dc);
-    const os::HBITMAP oldPicture = picture->SelectObject(m_buffers.back);
-    os::HBITMAP old = mem->SelectObject(m_buffers.back2);
-    const os::BITMAPINFOHEADER& header = m_buffers.backInfo.bmiHeader;
+    const os::HBITMAP oldPicture = picture->SelectObject(m_w.m_buffers.back);
+    os::HBITMAP old = mem->SelectObject(m_w.m_buffers.back2);
+    const os::BITMAPINFOHEADER& header = m_w.m_buffers.backInfo.bmiHeader;
     mem->BitBlt(0, 0, header.biWidth, std::abs(header.biHeight), picture, 0, 0, os::SRCCOPY);
     picture->SelectObject(oldPicture);
     os::DeleteDC(picture);
-    DrawOverlays(mem, x, y, keys, m_paintOptions.cursorColor);
-    dc->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
+    DrawOverlays(mem, x, y, keys, m_w.m_paintOptions.cursorColor);
+    dc->BitBlt(0, 0, int(m_w.m_nWidth), int(m_w.m_nHeight), mem, 0, 0, os::SRCCOPY);
     mem->SelectObject(old);
     os::DeleteDC(mem);
-    os::ReleaseDC(m_frame.hwnd, dc);
+    os::ReleaseDC(m_w.m_frame.hwnd, dc);
 }

@@ -119,7 +119,7 @@ void DrWindow::PaintPicture() {
         WindowPainters().commandOverlay(*this, mem);
         if (overlay.Drawn()) m_buffers.kept.paintNotMovable = true;
     }
-    if (m_paperState.printPreview) DrawPrintPreviewFrame(mem, true);
+    if (m_paperState.printPreview) m_print.DrawPrintPreviewFrame(mem, true);
     KeepPicture(*this, moved, asked);
     if (aa && m_buffers.back) {
         // The back buffer keeps a copy: the cursor overlays start from it.
@@ -178,10 +178,10 @@ void DrWindow::PaintGdi(os::HDC dc, int kind) {
 
     m_paint.paperDrawn = false;
     if (kind == 1) {
-        m_paint.paperDrawn = DrawPaper(dc);
+        m_paint.paperDrawn = m_overlays.DrawPaper(dc);
     } else if (!m_paint.printing) {
-        m_paint.paperDrawn = DrawPaper(dc);
-        if (m_aids.grid && m_aids.grid->IsGridOn()) DrawGridLines(dc);
+        m_paint.paperDrawn = m_overlays.DrawPaper(dc);
+        if (m_aids.grid && m_aids.grid->IsGridOn()) m_overlays.DrawGridLines(dc);
         if (m_view.block && m_aids.limits && m_aids.limits->IsVisible()) {
             const os::COLORREF c = os::COLORREF(m_view.block->IsLayout() ? m_aids.limits->GetPaperColor()
                                                                          : m_aids.limits->GetModelColor());
@@ -204,8 +204,8 @@ void DrWindow::PaintGdi(os::HDC dc, int kind) {
     const bool hostDrew = GetEventAnswer() != 0;
     if (!hostDrew) {
         if (m_paintOptions.gridView)
-            m_draw.DrawMeshGrid(dc, *m_paintOptions.gridView, m_paintOptions.gridViewKind == 2, m_paintOptions.gridViewColor,
-                         m_paintOptions.gridLabelColor);
+            m_draw.DrawMeshGrid(dc, *m_paintOptions.gridView, m_paintOptions.gridViewKind == 2,
+                                m_paintOptions.gridViewColor, m_paintOptions.gridLabelColor);
         const bool frame = m_paintOptions.showEditFrame, basePoint = m_paintOptions.showBasePoint;
         if (kind == 1) m_paintOptions.showEditFrame = m_paintOptions.showBasePoint = false;
         if (WindowPainters().paintBlock) WindowPainters().paintBlock(*this, dc);
@@ -213,12 +213,12 @@ void DrWindow::PaintGdi(os::HDC dc, int kind) {
         m_paintOptions.showEditFrame = frame;
         m_paintOptions.showBasePoint = basePoint;
     }
-    if (kind == 0 && m_commands.inputState == 0) DrawWatermark(MakePaintContext(), dc);
+    if (kind == 0 && m_commands.inputState == 0) m_overlays.DrawWatermark(MakePaintContext(), dc);
     RaisePaintEvent(dc, 1, false);
     if (!m_hostOptions.hostGrips.empty()) DrawHostGrips(dc);
     DrawActiveViewportFrames(dc);
-    if (m_aids.grid && m_aids.grid->IsGridOn()) DrawGridNodes(dc);
-    DrawHoverText(dc);
+    if (m_aids.grid && m_aids.grid->IsGridOn()) m_overlays.DrawGridNodes(dc);
+    m_overlays.DrawHoverText(dc);
 
     m_pens.EndPaintObjects(dc, oldPen, oldBrush, foreground);
     m_paint.lastTick = uint32_t(os::GetTickCount64());

@@ -69,7 +69,7 @@ void DrWindowDraw::BuildLinetypePatterns(DrDrawing* drawing, bool build) {
 }
 
 void DrWindowDraw::DrawPatternPolyline(os::HDC dc, DrLtPattern& pattern, double scale, const CGePoint* points,
-                                   int64_t count, bool closed) const {
+                                       int64_t count, bool closed) const {
     if (!points || count <= 0) return;
     double length = 0.0;
     for (int64_t i = 1; i < count; ++i) length += PointDistance(points[i], points[i - 1]);

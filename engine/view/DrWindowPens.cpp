@@ -53,7 +53,7 @@ void DrWindowPens::EndPaintObjects(os::HDC dc, os::HPEN oldPen, os::HBRUSH oldBr
 }
 
 CPaintPen* DrWindowPens::CreatePaintPen(const DrPaintContext& pc, int64_t key, os::COLORREF color, double width,
-                                    int32_t type) {
+                                        int32_t type) {
     if (!m_w.m_paint.dc) return nullptr;
     static constexpr int kStyles[4] = {os::PS_DASH, os::PS_DOT, os::PS_DASHDOT, os::PS_DASHDOTDOT};
     const int style = type >= 1 && type <= 4 && width == 0.0 ? kStyles[type - 1] : os::PS_SOLID;
@@ -76,7 +76,8 @@ CPaintPen* DrWindowPens::CreatePaintPen(const DrPaintContext& pc, int64_t key, o
         const int32_t px = PixelFromDouble(-width);
         w = px >= 1 && px <= 10 ? px : 1;
     }
-    if (m_w.m_paint.printing && os::GetRValue(color) >= 250 && os::GetGValue(color) >= 250 && os::GetBValue(color) >= 250)
+    if (m_w.m_paint.printing && os::GetRValue(color) >= 250 && os::GetGValue(color) >= 250 &&
+        os::GetBValue(color) >= 250)
         color = 0;
     m_w.m_paint.pens.push_back(std::make_unique<CPaintPen>(key, os::CreatePen(style, w, color)));
     return m_w.m_paint.pens.back().get();

@@ -1,4 +1,4 @@
-// DrWindow: printing the shown block on a print device, as vectors through
+// DrWindowPrint: printing the shown block on a print device, as vectors through
 // the painters of the render mode or as one bitmap at the printer's
 // resolution; the print preview frame; the window's paper. A PDF file takes
 // paths and text: it is always drawn through the GDI painters, so its lines
@@ -71,28 +71,28 @@ void GetPrintPaperRect(const DrPrintParams& params, CGeRect& out) {
     out.ymax += m[3] / s;
 }
 
-bool DrWindow::RenderForPrint(const CGeRect& rect, double scale, int fx, int fy, CWvDib& picture) {
+bool DrWindowPrint::RenderForPrint(const CGeRect& rect, double scale, int fx, int fy, CWvDib& picture) {
     if (!(scale > 0.0) || fx <= 0 || fy <= 0) return false;
     const double w = std::trunc((rect.xmax - rect.xmin) * scale / 25.4 * fx + 0.5) + 2;
     const double h = std::trunc((rect.ymax - rect.ymin) * scale / 25.4 * fy + 0.5) + 2;
-    return RenderPicture(rect, w, h, 0xFFFFFF, false, picture);
+    return m_w.RenderPicture(rect, w, h, 0xFFFFFF, false, picture);
 }
 
-bool DrWindow::Print(os::PrintDevice& device, const DrPrintParams& params) {
+bool DrWindowPrint::Print(os::PrintDevice& device, const DrPrintParams& params) {
     const DrPrinterSettings& settings = PrinterSettings();
     const int copies = params.m_nCopies >= 1 && params.m_nCopies <= 100 ? params.m_nCopies : 1;
     os::HDC dc = device.Dc();
     bool ownState = false;
     auto restore = [&] {
-        if (ownState) RestoreState();
+        if (ownState) m_w.RestoreState();
         ownState = false;
-        m_paint.printing = m_paint.painting = false;
+        m_w.m_paint.printing = m_w.m_paint.painting = false;
     };
-    if (!m_buffers.printPicture) m_buffers.printPicture = std::make_unique<CWvDib>();
+    if (!m_w.m_buffers.printPicture) m_w.m_buffers.printPicture = std::make_unique<CWvDib>();
     // The print's own switches for the pens while it paints.
-    const bool lineweights = m_paint.scaleLineweights, black = m_paint.printNoColor;
-    m_paint.scaleLineweights = params.m_bScaleLineweights;
-    m_paint.printNoColor = params.m_bForceBlack;
+    const bool lineweights = m_w.m_paint.scaleLineweights, black = m_w.m_paint.printNoColor;
+    m_w.m_paint.scaleLineweights = params.m_bScaleLineweights;
+    m_w.m_paint.printNoColor = params.m_bForceBlack;
     struct Switches {
         DrWindow& w;
         bool lineweights, black;
@@ -100,7 +100,7 @@ bool DrWindow::Print(os::PrintDevice& device, const DrPrintParams& params) {
             w.Paint().scaleLineweights = lineweights;
             w.Paint().printNoColor = black;
         }
-    } switches{*this, lineweights, black};
+    } switches{m_w, lineweights, black};
     for (int copy = 0; copy < copies; ++copy) {
         if (device.StartDoc(GetPrintDocName().c_str()) <= 0 || device.StartPage() <= 0) {
             const os::DWORD error = os::GetLastError();
@@ -111,54 +111,54 @@ bool DrWindow::Print(os::PrintDevice& device, const DrPrintParams& params) {
         }
         const int d = dc->GetDeviceCaps(os::HORZRES), e = dc->GetDeviceCaps(os::VERTRES);
         const int fx = dc->GetDeviceCaps(os::LOGPIXELSX), fy = dc->GetDeviceCaps(os::LOGPIXELSY);
-        m_paint.printing = true;
+        m_w.m_paint.printing = true;
         const bool pdf = device.IsPdf();
         bool raster = settings.rasterOn && !pdf &&
-                      RenderForPrint(params.m_rcPrint, params.m_dScale, fx, fy, *m_buffers.printPicture);
+                      RenderForPrint(params.m_rcPrint, params.m_dScale, fx, fy, *m_w.m_buffers.printPicture);
 
         const double widthMm = fx > 0 ? d * 25.4 / fx : 0.0, heightMm = fy > 0 ? e * 25.4 / fy : 0.0;
         const CGeRect area = AreaOnPage(params, widthMm, heightMm, IsPrinterLandscape());
-        if (!ownState) ownState = SaveState();
-        if (!m_bViewLocked) m_rcView = area.IsZero() ? m_rcExtents : area;
-        if (d >= 10 && e >= 10 && d <= 1000000000 && e <= 1000000000) SetPixelSize(d, e, true);
+        if (!ownState) ownState = m_w.SaveState();
+        if (!m_w.m_bViewLocked) m_w.m_rcView = area.IsZero() ? m_w.m_rcExtents : area;
+        if (d >= 10 && e >= 10 && d <= 1000000000 && e <= 1000000000) m_w.SetPixelSize(d, e, true);
 
-        const os::Point topLeft = ToPixel(params.m_rcPrint.xmin, params.m_rcPrint.ymax);
-        const os::Point bottomRight = ToPixel(params.m_rcPrint.xmax, params.m_rcPrint.ymin);
+        const os::Point topLeft = m_w.ToPixel(params.m_rcPrint.xmin, params.m_rcPrint.ymax);
+        const os::Point bottomRight = m_w.ToPixel(params.m_rcPrint.xmax, params.m_rcPrint.ymin);
         const os::Rect clip{topLeft.x - 1, topLeft.y - 1, std::min(d, bottomRight.x + 1), std::min(e, bottomRight.y + 1)};
         if (raster) {
             if (settings.rasterToFile && !settings.rasterFile.empty())
-                m_buffers.printPicture->SaveFile(settings.rasterFile.c_str());
+                m_w.m_buffers.printPicture->SaveFile(settings.rasterFile.c_str());
             CWvDibDrawParams p;
             p.dc = dc;
             p.x = topLeft.x;
-            p.y = topLeft.y + int32_t(m_buffers.printPicture->GetRowCount()) - 1;
+            p.y = topLeft.y + int32_t(m_w.m_buffers.printPicture->GetRowCount()) - 1;
             p.anchor = 1;
-            p.resampling = m_paintOptions.dibResample ? 1 : 0;
-            p.resampleMode = m_paintOptions.dibResampleModes[0];
-            p.resampleParam = m_paintOptions.dibResampleModes[1];
-            p.stretchMode = m_paintOptions.dibResampleModes[2];
-            m_buffers.printPicture->Draw(p);
+            p.resampling = m_w.m_paintOptions.dibResample ? 1 : 0;
+            p.resampleMode = m_w.m_paintOptions.dibResampleModes[0];
+            p.resampleParam = m_w.m_paintOptions.dibResampleModes[1];
+            p.stretchMode = m_w.m_paintOptions.dibResampleModes[2];
+            m_w.m_buffers.printPicture->Draw(p);
         } else {
             os::HRGN region = os::CreateRectRgn(clip.left, clip.top, clip.right, clip.bottom);
             dc->SelectClipRgn(region);
-            m_paint.painting = true;
-            const bool rasterImages = m_paintOptions.rasterImageDib && m_draw.CreateRasterDC(dc);
-            if (m_paintOptions.renderMode == 0 || (pdf && m_paintOptions.renderMode == 10)) {
-                PaintGdi(dc, 0);
-            } else if (m_paintOptions.renderMode == 10) {
+            m_w.m_paint.painting = true;
+            const bool rasterImages = m_w.m_paintOptions.rasterImageDib && m_w.m_draw.CreateRasterDC(dc);
+            if (m_w.m_paintOptions.renderMode == 0 || (pdf && m_w.m_paintOptions.renderMode == 10)) {
+                m_w.PaintGdi(dc, 0);
+            } else if (m_w.m_paintOptions.renderMode == 10) {
                 DrAaRenderer& aa = DrAaRenderer::Engine();
                 aa.Attach(dc->GetSurface());
-                RenderTo(dc, 0);
+                m_w.RenderTo(dc, 0);
                 aa.Detach();
                 // The renderer writes the page's pixels itself: they go out as a picture.
                 device.KeepAsPicture(clip);
             }
-            if (rasterImages) m_draw.FreeRasterDC();
-            m_paint.painting = false;
+            if (rasterImages) m_w.m_draw.FreeRasterDC();
+            m_w.m_paint.painting = false;
             dc->SelectClipRgn(nullptr);
             os::DeleteObject(region);
         }
-        m_paint.printing = false;
+        m_w.m_paint.printing = false;
         // A page or document that could not be written is a failed print.
         if (device.EndPage() <= 0 || device.EndDoc() <= 0) {
             const os::DWORD error = os::GetLastError();
@@ -169,13 +169,13 @@ bool DrWindow::Print(os::PrintDevice& device, const DrPrintParams& params) {
         }
     }
     restore();
-    if (m_paperState.printPreview) SetPrintPreview(false, nullptr);
-    Invalidate();
-    TakeFocus();
+    if (m_w.m_paperState.printPreview) SetPrintPreview(false, nullptr);
+    m_w.Invalidate();
+    m_w.TakeFocus();
     return true;
 }
 
-void DrWindow::GetPrintArea(const CGeRect& paper, int32_t unit, CGeRect& out) const {
+void DrWindowPrint::GetPrintArea(const CGeRect& paper, int32_t unit, CGeRect& out) const {
     double m[4];
     GetPrinterMargins(m);
     // Millimetre layouts take the margins as they are, the others in inches.
@@ -184,34 +184,34 @@ void DrWindow::GetPrintArea(const CGeRect& paper, int32_t unit, CGeRect& out) co
     out.SetFromCorners(paper.xmin + m[0], paper.ymin + m[1], paper.xmax - m[2], paper.ymax - m[3]);
 }
 
-void DrWindow::SetPrintPreview(bool on, const CGeRect* rect) {
-    m_paperState.printPreview = on;
+void DrWindowPrint::SetPrintPreview(bool on, const CGeRect* rect) {
+    m_w.m_paperState.printPreview = on;
     if (on) {
         if (rect) {
-            SetView(*rect, true);
-            const CGePoint c = m_rcVisible.GetCenter();
-            ZoomAt(0.8, true, c.x, c.y);
+            m_w.SetView(*rect, true);
+            const CGePoint c = m_w.m_rcVisible.GetCenter();
+            m_w.ZoomAt(0.8, true, c.x, c.y);
         }
-        if (m_frame.hwnd) os::SetTimer(m_frame.hwnd, kTimerPrintPreview, 500, nullptr);
-    } else if (m_frame.hwnd) {
-        os::KillTimer(m_frame.hwnd, kTimerPrintPreview);
+        if (m_w.m_frame.hwnd) os::SetTimer(m_w.m_frame.hwnd, kTimerPrintPreview, 500, nullptr);
+    } else if (m_w.m_frame.hwnd) {
+        os::KillTimer(m_w.m_frame.hwnd, kTimerPrintPreview);
     }
 }
 
-void DrWindow::DrawPrintPreviewFrame(os::HDC dc, bool withCaption) {
+void DrWindowPrint::DrawPrintPreviewFrame(os::HDC dc, bool withCaption) {
     if (!dc) return;
     CGeRect paper, printable;
-    GetPrintPaperRect(m_paperState.print, paper);
-    GetPrintAreaRect(m_paperState.print, printable);
-    WithPen(dc, os::PS_SOLID, 3, 0x0000FF, [&] { DrawRect(dc, paper.xmin, paper.ymin, paper.xmax, paper.ymax); });
+    GetPrintPaperRect(m_w.m_paperState.print, paper);
+    GetPrintAreaRect(m_w.m_paperState.print, printable);
+    WithPen(dc, os::PS_SOLID, 3, 0x0000FF, [&] { m_w.DrawRect(dc, paper.xmin, paper.ymin, paper.xmax, paper.ymax); });
     const int mode = dc->SetBkMode(os::TRANSPARENT);
     WithPen(dc, os::PS_DOT, 1, 0x00FF00,
-            [&] { DrawRect(dc, printable.xmin, printable.ymin, printable.xmax, printable.ymax); });
+            [&] { m_w.DrawRect(dc, printable.xmin, printable.ymin, printable.xmax, printable.ymax); });
     dc->SetBkMode(mode);
-    const CGeRect& r = m_paperState.print.m_rcPrint;
-    WithPen(dc, os::PS_SOLID, 2, 0xFF0000, [&] { DrawRect(dc, r.xmin, r.ymin, r.xmax, r.ymax); });
+    const CGeRect& r = m_w.m_paperState.print.m_rcPrint;
+    WithPen(dc, os::PS_SOLID, 2, 0xFF0000, [&] { m_w.DrawRect(dc, r.xmin, r.ymin, r.xmax, r.ymax); });
     if (!withCaption) return;
-    const os::Point top = ToPixel((paper.xmin + paper.xmax) / 2.0, paper.ymax);
+    const os::Point top = m_w.ToPixel((paper.xmin + paper.xmax) / 2.0, paper.ymax);
     const os::HFONT oldFont = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::SYSTEM_FONT)));
     const os::UINT align = dc->SetTextAlign(os::TA_CENTER | os::TA_BOTTOM);
     const os::COLORREF text = dc->SetTextColor(0), back = dc->SetBkColor(0xFFFFFF);
@@ -225,13 +225,12 @@ void DrWindow::DrawPrintPreviewFrame(os::HDC dc, bool withCaption) {
     dc->SelectObject(oldFont);
 }
 
-void DrWindow::DrawPrintPreviewBlink() {
-    if (!m_frame.hwnd || !m_paperState.printPreview) return;
-    os::HDC dc = os::GetDC(m_frame.hwnd);
+void DrWindowPrint::DrawPrintPreviewBlink() {
+    if (!m_w.m_frame.hwnd || !m_w.m_paperState.printPreview) return;
+    os::HDC dc = os::GetDC(m_w.m_frame.hwnd);
     if (!dc) return;
     const int rop = dc->SetROP2(os::R2_NOTXORPEN);
     DrawPrintPreviewFrame(dc, false);
     dc->SetROP2(rop);
-    os::ReleaseDC(m_frame.hwnd, dc);
+    os::ReleaseDC(m_w.m_frame.hwnd, dc);
 }
-

@@ -146,7 +146,7 @@ int32_t drPaint_DrawPoint(void* hWnd, double x, double y, int32_t mode, double s
 
 int32_t drPaint_DrawCPrompt(void* hWnd, int32_t x, int32_t y, int32_t below, const char16_t* text) {
     return WithWindow(hWnd, [&](DrWindow& w, os::HDC dc) {
-        w.DrawTextBox(dc, x, y, below != 0, text);
+        w.Overlays().DrawTextBox(dc, x, y, below != 0, text);
         return 1;
     });
 }

@@ -580,7 +580,7 @@ DRAPI int32_t drWndMagnifier(DrHandle hWnd, int32_t on, int32_t width, int32_t h
 }
 
 DRAPI int32_t drWndHoverText(DrHandle hWnd, const char16_t* text, int32_t px, int32_t py, int32_t anchor) {
-    return WithWindow(hWnd, [&](DrWindow* w) { w->SetHoverText(text, px, py, anchor); });
+    return WithWindow(hWnd, [&](DrWindow* w) { w->Overlays().SetHoverText(text, px, py, anchor); });
 }
 
 DRAPI int32_t drWndMessage(DrHandle hWnd, const char16_t* text, uint32_t type) {

@@ -143,10 +143,10 @@ void ShowTerrainHeight(DrWindow& w, int x, int y) {
     if (tin->HeightAt(w.View().cursor, z)) {
         char16_t text[DrWindow::kHoverCapacity];
         FormatText(text, DrWindow::kHoverCapacity, u"Z=%.3f", z);
-        w.SetHoverText(text, x + 8, y - 8, 0);
+        w.Overlays().SetHoverText(text, x + 8, y - 8, 0);
         w.Invalidate();
     } else if (w.Cursor().hover[0]) {
-        w.SetHoverText(nullptr, 0, 0, 0);
+        w.Overlays().SetHoverText(nullptr, 0, 0, 0);
     }
 }
 
@@ -297,7 +297,7 @@ void TrackCursorGdi(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
     StorePixel(w, x, y);
     AdjustCursorPoint(w, false);
     if (!IsLive(&w)) return;
-    w.ShowCursorOverlays(w.View().cursorPx, w.View().cursorPy, flags);
+    w.Overlays().ShowCursorOverlays(w.View().cursorPx, w.View().cursorPy, flags);
     if (!IsLive(&w)) return;
     ShowTerrainHeight(w, x, y);
     TrackLeaveAndTell(w, flags);

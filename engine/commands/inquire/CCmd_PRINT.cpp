@@ -35,7 +35,7 @@ bool HavePrintTarget(DrWindow& w) {
 
 bool CCmd_PRINT::Start(uint32_t mode) {
     SetPromptText(u"CMD_PRINT");
-    window->SetPrintPreview(false, nullptr);
+    window->Printing().SetPrintPreview(false, nullptr);
     dialogResult = mode == 1 ? kDialogPrint : RunPrintDialog(window);
     if (dialogResult != kDialogPrint) {
         window->Invalidate();
@@ -49,7 +49,8 @@ bool CCmd_PRINT::Start(uint32_t mode) {
     // Without a printer or a file to print to (none chosen when asked)
     // nothing is printed.
     if (HavePrintTarget(*window))
-        if (std::unique_ptr<os::PrintDevice> device = OpenPrintDevice()) window->Print(*device, window->Paper().print);
+        if (std::unique_ptr<os::PrintDevice> device = OpenPrintDevice())
+            window->Printing().Print(*device, window->Paper().print);
     window->Invalidate();
     window->TakeFocus();
     return false;
@@ -65,7 +66,7 @@ void CCmd_PRINT::Finish() {
     if (dialogResult == kDialogPreview) {
         CGeRect paper;
         GetPrintPaperRect(window->Paper().print, paper);
-        window->SetPrintPreview(true, &paper);
+        window->Printing().SetPrintPreview(true, &paper);
     }
     window->Invalidate();
     window->TakeFocus();

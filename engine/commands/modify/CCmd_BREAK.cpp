@@ -104,7 +104,8 @@ void CCmd_BREAK::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool,
     SetCursorText(*window, u"BREAK_POINT");
     window->DrawCrossAt(dc, point.x, point.y, int(2 * window->PixelWidth()));
     const DrPaintContext pc = window->MakePaintContext();
-    for (int64_t i = 0; i < pointCount; ++i) window->Primitives().DrawPointMark(pc, dc, points[i], 0x23, 10.0 * window->ScaleX());
+    for (int64_t i = 0; i < pointCount; ++i)
+        window->Primitives().DrawPointMark(pc, dc, points[i], 0x23, 10.0 * window->ScaleX());
 }
 
 // ---- SPLIT ----

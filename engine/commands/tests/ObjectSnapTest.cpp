@@ -175,7 +175,7 @@ TEST_F(ObjectSnapTest, TheMarkerGoesWhenNothingIsInReach) {
         Snap(p, false, ok);
         os::testing::Canvas canvas(int(window->PixelWidth()), int(window->PixelHeight()));
         const os::Point px = window->ToPixel(p.x, p.y);
-        window->DrawOverlays(canvas.dc, px.x, px.y, 0, 0);
+        window->Overlays().DrawOverlays(canvas.dc, px.x, px.y, 0, 0);
         return canvas.Count(ViewOptions().snapMarkerColor);
     };
     EXPECT_GT(markerPixels({98, 1}), 0);

@@ -187,7 +187,7 @@ void ApplyAreaKind(HWND dialog) {
                 return;
             }
             break;
-        case 4: w.GetPrintArea(w.PaperRect(), w.Paper().layoutUnit, p.m_rcPrint); break;
+        case 4: w.Printing().GetPrintArea(w.PaperRect(), w.Paper().layoutUnit, p.m_rcPrint); break;
         default: break;
     }
     Recompute();

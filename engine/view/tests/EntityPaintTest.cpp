@@ -441,7 +441,8 @@ TEST_F(EntityPaintTest, AntiAliasedPicturesKeepInsideTheirClipPolygonAndDrawItsF
     for (const CGePoint& v : {CGePoint{20, 20}, CGePoint{80, 20}, CGePoint{80, 80}}) triangle.AddVertex(v, 0, 0, nullptr);
     triangle.m_closed = true;
     window->PaintOptions().renderMode = 10;
-    window->Primitives().DrawImageByMode(window->MakePaintContext(), p.canvas.dc, &dib, {20, 20}, 60, 60, &triangle, nullptr);
+    window->Primitives().DrawImageByMode(window->MakePaintContext(), p.canvas.dc, &dib, {20, 20}, 60, 60, &triangle,
+                                         nullptr);
     window->PaintOptions().renderMode = 0;
     DrAaRenderer::Engine().Detach();
     EXPECT_EQ(p.canvas.Raw(70, 70), os::testing::Canvas::Bgrx(0x0000FF));  // drawing (70, 30)

@@ -32,7 +32,7 @@ TEST_F(OverlayTest, CrosshairHalfLengthsBySize) {
         os::testing::Canvas canvas(800, 600);
         os::DcRecording rec;
         canvas.dc->SetRecorder(&rec);
-        window->DrawOverlays(canvas.dc, 400, 300, 0, 0xFF);
+        window->Overlays().DrawOverlays(canvas.dc, 400, 300, 0, 0xFF);
         canvas.dc->SetRecorder(nullptr);
         const auto lines = rec.Of(os::DcOp::Polyline);
         ASSERT_GE(lines.size(), 2u);
@@ -45,7 +45,7 @@ TEST_F(OverlayTest, CrosshairHalfLengthsBySize) {
     os::testing::Canvas canvas(800, 600);
     os::DcRecording rec;
     canvas.dc->SetRecorder(&rec);
-    window->DrawCrosshair(canvas.dc);
+    window->Overlays().DrawCrosshair(canvas.dc);
     canvas.dc->SetRecorder(nullptr);
     ASSERT_EQ(rec.Of(os::DcOp::Polyline).size(), 1u);
     EXPECT_EQ(rec.Of(os::DcOp::Polyline)[0]->points[0].x, 400);
@@ -62,7 +62,7 @@ TEST_F(OverlayTest, AFineGridDrawsOnlyItsBoldLinesWithTheMinorPen) {
     os::testing::Canvas canvas(800, 600);
     os::DcRecording rec;
     canvas.dc->SetRecorder(&rec);
-    window->DrawGridLines(canvas.dc);
+    window->Overlays().DrawGridLines(canvas.dc);
     canvas.dc->SetRecorder(nullptr);
     std::vector<int> rows, columns;
     for (const os::DcCall* c : rec.Of(os::DcOp::LineTo)) {
@@ -80,7 +80,7 @@ TEST_F(OverlayTest, AFineGridDrawsOnlyItsBoldLinesWithTheMinorPen) {
     g.SetSpacingY(30);
     rec.Clear();
     canvas.dc->SetRecorder(&rec);
-    window->DrawGridLines(canvas.dc);
+    window->Overlays().DrawGridLines(canvas.dc);
     canvas.dc->SetRecorder(nullptr);
     bool minor = false, bold = false;
     for (const os::DcCall* c : rec.Of(os::DcOp::LineTo)) {
@@ -102,7 +102,7 @@ TEST_F(OverlayTest, CoordinateReadOutKeepsOneDecimal) {
         os::testing::Canvas canvas(800, 600);
         os::DcRecording rec;
         canvas.dc->SetRecorder(&rec);
-        window->DrawOverlays(canvas.dc, 10, 10, 0, 0xFF);
+        window->Overlays().DrawOverlays(canvas.dc, 10, 10, 0, 0xFF);
         canvas.dc->SetRecorder(nullptr);
         const auto texts = rec.Of(os::DcOp::TextOut);
         ASSERT_EQ(texts.size(), 1u);
@@ -116,22 +116,22 @@ TEST_F(OverlayTest, CoordinateReadOutKeepsOneDecimal) {
 
 TEST_F(OverlayTest, HoverTextIsCutAndClearedOnce) {
     const std::u16string longText(100, u'h');
-    window->SetHoverText(longText.c_str(), 20, 30, 7);
+    window->Overlays().SetHoverText(longText.c_str(), 20, 30, 7);
     EXPECT_EQ(std::u16string(window->Cursor().hover), std::u16string(63, u'h'));
     EXPECT_EQ(window->Cursor().hoverAlign, os::TA_TOP | os::TA_CENTER);
     os::testing::Canvas canvas(800, 600);
     os::DcRecording rec;
     canvas.dc->SetRecorder(&rec);
-    window->DrawHoverText(canvas.dc);
+    window->Overlays().DrawHoverText(canvas.dc);
     canvas.dc->SetRecorder(nullptr);
     ASSERT_EQ(rec.Of(os::DcOp::TextOut).size(), 1u);
     EXPECT_EQ(rec.Of(os::DcOp::TextOut)[0]->textAlign, os::TA_TOP | os::TA_CENTER);
     EXPECT_EQ(rec.Of(os::DcOp::TextOut)[0]->bkMode, os::OPAQUE);
 
-    window->SetHoverText(nullptr, 0, 0, 0);
+    window->Overlays().SetHoverText(nullptr, 0, 0, 0);
     EXPECT_EQ(window->Cursor().hover[0], 0);
     os::headless::PumpMessages();
-    window->SetHoverText(u"", 0, 0, 0);  // nothing stored: no repaint asked
+    window->Overlays().SetHoverText(u"", 0, 0, 0);  // nothing stored: no repaint asked
     os::Rect update;
     EXPECT_FALSE(os::GetUpdateRect(window->Frame().hwnd, &update, false));
 }
@@ -140,7 +140,7 @@ TEST_F(OverlayTest, ATopAnchoredTextBoxHangsFromItsPoint) {
     os::testing::Canvas canvas(800, 600);
     os::DcRecording rec;
     canvas.dc->SetRecorder(&rec);
-    window->DrawTextBox(canvas.dc, 3, 3, true, u"Pick a point");
+    window->Overlays().DrawTextBox(canvas.dc, 3, 3, true, u"Pick a point");
     canvas.dc->SetRecorder(nullptr);
     os::Size size;
     canvas.dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
@@ -177,7 +177,7 @@ TEST_F(OverlayTest, AHostAnswerToTheCursorEventKeepsOnlyTheCrosshairAndTexts) {
         os::testing::Canvas canvas(800, 600);
         os::DcRecording rec;
         canvas.dc->SetRecorder(&rec);
-        window->DrawOverlays(canvas.dc, 400, 300, 0, 0xFF);
+        window->Overlays().DrawOverlays(canvas.dc, 400, 300, 0, 0xFF);
         canvas.dc->SetRecorder(nullptr);
         EXPECT_EQ(corners, answer ? 0 : 1);
         // The tracking line's dots appear only without the host's answer.
@@ -211,7 +211,7 @@ TEST_F(OverlayTest, TheCursorTextStaysInsideTheView) {
         os::testing::Canvas canvas(800, 600);
         os::DcRecording rec;
         canvas.dc->SetRecorder(&rec);
-        window->DrawOverlays(canvas.dc, c.cursor.x, c.cursor.y, 0, 0xFF);
+        window->Overlays().DrawOverlays(canvas.dc, c.cursor.x, c.cursor.y, 0, 0xFF);
         canvas.dc->SetRecorder(nullptr);
         const auto texts = rec.Of(os::DcOp::TextOut);
         ASSERT_EQ(texts.size(), 1u);
@@ -237,12 +237,12 @@ TEST_F(OverlayTest, AMouseMoveDrawsOverTheLastPictureWithoutRepainting) {
     window->Invalidate();
     os::headless::PumpMessages();
     ASSERT_EQ(paints, 1);
-    window->ShowCursorOverlays(100, 100, 0);
+    window->Overlays().ShowCursorOverlays(100, 100, 0);
     os::HDC dc = os::GetDC(window->Frame().hwnd);
     EXPECT_EQ(dc->GetPixel(100, 50), window->PaintOptions().cursorColor);
     EXPECT_EQ(dc->GetPixel(50, 50), window->PaintOptions().backgroundColor);
     os::ReleaseDC(window->Frame().hwnd, dc);
-    window->ShowCursorOverlays(300, 300, 0);  // the old hairs are gone
+    window->Overlays().ShowCursorOverlays(300, 300, 0);  // the old hairs are gone
     dc = os::GetDC(window->Frame().hwnd);
     EXPECT_EQ(dc->GetPixel(100, 50), window->PaintOptions().backgroundColor);
     os::ReleaseDC(window->Frame().hwnd, dc);

@@ -103,7 +103,7 @@ TEST_F(PrintTest, APrintedLineLiesAtItsPlaceOnTheA4Page) {
         auto device = os::PrintDevice::CreatePdf(pdf.u16string(), A4At72());
         ASSERT_TRUE(device);
         const CGeRect view = window->VisibleRect();
-        ASSERT_TRUE(window->Print(*device, params)) << raster;
+        ASSERT_TRUE(window->Printing().Print(*device, params)) << raster;
         device.reset();
         const std::string info = RunCommand("pdfinfo '" + pdf.string() + "'");
         EXPECT_NE(info.find("595 x 842 pts"), std::string::npos) << info;
@@ -136,7 +136,7 @@ TEST_F(PrintTest, APrintedBulgeIsAnArc) {
         const std::filesystem::path pdf = folder / (raster ? "arc_raster.pdf" : "arc_vector.pdf");
         auto device = os::PrintDevice::CreatePdf(pdf.u16string(), A4At72());
         ASSERT_TRUE(device);
-        ASSERT_TRUE(window->Print(*device, params)) << raster;
+        ASSERT_TRUE(window->Printing().Print(*device, params)) << raster;
         device.reset();
         const Grey page = RenderPage(pdf);
         ASSERT_EQ(page.width, 595);
@@ -158,7 +158,7 @@ TEST_F(PrintTest, APdfHoldsTheTextsAsTextAndTheLinesAsPaths) {
         const std::filesystem::path pdf = folder / "texts.pdf";
         auto device = os::PrintDevice::CreatePdf(pdf.u16string(), os::PageSetup{});
         ASSERT_TRUE(device);
-        ASSERT_TRUE(window->Print(*device, params)) << raster;
+        ASSERT_TRUE(window->Printing().Print(*device, params)) << raster;
         device.reset();
         const std::string text = RunCommand("pdftotext '" + pdf.string() + "' -");
         EXPECT_NE(text.find("Column C12"), std::string::npos) << raster << ": " << text;
@@ -183,7 +183,7 @@ TEST_F(PrintTest, CopiesAreJobsOfTheirOwnAndFailuresPutTheViewBack) {
         if (c.copies == 100) break;  // the bound itself, without a hundred files
         params.m_nCopies = c.copies;
         const int before = NextJob();
-        ASSERT_TRUE(window->Print(*device, params));
+        ASSERT_TRUE(window->Printing().Print(*device, params));
         EXPECT_EQ(NextJob(), before + 1 + c.jobs) << c.copies;
     }
 
@@ -191,19 +191,19 @@ TEST_F(PrintTest, CopiesAreJobsOfTheirOwnAndFailuresPutTheViewBack) {
     ASSERT_GT(device->StartDoc(u"busy"), 0);
     const CGeRect view = window->VisibleRect();
     params.m_nCopies = 1;
-    EXPECT_FALSE(window->Print(*device, params));
+    EXPECT_FALSE(window->Printing().Print(*device, params));
     EXPECT_EQ(window->VisibleRect().ymax, view.ymax);
     EXPECT_EQ(window->PixelHeight(), 100u);
     EXPECT_TRUE(window->SaveState());  // no saved copy was left behind
     window->RestoreState();
     auto nowhere = os::PrintDevice::CreatePdf(u"/no/such/folder/x.pdf", A4At72());
-    EXPECT_FALSE(window->Print(*nowhere, params));
+    EXPECT_FALSE(window->Printing().Print(*nowhere, params));
     EXPECT_EQ(window->PixelWidth(), 200u);
 }
 
 TEST_F(PrintTest, TheRasterBitmapIsTwoPixelsLarger) {
     CWvDib picture;
-    ASSERT_TRUE(window->RenderForPrint({0, 0, 25.4, 12.7}, 1.0, 100, 100, picture));
+    ASSERT_TRUE(window->Printing().RenderForPrint({0, 0, 25.4, 12.7}, 1.0, 100, 100, picture));
     EXPECT_EQ(picture.GetWidth(), 102);
     EXPECT_EQ(picture.GetRowCount(), 52u);
 }
@@ -258,7 +258,7 @@ TEST_F(PrintTest, ThePreviewFrameShowsPaperPrintableAreaAndPrintRectangle) {
     os::testing::Canvas canvas(200, 100);
     os::DcRecording calls;
     canvas.dc->SetRecorder(&calls);
-    window->DrawPrintPreviewFrame(canvas.dc, true);
+    window->Printing().DrawPrintPreviewFrame(canvas.dc, true);
     canvas.dc->SetRecorder(nullptr);
     const auto lines = calls.Of(os::DcOp::Polyline);
     ASSERT_EQ(lines.size(), 3u);
@@ -277,9 +277,9 @@ TEST_F(PrintTest, ThePreviewFrameShowsPaperPrintableAreaAndPrintRectangle) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->text, u" Print preview mode,  Esc - exit,  Enter - 'Print' dialog ");
 
-    window->SetPrintPreview(true, nullptr);
+    window->Printing().SetPrintPreview(true, nullptr);
     EXPECT_TRUE(window->Paper().printPreview);
-    window->SetPrintPreview(false, nullptr);
+    window->Printing().SetPrintPreview(false, nullptr);
     EXPECT_FALSE(window->Paper().printPreview);
 }
 

@@ -152,7 +152,7 @@ TEST_F(RenderTest, TheGdiModeKeepsOnlyTheBackBuffer) {
     EXPECT_NE(window->Buffers().back, nullptr);
     EXPECT_EQ(window->Buffers().aaDib, nullptr);
     EXPECT_EQ(window->Buffers().back2, nullptr);
-    window->ShowCursorOverlays(10, 10, 0);
+    window->Overlays().ShowCursorOverlays(10, 10, 0);
     EXPECT_NE(window->Buffers().back2, nullptr);
 
     std::vector<uint8_t> pixels(200 * 100 * 4, 0x5A), out(200 * 100 * 4, 0);

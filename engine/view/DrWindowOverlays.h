@@ -1,0 +1,52 @@
+// DrWindowOverlays: what a CAD window draws besides the entities: the paper
+// sheet, the drawing grid under and over the entities, the watermark, the
+// host's hover text, the text box of hints and read-outs, and the cursor
+// overlays (cross-hair, cursor marks, the commands' marks) a mouse move
+// draws on a copy of the last painted picture. One belongs to each window
+// (DrWindow::Overlays()).
+#pragma once
+
+#include <cstdint>
+
+#include "core/types.h"
+
+class DrWindow;
+class DrWindowCommand;
+struct CGePoint;
+struct CGeRect;
+struct DrPaintContext;
+
+class DrWindowOverlays {
+public:
+    explicit DrWindowOverlays(DrWindow& window) : m_w(window) {}
+    DrWindowOverlays(const DrWindowOverlays&) = delete;
+    DrWindowOverlays& operator=(const DrWindowOverlays&) = delete;
+
+    // The cursor overlays at pixel (x, y) in color.
+    void DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORREF color);
+    void DrawCrosshair(os::HDC dc);
+    bool DrawCursorMarks(const DrPaintContext& pc, os::HDC dc, os::COLORREF color, const CGePoint& point, int px,
+                         int py, DrWindowCommand* command, bool enable);
+    // A mouse move's picture: a copy of the back buffer with the cursor
+    // overlays at (x, y), shown.
+    void ShowCursorOverlays(int x, int y, uint32_t keys);
+
+    // The paper of a layout or the window's own sheet; false when none.
+    bool DrawPaper(os::HDC dc);
+    // The window's own paper (drWndPaperEnable) in drawing units: the paper
+    // size at the print scale, its lower left corner at the paper position;
+    // false while it is off or a layout, with its own paper, is shown.
+    bool GetWindowPaperRect(CGeRect& sheet) const;
+    void DrawGridLines(os::HDC dc);
+    void DrawGridNodes(os::HDC dc);
+    void DrawWatermark(const DrPaintContext& pc, os::HDC dc);
+
+    // ---- Hover text and text box ----
+    // An empty text clears it; placement 0-8 picks the alignment.
+    void SetHoverText(const char16_t* text, int x, int y, int placement);
+    void DrawHoverText(os::HDC dc);
+    void DrawTextBox(os::HDC dc, int x, int y, bool anchorTop, const char16_t* text);
+
+private:
+    DrWindow& m_w;
+};
