@@ -234,7 +234,7 @@ void DrEntityPainter::DrawEntity(const DrPaintContext& outer, os::HDC dc, DrDbEn
     case kEntRectangle: DrawRectGridMarks(pc, dc, static_cast<DrDbRect&>(e), chain); goto generic;
     case kEntTextWin: DrawTextWinEntity(dc, static_cast<DrDbTextWin&>(e), preview, highlight, chain); break;
     case kEntImageRef: DrawImageRefEntity(pc, dc, static_cast<DrDbImageRef&>(e), preview, chain); break;
-    case kEntViewport: m_w.DrawViewportEntity(pc, dc, static_cast<DrDbViewport&>(e), preview); break;
+    case kEntViewport: m_w.Viewports().DrawViewportEntity(pc, dc, static_cast<DrDbViewport&>(e), preview); break;
     case kEntEcwImage: DrawEcwEntity(pc, dc, static_cast<DrDbECW&>(e), preview, chain); break;
     case kEntMText: DrawMTextEntity(pc, dc, static_cast<DrDbMText&>(e), fast, chain); break;
     case kEntXRef: DrawXrefEntity(pc, dc, static_cast<DrDbXref&>(e), preview); break;

@@ -68,7 +68,7 @@ DrWindow::DrWindow(os::HINSTANCE instance, os::HWND parent, uint32_t flags, int 
     m_frame.tabs = (flags & kWndTabs) != 0;
     if (m_frame.tabs) m_frame.tabStrip = new CWndTabs(*this);
     CreateWindows(flags, x, y, width, height);
-    if (m_frame.tabStrip) CreateTabs(x, y, width, height);
+    if (m_frame.tabStrip) m_tabs.CreateTabs(x, y, width, height);
     m_paperState.paper.SetById(6);
     CancelCommand(true);
     Invalidate();
@@ -250,7 +250,7 @@ void DrWindow::TakeFocus() {
 void DrWindow::Invalidate() {
     if (!m_frame.hwnd) return;
     os::InvalidateRect(m_frame.hwnd, nullptr, true);
-    InvalidateRulers();
+    m_rulers.InvalidateRulers();
     if (m_frame.style & os::WS_HSCROLL) os::ShowScrollBar(m_frame.hwnd, os::SB_HORZ, true);
     if (m_frame.style & os::WS_VSCROLL) os::ShowScrollBar(m_frame.hwnd, os::SB_VERT, true);
 }

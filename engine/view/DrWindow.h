@@ -32,6 +32,10 @@
 #include "view/DrWindowPrint.h"
 #include "view/DrWindowPaper.h"
 #include "view/DrWindowView.h"
+#include "view/DrWindowViewports.h"
+#include "view/panels/DrWindowNavigation.h"
+#include "view/panels/DrWindowRulers.h"
+#include "view/panels/DrWindowTabs.h"
 
 class CWvBaseTab;
 class CWvList;
@@ -144,8 +148,6 @@ public:
     using CCoordSpace::SetExtents;
 
     static constexpr uint32_t kTag = 0x023B7319;
-    static constexpr int kRulerSize = 19;
-    static constexpr int kTabFrameSize = 5;
     static constexpr size_t kTextCapacity = kDrWindowTextCapacity;
     static constexpr size_t kHoverCapacity = DrWindowCursorState::kHoverCapacity;
     static constexpr size_t kHintMax = 253;
@@ -318,12 +320,9 @@ public:
     DrEntityPainter& EntityPainter() { return m_entityPainter; }
     const DrEntityPainter& EntityPainter() const { return m_entityPainter; }
 
-    // ---- Viewports in the window ----
-    void DrawViewportEntity(const DrPaintContext& pc, os::HDC dc, DrDbViewport& viewport, bool preview);
-    void DrawActiveViewportFrames(os::HDC dc);
-    bool HasViewportViews() const;
-    void SetViewportActiveAtCursor(bool activate);
-    void SwitchViewportAtCursor();
+    // ---- Viewports in the window (DrWindowViewports.h) ----
+    DrWindowViewports& Viewports() { return m_viewports; }
+    const DrWindowViewports& Viewports() const { return m_viewports; }
 
     // ---- Paint cycle and paint objects ----
     // kind 0: the window, printing and off-screen pictures; 1: the magnifier.
@@ -340,30 +339,14 @@ public:
     // ---- Overlays, hover text and text box (DrWindowOverlays.h) ----
     DrWindowOverlays& Overlays() { return m_overlays; }
 
-    // ---- Rulers and frames (panels/DrWindowRulers.cpp) ----
-    void ShowRulers(bool on);
-    void InvalidateRulers();
-    void PaintTopRuler(os::HDC dc);
-    void PaintLeftRuler(os::HDC dc);
-    // The left frame's corner box was clicked.
-    void OnRulerCorner();
-    void ShowVersionInfo();
+    // ---- Rulers (panels/DrWindowRulers.h) ----
+    DrWindowRulers& Rulers() { return m_rulers; }
 
-    // ---- Layout tabs (panels/DrWindowTabs.cpp) ----
-    virtual bool OnTabSelect(CWvBaseTab* tab);
-    virtual bool OnTabMenu(CWvBaseTab* tab, os::Point point);
-    bool RebuildTabs();
-    bool AddTab(int64_t id, const char16_t* caption, const char16_t* tooltip, void* user);
-    bool SelectTabById(int64_t id);
-    void ClearTabs();
+    // ---- Layout tabs (panels/DrWindowTabs.h) ----
+    DrWindowTabs& Tabs() { return m_tabs; }
 
-    // ---- Navigator and magnifier (panels/DrNavigator.cpp, DrWindowMagnifier.cpp) ----
-    // Window property 331: makes or closes the navigator, then notifies.
-    void ShowNavigator(bool on);
-    void NotifyNavigator();
-    void SetMagnifier(bool on, int width, int height, int zoomIndex, int options);
-    void NotifyMagnifier();
-    void PaintMagnifier(os::HDC dc);
+    // ---- Navigator and magnifier (panels/DrWindowNavigation.h) ----
+    DrWindowNavigation& Navigation() { return m_navigation; }
 
     // ---- Selection property panel (panels/DrWindowSelProps.cpp) ----
     bool GetSelectionPropRow(int32_t typeKey, uint32_t row, DrPropRowDef* def);
@@ -439,17 +422,24 @@ private:
     DrWindowPens m_pens{*this};
     DrWindowPrint m_print{*this};
     DrWindowOverlays m_overlays{*this};
+    DrWindowViewports m_viewports{*this};
+    DrWindowRulers m_rulers{*this};
+    DrWindowTabs m_tabs{*this};
+    DrWindowNavigation m_navigation{*this};
     // The entity painter paints with the window's paint state and options.
     friend class DrEntityPainter;
     friend class DrWindowDraw;
     friend class DrWindowPens;
     friend class DrWindowPrint;
     friend class DrWindowOverlays;
+    friend class DrWindowViewports;
+    friend class DrWindowRulers;
+    friend class DrWindowTabs;
+    friend class DrWindowNavigation;
 
     void CreateWindows(uint32_t flags, int x, int y, int width, int height);
     // Places the drawing area, the frames and the tab strip in x, y, w, h.
     void PlaceFrames(int x, int y, int width, int height);
-    void CreateTabs(int x, int y, int width, int height);
     void DestroyPanels();
     void BuildCommands();
     // rect into a width x height 24-bit picture on a fill colour;

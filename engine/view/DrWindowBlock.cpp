@@ -96,7 +96,7 @@ bool DrWindow::SetBlock(DrDbBlock* block, bool rebuildTabs) {
         }
     }
     UpdatePropWnd(m_frame.propWnd, block != nullptr);
-    if (rebuildTabs) RebuildTabs();
+    if (rebuildTabs) m_tabs.RebuildTabs();
     UpdateXrefTimer();
     return true;
 }

@@ -410,7 +410,7 @@ void DrWindow::RenderTo(os::HDC dc, int mode) {
     m_paintOptions.showBasePoint = basePoint;
     if (!m_paintOptions.svgRequest) {
         if (!m_hostOptions.hostGrips.empty()) DrawHostGrips(dc);
-        DrawActiveViewportFrames(dc);
+        m_viewports.DrawActiveViewportFrames(dc);
         if (m_aids.grid && m_aids.grid->IsGridOn()) m_overlays.DrawGridNodes(dc);
         m_overlays.DrawHoverText(dc);
     }

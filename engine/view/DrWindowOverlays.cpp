@@ -327,7 +327,7 @@ void DrWindowOverlays::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os:
         text[std::min<size_t>(s.size(), 95)] = 0;
         DrawTextBox(dc, 3, int(m_w.m_nHeight) - 3, false, text);
     }
-    if (m_w.m_frame.magnifierShown) m_w.PaintMagnifier(dc);
+    if (m_w.m_frame.magnifierShown) m_w.m_navigation.PaintMagnifier(dc);
 }
 
 void DrWindowOverlays::ShowCursorOverlays(int x, int y, uint32_t keys) {

@@ -216,7 +216,7 @@ void DrWindow::PaintGdi(os::HDC dc, int kind) {
     if (kind == 0 && m_commands.inputState == 0) m_overlays.DrawWatermark(MakePaintContext(), dc);
     RaisePaintEvent(dc, 1, false);
     if (!m_hostOptions.hostGrips.empty()) DrawHostGrips(dc);
-    DrawActiveViewportFrames(dc);
+    m_viewports.DrawActiveViewportFrames(dc);
     if (m_aids.grid && m_aids.grid->IsGridOn()) m_overlays.DrawGridNodes(dc);
     m_overlays.DrawHoverText(dc);
 

@@ -534,19 +534,19 @@ DRAPI int32_t drWndTabAdd(DrHandle hWnd, int32_t id, const char16_t* caption, co
         std::u16string shortTip(description ? description : u"");
         if (shortCaption.size() > 64) shortCaption.resize(64);
         if (shortTip.size() > 256) shortTip.resize(256);
-        return w->AddTab(id, shortCaption.c_str(), shortTip.c_str(), user) ? 1 : 0;
+        return w->Tabs().AddTab(id, shortCaption.c_str(), shortTip.c_str(), user) ? 1 : 0;
     });
 }
 
 DRAPI int32_t drWndTabSelect(DrHandle hWnd, int32_t id) {
     return ApiCall(0, [&] {
         DrWindow* w = CheckedWindow(hWnd);
-        return w && w->SelectTabById(id) ? 1 : 0;
+        return w && w->Tabs().SelectTabById(id) ? 1 : 0;
     });
 }
 
 DRAPI int32_t drWndTabClear(DrHandle hWnd) {
-    return WithWindow(hWnd, [&](DrWindow* w) { w->ClearTabs(); });
+    return WithWindow(hWnd, [&](DrWindow* w) { w->Tabs().ClearTabs(); });
 }
 
 DRAPI int32_t drWndPaperEnable(DrHandle hWnd, int32_t on) {
@@ -576,7 +576,8 @@ DRAPI int32_t drWndPaperSetPos(DrHandle hWnd, double x, double y) {
 
 DRAPI int32_t drWndMagnifier(DrHandle hWnd, int32_t on, int32_t width, int32_t height, int32_t zoomIndex,
                              int32_t option) {
-    return WithWindow(hWnd, [&](DrWindow* w) { w->SetMagnifier(on != 0, width, height, zoomIndex, option); });
+    return WithWindow(hWnd,
+                      [&](DrWindow* w) { w->Navigation().SetMagnifier(on != 0, width, height, zoomIndex, option); });
 }
 
 DRAPI int32_t drWndHoverText(DrHandle hWnd, const char16_t* text, int32_t px, int32_t py, int32_t anchor) {

@@ -224,7 +224,7 @@ int PutCursor(DrWindow& w, int id, int kind) {
     switch (id) {
     case kWndPropRulers:
         if (!PutBool(kind, b)) return 0;
-        w.ShowRulers(b);
+        w.Rulers().ShowRulers(b);
         return 1;
     case kWndPropSelectMode:
         if (!PutBool(kind, b)) return 0;
@@ -367,12 +367,12 @@ int PutDisplay(DrWindow& w, int id, int kind) {
     switch (id) {
     case kWndPropMagnifier:
         if (!PutBool(kind, b)) return 0;
-        w.SetMagnifier(b, 0, 0, -1, -1);
-        w.NotifyMagnifier();
+        w.Navigation().SetMagnifier(b, 0, 0, -1, -1);
+        w.Navigation().NotifyMagnifier();
         return 1;
     case kWndPropNavigator:
         if (!PutBool(kind, b)) return 0;
-        w.ShowNavigator(b);
+        w.Navigation().ShowNavigator(b);
         return 1;
     case kWndPropBackgroundColor: return StoreColor(kind, w.PaintOptions().backgroundColor) ? 1 : 0;
     case kWndPropCursorColor: return StoreColor(kind, w.PaintOptions().cursorColor) ? 1 : 0;

@@ -70,7 +70,8 @@ void MagnifierCommand(DrWindow& w, int32_t id) {
     } else {
         const bool on = offset == 0 || (offset > 2 && w.Frame().magnifierShown);
         const int zoom = offset > 2 ? offset - 3 : w.Frame().magnifierMode;
-        w.SetMagnifier(on, w.Frame().magnifierWidth, w.Frame().magnifierHeight, zoom, w.Frame().magnifierOptions);
+        w.Navigation().SetMagnifier(on, w.Frame().magnifierWidth, w.Frame().magnifierHeight, zoom,
+                                    w.Frame().magnifierOptions);
     }
     AfterCommand(w, id);
     w.Invalidate();
@@ -169,7 +170,7 @@ void AfterCommand(DrWindow& w, int32_t id) {
     if (w.Aids().polar) w.Aids().polar->SetSegment();
     InputOf(w).menuViewport = nullptr;
     if (w.Frame().propWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.Frame().propWnd, true);
-    if (id >= kCmdMagnifierOn && id <= kCmdMagnifierZoomLast) w.NotifyMagnifier();
+    if (id >= kCmdMagnifierOn && id <= kCmdMagnifierZoomLast) w.Navigation().NotifyMagnifier();
 }
 
 void PushRecentCommand(DrWindow& w, int32_t id) {

@@ -287,11 +287,11 @@ uint8_t ShowLayoutCommand(DrWindow& w, int32_t id) {
     return 0;
 }
 uint8_t ActivateViewport(DrWindow& w, int32_t) {
-    w.SetViewportActiveAtCursor(true);
+    w.Viewports().SetViewportActiveAtCursor(true);
     return 0;
 }
 uint8_t DeactivateViewport(DrWindow& w, int32_t) {
-    w.SetViewportActiveAtCursor(false);
+    w.Viewports().SetViewportActiveAtCursor(false);
     return 0;
 }
 uint8_t Layers(DrWindow& w, int32_t) {

@@ -415,8 +415,9 @@ void OnLButtonDblClk(DrWindow& w, int x, int y) {
                 w.Invalidate();
                 return;
             }
-        } else if (block->IsModelSpace() && w.HasViewportViews() && FindActVportAt(*block, w.View().cursor)) {
-            w.SwitchViewportAtCursor();
+        } else if (block->IsModelSpace() && w.Viewports().HasViewportViews() &&
+                   FindActVportAt(*block, w.View().cursor)) {
+            w.Viewports().SwitchViewportAtCursor();
             w.Invalidate();
             return;
         }

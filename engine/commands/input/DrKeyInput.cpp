@@ -246,7 +246,7 @@ void NavigationStage(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
     default: break;
     }
     if (ctrl && shift && key == 'V') {
-        w.ShowVersionInfo();
+        w.Rulers().ShowVersionInfo();
     } else if (ctrl && !shift && key == 'A' && w.GetBlock()) {
         SelectAll(*w.GetBlock());
         RefreshPropWnd(w);

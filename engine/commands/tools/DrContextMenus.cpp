@@ -181,7 +181,7 @@ bool ViewportMenu(DrWindow& w, os::HMENU menu, const CGePoint& p, bool unlimited
         AppendPasteItem(w, menu);
         return true;
     }
-    if (!block.IsModelSpace() || !w.HasViewportViews() || !FindActVportAt(block, p)) return false;
+    if (!block.IsModelSpace() || !w.Viewports().HasViewportViews() || !FindActVportAt(block, p)) return false;
     Item(menu, 426, u"LMI_VP_LAYOUT");
     Separator(menu);
     Item(menu, 403, u"LMI_ZOOMEXT");

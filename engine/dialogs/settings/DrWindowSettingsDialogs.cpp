@@ -200,7 +200,7 @@ bool RunMagnifierDialog(DrWindow* window) {
     window->TakeFocus();
     if (result != 1) return false;
     const int options = g_mag.centreMarker ? (window->Frame().magnifierOptions | 1) : (window->Frame().magnifierOptions & ~1);
-    window->SetMagnifier(g_mag.shown, g_mag.width, g_mag.height, g_mag.zoom, options);
+    window->Navigation().SetMagnifier(g_mag.shown, g_mag.width, g_mag.height, g_mag.zoom, options);
     return true;
 }
 

@@ -26,8 +26,8 @@ void CWndTabs::ApplyWindowLook() {
     SetButtonTips(lang.GetText(u"LTT_SCROLLLEFT"), lang.GetText(u"LTT_SCROLLRIGHT"), lang.GetText(u"LTT_FCLOSE"));
 }
 
-bool CWndTabs::OnSelectTab(CWvBaseTab* tab) { return m_pWindow->OnTabSelect(tab); }
+bool CWndTabs::OnSelectTab(CWvBaseTab* tab) { return m_pWindow->Tabs().OnTabSelect(tab); }
 
-void CWndTabs::OnTabMenu(CWvBaseTab* tab, os::Point screenPoint) { m_pWindow->OnTabMenu(tab, screenPoint); }
+void CWndTabs::OnTabMenu(CWvBaseTab* tab, os::Point screenPoint) { m_pWindow->Tabs().OnTabMenu(tab, screenPoint); }
 
 bool CWndTabs::RegisterStripClass(const os::WNDCLASS& wc) { return RegisterEngineClass(wc) != 0; }

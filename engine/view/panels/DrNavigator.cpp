@@ -174,19 +174,19 @@ bool DrNavigator::OnMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lPar
     switch (message) {
     case os::WM_DESTROY:
         w.Frame().navigator = nullptr;
-        w.NotifyNavigator();
+        w.Navigation().NotifyNavigator();
         w.TakeFocus();
         return true;
     case os::WM_MOVE:
         StoreOuterRect(true, false);
-        w.NotifyNavigator();
+        w.Navigation().NotifyNavigator();
         return true;
     case os::WM_SIZE:
         StoreOuterRect(false, true);
         m_nClientWidth = std::max(1, int(os::LOWORD(lParam)));
         m_nClientHeight = std::max(1, int(os::HIWORD(lParam)));
         if (wParam == os::SIZE_RESTORED) UpdatePicture();
-        w.NotifyNavigator();
+        w.Navigation().NotifyNavigator();
         return true;
     case os::WM_SETFOCUS: UpdatePicture(); return true;
     case os::WM_PAINT: {
@@ -269,35 +269,4 @@ os::LRESULT DrNavigator::NavigatorWndProc(os::HWND hwnd, os::UINT message, os::W
     }
     if (nav->OnMessage(message, wParam, lParam)) return 0;
     return os::DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-// ---- the window's side ----
-
-void DrWindow::ShowNavigator(bool on) {
-    if (on && !m_frame.navigator) {
-        m_frame.navigator = new DrNavigator(*this);
-    } else if (!on && m_frame.navigator) {
-        if (m_frame.navigator->m_hWnd) {
-            os::SendMessage(m_frame.navigator->m_hWnd, os::WM_CLOSE, 0, 0);
-        } else {
-            delete m_frame.navigator;
-            m_frame.navigator = nullptr;
-        }
-    }
-    NotifyNavigator();
-}
-
-void DrWindow::NotifyNavigator() {
-    DrEventRaise raise(kEventNavigator);
-    if (!raise.Active()) return;
-    const DrViewOptions& r = ViewOptions();
-    raise.Data().window = this;
-    raise.Data().drawing = GetDrawing();
-    raise.Data().block = m_view.block;
-    raise.Data().ints[1] = m_frame.navigator ? 1 : 0;
-    raise.Data().ints[2] = r.navigatorLeft;
-    raise.Data().ints[3] = r.navigatorTop;
-    raise.Data().ints[4] = r.navigatorWidth;
-    raise.Data().ints[5] = r.navigatorHeight;
-    raise.Call();
 }

@@ -1,5 +1,5 @@
-// DrWindow: the frames around the drawing area, their layout, the two
-// rulers and the corner box.
+// DrWindowRulers: the two rulers and the corner box; the window's frames
+// around the drawing area and their layout.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr int kRuler = DrWindow::kRulerSize;
-constexpr int kStrip = DrWindow::kTabFrameSize;
+constexpr int kRuler = 19;  // the rulers' width
+constexpr int kStrip = 5;   // the border strips of a window with tabs
 constexpr int kCornerPictureId = 101;
 constexpr os::COLORREF kTickColor = 0x0000FF;  // red
 constexpr os::COLORREF kFrameLine = 0;
@@ -149,8 +149,10 @@ os::LRESULT FrameProc(os::HWND hwnd, os::UINT message, os::WPARAM wParam, os::LP
         os::PAINTSTRUCT ps;
         os::HDC dc = os::BeginPaint(hwnd, &ps);
         if (dc) {
-            if (rulers && Index == 0) w->PaintLeftRuler(dc);
-            else if (rulers && Index == 1) w->PaintTopRuler(dc);
+            if (rulers && Index == 0)
+                w->Rulers().PaintLeftRuler(dc);
+            else if (rulers && Index == 1)
+                w->Rulers().PaintTopRuler(dc);
             else {
                 // The update area as the system clips it: inside the client.
                 os::Rect client, r = ps.rcPaint;
@@ -170,7 +172,7 @@ os::LRESULT FrameProc(os::HWND hwnd, os::UINT message, os::WPARAM wParam, os::LP
         return 0;
     case os::WM_LBUTTONDOWN:
         if (!rulers || Index != 0) break;
-        if (os::LOWORD(lParam) < kRuler && os::HIWORD(lParam) < kRuler) w->OnRulerCorner();
+        if (os::LOWORD(lParam) < kRuler && os::HIWORD(lParam) < kRuler) w->Rulers().OnRulerCorner();
         return 0;
     default: break;
     }
@@ -250,23 +252,24 @@ void DrWindow::PlaceFrames(int x, int y, int w, int h) {
     if (m_frame.tabStrip) m_frame.tabStrip->Resize(x, y + h - a, w);
 }
 
-void DrWindow::ShowRulers(bool on) {
-    if (on == m_frame.rulers) return;
-    const bool before = m_frame.rulers;
-    m_frame.rulers = on;
-    Resize(m_frame.controlRect[0], m_frame.controlRect[1], m_frame.controlRect[2], m_frame.controlRect[3]);
-    if (m_frame.hwnd) os::SendMessage(m_frame.hwnd, os::WM_NCPAINT, 1, 0);
+void DrWindowRulers::ShowRulers(bool on) {
+    if (on == m_w.m_frame.rulers) return;
+    const bool before = m_w.m_frame.rulers;
+    m_w.m_frame.rulers = on;
+    m_w.Resize(m_w.m_frame.controlRect[0], m_w.m_frame.controlRect[1], m_w.m_frame.controlRect[2],
+               m_w.m_frame.controlRect[3]);
+    if (m_w.m_frame.hwnd) os::SendMessage(m_w.m_frame.hwnd, os::WM_NCPAINT, 1, 0);
     DrEventRaise raise(kEventRulers);
     if (!raise.Active()) return;
-    raise.Data().window = this;
+    raise.Data().window = &m_w;
     raise.Data().ints[1] = kRulerPropId;
     raise.Data().ints[3] = before ? 1 : 0;
     raise.Data().ints[4] = on ? 1 : 0;
     raise.Call();
 }
 
-void DrWindow::InvalidateRulers() {
-    for (os::HWND frame : m_frame.frames)
+void DrWindowRulers::InvalidateRulers() {
+    for (os::HWND frame : m_w.m_frame.frames)
         if (frame) os::InvalidateRect(frame, nullptr, false);
 }
 
@@ -315,20 +318,20 @@ struct RulerCanvas {
 
 }  // namespace
 
-void DrWindow::PaintTopRuler(os::HDC dc) {
-    const int W = m_frame.controlRect[2] - kRuler, H = kRuler;
+void DrWindowRulers::PaintTopRuler(os::HDC dc) {
+    const int W = m_w.m_frame.controlRect[2] - kRuler, H = kRuler;
     if (W <= 0) return;
     RulerCanvas c(dc, W, H, false);
     os::HDC mem = c.mem;
-    if (m_frame.border) {
+    if (m_w.m_frame.border) {
         const os::Point p[3] = {{0, 0}, {W - 1, 0}, {W - 1, 19}};
         mem->Polyline(p, 3);
     }
     mem->SelectObject(c.ticks);
-    const double left = m_rcVisible.xmin, scale = m_dScaleX;
-    const int b = m_frame.border ? 1 : 0;
+    const double left = m_w.m_rcVisible.xmin, scale = m_w.m_dScaleX;
+    const int b = m_w.m_frame.border ? 1 : 0;
     PaintTicks(
-        scale, left, m_rcVisible.xmax, [&](double x) { return PixelFromDouble((x - left) / scale + 0.5) + b; },
+        scale, left, m_w.m_rcVisible.xmax, [&](double x) { return PixelFromDouble((x - left) / scale + 0.5) + b; },
         [&](int x, int toRow) { Line(mem, x, 18, x, toRow); },
         [&](int x) {
             mem->SetPixel(x, 15, kFrameLine);
@@ -340,14 +343,14 @@ void DrWindow::PaintTopRuler(os::HDC dc) {
     Line(mem, 1, 1, 1, 19);
 }
 
-void DrWindow::PaintLeftRuler(os::HDC dc) {
-    const int a = m_frame.tabStrip ? m_frame.tabStrip->StripHeight() : 0;
-    const int W = kRuler, H = m_frame.controlRect[3] - a;
+void DrWindowRulers::PaintLeftRuler(os::HDC dc) {
+    const int a = m_w.m_frame.tabStrip ? m_w.m_frame.tabStrip->StripHeight() : 0;
+    const int W = kRuler, H = m_w.m_frame.controlRect[3] - a;
     if (H <= 0) return;
     RulerCanvas c(dc, W, H, true);
     os::HDC mem = c.mem;
-    if (m_frame.border) {
-        if (m_frame.tabStrip) {
+    if (m_w.m_frame.border) {
+        if (m_w.m_frame.tabStrip) {
             const os::Point p[3] = {{18, 0}, {0, 0}, {0, H}};
             mem->Polyline(p, 3);
         } else {
@@ -359,16 +362,16 @@ void DrWindow::PaintLeftRuler(os::HDC dc) {
 
     // The row offset that puts each tick beside the drawing-area pixel of
     // the same value.
-    const int b = m_frame.border ? 1 : 0;
+    const int b = m_w.m_frame.border ? 1 : 0;
     os::Rect client{};
-    if (m_frame.hwnd) os::GetClientRect(m_frame.hwnd, &client);
+    if (m_w.m_frame.hwnd) os::GetClientRect(m_w.m_frame.hwnd, &client);
     os::Rect frame{};
-    if (m_frame.frames[0]) os::GetClientRect(m_frame.frames[0], &frame);
-    const bool hscroll = (m_frame.style & os::WS_HSCROLL) != 0;
+    if (m_w.m_frame.frames[0]) os::GetClientRect(m_w.m_frame.frames[0], &frame);
+    const bool hscroll = (m_w.m_frame.style & os::WS_HSCROLL) != 0;
     const int o = frame.bottom - client.bottom - (hscroll ? 17 : 0) - b;
-    const double top = m_rcVisible.ymax, scale = m_dScaleX;
+    const double top = m_w.m_rcVisible.ymax, scale = m_w.m_dScaleX;
     PaintTicks(
-        scale, m_rcVisible.ymin, top, [&](double y) { return PixelFromDouble((top - y) / scale + 0.5) + o; },
+        scale, m_w.m_rcVisible.ymin, top, [&](double y) { return PixelFromDouble((top - y) / scale + 0.5) + o; },
         [&](int y, int toColumn) { Line(mem, 18, y, toColumn, y); },
         [&](int y) {
             mem->SetPixel(15, y, kFrameLine);
@@ -379,27 +382,27 @@ void DrWindow::PaintLeftRuler(os::HDC dc) {
     mem->SelectObject(c.clean);
     Line(mem, 1, 19, 19, 19);
     Line(mem, 1, 20, 19, 20);
-    const os::Rect box = m_frame.border ? os::Rect{1, 1, 19, 19} : os::Rect{0, 0, 19, 19};
+    const os::Rect box = m_w.m_frame.border ? os::Rect{1, 1, 19, 19} : os::Rect{0, 0, 19, 19};
     mem->FillRect(&box, c.back);
     if (os::HBITMAP picture = GetRulerCornerPicture()) DrawCornerPicture(mem, picture);
 }
 
-void DrWindow::OnRulerCorner() {
+void DrWindowRulers::OnRulerCorner() {
     {
         DrEventRaise raise(kEventRulerCorner);
         if (raise.Active()) {
-            raise.Data().window = this;
-            raise.Data().drawing = GetDrawing();
+            raise.Data().window = &m_w;
+            raise.Data().drawing = m_w.GetDrawing();
             raise.Call();
             return;
         }
     }
     if (!GetRulerCornerPicture()) return;
     ShowVersionInfo();
-    TakeFocus();
+    m_w.TakeFocus();
 }
 
-void DrWindow::ShowVersionInfo() {
+void DrWindowRulers::ShowVersionInfo() {
     const auto captionHook = WindowHostHooks().engineCaption;
     const char16_t* caption = captionHook ? captionHook() : nullptr;
     std::u16string title = caption ? caption : u"";
@@ -421,7 +424,7 @@ void DrWindow::ShowVersionInfo() {
     };
     const std::u16string text = title + u"  ver. " + version + u"\n Compiled at " + wide(__DATE__) + u"  " +
                                 wide(__TIME__) + u"\n Path: " + os::GetModuleFilePath(EngineModule());
-    os::MessageBox(m_frame.hwnd, text.c_str(), caption, os::MB_ICONINFORMATION);
-    Invalidate();
-    TakeFocus();
+    os::MessageBox(m_w.m_frame.hwnd, text.c_str(), caption, os::MB_ICONINFORMATION);
+    m_w.Invalidate();
+    m_w.TakeFocus();
 }

@@ -414,7 +414,7 @@ bool DrWindow::SetSelectionProp(int32_t typeKey, uint32_t id, const char16_t* te
     case kWndPropViewHeight:
         if (v > 0.0) ZoomAt(r.GetHeight() / v, false, 0.0, 0.0);
         return true;
-    case kWndPropRulers: ShowRulers(ReadInt32(text) != 0); return true;
+    case kWndPropRulers: m_rulers.ShowRulers(ReadInt32(text) != 0); return true;
     case kBlockPropBaseX: block.SetBasePoint({v, block.GetBasePoint().y}); return true;
     case kBlockPropBaseY: block.SetBasePoint({block.GetBasePoint().x, v}); return true;
     case kBlockPropInsertUnits: {

@@ -1,4 +1,4 @@
-// DrWindow: the layout tab strip of windows made with tabs.
+// DrWindowTabs: the layout tab strip of windows made with tabs.
 #include "base/CWvLangTable.h"
 #include "core/os.h"
 #include "database/entity/DrDbBlock.h"
@@ -16,44 +16,44 @@ constexpr int32_t kLayoutsCommand = 516;
 
 }  // namespace
 
-void DrWindow::CreateTabs(int x, int y, int width, int height) {
-    m_frame.tabStrip->ApplyWindowLook();
-    if (m_frame.tabStrip->Create(m_frame.instance, x, y + height - m_frame.tabStrip->StripHeight(), width,
-                                 m_frame.parent)) {
-        m_frame.tabStrip->Layout();
-        m_frame.tabStrip->Invalidate();
+void DrWindowTabs::CreateTabs(int x, int y, int width, int height) {
+    m_w.m_frame.tabStrip->ApplyWindowLook();
+    if (m_w.m_frame.tabStrip->Create(m_w.m_frame.instance, x, y + height - m_w.m_frame.tabStrip->StripHeight(), width,
+                                     m_w.m_frame.parent)) {
+        m_w.m_frame.tabStrip->Layout();
+        m_w.m_frame.tabStrip->Invalidate();
     }
 }
 
-bool DrWindow::OnTabSelect(CWvBaseTab* tab) {
+bool DrWindowTabs::OnTabSelect(CWvBaseTab* tab) {
     if (!tab) return false;
-    if (m_view.block) {
-        DrDrawing* drawing = GetDrawing();
+    if (m_w.m_view.block) {
+        DrDrawing* drawing = m_w.GetDrawing();
         DrDbBlockTable* table = drawing ? drawing->GetBlockTable() : nullptr;
         auto* block = table ? static_cast<DrDbBlock*>(table->FindById(tab->m_id)) : nullptr;
-        if (!block || block == m_view.block) return false;
-        return SetBlock(block, false);
+        if (!block || block == m_w.m_view.block) return false;
+        return m_w.SetBlock(block, false);
     }
     DrEventRaise raise(kEventTabSelect);
     if (!raise.Active()) return false;
-    raise.Data().window = this;
+    raise.Data().window = &m_w;
     raise.Data().ints[1] = int32_t(uint32_t(tab->m_id));
     raise.Call();
     return raise.Answer() != 0;
 }
 
-bool DrWindow::OnTabMenu(CWvBaseTab*, os::Point) {
-    if (!m_view.block) return false;
-    if (WindowCommandHooks().executeCommand) WindowCommandHooks().executeCommand(*this, kLayoutsCommand, 0);
+bool DrWindowTabs::OnTabMenu(CWvBaseTab*, os::Point) {
+    if (!m_w.m_view.block) return false;
+    if (WindowCommandHooks().executeCommand) WindowCommandHooks().executeCommand(m_w, kLayoutsCommand, 0);
     RebuildTabs();
     return false;
 }
 
-bool DrWindow::RebuildTabs() {
-    if (!m_frame.tabStrip || !m_view.block) return false;
+bool DrWindowTabs::RebuildTabs() {
+    if (!m_w.m_frame.tabStrip || !m_w.m_view.block) return false;
     ClearTabs();
-    if (!m_view.block->IsModelSpace() && !m_view.block->IsLayout()) return true;
-    DrDrawing* drawing = GetDrawing();
+    if (!m_w.m_view.block->IsModelSpace() && !m_w.m_view.block->IsLayout()) return true;
+    DrDrawing* drawing = m_w.GetDrawing();
     DrDbBlockTable* table = drawing ? drawing->GetBlockTable() : nullptr;
     DrDbBlock* first = table ? table->FirstBlock() : nullptr;
     for (DrDbBlock* b = first; b; b = DrDbBlockTable::Next(b)) {
@@ -61,31 +61,31 @@ bool DrWindow::RebuildTabs() {
         if (b->GetFlags() & DrDbTableRecord::kFlagDeleted) continue;
         AddTab(int64_t(b->m_id), b->GetDisplayName(), b->GetDescription(), b);
     }
-    SelectTabById(int64_t(m_view.block->m_id));
+    SelectTabById(int64_t(m_w.m_view.block->m_id));
     return true;
 }
 
-bool DrWindow::AddTab(int64_t id, const char16_t* caption, const char16_t* tooltip, void* user) {
-    if (!m_frame.tabStrip || m_frame.tabStrip->FindTab(uint64_t(id))) return false;
-    return m_frame.tabStrip->AddTab(new CWvBaseTab(uint64_t(id), caption, tooltip, user)) != nullptr;
+bool DrWindowTabs::AddTab(int64_t id, const char16_t* caption, const char16_t* tooltip, void* user) {
+    if (!m_w.m_frame.tabStrip || m_w.m_frame.tabStrip->FindTab(uint64_t(id))) return false;
+    return m_w.m_frame.tabStrip->AddTab(new CWvBaseTab(uint64_t(id), caption, tooltip, user)) != nullptr;
 }
 
-bool DrWindow::SelectTabById(int64_t id) {
-    if (!m_frame.tabStrip) return false;
-    CWvBaseTab* tab = m_frame.tabStrip->FindTab(uint64_t(id));
+bool DrWindowTabs::SelectTabById(int64_t id) {
+    if (!m_w.m_frame.tabStrip) return false;
+    CWvBaseTab* tab = m_w.m_frame.tabStrip->FindTab(uint64_t(id));
     if (!tab) return false;
-    m_frame.tabStrip->Select(tab, false);
-    m_frame.tabStrip->Invalidate();
+    m_w.m_frame.tabStrip->Select(tab, false);
+    m_w.m_frame.tabStrip->Invalidate();
     return true;
 }
 
-void DrWindow::ClearTabs() {
-    if (m_frame.tabStrip) m_frame.tabStrip->RemoveAllTabs();
+void DrWindowTabs::ClearTabs() {
+    if (m_w.m_frame.tabStrip) m_w.m_frame.tabStrip->RemoveAllTabs();
 }
 
 void DrWindow::DestroyPanels() {
     if (m_frame.tabStrip) {
-        ClearTabs();
+        m_tabs.ClearTabs();
         // The strip's window goes with its object.
         if (os::HWND strip = m_frame.tabStrip->GetWindow(); strip && os::IsWindow(strip)) {
             os::SetWindowLongPtr(strip, os::GWLP_USERDATA, 0);

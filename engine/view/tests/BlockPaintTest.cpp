@@ -233,7 +233,7 @@ TEST_F(BlockPaintTest, AViewportShowsModelSpaceByItsOwnLayerStates) {
     vp->SetView({5, 0}, 1.0, 0.0);
     os::DcRecording r;
     canvas.dc->SetRecorder(&r);
-    window->DrawViewportEntity(window->MakePaintContext(), canvas.dc, *vp, false);
+    window->Viewports().DrawViewportEntity(window->MakePaintContext(), canvas.dc, *vp, false);
     auto lines2 = [&] {
         std::vector<const os::DcCall*> out;
         for (const os::DcCall* c : r.Of(os::DcOp::Polyline))
@@ -245,7 +245,7 @@ TEST_F(BlockPaintTest, AViewportShowsModelSpaceByItsOwnLayerStates) {
     state->SetOn(true);
     state->SetColor(0x0000FF);
     r.Clear();
-    window->DrawViewportEntity(window->MakePaintContext(), canvas.dc, *vp, false);
+    window->Viewports().DrawViewportEntity(window->MakePaintContext(), canvas.dc, *vp, false);
     const auto lines = lines2();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]->pen.lopnColor, 0x0000FFu);
@@ -262,24 +262,24 @@ TEST_F(BlockPaintTest, ActivatingAndSwitchingViewportsAtTheCursor) {
     ASSERT_NE(vp, nullptr);
     window->SetBlock(layout, false);
     window->View().cursor = {50, 40};
-    window->SetViewportActiveAtCursor(true);
+    window->Viewports().SetViewportActiveAtCursor(true);
     EXPECT_EQ(window->GetBlock(), model);
     EXPECT_TRUE(vp->IsActive());
-    EXPECT_TRUE(window->HasViewportViews());
+    EXPECT_TRUE(window->Viewports().HasViewportViews());
 
     // A double click inside the frame goes back to the layout, showing the
     // viewport's paper rectangle enlarged by 1.5.
     CGeRect frame;
     vp->GetFrame(frame);
     window->View().cursor = frame.GetCenter();
-    window->SwitchViewportAtCursor();
+    window->Viewports().SwitchViewportAtCursor();
     EXPECT_EQ(window->GetBlock(), layout);
     EXPECT_NEAR(window->ViewRect().GetWidth(), 90.0, 1e-9);
     EXPECT_NEAR(window->ViewRect().GetHeight(), 60.0, 1e-9);
 
     // Deactivating removes the frame from model space.
     window->View().cursor = {50, 40};
-    window->SetViewportActiveAtCursor(false);
+    window->Viewports().SetViewportActiveAtCursor(false);
     EXPECT_FALSE(vp->IsActive());
     EXPECT_FALSE(HasActVports(*model));
 }

@@ -48,7 +48,7 @@ protected:
 
 TEST_F(NavigatorTest, ShowingAndHidingAnnounceTheState) {
     Listen({kEventNavigator});
-    window->ShowNavigator(true);
+    window->Navigation().ShowNavigator(true);
     ASSERT_NE(window->Frame().navigator, nullptr);
     os::HWND nav = window->Frame().navigator->m_hWnd;
     ASSERT_TRUE(os::IsWindow(nav));
@@ -60,7 +60,7 @@ TEST_F(NavigatorTest, ShowingAndHidingAnnounceTheState) {
     EXPECT_EQ(std::u16string(title), LangTable().GetText(u"NAV_TITLE"));
 
     Log().clear();
-    window->ShowNavigator(false);
+    window->Navigation().ShowNavigator(false);
     EXPECT_EQ(NavigatorStates(), (std::vector<int32_t>{0, 0}));
     EXPECT_EQ(window->Frame().navigator, nullptr);
     EXPECT_FALSE(os::IsWindow(nav));
@@ -68,11 +68,11 @@ TEST_F(NavigatorTest, ShowingAndHidingAnnounceTheState) {
 
 TEST_F(NavigatorTest, ItsWindowAndTheCadWindowTakeItAlong) {
     // Closed by the user: the window forgets it and the object is freed.
-    window->ShowNavigator(true);
+    window->Navigation().ShowNavigator(true);
     os::DestroyWindow(window->Frame().navigator->m_hWnd);
     EXPECT_EQ(window->Frame().navigator, nullptr);
     // The CAD window goes first: the navigator's window goes with it.
-    window->ShowNavigator(true);
+    window->Navigation().ShowNavigator(true);
     os::HWND nav = window->Frame().navigator->m_hWnd;
     DrWindow::Delete(window);
     window = nullptr;
@@ -80,7 +80,7 @@ TEST_F(NavigatorTest, ItsWindowAndTheCadWindowTakeItAlong) {
 }
 
 TEST_F(NavigatorTest, SizingStopsAt149) {
-    window->ShowNavigator(true);
+    window->Navigation().ShowNavigator(true);
     os::HWND nav = window->Frame().navigator->m_hWnd;
     os::Rect r{300, 200, 400, 250};
     os::SendMessage(nav, os::WM_SIZING, os::WMSZ_TOPLEFT, reinterpret_cast<os::LPARAM>(&r));
@@ -96,7 +96,7 @@ TEST_F(NavigatorTest, OpensWhereTheLastOneWasLeft) {
     o.navigatorTop = 40;
     o.navigatorWidth = 250;
     o.navigatorHeight = 200;
-    window->ShowNavigator(true);
+    window->Navigation().ShowNavigator(true);
     os::HWND nav = window->Frame().navigator->m_hWnd;
     os::Rect r;
     ASSERT_TRUE(os::GetWindowRect(nav, &r));
@@ -107,15 +107,15 @@ TEST_F(NavigatorTest, OpensWhereTheLastOneWasLeft) {
     EXPECT_EQ(o.navigatorTop, 80);
     EXPECT_EQ(o.navigatorWidth, 300);
     EXPECT_EQ(o.navigatorHeight, 220);
-    window->ShowNavigator(false);
-    window->ShowNavigator(true);
+    window->Navigation().ShowNavigator(false);
+    window->Navigation().ShowNavigator(true);
     ASSERT_TRUE(os::GetWindowRect(window->Frame().navigator->m_hWnd, &r));
     EXPECT_EQ(r, (os::Rect{70, 80, 370, 300}));
 }
 
 TEST_F(NavigatorTest, DraggingTheRectangleMovesTheViewUnlessLocked) {
     window->SetView({100, 100, 200, 175}, true);
-    window->ShowNavigator(true);
+    window->Navigation().ShowNavigator(true);
     DrNavigator& nav = *window->Frame().navigator;
     const os::Point c = nav.ViewPixel();
     EXPECT_TRUE(nav.HitView(c.x, c.y));
@@ -141,7 +141,7 @@ TEST_F(NavigatorTest, DraggingTheRectangleMovesTheViewUnlessLocked) {
 }
 
 TEST_F(NavigatorTest, TheWheelZoomsTheWindow) {
-    window->ShowNavigator(true);
+    window->Navigation().ShowNavigator(true);
     os::HWND nav = window->Frame().navigator->m_hWnd;
     const double s = window->ScaleX();
     os::SendMessage(nav, os::WM_MOUSEWHEEL, os::MAKEWPARAM(0, 120), 0);
@@ -152,7 +152,7 @@ TEST_F(NavigatorTest, TheWheelZoomsTheWindow) {
 }
 
 TEST_F(NavigatorTest, PaintsPictureCrossAndRectangle) {
-    window->ShowNavigator(true);
+    window->Navigation().ShowNavigator(true);
     DrNavigator& nav = *window->Frame().navigator;
     os::DcRecording rec;
     os::SetRecorderForNewDcs(&rec);
@@ -175,19 +175,19 @@ TEST_F(NavigatorTest, PaintsPictureCrossAndRectangle) {
 // ---- magnifier -------------------------------------------------------------------
 
 TEST_F(NavigatorTest, MagnifierSettingsKeepOnlyValidValues) {
-    window->SetMagnifier(true, 300, 250, 5, 0);
+    window->Navigation().SetMagnifier(true, 300, 250, 5, 0);
     EXPECT_TRUE(window->Frame().magnifierShown);
     EXPECT_EQ(window->Frame().magnifierWidth, 300);
     EXPECT_EQ(window->Frame().magnifierHeight, 250);
     EXPECT_EQ(window->Frame().magnifierMode, 5);
     EXPECT_EQ(window->Frame().magnifierOptions, 0);
-    window->SetMagnifier(false, 49, 250, 6, -1);
+    window->Navigation().SetMagnifier(false, 49, 250, 6, -1);
     EXPECT_FALSE(window->Frame().magnifierShown);
     EXPECT_EQ(window->Frame().magnifierWidth, 300);
     EXPECT_EQ(window->Frame().magnifierMode, 5);
     EXPECT_EQ(window->Frame().magnifierOptions, 0);
     Listen({kEventMagnifier});
-    window->NotifyMagnifier();
+    window->Navigation().NotifyMagnifier();
     ASSERT_EQ(Count(kEventMagnifier), 1);
     const auto& d = Log()[0].data;
     EXPECT_EQ(d.ints[1], 0);
@@ -210,7 +210,7 @@ TEST_F(NavigatorTest, MagnifierShowsTheCursorSurroundingsEnlarged) {
     window->SetScale(0.5);
     window->View().cursor = {120, 80};
     const CGeRect view = window->VisibleRect();
-    window->SetMagnifier(true, 200, 200, 2, 1);
+    window->Navigation().SetMagnifier(true, 200, 200, 2, 1);
 
     os::HDC screen = os::GetDC(nullptr);
     os::HDC dc = os::CreateCompatibleDC(screen);
@@ -220,7 +220,7 @@ TEST_F(NavigatorTest, MagnifierShowsTheCursorSurroundingsEnlarged) {
     os::DcRecording rec;
     dc->SetRecorder(&rec);
     Listen({kEventViewChanged});
-    window->PaintMagnifier(dc);
+    window->Navigation().PaintMagnifier(dc);
     dc->SetRecorder(nullptr);
 
     ASSERT_EQ(paints, 1);
@@ -253,12 +253,12 @@ TEST_F(NavigatorTest, TheAntiAliasedModeMagnifiesThroughTheRenderer) {
     window->PaintOptions().backgroundColor = 0x000000;
     window->PaintOptions().renderMode = 10;
     window->View().cursor = {200, 150};
-    window->SetMagnifier(true, 100, 100, 0, 0);
+    window->Navigation().SetMagnifier(true, 100, 100, 0, 0);
     os::testing::Canvas shown(400, 300, 0x000000);
     os::testing::Canvas other(10, 10, 0x000000);
     DrAaRenderer& aa = DrAaRenderer::Engine();
     ASSERT_TRUE(aa.Attach(&other.surface()));
-    window->PaintMagnifier(shown.dc);
+    window->Navigation().PaintMagnifier(shown.dc);
     EXPECT_EQ(aa.GetSurface(), &other.surface());  // back where it was drawing
     aa.Detach();
     window->PaintOptions().renderMode = 0;

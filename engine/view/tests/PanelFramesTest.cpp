@@ -50,8 +50,10 @@ protected:
         os::HGDIOBJ old = dc->SelectObject(bm);
         os::ReleaseDC(nullptr, screen);
         os::SetRecorderForNewDcs(&rec);
-        if (top) window->PaintTopRuler(dc);
-        else window->PaintLeftRuler(dc);
+        if (top)
+            window->Rulers().PaintTopRuler(dc);
+        else
+            window->Rulers().PaintLeftRuler(dc);
         os::SetRecorderForNewDcs(nullptr);
         dc->SelectObject(old);
         os::DeleteObject(bm);
@@ -105,7 +107,7 @@ TEST_F(PanelFramesTest, FramesAndStripFollowTheLayoutTable) {
     }
     // Rulers switched off in a window with them: the frames shrink to nothing.
     window = DrWindow::Create(host, kWndRulers, 10, 20, 400, 300, 0);
-    window->ShowRulers(false);
+    window->Rulers().ShowRulers(false);
     EXPECT_EQ(RectInParent(window->Frame().hwnd), Box(10, 20, 400, 300));
     EXPECT_EQ(RectInParent(window->Frame().frames[0]), Box(10, 20, 0, 300));
     EXPECT_EQ(RectInParent(window->Frame().frames[1]), Box(10, 20, 400, 0));
@@ -114,9 +116,9 @@ TEST_F(PanelFramesTest, FramesAndStripFollowTheLayoutTable) {
 TEST_F(PanelFramesTest, ShowRulersRelaysOutAndAnnouncesOnlyChanges) {
     Listen({kEventRulers});
     window = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
-    window->ShowRulers(false);
+    window->Rulers().ShowRulers(false);
     EXPECT_EQ(Count(kEventRulers), 0);
-    window->ShowRulers(true);
+    window->Rulers().ShowRulers(true);
     ASSERT_EQ(Count(kEventRulers), 1);
     EXPECT_EQ(Log()[0].data.window, window);
     EXPECT_EQ(Log()[0].data.ints[1], 320);
@@ -125,7 +127,7 @@ TEST_F(PanelFramesTest, ShowRulersRelaysOutAndAnnouncesOnlyChanges) {
     // No frames were made: the drawing area moves all the same.
     EXPECT_EQ(window->Frame().frames[0], nullptr);
     EXPECT_EQ(RectInParent(window->Frame().hwnd), Box(19, 19, 281, 181));
-    window->ShowRulers(false);
+    window->Rulers().ShowRulers(false);
     EXPECT_EQ(Log()[1].data.ints[3], 1);
     EXPECT_EQ(Log()[1].data.ints[4], 0);
 }
@@ -242,7 +244,7 @@ TEST_F(PanelFramesTest, BorderStripsWhenRulersAreOff) {
     window = DrWindow::Create(host, kWndTabs, 0, 0, 400, 300, 0);
     os::DcRecording rec;
     os::SetRecorderForNewDcs(&rec);
-    window->InvalidateRulers();
+    window->Rulers().InvalidateRulers();
     for (os::HWND f : window->Frame().frames) os::UpdateWindow(f);
     os::SetRecorderForNewDcs(nullptr);
     auto lines = rec.Of(os::DcOp::Polyline);
@@ -295,7 +297,7 @@ TEST_F(LayoutTabsTest, RebuildListsModelAndVisibleLayouts) {
     auto* tab = static_cast<CWvBaseTab*>(window->Frame().tabStrip->FindTab(layout1->m_id));
     EXPECT_EQ(std::u16string(tab->GetCaption()), u"Sheet A");
     EXPECT_EQ(tab->m_userData, layout1);
-    EXPECT_FALSE(window->AddTab(int64_t(layout1->m_id), u"again", nullptr, nullptr));
+    EXPECT_FALSE(window->Tabs().AddTab(int64_t(layout1->m_id), u"again", nullptr, nullptr));
 
     // Editing an ordinary block empties the strip.
     window->BeginBlockEdit(block);
@@ -315,14 +317,14 @@ TEST_F(LayoutTabsTest, ClickingATabShowsItsBlockAndSelectingByIdDoesNot) {
     EXPECT_EQ(strip.GetSelected(), tab);
 
     // The tab of the block shown, or of a block that is gone, is refused.
-    EXPECT_FALSE(window->OnTabSelect(tab));
+    EXPECT_FALSE(window->Tabs().OnTabSelect(tab));
     CWvBaseTab stranger(999999, u"gone", nullptr, nullptr);
-    EXPECT_FALSE(window->OnTabSelect(&stranger));
+    EXPECT_FALSE(window->Tabs().OnTabSelect(&stranger));
 
-    EXPECT_TRUE(window->SelectTabById(int64_t(model->m_id)));
+    EXPECT_TRUE(window->Tabs().SelectTabById(int64_t(model->m_id)));
     EXPECT_EQ(strip.GetSelected()->m_id, model->m_id);
     EXPECT_EQ(window->GetBlock(), layout2);
-    EXPECT_FALSE(window->SelectTabById(424242));
+    EXPECT_FALSE(window->Tabs().SelectTabById(424242));
 
     // The close button never removes a tab.
     EXPECT_FALSE(strip.CloseTab(nullptr));
@@ -332,15 +334,15 @@ TEST_F(LayoutTabsTest, ClickingATabShowsItsBlockAndSelectingByIdDoesNot) {
 TEST_F(LayoutTabsTest, WithoutABlockTheHostDecides) {
     window->SetBlock(nullptr, false);
     CWvBaseTab* tab = window->Frame().tabStrip->FindTab(layout1->m_id);
-    EXPECT_FALSE(window->OnTabSelect(tab));  // no procedure
+    EXPECT_FALSE(window->Tabs().OnTabSelect(tab));  // no procedure
     Listen({kEventTabSelect});
-    EXPECT_FALSE(window->OnTabSelect(tab));
+    EXPECT_FALSE(window->Tabs().OnTabSelect(tab));
     ASSERT_EQ(Count(kEventTabSelect), 1);
     EXPECT_EQ(Log()[0].data.ints[1], int32_t(layout1->m_id));
     Answers()[kEventTabSelect] = 1;
-    EXPECT_TRUE(window->OnTabSelect(tab));
+    EXPECT_TRUE(window->Tabs().OnTabSelect(tab));
     EXPECT_EQ(window->GetBlock(), nullptr);
-    EXPECT_FALSE(window->RebuildTabs());
+    EXPECT_FALSE(window->Tabs().RebuildTabs());
 }
 
 TEST_F(LayoutTabsTest, TheMenuRunsTheLayoutsCommandAndRebuilds) {
@@ -351,9 +353,9 @@ TEST_F(LayoutTabsTest, TheMenuRunsTheLayoutsCommandAndRebuilds) {
         if (id == 516 && parameter == 0) ++ran;
     };
     SetWindowCommandHooks(hooks);
-    window->ClearTabs();
+    window->Tabs().ClearTabs();
     EXPECT_TRUE(TabIds().empty());
-    EXPECT_FALSE(window->OnTabMenu(nullptr, {}));
+    EXPECT_FALSE(window->Tabs().OnTabMenu(nullptr, {}));
     EXPECT_EQ(ran, 1);
     EXPECT_EQ(TabIds().size(), 3u);
 }
@@ -367,8 +369,8 @@ TEST_F(LayoutTabsTest, DeletingTheWindowDestroysTheStrip) {
     // A window without the flag has no strip: everything answers false.
     window = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
     window->SetBlock(model, true);
-    EXPECT_FALSE(window->RebuildTabs());
-    EXPECT_FALSE(window->AddTab(1, u"x", nullptr, nullptr));
-    EXPECT_FALSE(window->SelectTabById(1));
-    window->ClearTabs();
+    EXPECT_FALSE(window->Tabs().RebuildTabs());
+    EXPECT_FALSE(window->Tabs().AddTab(1, u"x", nullptr, nullptr));
+    EXPECT_FALSE(window->Tabs().SelectTabById(1));
+    window->Tabs().ClearTabs();
 }

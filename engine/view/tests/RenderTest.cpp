@@ -366,12 +366,12 @@ TEST_F(RenderTest, BulgedSegmentsAreArcsInEveryPaintRoute) {
         return [window, mode](os::Surface*& shown, CWvDib&, os::testing::Canvas& canvas) {
             window->PaintOptions().renderMode = mode;
             window->View().cursor = {100, 20};
-            window->SetMagnifier(true, 100, 100, 0, 0);
+            window->Navigation().SetMagnifier(true, 100, 100, 0, 0);
             DrAaRenderer& aa = DrAaRenderer::Engine();
             if (mode == 10) aa.Attach(&canvas.surface());
-            window->PaintMagnifier(canvas.dc);
+            window->Navigation().PaintMagnifier(canvas.dc);
             if (mode == 10) aa.Detach();
-            window->SetMagnifier(false, 100, 100, 0, 0);
+            window->Navigation().SetMagnifier(false, 100, 100, 0, 0);
             window->PaintOptions().renderMode = 0;
             shown = &canvas.surface();
         };

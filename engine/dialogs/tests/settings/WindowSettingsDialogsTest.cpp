@@ -57,7 +57,7 @@ TEST_F(WindowSettingsDialogsTest, KeyboardMoveStepsInTheirRanges) {
 }
 
 TEST_F(WindowSettingsDialogsTest, MagnifierSizeAllOrNothingAndTheMarkerBit) {
-    window->SetMagnifier(false, 200, 200, 3, 1 | 4);
+    window->Navigation().SetMagnifier(false, 200, 200, 3, 1 | 4);
     os::script::on(kMagnifierTemplate)
         .run([](os::HWND d) {
             EXPECT_EQ(ItemText(d, 107), u"x 10");

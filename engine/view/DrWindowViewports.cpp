@@ -1,4 +1,4 @@
-// DrWindow: viewports in the window: model space painted through a
+// DrWindowViewports: viewports in the window: model space painted through a
 // viewport of a layout, the frames and handles of active viewports in model
 // space, the rubber band of a frame being dragged, and switching between a
 // layout and model space by the viewport under the cursor.
@@ -43,9 +43,9 @@ CGeRect Enlarged(const CGeRect& r, double k) {
 
 }  // namespace
 
-void DrWindow::DrawViewportEntity(const DrPaintContext& pc, os::HDC dc, DrDbViewport& viewport, bool preview) {
-    const os::Point a = ToPixel(viewport.GetLeft(), viewport.GetTop());
-    const os::Point b = ToPixel(viewport.GetRight(), viewport.GetBottom());
+void DrWindowViewports::DrawViewportEntity(const DrPaintContext& pc, os::HDC dc, DrDbViewport& viewport, bool preview) {
+    const os::Point a = m_w.ToPixel(viewport.GetLeft(), viewport.GetTop());
+    const os::Point b = m_w.ToPixel(viewport.GetRight(), viewport.GetBottom());
     const os::Rect px{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
     if (!preview) {
         DrDrawing* drawing = viewport.GetDrawing();
@@ -60,21 +60,21 @@ void DrWindow::DrawViewportEntity(const DrPaintContext& pc, os::HDC dc, DrDbView
             os::HRGN clip = os::CreateRectRgn(px.left, px.top, px.right, px.bottom);
             const int saved = dc->SaveDC();
             dc->ExtSelectClipRgn(clip, os::RGN_AND);
-            DrDbViewport* previous = m_paint.viewport;
-            os::HRGN previousClip = m_paint.viewportClip;
-            m_paint.viewport = &viewport;
-            m_paint.viewportClip = clip;
+            DrDbViewport* previous = m_w.m_paint.viewport;
+            os::HRGN previousClip = m_w.m_paint.viewportClip;
+            m_w.m_paint.viewport = &viewport;
+            m_w.m_paint.viewportClip = clip;
             for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next()) {
                 if (e->IsErased() || e->IsHidden() || !ViewportShowsLayer(viewport, *e)) continue;
-                m_entityPainter.DrawEntity(pc, dc, e, false, &level);
+                m_w.m_entityPainter.DrawEntity(pc, dc, e, false, &level);
             }
-            m_paint.viewport = previous;
-            m_paint.viewportClip = previousClip;
+            m_w.m_paint.viewport = previous;
+            m_w.m_paint.viewportClip = previousClip;
             dc->RestoreDC(saved);
             os::DeleteObject(clip);
         }
     }
-    m_entityPainter.SelectEntityPen(pc, dc, viewport);
+    m_w.m_entityPainter.SelectEntityPen(pc, dc, viewport);
     if (viewport.IsActive()) {
         os::HPEN pen = os::CreatePen(os::PS_DOT, 1, 0);
         os::HPEN old = dc->SelectObject(pen);
@@ -86,30 +86,30 @@ void DrWindow::DrawViewportEntity(const DrPaintContext& pc, os::HDC dc, DrDbView
         dc->SelectObject(old);
         os::DeleteObject(pen);
     } else if (viewport.HasFrame()) {
-        DrawRect(dc, viewport.GetLeft(), viewport.GetBottom(), viewport.GetRight(), viewport.GetTop());
+        m_w.DrawRect(dc, viewport.GetLeft(), viewport.GetBottom(), viewport.GetRight(), viewport.GetTop());
     }
     if (viewport.IsSelected()) {
         const CGePoint c = viewport.GetPaperCenter();
-        m_draw.DrawImagePlaceholder(dc, c, viewport.GetWidth(), viewport.GetHeight(), 0.0);
+        m_w.m_draw.DrawImagePlaceholder(dc, c, viewport.GetWidth(), viewport.GetHeight(), 0.0);
     }
 }
 
-bool DrWindow::HasViewportViews() const { return m_view.block && HasActVports(*m_view.block); }
+bool DrWindowViewports::HasViewportViews() const { return m_w.m_view.block && HasActVports(*m_w.m_view.block); }
 
-void DrWindow::DrawActiveViewportFrames(os::HDC dc) {
-    if (!m_view.block || !m_view.block->IsModelSpace()) return;
+void DrWindowViewports::DrawActiveViewportFrames(os::HDC dc) {
+    if (!m_w.m_view.block || !m_w.m_view.block->IsModelSpace()) return;
     const DrSelSettings& sel = SelSettings();
     os::HPEN frame = os::CreatePen(os::PS_SOLID, 3, os::COLORREF(sel.lineColor1));
     os::HPEN border = os::CreatePen(os::PS_SOLID, 1, os::COLORREF(sel.gripColorB));
     os::HBRUSH fill = os::CreateSolidBrush(os::COLORREF(sel.gripColorF));
     os::HPEN oldPen = dc->SelectObject(frame);
     os::HBRUSH oldBrush = dc->SelectObject(fill);
-    for (CWvObject* o = m_view.block->GetActVportList().GetHead(); o; o = o->m_next) {
+    for (CWvObject* o = m_w.m_view.block->GetActVportList().GetHead(); o; o = o->m_next) {
         const auto* r = static_cast<const DrActVport*>(o);
-        if (!r->GetExtents().Overlaps(m_rcVisible)) continue;
+        if (!r->GetExtents().Overlaps(m_w.m_rcVisible)) continue;
         dc->SelectObject(frame);
         os::Point px[DrActVport::kPointCount];
-        for (int i = 0; i < DrActVport::kPointCount; ++i) px[i] = ToPixel(r->GetPoint(i).x, r->GetPoint(i).y);
+        for (int i = 0; i < DrActVport::kPointCount; ++i) px[i] = m_w.ToPixel(r->GetPoint(i).x, r->GetPoint(i).y);
         const os::Point box[5] = {px[2], px[3], px[4], px[5], px[2]};
         dc->Polyline(box, 5);
         const os::Point axis[3] = {px[6], px[0], px[1]};
@@ -134,46 +134,46 @@ void DrWindow::DrawActiveViewportFrames(os::HDC dc) {
     os::DeleteObject(fill);
 }
 
-void DrWindow::SetViewportActiveAtCursor(bool activate) {
-    if (!m_view.block || !m_view.block->IsLayout()) return;
-    DrDbViewport* viewport = FindViewportAt(*m_view.block, m_view.cursor);
+void DrWindowViewports::SetViewportActiveAtCursor(bool activate) {
+    if (!m_w.m_view.block || !m_w.m_view.block->IsLayout()) return;
+    DrDbViewport* viewport = FindViewportAt(*m_w.m_view.block, m_w.m_view.cursor);
     if (!viewport || viewport->IsActive() == activate) return;
     DrDbBlock* model = FindModelBlock(*viewport);
     if (!model) return;
     if (!activate) {
         if (FindActVport(*model, viewport)) SetVportActive(*model, viewport, false);
-        Escape(0, true);
+        m_w.Escape(0, true);
         return;
     }
-    ShowModelSpace();
+    m_w.ShowModelSpace();
     UnselectAll(*model);
     SetVportActive(*model, viewport, true);
-    if (m_bViewLocked) return;
+    if (m_w.m_bViewLocked) return;
     CGeRect frame;
     viewport->GetFrame(frame);
-    SetView(frame.IsZero() ? frame : Enlarged(frame, 1.5), false);
-    Recalc();
+    m_w.SetView(frame.IsZero() ? frame : Enlarged(frame, 1.5), false);
+    m_w.Recalc();
 }
 
-void DrWindow::SwitchViewportAtCursor() {
-    if (!m_view.block) return;
+void DrWindowViewports::SwitchViewportAtCursor() {
+    if (!m_w.m_view.block) return;
     CGeRect target;
-    if (m_view.block->IsLayout()) {
-        DrDbViewport* viewport = FindViewportAt(*m_view.block, m_view.cursor);
+    if (m_w.m_view.block->IsLayout()) {
+        DrDbViewport* viewport = FindViewportAt(*m_w.m_view.block, m_w.m_view.cursor);
         DrDbBlock* model = viewport ? FindModelBlock(*viewport) : nullptr;
         if (!model) return;
-        ShowModelSpace();
+        m_w.ShowModelSpace();
         UnselectAll(*model);
         SetVportActive(*model, viewport, true);
         viewport->GetFrame(target);
     } else {
-        DrActVport* record = FindActVportAt(*m_view.block, m_view.cursor);
+        DrActVport* record = FindActVportAt(*m_w.m_view.block, m_w.m_view.cursor);
         DrDbViewport* viewport = record ? record->GetViewport() : nullptr;
         if (!viewport || !viewport->GetBlock()) return;
-        SetBlock(viewport->GetBlock(), true);
+        m_w.SetBlock(viewport->GetBlock(), true);
         target = {viewport->GetLeft(), viewport->GetBottom(), viewport->GetRight(), viewport->GetTop()};
     }
-    if (m_bViewLocked) return;
-    SetView(target.IsZero() ? target : Enlarged(target, 1.5), false);
-    Recalc();
+    if (m_w.m_bViewLocked) return;
+    m_w.SetView(target.IsZero() ? target : Enlarged(target, 1.5), false);
+    m_w.Recalc();
 }
