@@ -26,7 +26,7 @@
     X(kCmdModelSpace, 425, u"PGMODEL", u"", ShowLayoutCommand)                                    \
     X(kCmdNextLayout, 423, u"PGNEXT", u"", ShowLayoutCommand)                                     \
     X(kCmdPreviousLayout, 424, u"PGPREV", u"", ShowLayoutCommand)                                 \
-    X(kCmdSwitchViewport, 426, u"", u"", Run<&DrWindow::SwitchViewportAtCursor>)                  \
+    X(kCmdSwitchViewport, 426, u"", u"", SwitchViewport)                                          \
     X(kCmdViewportActive, 427, u"", u"", ActivateViewport)                                        \
     X(kCmdViewportInactive, 428, u"", u"", DeactivateViewport)                                    \
     X(kCmdReportOnly, 117, u"", u"", ReportOnly)                                                  \

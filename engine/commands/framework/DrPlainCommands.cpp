@@ -294,6 +294,10 @@ uint8_t DeactivateViewport(DrWindow& w, int32_t) {
     w.Viewports().SetViewportActiveAtCursor(false);
     return 0;
 }
+uint8_t SwitchViewport(DrWindow& w, int32_t) {
+    w.Viewports().SwitchViewportAtCursor();
+    return 0;
+}
 uint8_t Layers(DrWindow& w, int32_t) {
     RunLayersDialog(&w, static_cast<DrDbViewport*>(InputOf(w).menuViewport));
     w.TakeFocus();
