@@ -492,7 +492,7 @@ bool DrWindow::SetBackImageFile(const char16_t* path) {
         return false;
     }
     m_buffers.backImage = std::move(dib);
-    CopyText(m_buffers.backImagePath, kTextCapacity, path, kTextCapacity - 1);
+    CopyText(m_buffers.backImagePath, kDrWindowTextCapacity, path, kDrWindowTextCapacity - 1);
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "view/DrEntityPainter.h"
 #include "view/DrLtPattern.h"
 #include "view/DrWindowAids.h"
+#include "view/DrWindowBlockEdit.h"
 #include "view/DrWindowBuffers.h"
 #include "view/DrWindowCommandState.h"
 #include "view/DrWindowCursorState.h"
@@ -148,15 +149,9 @@ public:
     using CCoordSpace::SetExtents;
 
     static constexpr uint32_t kTag = 0x023B7319;
-    static constexpr size_t kTextCapacity = kDrWindowTextCapacity;
-    static constexpr size_t kHoverCapacity = DrWindowCursorState::kHoverCapacity;
     static constexpr size_t kHintMax = 253;
-    static constexpr int kRecentCommands = 20;
-    static constexpr double kNoPoint = DrWindowView::kNoPoint;
-    static constexpr int32_t kNoPixel = DrWindowView::kNoPixel;
     static constexpr int32_t kDefaultBufferWidth = 320;
     static constexpr int32_t kDefaultBufferHeight = 240;
-    static constexpr const char16_t* kShapeBlockName = u"_Shape_tmp_block_";
 
     DrWindow(os::HINSTANCE instance, os::HWND parent, uint32_t flags, int x, int y, int width, int height,
              int32_t renderMode, bool svgRequest);
@@ -280,28 +275,20 @@ public:
     void ZoomRect(double x0, double y0, double x1, double y1);
     bool ZoomToSelection();
 
-    // ---- Current block, extents and block editing ----
+    // ---- Current block, extents, layouts ----
     bool SetBlock(DrDbBlock* block, bool rebuildTabs);
     void ApplyBlockSettings();
     void SetExtents(const CGeRect& rect, bool notify);
     void UpdateExtents();
-    bool BeginBlockEdit(DrDbBlock* block);
-    bool EndBlockEdit();
-    bool BeginShapeEdit(DrDbShape* shape);
     void ShowModelSpace();
     bool ShowPrevLayout();
     bool ShowNextLayout();
-    bool IsEditingBlock() const;
     DrDrawing* GetDrawing() const;
     // The shown drawing's settings; null without a drawing.
     const DrDrawingSettings* GetDrawingSettings() const;
     DrDbBlock* GetBlock() const { return m_view.block; }
-    bool SetLtViewMin(int32_t value);
-    bool SetLtViewMax(int32_t value);
-    // "%d - %d" of the limits; ParseLtView takes two digit groups.
-    void FormatLtView(char16_t* out, size_t capacity) const;
-    bool ParseLtView(const char16_t* text);
-
+    // Block and shape editing (DrWindowBlockEdit.h).
+    DrWindowBlockEdit& BlockEdit() { return m_blockEdit; }
 
     // ---- Block painter ----
     // The shown block with its entities and decorations.
@@ -426,6 +413,7 @@ private:
     DrWindowRulers m_rulers{*this};
     DrWindowTabs m_tabs{*this};
     DrWindowNavigation m_navigation{*this};
+    DrWindowBlockEdit m_blockEdit{*this};
     // The entity painter paints with the window's paint state and options.
     friend class DrEntityPainter;
     friend class DrWindowDraw;
@@ -436,6 +424,7 @@ private:
     friend class DrWindowRulers;
     friend class DrWindowTabs;
     friend class DrWindowNavigation;
+    friend class DrWindowBlockEdit;
 
     void CreateWindows(uint32_t flags, int x, int y, int width, int height);
     // Places the drawing area, the frames and the tab strip in x, y, w, h.

@@ -1,7 +1,6 @@
 // DrWindow: the shown block, the settings the window takes from it and its
 // drawing, the window extents, and block and shape editing.
 #include <algorithm>
-#include <cstdio>
 
 #include "base/CWvLangTable.h"
 #include "core/os.h"
@@ -43,8 +42,6 @@ const DrDrawingSettings* DrWindow::GetDrawingSettings() const {
     const DrDrawing* drawing = GetDrawing();
     return drawing ? &drawing->GetSettings() : nullptr;
 }
-
-bool DrWindow::IsEditingBlock() const { return m_view.block && m_view.block->IsOrdinary(); }
 
 void DrWindow::UpdateXrefTimer() {
     if (!m_frame.hwnd) return;
@@ -179,69 +176,6 @@ void DrWindow::UpdateExtents() {
     SetExtents(r, true);
 }
 
-bool DrWindow::BeginBlockEdit(DrDbBlock* block) {
-    if (!m_view.previousBlock) m_view.previousBlock = m_view.block;
-    m_view.editBasePoint = block->GetBasePoint();
-    SetBlock(block, true);
-    ZoomExtents();
-    ClearViewHistory();
-    UpdatePropWnd(m_frame.propWnd, true);
-    return true;
-}
-
-bool DrWindow::BeginShapeEdit(DrDbShape* shape) {
-    DrDrawing* drawing = shape && shape->GetBlock() ? shape->GetBlock()->GetDrawing() : nullptr;
-    DrDbBlockTable* table = drawing ? drawing->GetBlockTable() : nullptr;
-    if (!table || table->FindBlock(kShapeBlockName)) return false;
-    // A shape without items would leave a temporary block no later edit
-    // could get past.
-    if (shape->GetMemberCount() == 0) return false;
-    bool existed = false;
-    DrDbBlock* block = table->AddBlock(kShapeBlockName, &existed);
-    if (!block || existed) return false;
-    if (!::BeginShapeEdit(block, shape)) {
-        table->RemoveBlock(block);
-        return false;
-    }
-    block->SetBasePoint(shape->GetBasePoint());
-    return BeginBlockEdit(block);
-}
-
-bool DrWindow::EndBlockEdit() {
-    if (!m_view.block || !m_view.block->IsOrdinary()) return false;
-    DrDrawing* drawing = m_view.block->GetDrawing();
-    if (!m_view.previousBlock) {
-        SetBlock(drawing ? drawing->GetModelSpace() : nullptr, true);
-    } else {
-        DrDbBlock* edited = m_view.block;
-        auto* shape = static_cast<DrDbShape*>(edited->GetEditedShape());
-        const CGePoint base = edited->GetBasePoint();
-        bool moveRefs = false;
-        if (!shape && (base.x != m_view.editBasePoint.x || base.y != m_view.editBasePoint.y)) {
-            const int answer = MessageBox(LangTable().GetText(u"BASEPOINT_CHANGED"), os::MB_YESNO | os::MB_ICONQUESTION);
-            TakeFocus();
-            moveRefs = answer == os::IDNO;
-        }
-        SetBlock(m_view.previousBlock, true);
-        m_view.previousBlock = nullptr;
-        if (shape) {
-            ::EndShapeEdit(edited);
-            shape->SetBasePoint(base);
-            if (drawing) drawing->GetBlockTable()->RemoveBlock(edited);
-        } else if (drawing) {
-            if (moveRefs)
-                drawing->MoveBlockRefsOf(edited, base.x - m_view.editBasePoint.x, base.y - m_view.editBasePoint.y);
-            drawing->RegenBlockRefsOf(edited);
-        }
-        if (m_view.block) m_view.block->UpdateExtents(nullptr);
-        ApplyBlockSettings();
-        Escape(0, true);
-    }
-    ClearViewHistory();
-    UpdatePropWnd(m_frame.propWnd, true);
-    return true;
-}
-
 void DrWindow::ShowModelSpace() {
     if (!m_view.block || m_view.block->IsOrdinary()) return;
     DrDrawing* drawing = m_view.block->GetDrawing();
@@ -262,46 +196,5 @@ bool DrWindow::ShowNextLayout() {
     DrDbBlock* next = DrDbBlockTable::NextLayout(m_view.block);
     if (!next) return false;
     SetBlock(next, true);
-    return true;
-}
-
-bool DrWindow::SetLtViewMin(int32_t value) {
-    if (value < 1 || !(value < m_paintOptions.ltViewMax / 2.0)) return false;
-    m_paintOptions.ltViewMin = ViewOptions().ltViewMin = value;
-    return true;
-}
-
-bool DrWindow::SetLtViewMax(int32_t value) {
-    if (!(int64_t(m_paintOptions.ltViewMin) * 2 < value)) return false;
-    m_paintOptions.ltViewMax = ViewOptions().ltViewMax = value;
-    return true;
-}
-
-void DrWindow::FormatLtView(char16_t* out, size_t capacity) const {
-    char text[32];
-    const int n = std::snprintf(text, sizeof text, "%d - %d", m_paintOptions.ltViewMin, m_paintOptions.ltViewMax);
-    size_t i = 0;
-    for (; i < size_t(n) && i + 1 < capacity; ++i) out[i] = char16_t(text[i]);
-    if (capacity) out[i] = 0;
-}
-
-bool DrWindow::ParseLtView(const char16_t* text) {
-    static constexpr int kMaxDigits = 30;
-    int64_t values[2] = {};
-    int groups = 0;
-    for (const char16_t* p = text; p && *p && groups < 2;) {
-        if (*p < u'0' || *p > u'9') {
-            ++p;
-            continue;
-        }
-        int digits = 0;
-        int64_t v = 0;
-        for (; *p >= u'0' && *p <= u'9'; ++p, ++digits) v = std::min<int64_t>(v * 10 + (*p - u'0'), INT32_MAX);
-        if (digits > kMaxDigits) return false;
-        values[groups++] = v;
-    }
-    if (groups < 2 || values[0] < 1 || !(values[0] < values[1] / 2.0)) return false;
-    m_paintOptions.ltViewMin = ViewOptions().ltViewMin = int32_t(values[0]);
-    m_paintOptions.ltViewMax = ViewOptions().ltViewMax = int32_t(values[1]);
     return true;
 }

@@ -26,9 +26,6 @@ struct DrWindowCursorState {
     os::Point snapMarkPx{};
     int32_t snapMarkKind = 0;
     bool mouseLeft = false;  // shared by the view's tracking and the commands
-    // The pointer is over the window: set by its mouse messages, cleared when
-    // it leaves. Until then the view's cursor pixel is one it has not seen.
-    bool pointerOver = false;
     char16_t hover[kHoverCapacity] = {};
     int32_t hoverX = 0;
     int32_t hoverY = 0;
@@ -46,11 +43,6 @@ struct DrWindowCursorState {
     void SetPanning(bool on) { panning = on; }
     void SetGripDrag(bool on) { gripDrag = on; }
     void SetSelectionStart(const CGePoint& point) { selectionStart = point; }
-    // The pointer came over the window (over) or left it.
-    void SetPointerOver(bool over) {
-        pointerOver = over;
-        if (!over) mouseLeft = true;
-    }
     void SetMouseLeft(bool left) { mouseLeft = left; }
     // The last snap point and its kind; kind 0: none.
     void SetLastSnap(const CGePoint& point, int32_t kind) {

@@ -1,6 +1,5 @@
 // What hosts set on a CAD window through its properties and functions
-// besides the paint options: the grips they place, the keyboard steps of the
-// selection, the look of measurements, the prompt beside the cursor, the
+// besides the paint options: the grips they place, the look of measurements, the prompt beside the cursor, the
 // transparent fill and the option byte of the rendering mode. A value held
 // by the window (DrWindow::HostOptions()).
 #pragma once
@@ -10,7 +9,6 @@
 
 #include "core/types.h"
 #include "geometry/CGePoint.h"
-#include "geometry/GeAngle.h"
 
 // A grip the host placed in the window.
 struct DrHostGrip {
@@ -28,10 +26,6 @@ struct DrHostGrip {
 
 struct DrWindowHostOptions {
     std::vector<DrHostGrip> hostGrips;
-    bool keyEdit = true;
-    double keyMoveStep = 0.1;
-    double keyRotateStep = kGeDegToRad;
-    double keyScaleStep = 1.1;
     os::COLORREF measureTextColor = 0xFF;
     os::COLORREF measureLineColor = 0xFF0000;
     int32_t measureLineWidth = 2;
@@ -43,11 +37,6 @@ struct DrWindowHostOptions {
 
     void AddHostGrip(const DrHostGrip& grip) { hostGrips.push_back(grip); }
     void ClearHostGrips() { hostGrips.clear(); }
-    void SetKeySteps(double move, double rotate, double scale) {
-        keyMoveStep = move;
-        keyRotateStep = rotate;
-        keyScaleStep = scale;
-    }
     void SetMeasureLineWidth(int32_t width) { measureLineWidth = width; }
     void SetMeasureTextHeight(int32_t height) { measureTextHeight = height; }
     void SetOptionByte(uint8_t value) { optionByte = value; }

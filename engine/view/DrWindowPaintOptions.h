@@ -6,6 +6,7 @@
 // through the window properties and functions, the painters read it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -90,4 +91,11 @@ struct DrWindowPaintOptions {
         gridViewColor = lines;
         gridLabelColor = labels;
     }
+    // The line-type view limits, also the engine-wide ones: the lower at
+    // least 1 and under half the upper; false, nothing changed, otherwise.
+    bool SetLtViewMin(int32_t value);
+    bool SetLtViewMax(int32_t value);
+    // "%d - %d" of the limits; ParseLtView takes two digit groups.
+    void FormatLtView(char16_t* out, size_t capacity) const;
+    bool ParseLtView(const char16_t* text);
 };

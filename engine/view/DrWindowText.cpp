@@ -13,7 +13,7 @@ void DrWindowOverlays::SetHoverText(const char16_t* text, int x, int y, int plac
         return;
     }
     size_t n = 0;
-    while (text[n] && n < DrWindow::kHoverCapacity - 1) ++n;
+    while (text[n] && n < DrWindowCursorState::kHoverCapacity - 1) ++n;
     std::memcpy(m_w.m_cursor.hover, text, n * sizeof(char16_t));
     m_w.m_cursor.hover[n] = 0;
     m_w.m_cursor.hoverX = x;

@@ -296,7 +296,7 @@ DRAPI int32_t drWndOnClose(DrHandle hWnd) {
             return 0;
         }
         if (w->GetBlock() && w->GetBlock()->IsOrdinary()) {
-            w->EndBlockEdit();
+            w->BlockEdit().EndBlockEdit();
             return 0;
         }
         return 1;

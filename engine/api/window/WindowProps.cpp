@@ -171,10 +171,10 @@ bool GetDisplay(const DrWindow& w, int id, int kind) {
     case kWndPropMeasureLineWidth: return GetInt(w.HostOptions().measureLineWidth);
     case kWndPropMeasureTextHeight: return GetInt(w.HostOptions().measureTextHeight);
     case kWndPropMeasureFill: return GetBool(w.HostOptions().measureFill);
-    case kWndPropKeyEdit: return GetBool(w.HostOptions().keyEdit);
-    case kWndPropKeyMoveStep: return GetDouble(w.HostOptions().keyMoveStep);
-    case kWndPropKeyRotateStep: return GetDouble(w.HostOptions().keyRotateStep);
-    case kWndPropKeyScaleStep: return GetDouble(w.HostOptions().keyScaleStep);
+    case kWndPropKeyEdit: return GetBool(InputOf(w).keyEdit);
+    case kWndPropKeyMoveStep: return GetDouble(InputOf(w).keyMoveStep);
+    case kWndPropKeyRotateStep: return GetDouble(InputOf(w).keyRotateStep);
+    case kWndPropKeyScaleStep: return GetDouble(InputOf(w).keyScaleStep);
     case kWndPropXlineAngle: {
         const auto* xline = dynamic_cast<const CCmd_XLINE*>(w.FindCommand(CCmd_XLINE::kId));
         return GetDouble(xline ? xline->angle : 0.0);
@@ -255,7 +255,7 @@ int PutCursor(DrWindow& w, int id, int kind) {
     case kWndPropCursorPrompt: return StoreBool(kind, w.HostOptions().cursorPrompt) ? 1 : 0;
     case kWndPropSnapPopup: StoreBool(kind, InputOf(w).snapPopup); return 0;
     case kWndPropOrtho: return PutBool(kind, b) && w.SetOrtho(b) ? 1 : 0;
-    case kWndPropKeyEdit: return StoreBool(kind, w.HostOptions().keyEdit) ? 1 : 0;
+    case kWndPropKeyEdit: return StoreBool(kind, InputOf(w).keyEdit) ? 1 : 0;
     case kWndPropKeyMoveStep:
     case kWndPropKeyRotateStep:
     case kWndPropKeyScaleStep: {
@@ -264,9 +264,7 @@ int PutCursor(DrWindow& w, int id, int kind) {
         if (id == 418 && !(d > 0.0)) return 0;
         if (id == 419 && !(d > 0.0 && d <= std::numbers::pi / 4.0)) return 0;
         if (id == 420 && !(d > 1.0 && d <= 2.0)) return 0;
-        (id == 418   ? w.HostOptions().keyMoveStep
-         : id == 419 ? w.HostOptions().keyRotateStep
-                     : w.HostOptions().keyScaleStep) = d;
+        (id == 418 ? InputOf(w).keyMoveStep : id == 419 ? InputOf(w).keyRotateStep : InputOf(w).keyScaleStep) = d;
         return 1;
     }
     default: return -1;
@@ -430,8 +428,8 @@ int PutDisplay(DrWindow& w, int id, int kind) {
         w.ShowBackImage(b);
         return 1;
     }
-    case kWndPropLtViewMin: return PutInt(kind, n) && w.SetLtViewMin(n) ? 1 : 0;
-    case kWndPropLtViewMax: return PutInt(kind, n) && w.SetLtViewMax(n) ? 1 : 0;
+    case kWndPropLtViewMin: return PutInt(kind, n) && w.PaintOptions().SetLtViewMin(n) ? 1 : 0;
+    case kWndPropLtViewMax: return PutInt(kind, n) && w.PaintOptions().SetLtViewMax(n) ? 1 : 0;
     case kWndPropTinShown:
         if (!PutBool(kind, b)) return 0;
         w.Aids().ShowTin(b);

@@ -57,8 +57,8 @@ bool CCmd_BARCODE::Start(uint32_t mode) {
     step = 1;
     // The type's name as the table has it, not translated.
     const std::u16string name = std::u16string(TypeName(CurrentType())).substr(0, kTypeNameMax);
-    char16_t title[DrWindow::kTextCapacity];
-    FormatText(title, DrWindow::kTextCapacity, u"%s (%s)", LangTable().GetText(promptKey.c_str()), name.c_str());
+    char16_t title[kDrWindowTextCapacity];
+    FormatText(title, kDrWindowTextCapacity, u"%s (%s)", LangTable().GetText(promptKey.c_str()), name.c_str());
     window->Commands().SetPromptTitle(title);
     SetConstruction(*window, true);
     return true;

@@ -49,17 +49,17 @@ bool CCmd_CIRCLE::Start(uint32_t startMode) {
     const std::u16string modeLine =
         std::u16string(LangTable().GetText(u"CIRCLE_MODE")) + u"  " + LangTable().GetText(kCircleModeKeys[mode]);
     SetPrompt(*window, modeLine.c_str());
-    char16_t prompt[DrWindow::kTextCapacity];
+    char16_t prompt[kDrWindowTextCapacity];
     if (mode == kCentreRadius) {
         step = 1;
         char16_t x[64], y[64], pair[132];
         FormatNumber(centre.x, x, 64, 4, false);
         FormatNumber(centre.y, y, 64, 4, false);
         FormatText(pair, 132, u"%s,%s", x, y);
-        FormatLangText(prompt, DrWindow::kTextCapacity, u"CIRCLE_CENTER", pair);
+        FormatLangText(prompt, kDrWindowTextCapacity, u"CIRCLE_CENTER", pair);
     } else {
         step = 3;
-        FormatText(prompt, DrWindow::kTextCapacity, u"%s", LangTable().GetText(u"CIRCLE_1P"));
+        FormatText(prompt, kDrWindowTextCapacity, u"%s", LangTable().GetText(u"CIRCLE_1P"));
     }
     SetPrompt(*window, prompt);
     SetConstruction(*window, true);

@@ -47,11 +47,12 @@ void SetConstruction(DrWindow& w, bool on) {
 }
 
 void SetCommandTitle(DrWindow& w, const char16_t* titleKey, const char16_t* modeKey) {
-    char16_t title[DrWindow::kTextCapacity];
+    char16_t title[kDrWindowTextCapacity];
     if (modeKey)
-        FormatText(title, DrWindow::kTextCapacity, u"%s (%s)", LangTable().GetText(titleKey), LangTable().GetText(modeKey));
+        FormatText(title, kDrWindowTextCapacity, u"%s (%s)", LangTable().GetText(titleKey),
+                   LangTable().GetText(modeKey));
     else
-        FormatText(title, DrWindow::kTextCapacity, u"%s", LangTable().GetText(titleKey));
+        FormatText(title, kDrWindowTextCapacity, u"%s", LangTable().GetText(titleKey));
     w.Commands().SetPromptTitle(title);
 }
 

@@ -78,12 +78,12 @@ bool CBaseCmd::IsCommand(const void* object) {
 }
 
 void CBaseCmd::SetPromptLine(const char16_t* key, const char16_t* argument) {
-    char16_t text[DrWindow::kTextCapacity];
+    char16_t text[kDrWindowTextCapacity];
     const char16_t* format = GetCheckedFormat(key);
     if (argument && format && SameConversions(format, u"%s"))
-        FormatText(text, DrWindow::kTextCapacity, format, argument);
+        FormatText(text, kDrWindowTextCapacity, format, argument);
     else
-        FormatText(text, DrWindow::kTextCapacity, u"%s", LangTable().GetText(key));
+        FormatText(text, kDrWindowTextCapacity, u"%s", LangTable().GetText(key));
     SetPrompt(*window, text);
 }
 

@@ -70,14 +70,14 @@ void SetPrompt(DrWindow& w, const char16_t* key) {
     const char16_t* text = key ? LangTable().GetText(key) : nullptr;
     if (DrCommandLineLink* link = GetCommandWindow(w)) {
         std::u16string line = Cut(link->GetPrompt(), kCommandLineLimit) + u' ' + Cut(link->GetInput(), kCommandLineLimit);
-        AddHistoryLine(w, Cut(line.c_str(), DrWindow::kTextCapacity - 1).c_str());
+        AddHistoryLine(w, Cut(line.c_str(), kDrWindowTextCapacity - 1).c_str());
         link->SetInput(u"");
         link->SetPrompt(text ? Cut(text, kCommandLineLimit).c_str() : nullptr);
         if (link->IsShown()) link->Repaint();
     } else if (text) {
         AddHistoryLine(w, text);
     }
-    if (text) FormatText(InputOf(w).lastPrompt, DrWindow::kTextCapacity, u"%s", text);
+    if (text) FormatText(InputOf(w).lastPrompt, kDrWindowTextCapacity, u"%s", text);
 }
 
 void AddHistoryLine(DrWindow& w, const char16_t* text) {
@@ -137,8 +137,8 @@ void ProcessTypedInput(DrWindow& w, const char16_t* text) {
         w.Commands().SetCurrent(nullptr);
         return;
     }
-    char16_t message[DrWindow::kTextCapacity];
-    FormatLangText(message, DrWindow::kTextCapacity, u"UNKNOWN_COMMAND", u'"', name.c_str(), u'"');
+    char16_t message[kDrWindowTextCapacity];
+    FormatLangText(message, kDrWindowTextCapacity, u"UNKNOWN_COMMAND", u'"', name.c_str(), u'"');
     SetPrompt(w, message);
     SetPrompt(w, nullptr);
 }

@@ -175,19 +175,19 @@ void AfterCommand(DrWindow& w, int32_t id) {
 
 void PushRecentCommand(DrWindow& w, int32_t id) {
     int32_t* recent = InputOf(w).recentCommands;
-    int32_t old[DrWindow::kRecentCommands];
+    int32_t old[DrWindowInput::kRecentCommands];
     std::memcpy(old, recent, sizeof old);
     std::memset(recent, 0, sizeof old);
     recent[0] = id;
     int n = 1;
-    for (int i = 0; i < DrWindow::kRecentCommands && old[i] != 0 && n < DrWindow::kRecentCommands; ++i)
+    for (int i = 0; i < DrWindowInput::kRecentCommands && old[i] != 0 && n < DrWindowInput::kRecentCommands; ++i)
         if (old[i] != id) recent[n++] = old[i];
 }
 
 int32_t GetRecentCommand(const DrWindow& w, int index, std::u16string* nameOut, std::u16string* promptOut) {
     if (nameOut) nameOut->clear();
     if (promptOut) promptOut->clear();
-    if (index < 0 || index >= DrWindow::kRecentCommands) return 0;
+    if (index < 0 || index >= DrWindowInput::kRecentCommands) return 0;
     const int32_t id = InputOf(w).recentCommands[index];
     auto* cmd = id ? dynamic_cast<const CBaseCmd*>(w.FindCommand(id)) : nullptr;
     if (!cmd) return 0;

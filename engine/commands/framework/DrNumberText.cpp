@@ -111,9 +111,9 @@ double SweepToUser(const DrDrawingSettings& settings, double sweep) {
 
 void SetCursorText(DrWindow& window, const char16_t* format, const std::u16string& a, const std::u16string& b,
                    const std::u16string& c, const std::u16string& d, const std::u16string& e) {
-    char16_t text[DrWindow::kTextCapacity * 2];
+    char16_t text[kDrWindowTextCapacity * 2];
     FormatText(text, sizeof text / sizeof text[0], format, a.c_str(), b.c_str(), c.c_str(), d.c_str(), e.c_str());
-    char16_t shown[DrWindow::kTextCapacity];
-    FormatText(shown, DrWindow::kTextCapacity, u"%s", LangTable().GetText(text));
+    char16_t shown[kDrWindowTextCapacity];
+    FormatText(shown, kDrWindowTextCapacity, u"%s", LangTable().GetText(text));
     window.Cursor().SetText(shown);
 }

@@ -46,7 +46,7 @@
     X(kCmdClearUndo, 351, u"", u"", ClearUndo)                                                    \
     X(kCmdUndo, 304, u"", u"", Undo)                                                              \
     X(kCmdRedo, 305, u"", u"", Redo)                                                              \
-    X(kCmdEndBlockEdit, 319, u"", u"", Run<&DrWindow::EndBlockEdit>)                              \
+    X(kCmdEndBlockEdit, 319, u"", u"", EndBlockEditing)                                           \
     X(kCmdKeyboardMove, 106, u"KBMOVE", u"MI_MOVEKB", Run<KeyboardMove>)                          \
     X(kCmdDrawingProperties, 522, u"DRWPRM", u"MI_DRWPROPS", TableDialog<RunDrawingInfoDialog>)   \
     X(kCmdOptions, 523, u"SYSPRM", u"MI_SYSPROPS", TableDialog<RunOptionsDialog>)                 \

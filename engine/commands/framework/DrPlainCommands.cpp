@@ -88,14 +88,13 @@ uint8_t PolarTracking(DrWindow& w) {
 // The dialog edits the window's values; a value outside its range keeps the
 // one before.
 void KeyboardMove(DrWindow& w) {
-    const double step = w.HostOptions().keyMoveStep, angle = w.HostOptions().keyRotateStep,
-                 factor = w.HostOptions().keyScaleStep;
+    const double step = InputOf(w).keyMoveStep, angle = InputOf(w).keyRotateStep, factor = InputOf(w).keyScaleStep;
     if (RunKeyboardMoveDialog(&w)) {
-        const DrWindowHostOptions& typed = w.HostOptions();
+        const DrWindowInput& typed = InputOf(w);
         const double rotate = typed.keyRotateStep, scale = typed.keyScaleStep;
-        w.HostOptions().SetKeySteps(typed.keyMoveStep > 0.0 ? typed.keyMoveStep : step,
-                                    rotate > 0.0 && rotate <= kMaxKeyRotateStep ? rotate : angle,
-                                    scale > 1.0 && scale <= kMaxKeyScaleStep ? scale : factor);
+        InputOf(w).SetKeySteps(typed.keyMoveStep > 0.0 ? typed.keyMoveStep : step,
+                               rotate > 0.0 && rotate <= kMaxKeyRotateStep ? rotate : angle,
+                               scale > 1.0 && scale <= kMaxKeyScaleStep ? scale : factor);
     }
     w.TakeFocus();
 }
@@ -296,6 +295,10 @@ uint8_t DeactivateViewport(DrWindow& w, int32_t) {
 }
 uint8_t SwitchViewport(DrWindow& w, int32_t) {
     w.Viewports().SwitchViewportAtCursor();
+    return 0;
+}
+uint8_t EndBlockEditing(DrWindow& w, int32_t) {
+    w.BlockEdit().EndBlockEdit();
     return 0;
 }
 uint8_t Layers(DrWindow& w, int32_t) {

@@ -397,10 +397,12 @@ bool OnPopupCommand(DrWindow& w, int32_t id) {
         break;
     case 32191:
         if (DrDrawing* drawing = w.GetDrawing())
-            if (auto* block = dynamic_cast<DrDbBlock*>(drawing->GetBlockTable()->GetCurrentRecord())) w.BeginBlockEdit(block);
+            if (auto* block = dynamic_cast<DrDbBlock*>(drawing->GetBlockTable()->GetCurrentRecord()))
+                w.BlockEdit().BeginBlockEdit(block);
         break;
     case 32193:
-        if (DrDbShape* shape = MenuTarget().shape; shape && MenuTarget().window == &w) w.BeginShapeEdit(shape);
+        if (DrDbShape* shape = MenuTarget().shape; shape && MenuTarget().window == &w)
+            w.BlockEdit().BeginShapeEdit(shape);
         break;
     default: break;
     }

@@ -141,8 +141,8 @@ void ShowTerrainHeight(DrWindow& w, int x, int y) {
     InputOf(w).heightPixel = {x, y};
     double z = 0.0;
     if (tin->HeightAt(w.View().cursor, z)) {
-        char16_t text[DrWindow::kHoverCapacity];
-        FormatText(text, DrWindow::kHoverCapacity, u"Z=%.3f", z);
+        char16_t text[DrWindowCursorState::kHoverCapacity];
+        FormatText(text, DrWindowCursorState::kHoverCapacity, u"Z=%.3f", z);
         w.Overlays().SetHoverText(text, x + 8, y - 8, 0);
         w.Invalidate();
     } else if (w.Cursor().hover[0]) {
@@ -525,7 +525,7 @@ void ClearSelection(DrWindow& w, bool ask) {
             if (focus) os::SetFocus(focus);
             w.TakeFocus();
             if (answer == os::IDYES) {
-                w.EndBlockEdit();
+                w.BlockEdit().EndBlockEdit();
                 leftEditor = true;
             }
         }
@@ -564,7 +564,7 @@ int HandleInputMessage(DrWindow& w, os::HWND hwnd, os::UINT message, os::WPARAM 
     case os::WM_HSCROLL:
     case os::WM_VSCROLL: OnScroll(w, message == os::WM_VSCROLL, wParam); return 1;
     case os::WM_MOUSEMOVE:
-        w.Cursor().SetPointerOver(true);
+        InputOf(w).pointerOver = true;
         OnMouseMove(w, uint32_t(wParam), x, y, false);
         return 1;
     case os::WM_LBUTTONDOWN: OnLButtonDown(w, uint32_t(wParam), x, y); return 1;
@@ -579,7 +579,8 @@ int HandleInputMessage(DrWindow& w, os::HWND hwnd, os::UINT message, os::WPARAM 
         return 1;
     case os::WM_MOUSEWHEEL: OnMouseWheel(w, int(int16_t(os::HIWORD(wParam))), x, y); return 1;
     case os::WM_MOUSELEAVE:
-        w.Cursor().SetPointerOver(false);
+        InputOf(w).pointerOver = false;
+        w.Cursor().SetMouseLeft(true);
         w.ShowBackBuffer();
         return 1;
     case os::WM_SETFOCUS: OnSetFocus(w); return 1;

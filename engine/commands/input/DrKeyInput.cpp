@@ -126,7 +126,7 @@ bool SelectionStage(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
         if (DrEntPtr* first = sel.GetFirst(); first && first->entity) ReverseSelected(w, *first->entity);
         return true;
     }
-    return w.HostOptions().keyEdit && NudgeSelection(w, key, shift, ctrl);
+    return InputOf(w).keyEdit && NudgeSelection(w, key, shift, ctrl);
 }
 
 bool RaiseKeyEvent(DrWindow& w, os::UINT key, os::LPARAM lParam, bool shift, bool ctrl) {
@@ -144,7 +144,7 @@ bool RaiseKeyEvent(DrWindow& w, os::UINT key, os::LPARAM lParam, bool shift, boo
     d.ints[4] = ctrl ? 1 : 0;
     // A pixel the window has not seen (the pointer never came in, or left)
     // is given as -1, -1.
-    const bool over = w.Cursor().pointerOver;
+    const bool over = InputOf(w).pointerOver;
     d.ints[5] = over ? w.View().cursorPx : -1;
     d.ints[6] = over ? w.View().cursorPy : -1;
     raise.Call();
@@ -273,8 +273,7 @@ void OnKeyDown(DrWindow& w, os::UINT key, os::LPARAM lParam) {
 }
 
 bool NudgeSelection(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
-    double step = w.HostOptions().keyMoveStep, angle = w.HostOptions().keyRotateStep,
-           factor = w.HostOptions().keyScaleStep;
+    double step = InputOf(w).keyMoveStep, angle = InputOf(w).keyRotateStep, factor = InputOf(w).keyScaleStep;
     if (shift) {
         step *= 10.0;
         angle *= 10.0;

@@ -10,12 +10,15 @@
 #include "core/types.h"
 #include "geometry/CGePoint.h"
 #include "geometry/CGeRect.h"
+#include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
 
 class DrActVport;
 struct DrGrip;
 
 struct DrWindowInput : DrWindowLayerState {
+    static constexpr int kRecentCommands = 20;
+
     bool swallowClick = false;  // the next left press only closes a menu
     bool hasFocus = false;
     bool snapPopup = true;  // Shift and the right button open the object-snap popup
@@ -27,9 +30,9 @@ struct DrWindowInput : DrWindowLayerState {
     // The command line: the transcript of prompt lines (CR LF between them)
     // and the text of the last prompt set.
     std::u16string history;
-    char16_t lastPrompt[DrWindow::kTextCapacity] = {};
+    char16_t lastPrompt[kDrWindowTextCapacity] = {};
     // The commands run last, newest first.
-    int32_t recentCommands[DrWindow::kRecentCommands] = {};
+    int32_t recentCommands[kRecentCommands] = {};
     // The grip being dragged (null when none).
     DrGrip* hotGrip = nullptr;
     // End point and direction of the last line, arc, polyline or arrow drawn
@@ -46,6 +49,21 @@ struct DrWindowInput : DrWindowLayerState {
     DrActVport* editViewport = nullptr;  // active viewport frame being edited
     CGePoint selectionCentre;            // centre of the selection's extents, after each pick
     os::Point heightPixel{-1, -1};       // pixel of the last terrain height read-out
+    // The pointer is over the window: set by its mouse messages, cleared when
+    // it leaves. Until then the view's cursor pixel is one it has not seen.
+    bool pointerOver = false;
+    // The keyboard steps of the selection (window properties 417-420): the
+    // arrow keys move it, turn it and scale it while keyEdit is on.
+    bool keyEdit = true;
+    double keyMoveStep = 0.1;
+    double keyRotateStep = kGeDegToRad;
+    double keyScaleStep = 1.1;
+
+    void SetKeySteps(double move, double rotate, double scale) {
+        keyMoveStep = move;
+        keyRotateStep = rotate;
+        keyScaleStep = scale;
+    }
 };
 
 // The window's input state, made at the first use.

@@ -64,7 +64,7 @@ bool CCmd_BLOCKS::Start(uint32_t) {
     if (answer == kManagerEdit) {
         // The manager has put the window into editing of the chosen block.
         DrDbBlock* chosen = CurrentBlockRecord(*drawing);
-        if (chosen && shown != chosen) window->BeginBlockEdit(chosen);
+        if (chosen && shown != chosen) window->BlockEdit().BeginBlockEdit(chosen);
         return false;
     }
     if (shown && shown->IsOrdinary()) LeaveBlockEditing(*window, shown);

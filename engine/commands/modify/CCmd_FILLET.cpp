@@ -106,8 +106,8 @@ void CCmd_FILLET::MakeFillet() {
     UnselectAll(*block);
     first = second = nullptr;
     if (!made) {
-        char16_t message[DrWindow::kTextCapacity];
-        FormatLangText(message, DrWindow::kTextCapacity, u"FILLET_ERR", ValueText(radius).c_str());
+        char16_t message[kDrWindowTextCapacity];
+        FormatLangText(message, kDrWindowTextCapacity, u"FILLET_ERR", ValueText(radius).c_str());
         window->MessageBox(message, os::MB_OK | os::MB_ICONSTOP);
         window->TakeFocus();
     }

@@ -128,8 +128,8 @@ DrSelTransform MirrorPreview(const CGePoint& first, const CGePoint& second) {
 }
 
 void SetTitleWithMode(DrWindow& w, const char16_t* titleKey, const std::u16string& mode) {
-    char16_t title[DrWindow::kTextCapacity];
-    FormatText(title, DrWindow::kTextCapacity, u"%s (%s)", LangTable().GetText(titleKey), mode.c_str());
+    char16_t title[kDrWindowTextCapacity];
+    FormatText(title, kDrWindowTextCapacity, u"%s (%s)", LangTable().GetText(titleKey), mode.c_str());
     w.Commands().SetPromptTitle(title);
 }
 

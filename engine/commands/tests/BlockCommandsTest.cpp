@@ -178,7 +178,7 @@ TEST_F(BlockCommandsTest, InsertRefusals) {
     EXPECT_TRUE(ExecuteCommand(*window, CCmd_INSERT::kId, 1));
     EXPECT_EQ(lastMessage, u"BLK_NOBLOCKS");
     DrDbBlock* block = MakeBlock(u"Door");
-    window->BeginBlockEdit(block);
+    window->BlockEdit().BeginBlockEdit(block);
     AnswerMessageBox();
     ExecuteCommand(*window, CCmd_INSERT::kId, 1);
     EXPECT_EQ(lastMessage, u"EDITBLOCK_NOCMD");
@@ -300,7 +300,7 @@ TEST_F(BlockCommandsTest, ManagerInsertionWithoutOnScreenOptionsEndsAtOnce) {
 
 TEST_F(BlockCommandsTest, ManagerClosedDuringBlockEditingShowsTheFirstBlock) {
     DrDbBlock* block = MakeBlock(u"Door");
-    window->BeginBlockEdit(block);
+    window->BlockEdit().BeginBlockEdit(block);
     DrDialogEntries entries;
     entries.RunBlocksDialog = [](DrWindow*, os::HWND) -> int32_t { return 0; };
     SetDialogEntries(entries);

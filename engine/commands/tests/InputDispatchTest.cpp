@@ -323,7 +323,7 @@ TEST_F(InputDispatchTest, TheCommonTailResetsTheOneShotAids) {
 TEST_F(InputDispatchTest, ClearingTheSelectionInTheBlockEditorAsksToLeaveIt) {
     bool existed = false;
     DrDbBlock* def = drawing.GetBlockTable()->AddBlock(u"Door", &existed);
-    ASSERT_TRUE(window->BeginBlockEdit(def));
+    ASSERT_TRUE(window->BlockEdit().BeginBlockEdit(def));
     std::u16string asked;
     os::script::on(os::kMessageBoxTemplate).run([&](os::HWND box) {
         asked = os::GetDlgItemTextString(box, os::kMessageBoxText);

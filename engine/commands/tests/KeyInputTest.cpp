@@ -141,7 +141,7 @@ TEST_F(KeyInputTest, ArrowsNudgeTheSelectionWithUndo) {
     EXPECT_NEAR(b->y1, 5.0, 1e-12);
 
     // With the keyboard edit off the arrows pan instead.
-    window->HostOptions().keyEdit = false;
+    InputOf(*window).keyEdit = false;
     const double left = window->Left();
     Press(os::VK_RIGHT);
     EXPECT_EQ(a->x1, 0.0);
@@ -153,14 +153,14 @@ TEST_F(KeyInputTest, RotationNudgesTurnAboutTheStoredCentreThatMovesAlong) {
     DrDbLine* b = Line(0, 0, 0, 4);
     SelectEntity(*model, a, true);
     SelectEntity(*model, b, true);
-    window->HostOptions().keyRotateStep = kGePi / 4;
+    InputOf(*window).keyRotateStep = kGePi / 4;
     // The stored centre is the lines' common start, not the bounds' middle.
     InputOf(*window).selectionCentre = {0.0, 0.0};
     Press(os::VK_RIGHT);
-    EXPECT_NEAR(InputOf(*window).selectionCentre.x, window->HostOptions().keyMoveStep, 1e-12);
+    EXPECT_NEAR(InputOf(*window).selectionCentre.x, InputOf(*window).keyMoveStep, 1e-12);
     Press(os::VK_PRIOR);
     Press(os::VK_PRIOR);
-    const double x0 = window->HostOptions().keyMoveStep;
+    const double x0 = InputOf(*window).keyMoveStep;
     EXPECT_NEAR(a->x1, x0, 1e-9);
     EXPECT_NEAR(a->y1, 0.0, 1e-9);
     EXPECT_NEAR(a->x2, x0, 1e-9);

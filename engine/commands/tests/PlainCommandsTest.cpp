@@ -8,6 +8,7 @@
 #include "base/CWvLangTable.h"
 #include "commands/framework/CCmd_CMD1.h"
 #include "commands/framework/DrPlainCommands.h"
+#include "commands/input/DrWindowInput.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "database/undo/DrUndoList.h"
 #include "edit/selection/DrSelection.h"
@@ -113,19 +114,19 @@ TEST_F(PlainCommandsTest, SettingsDialogsAnswerOneWhenConfirmed) {
 TEST_F(PlainCommandsTest, KeyboardMoveKeepsAValueOutOfItsRange) {
     DrDialogEntries entries;
     entries.RunKeyboardMoveDialog = [](DrWindow* w) {
-        w->HostOptions().keyEdit = false;
-        w->HostOptions().keyMoveStep = 0.5;
-        w->HostOptions().keyRotateStep = 50.0 * 0.017453292519943295;
-        w->HostOptions().keyScaleStep = 1.5;
+        InputOf(*w).keyEdit = false;
+        InputOf(*w).keyMoveStep = 0.5;
+        InputOf(*w).keyRotateStep = 50.0 * 0.017453292519943295;
+        InputOf(*w).keyScaleStep = 1.5;
         return true;
     };
     SetDialogEntries(entries);
-    const double angle = window->HostOptions().keyRotateStep;
+    const double angle = InputOf(*window).keyRotateStep;
     ExecuteCommand(*window, 106, 0);
-    EXPECT_FALSE(window->HostOptions().keyEdit);
-    EXPECT_EQ(window->HostOptions().keyMoveStep, 0.5);
-    EXPECT_EQ(window->HostOptions().keyRotateStep, angle);
-    EXPECT_EQ(window->HostOptions().keyScaleStep, 1.5);
+    EXPECT_FALSE(InputOf(*window).keyEdit);
+    EXPECT_EQ(InputOf(*window).keyMoveStep, 0.5);
+    EXPECT_EQ(InputOf(*window).keyRotateStep, angle);
+    EXPECT_EQ(InputOf(*window).keyScaleStep, 1.5);
 }
 
 TEST_F(PlainCommandsTest, FindOnABlockOfErasedEntitiesOpensNoMenu) {

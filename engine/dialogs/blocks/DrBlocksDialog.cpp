@@ -451,7 +451,7 @@ int32_t RunBlocksDialog(DrWindow* window, HWND owner) {
     window->Invalidate();
     window->TakeFocus();
     SetEventsEnabled(eventsWere);
-    if (result == 1 && chosen && chosen->IsOrdinary()) window->BeginBlockEdit(chosen);
+    if (result == 1 && chosen && chosen->IsOrdinary()) window->BlockEdit().BeginBlockEdit(chosen);
     return int32_t(result);
 }
 

@@ -331,7 +331,7 @@ void FormatValue(int32_t id, char16_t* out, size_t cap) {
         case kRowSplineResolution: FormatText(out, cap, u"%d", int(s.splineResolution)); return;
         case kRowGripsMode: FormatText(out, cap, u"%d", int(d.GetGripsMode())); return;
         case kRowLinetypeView:
-            if (g_info.window) g_info.window->FormatLtView(out, cap);
+            if (g_info.window) g_info.window->PaintOptions().FormatLtView(out, cap);
             return;
         case kRowLinearPrecision: FormatText(out, cap, u"%d", int(s.linearPrecision)); return;
         default: dlg::FormatPropertyNumber(RowNumber(id), out, cap); return;
@@ -383,7 +383,7 @@ void StoreValue(int32_t id, const char16_t* text) {
             break;
         case kRowGripsMode: d.SetGripsMode(integer); break;
         case kRowLinetypeView:
-            if (g_info.window && g_info.window->ParseLtView(text)) {
+            if (g_info.window && g_info.window->PaintOptions().ParseLtView(text)) {
                 EngineSettings().linetypeViewMin = g_info.window->PaintOptions().ltViewMin;
                 EngineSettings().linetypeViewMax = g_info.window->PaintOptions().ltViewMax;
             }

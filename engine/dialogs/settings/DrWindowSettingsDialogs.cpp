@@ -1,3 +1,4 @@
+#include "commands/input/DrWindowInput.h"
 #include "dialogs/settings/DrWindowSettingsDialogs.h"
 
 #include "base/TextHelpers.h"
@@ -173,19 +174,19 @@ bool RunKeyboardMoveDialog(DrWindow* window) {
     g_key.window = window;
     GetWindowRect(window->Frame().hwnd, &g_key.windowRect);
     g_key.drawing = window->GetBlock() ? window->GetBlock()->GetDrawing() : window->GetDrawing();
-    g_key.enabled = window->HostOptions().keyEdit;
-    g_key.distance = window->HostOptions().keyMoveStep;
-    g_key.angle = window->HostOptions().keyRotateStep;
-    g_key.scale = window->HostOptions().keyScaleStep;
+    g_key.enabled = InputOf(*window).keyEdit;
+    g_key.distance = InputOf(*window).keyMoveStep;
+    g_key.angle = InputOf(*window).keyRotateStep;
+    g_key.scale = InputOf(*window).keyScaleStep;
     const INT_PTR result = DialogBoxParam(nullptr, kKeyboardMoveTemplate, window->Frame().hwnd, KeyMoveDlgProc, 0);
     window->TakeFocus();
     g_key.window = nullptr;
     g_key.drawing = nullptr;
     if (result != 1) return false;
-    window->HostOptions().keyEdit = g_key.enabled;
-    if (g_key.distance > 0) window->HostOptions().keyMoveStep = g_key.distance;
-    if (g_key.angle > 0 && g_key.angle <= kMaxAngleStep) window->HostOptions().keyRotateStep = g_key.angle;
-    if (g_key.scale > 1 && g_key.scale <= kMaxScaleStep) window->HostOptions().keyScaleStep = g_key.scale;
+    InputOf(*window).keyEdit = g_key.enabled;
+    if (g_key.distance > 0) InputOf(*window).keyMoveStep = g_key.distance;
+    if (g_key.angle > 0 && g_key.angle <= kMaxAngleStep) InputOf(*window).keyRotateStep = g_key.angle;
+    if (g_key.scale > 1 && g_key.scale <= kMaxScaleStep) InputOf(*window).keyScaleStep = g_key.scale;
     return true;
 }
 

@@ -300,9 +300,9 @@ TEST_F(LayoutTabsTest, RebuildListsModelAndVisibleLayouts) {
     EXPECT_FALSE(window->Tabs().AddTab(int64_t(layout1->m_id), u"again", nullptr, nullptr));
 
     // Editing an ordinary block empties the strip.
-    window->BeginBlockEdit(block);
+    window->BlockEdit().BeginBlockEdit(block);
     EXPECT_TRUE(TabIds().empty());
-    window->EndBlockEdit();
+    window->BlockEdit().EndBlockEdit();
     EXPECT_EQ(TabIds().size(), 3u);
 }
 

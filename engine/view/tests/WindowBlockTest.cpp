@@ -94,18 +94,18 @@ TEST_F(WindowBlockTest, AMovedBasePointMovesTheReferencesOnlyWhenAnsweredNo) {
 
     for (int answer : {os::IDYES, os::IDNO}) {
         const double before = ref->GetInsPoint().x;
-        ASSERT_TRUE(window->BeginBlockEdit(def));
+        ASSERT_TRUE(window->BlockEdit().BeginBlockEdit(def));
         EXPECT_EQ(window->GetBlock(), def);
-        EXPECT_TRUE(window->IsEditingBlock());
+        EXPECT_TRUE(window->BlockEdit().IsEditingBlock());
         def->SetBasePoint({def->GetBasePoint().x + 10, def->GetBasePoint().y});
         os::script::on(os::kMessageBoxTemplate).click(answer);
-        ASSERT_TRUE(window->EndBlockEdit());
+        ASSERT_TRUE(window->BlockEdit().EndBlockEdit());
         EXPECT_EQ(window->GetBlock(), model);
         EXPECT_EQ(window->View().previousBlock, nullptr);
         EXPECT_DOUBLE_EQ(ref->GetInsPoint().x, before + (answer == os::IDNO ? 10.0 : 0.0));
     }
     EXPECT_TRUE(os::script::Unused().empty());
-    EXPECT_FALSE(window->EndBlockEdit());  // model space is not edited
+    EXPECT_FALSE(window->BlockEdit().EndBlockEdit());  // model space is not edited
 }
 
 TEST_F(WindowBlockTest, EndingAShapeEditKeepsTheCurveKinds) {
@@ -114,19 +114,19 @@ TEST_F(WindowBlockTest, EndingAShapeEditKeepsTheCurveKinds) {
     DrDbShape* shape = ShapeFromEntitiesSince(model, nullptr);
     ASSERT_NE(shape, nullptr);
     window->SetBlock(model, true);
-    ASSERT_TRUE(window->BeginShapeEdit(shape));
+    ASSERT_TRUE(window->BlockEdit().BeginShapeEdit(shape));
     DrDbBlock* temp = window->GetBlock();
-    ASSERT_EQ(temp, drawing.GetBlockTable()->FindBlock(DrWindow::kShapeBlockName));
+    ASSERT_EQ(temp, drawing.GetBlockTable()->FindBlock(DrWindowBlockEdit::kShapeBlockName));
     EXPECT_EQ(temp->GetEditedShape(), shape);
-    EXPECT_FALSE(window->BeginShapeEdit(shape));  // one shape edit at a time
+    EXPECT_FALSE(window->BlockEdit().BeginShapeEdit(shape));  // one shape edit at a time
 
     AddText(temp, u"label", {1, 1});
     const CGePoint pts[3] = {{0, 0}, {1, 0}, {1, 1}};
     AddPolylineFromPoints(temp, pts, 3, false);
     AddArc(temp, {0, 0}, 3.0, 0.0, 1.0);
-    ASSERT_TRUE(window->EndBlockEdit());
+    ASSERT_TRUE(window->BlockEdit().EndBlockEdit());
     EXPECT_EQ(window->GetBlock(), model);
-    EXPECT_EQ(drawing.GetBlockTable()->FindBlock(DrWindow::kShapeBlockName), nullptr);
+    EXPECT_EQ(drawing.GetBlockTable()->FindBlock(DrWindowBlockEdit::kShapeBlockName), nullptr);
     int kinds[4] = {};
     for (CWvObject* o = shape->GetMembers().GetHead(); o; o = o->m_next) {
         const int16_t type = static_cast<DrDbEntity*>(o)->GetType();
@@ -143,15 +143,15 @@ TEST_F(WindowBlockTest, AShapeWithoutItemsIsRefusedWithoutATemporaryBlock) {
     DrDbShape* empty = NewShape(model);
     ASSERT_NE(empty, nullptr);
     window->SetBlock(model, true);
-    EXPECT_FALSE(window->BeginShapeEdit(empty));
-    EXPECT_EQ(drawing.GetBlockTable()->FindBlock(DrWindow::kShapeBlockName), nullptr);
+    EXPECT_FALSE(window->BlockEdit().BeginShapeEdit(empty));
+    EXPECT_EQ(drawing.GetBlockTable()->FindBlock(DrWindowBlockEdit::kShapeBlockName), nullptr);
     EXPECT_EQ(window->GetBlock(), model);
     // A real shape can still be edited afterwards.
     AddLine(model, {0, 0}, {1, 0});
     DrDbShape* shape = ShapeFromEntitiesSince(model, empty);
     ASSERT_NE(shape, nullptr);
-    EXPECT_TRUE(window->BeginShapeEdit(shape));
-    EXPECT_TRUE(window->EndBlockEdit());
+    EXPECT_TRUE(window->BlockEdit().BeginShapeEdit(shape));
+    EXPECT_TRUE(window->BlockEdit().EndBlockEdit());
 }
 
 TEST_F(WindowBlockTest, LinetypeViewLimitsFromText) {
@@ -171,7 +171,7 @@ TEST_F(WindowBlockTest, LinetypeViewLimitsFromText) {
     for (const Case& c : cases) {
         window->PaintOptions().ltViewMin = ViewOptions().ltViewMin = 10;
         window->PaintOptions().ltViewMax = ViewOptions().ltViewMax = 3000;
-        EXPECT_EQ(window->ParseLtView(c.text), c.taken) << std::string(c.text, c.text + 3);
+        EXPECT_EQ(window->PaintOptions().ParseLtView(c.text), c.taken) << std::string(c.text, c.text + 3);
         EXPECT_EQ(window->PaintOptions().ltViewMin, c.min);
         EXPECT_EQ(window->PaintOptions().ltViewMax, c.max);
         EXPECT_EQ(ViewOptions().ltViewMin, c.min);
@@ -179,9 +179,9 @@ TEST_F(WindowBlockTest, LinetypeViewLimitsFromText) {
     window->PaintOptions().ltViewMin = 10;
     window->PaintOptions().ltViewMax = 3000;
     char16_t text[32];
-    window->FormatLtView(text, 32);
+    window->PaintOptions().FormatLtView(text, 32);
     EXPECT_EQ(std::u16string(text), u"10 - 3000");
-    EXPECT_FALSE(window->SetLtViewMin(1500));
-    EXPECT_TRUE(window->SetLtViewMin(1499));
-    EXPECT_FALSE(window->SetLtViewMax(2998));
+    EXPECT_FALSE(window->PaintOptions().SetLtViewMin(1500));
+    EXPECT_TRUE(window->PaintOptions().SetLtViewMin(1499));
+    EXPECT_FALSE(window->PaintOptions().SetLtViewMax(2998));
 }

@@ -3,6 +3,7 @@
 // the centre marker bit alone, and the array of lines changing nothing.
 #include <numbers>
 
+#include "commands/input/DrWindowInput.h"
 #include "tests/DialogTestSupport.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -37,12 +38,12 @@ TEST_F(WindowSettingsDialogsTest, KeyboardMoveStepsInTheirRanges) {
                           Case{u"10", u"1.5", 10, 1.5}}) {
         os::script::on(kKeyboardMoveTemplate).type(106, c.angle).type(108, c.scale).type(104, u"x").click(kDlgOk);
         EXPECT_TRUE(RunKeyboardMoveDialog(window));
-        EXPECT_NEAR(window->HostOptions().keyRotateStep, c.wantAngle * kDeg, 1e-12);
-        EXPECT_EQ(window->HostOptions().keyScaleStep, c.wantScale);
-        EXPECT_EQ(window->HostOptions().keyMoveStep, 0.1);
+        EXPECT_NEAR(InputOf(*window).keyRotateStep, c.wantAngle * kDeg, 1e-12);
+        EXPECT_EQ(InputOf(*window).keyScaleStep, c.wantScale);
+        EXPECT_EQ(InputOf(*window).keyMoveStep, 0.1);
     }
     drawing.Settings().angularPrecision = 0;
-    window->HostOptions().keyRotateStep = kDeg;
+    InputOf(*window).keyRotateStep = kDeg;
     os::script::on(kKeyboardMoveTemplate)
         .run([](os::HWND d) {
             EXPECT_EQ(ItemText(d, 106), u"1");
@@ -52,8 +53,8 @@ TEST_F(WindowSettingsDialogsTest, KeyboardMoveStepsInTheirRanges) {
         .type(104, u"0.5")
         .click(kDlgCancel);
     EXPECT_FALSE(RunKeyboardMoveDialog(window));
-    EXPECT_TRUE(window->HostOptions().keyEdit);
-    EXPECT_EQ(window->HostOptions().keyMoveStep, 0.1);
+    EXPECT_TRUE(InputOf(*window).keyEdit);
+    EXPECT_EQ(InputOf(*window).keyMoveStep, 0.1);
 }
 
 TEST_F(WindowSettingsDialogsTest, MagnifierSizeAllOrNothingAndTheMarkerBit) {
