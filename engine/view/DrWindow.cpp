@@ -11,7 +11,6 @@
 #include "base/win32/EngineClasses.h"
 #include "core/os.h"
 #include "database/entity/CDispBuffer.h"
-#include "database/aids/DrSelSettings.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/undo/DrEvents.h"
@@ -22,7 +21,6 @@
 #include "ui/controls.h"
 #include "ui/msgbox.h"
 #include "view/CPaintObjects.h"
-#include "view/DrEngineCursors.h"
 #include "view/DrViewOptions.h"
 #include "view/panels/CWndTabs.h"
 #include "view/panels/DrFrames.h"
@@ -241,7 +239,7 @@ os::LRESULT DrWindow::WndProc(os::HWND hwnd, os::UINT message, os::WPARAM wParam
 void DrWindow::TakeFocus() {
     if (m_frame.hwnd && os::GetFocus() != m_frame.hwnd) {
         os::SetFocus(m_frame.hwnd);
-        RestoreCursor();
+        m_pointer.RestoreCursor();
         ShowBackBuffer();
     }
     if (!m_commands.current) m_commands.pickMode = m_commands.selectMode ? 1 : 0;
@@ -421,33 +419,6 @@ void DrWindow::SetHintText(const char16_t* key) {
     m_commands.prompt[n + 2] = 0;
 }
 
-bool DrWindow::SetCursorById(int64_t value) {
-    static constexpr os::UINT kStandard[] = {os::IDC_ARROW, os::IDC_CROSS, os::IDC_HAND,
-                                             os::IDC_HELP,  os::IDC_NO,    os::IDC_WAIT};
-    os::HCURSOR cursor = nullptr;
-    if (value < 0 || (value >= 9 && value <= 19)) return false;
-    if (value >= 1 && value <= 6) cursor = os::LoadCursor(nullptr, kStandard[value - 1]);
-    else if (value == 7 || value == 8) cursor = EngineCursor(value == 7 ? kCursorPan : 102);
-    else if (value >= 20) cursor = reinterpret_cast<os::HCURSOR>(static_cast<intptr_t>(value));
-    m_frame.cursor = cursor;
-    RestoreCursor();
-    return true;
-}
-
-void DrWindow::RestoreCursor() {
-    if (m_cursor.panning)
-        os::SetCursor(EngineCursor(kCursorPan));
-    else
-        os::SetCursor(m_paintOptions.systemCursor ? m_frame.cursor : nullptr);
-}
-
-double DrWindow::GetPickBoxSize() const { return SelSettings().pickBoxSize * m_dScaleX; }
-
-CGeRect DrWindow::GetPickRectAt(const CGePoint& p) const {
-    const double h = GetPickBoxSize();
-    return {p.x - h, p.y - h, p.x + h, p.y + h};
-}
-
 bool DrWindow::SetOrtho(bool on) {
     if (on == m_aids.ortho) return false;
     m_aids.ortho = on;
@@ -506,11 +477,6 @@ void DrWindow::SetDibResampling(bool on, int32_t a, int32_t b, int32_t c) {
     m_paintOptions.dibResampleModes[0] = a;
     m_paintOptions.dibResampleModes[1] = b;
     m_paintOptions.dibResampleModes[2] = c;
-}
-
-void DrWindow::GetCursorPos(os::Point* pixel, CGePoint* point) const {
-    if (pixel) *pixel = {m_view.cursorPx, m_view.cursorPy};
-    if (point) *point = m_view.cursor;
 }
 
 void DrWindowCommandState::SetPromptTitle(const char16_t* title) {

@@ -30,6 +30,7 @@
 #include "view/DrWindowPaintOptions.h"
 #include "view/DrWindowPaintState.h"
 #include "view/DrWindowPens.h"
+#include "view/DrWindowPointer.h"
 #include "view/DrWindowPrint.h"
 #include "view/DrWindowPaper.h"
 #include "view/DrWindowView.h"
@@ -226,14 +227,6 @@ public:
     // The same, the shown block's stored view rectangle kept.
     std::vector<uint8_t> RenderToBmpKeepView(int32_t width, int32_t height);
 
-    // ---- Cursor tracking (DrWindowTrack.cpp) ----
-    // A mouse move of the anti-aliased mode: the cursor point, a drag pan,
-    // the adjusted point, the picture shown again and event 105.
-    void TrackCursor(uint32_t keys, int x, int y, bool noCursor);
-    // A mouse move of the host-buffer mode: the point and event 105 only.
-    void RaiseMouseMove(uint32_t keys, int x, int y);
-    bool InDrawingArea(int x, int y) const;
-
     // ---- Printing and print preview (DrWindowPrint.h) ----
     DrWindowPrint& Printing() { return m_print; }
     // WM_PAINT, which the window always handles itself: the picture of the
@@ -247,12 +240,9 @@ public:
     void ClearSelection(int32_t code);
     void SetHintText(const char16_t* key);
 
-    // ---- Cursor ----
-    bool SetCursorById(int64_t value);
-    void RestoreCursor();
-    double GetPickBoxSize() const;
-    CGeRect GetPickRect() const { return GetPickRectAt(m_view.cursor); }
-    CGeRect GetPickRectAt(const CGePoint& p) const;
+    // ---- Pointer: cursor shape, pick box, tracking (DrWindowPointer.h) ----
+    DrWindowPointer& Pointer() { return m_pointer; }
+    const DrWindowPointer& Pointer() const { return m_pointer; }
 
     // ---- Switches ----
     bool SetOrtho(bool on);
@@ -268,8 +258,6 @@ public:
     bool IsBackImageShown() const { return m_buffers.backImageShown; }
     const char16_t* GetBackImagePath() const { return m_buffers.backImagePath; }
     void SetDibResampling(bool on, int32_t a, int32_t b, int32_t c);
-    // Either pointer may be null.
-    void GetCursorPos(os::Point* pixel, CGePoint* point) const;
 
     // ---- View ----
     void ZoomRect(double x0, double y0, double x1, double y1);
@@ -414,6 +402,7 @@ private:
     DrWindowTabs m_tabs{*this};
     DrWindowNavigation m_navigation{*this};
     DrWindowBlockEdit m_blockEdit{*this};
+    DrWindowPointer m_pointer{*this};
     // The entity painter paints with the window's paint state and options.
     friend class DrEntityPainter;
     friend class DrWindowDraw;
@@ -425,6 +414,7 @@ private:
     friend class DrWindowTabs;
     friend class DrWindowNavigation;
     friend class DrWindowBlockEdit;
+    friend class DrWindowPointer;
 
     void CreateWindows(uint32_t flags, int x, int y, int width, int height);
     // Places the drawing area, the frames and the tab strip in x, y, w, h.

@@ -125,7 +125,7 @@ int32_t drPaint_DrawRect2(void* hWnd, double x1, double y1, double x2, double y2
 int32_t drPaint_DrawRect(void* hWnd, double cx, double cy, double width, double height) {
     return WithWindow(hWnd, [&](DrWindow& w, os::HDC dc) {
         double hx = width / 2, hy = height / 2;
-        if (!(width > 0.0) || !(height > 0.0)) hx = hy = w.GetPickBoxSize();
+        if (!(width > 0.0) || !(height > 0.0)) hx = hy = w.Pointer().GetPickBoxSize();
         w.DrawRect(dc, cx - hx, cy - hy, cx + hx, cy + hy);
         return 1;
     });

@@ -144,7 +144,7 @@ CGeRect PickSquare(const DrWindow& w, int32_t px, int32_t py) {
     } else {
         w.ToWorld(px, py, p.x, p.y);
     }
-    return w.GetPickRectAt(p);
+    return w.Pointer().GetPickRectAt(p);
 }
 
 // The 32-bit top-down layout of the window's back buffer.

@@ -63,13 +63,13 @@ bool GetView(const DrWindow& w, int id, int kind) {
     case kWndPropPixelWidth: return GetInt(int32_t(w.PixelWidth()));
     case kWndPropPixelHeight: return GetInt(int32_t(w.PixelHeight()));
     case kWndPropScale: ApiGripWindowScale() = w.ScaleX(); return GetDouble(w.ScaleX());
-    case kWndPropPickBoxSize: return GetDouble(w.GetPickBoxSize());
+    case kWndPropPickBoxSize: return GetDouble(w.Pointer().GetPickBoxSize());
     case kWndPropCursorX: Slots().intValue = w.View().cursorPx; return GetDouble(w.View().cursor.x);
     case kWndPropCursorY: Slots().intValue = w.View().cursorPy; return GetDouble(w.View().cursor.y);
-    case kWndPropPickXmin: return GetDouble(w.GetPickRect().xmin);
-    case kWndPropPickYmin: return GetDouble(w.GetPickRect().ymin);
-    case kWndPropPickXmax: return GetDouble(w.GetPickRect().xmax);
-    case kWndPropPickYmax: return GetDouble(w.GetPickRect().ymax);
+    case kWndPropPickXmin: return GetDouble(w.Pointer().GetPickRect().xmin);
+    case kWndPropPickYmin: return GetDouble(w.Pointer().GetPickRect().ymin);
+    case kWndPropPickXmax: return GetDouble(w.Pointer().GetPickRect().xmax);
+    case kWndPropPickYmax: return GetDouble(w.Pointer().GetPickRect().ymax);
     case kWndPropViewXmin: return GetDouble(v.xmin);
     case kWndPropViewYmin: return GetDouble(v.ymin);
     case kWndPropViewXmax: return GetDouble(v.xmax);
@@ -233,12 +233,12 @@ int PutCursor(DrWindow& w, int id, int kind) {
         return 1;
     case kWndPropSystemCursor:
         if (kind == kPropHandle)
-            return w.SetCursorById(int64_t(reinterpret_cast<intptr_t>(Slots().handleValue))) ? 1 : 0;
-        if (kind == kPropInt64) return w.SetCursorById(Slots().int64Value) ? 1 : 0;
-        if (kind == kPropInt) return w.SetCursorById(Slots().intValue) ? 1 : 0;
+            return w.Pointer().SetCursorById(int64_t(reinterpret_cast<intptr_t>(Slots().handleValue))) ? 1 : 0;
+        if (kind == kPropInt64) return w.Pointer().SetCursorById(Slots().int64Value) ? 1 : 0;
+        if (kind == kPropInt) return w.Pointer().SetCursorById(Slots().intValue) ? 1 : 0;
         if (!PutBool(kind, b) || (!b && !w.PaintOptions().crosshair)) return 0;
         w.PaintOptions().SetSystemCursor(b);
-        w.RestoreCursor();
+        w.Pointer().RestoreCursor();
         return 1;
     case kWndPropCrosshair:
         if (!PutBool(kind, b) || (!b && !w.PaintOptions().systemCursor)) return 0;

@@ -111,7 +111,7 @@ void StartPanning(DrWindow& w, int x, int y) {
     w.Cursor().SetPanning(true);
     os::SetCapture(w.Frame().hwnd);
     w.ShowBackBuffer();
-    w.RestoreCursor();
+    w.Pointer().RestoreCursor();
 }
 
 void StopPanning(DrWindow& w) {
@@ -119,7 +119,7 @@ void StopPanning(DrWindow& w) {
     w.UpdateScrollBars();
     w.Invalidate();
     os::ReleaseCapture();
-    w.RestoreCursor();
+    w.Pointer().RestoreCursor();
 }
 
 // The engine version box.
@@ -239,7 +239,7 @@ void ToggleDoubleClickZoom(DrWindow& w) {
 bool EnterAndPan(DrWindow& w, int x, int y) {
     if (w.Cursor().mouseLeft) {
         w.Cursor().SetMouseLeft(false);
-        w.RestoreCursor();
+        w.Pointer().RestoreCursor();
     }
     if (!w.Cursor().panning) return false;
     const int t = PanThreshold();
@@ -282,7 +282,7 @@ void OnMouseMove(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
         TrackCursorGdi(w, flags, x, y, fromPaint);
     } else {
         // The host draws the picture: the window keeps the point and tells it.
-        w.RaiseMouseMove(flags, x, y);
+        w.Pointer().RaiseMouseMove(flags, x, y);
     }
 }
 
@@ -290,7 +290,7 @@ void TrackCursorGdi(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
     if (!InDrawingArea(w, x, y)) return;
     w.View().SetCursorPixel(x, y);
     if (!InputOf(w).hasFocus) {
-        if (!fromPaint) w.RestoreCursor();
+        if (!fromPaint) w.Pointer().RestoreCursor();
         return;
     }
     if (EnterAndPan(w, x, y)) return;
@@ -307,7 +307,7 @@ void TrackCursor(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
     // The window's own tracking: the point adjusted by the running command or
     // the snap search (the snapPoint hook), the painted picture shown again
     // without overlays, and event 105.
-    w.TrackCursor(flags, x, y, fromPaint);
+    w.Pointer().TrackCursor(flags, x, y, fromPaint);
 }
 
 void OnLButtonDown(DrWindow& w, uint32_t flags, int x, int y) {
@@ -322,7 +322,7 @@ void OnLButtonDown(DrWindow& w, uint32_t flags, int x, int y) {
         InputOf(w).swallowClick = false;
         return;
     }
-    w.RestoreCursor();
+    w.Pointer().RestoreCursor();
     if (w.Paper().printPreview) return;
     StorePixel(w, x, y);
     AdjustCursorPoint(w, true);

@@ -89,7 +89,7 @@ void CCmd_BREAK::OnRButton(const CGePoint&, os::Point, bool, bool) {
             if (p->entity) chosen.push_back(p->entity);
         bool any = false;
         for (DrDbEntity* e : chosen)
-            any = BreakEntity(*block, *e, points, int(pointCount), window->GetPickBoxSize()) || any;
+            any = BreakEntity(*block, *e, points, int(pointCount), window->Pointer().GetPickBoxSize()) || any;
         if (any) window->Invalidate();
     }
     Exit();

@@ -38,7 +38,7 @@ void DrTrimExtendCmd::OnPoint(const CGePoint& point, os::Point, bool shift, bool
     if (step != 2 || e->IsSelected()) return;
     const bool trim = texts.trims != shift;
     const bool done =
-        trim ? TrimEntity(*block, *e, point) : ExtendEntity(*block, *e, point, window->GetPickBoxSize());
+        trim ? TrimEntity(*block, *e, point) : ExtendEntity(*block, *e, point, window->Pointer().GetPickBoxSize());
     if (done) window->Invalidate();
 }
 

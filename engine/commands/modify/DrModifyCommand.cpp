@@ -57,7 +57,7 @@ bool HasTypeIn(const DrDbEntity& e, uint32_t mask) {
     return bit >= 0 && bit < 32 && (mask >> bit & 1u) != 0;
 }
 
-CGeRect PickSquare(const DrWindow& w, const CGePoint& p) { return w.GetPickRectAt(p); }
+CGeRect PickSquare(const DrWindow& w, const CGePoint& p) { return w.Pointer().GetPickRectAt(p); }
 
 DrDbEntity* PickAt(DrWindow& w, const CGePoint& p) {
     DrDbBlock* block = w.GetBlock();
@@ -65,7 +65,7 @@ DrDbEntity* PickAt(DrWindow& w, const CGePoint& p) {
     block->SetPickingWindow(&w);
     SetPickTolerance(w.ScaleX());
     bool refused = false;
-    DrDbEntity* hit = block->PickEntity(PickSquare(w, p), w.GetPickBoxSize(), &refused);
+    DrDbEntity* hit = block->PickEntity(PickSquare(w, p), w.Pointer().GetPickBoxSize(), &refused);
     SetPickTolerance(0.0);
     block->SetPickingWindow(nullptr);
     return refused ? nullptr : hit;

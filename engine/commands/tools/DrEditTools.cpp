@@ -381,7 +381,7 @@ bool ChangeImageResolution(DrWindow& w) {
         ExecuteCommand(w, kCmdCancel, 0);
     }
     if (os::GetFocus() != w.Frame().hwnd) w.TakeFocus();
-    w.RestoreCursor();
+    w.Pointer().RestoreCursor();
     w.ShowBackBuffer();
     return image;
 }

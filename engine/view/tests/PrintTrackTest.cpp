@@ -309,16 +309,16 @@ TEST_F(PrintTest, ADragPansOnlyBeyondTheThreshold) {
     window->Cursor().panning = true;
     window->View().panStartPx = {50, 50};
     const double xmin = window->VisibleRect().xmin;
-    window->TrackCursor(0, 53, 50, false);
+    window->Pointer().TrackCursor(0, 53, 50, false);
     EXPECT_EQ(window->VisibleRect().xmin, xmin);
-    window->TrackCursor(0, 54, 50, false);
+    window->Pointer().TrackCursor(0, 54, 50, false);
     EXPECT_DOUBLE_EQ(window->VisibleRect().xmin, xmin - 4 * window->ScaleX());
     EXPECT_EQ(window->View().panStartPx.x, 54);
     EXPECT_EQ(Count(105), 0);
     window->Cursor().panning = false;
 
-    window->TrackCursor(0, 20, 30, false);
-    window->TrackCursor(0, -1, 10, false);
+    window->Pointer().TrackCursor(0, 20, 30, false);
+    window->Pointer().TrackCursor(0, -1, 10, false);
     EXPECT_EQ(window->View().cursorPx, 20);
     EXPECT_EQ(Count(105), 1);
 }
@@ -334,7 +334,7 @@ TEST_F(PrintTest, EventOneHundredFiveReportsTheSnappedPoint) {
     DecliningCommand command;
     window->Commands().current = &command;
     Listen({105});
-    window->TrackCursor(os::MK_SHIFT, 77, 33, false);
+    window->Pointer().TrackCursor(os::MK_SHIFT, 77, 33, false);
     window->Commands().current = nullptr;
     EXPECT_EQ(command.asked, 1);
     ASSERT_EQ(Count(105), 1);
@@ -348,9 +348,9 @@ TEST_F(PrintTest, EventOneHundredFiveReportsTheSnappedPoint) {
     EXPECT_EQ(d.ints[5], 0);
 
     // The host-buffer mode reports the raw point and the buttons.
-    window->RaiseMouseMove(os::MK_LBUTTON | os::MK_MBUTTON, 5, 6);
+    window->Pointer().RaiseMouseMove(os::MK_LBUTTON | os::MK_MBUTTON, 5, 6);
     EXPECT_EQ(Log().back().data.ints[1], 5);
     EXPECT_EQ(Log().back().data.ints[5], 5);
-    window->RaiseMouseMove(0, 200, 6);  // beyond the last column
+    window->Pointer().RaiseMouseMove(0, 200, 6);  // beyond the last column
     EXPECT_EQ(Count(105), 2);
 }

@@ -204,22 +204,22 @@ TEST_F(WindowTest, CancellingEndsTheCommandAndStopsTheBlink) {
 
 TEST_F(WindowTest, CursorsByIdAndHintTexts) {
     DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
-    EXPECT_FALSE(w->SetCursorById(12));
+    EXPECT_FALSE(w->Pointer().SetCursorById(12));
     EXPECT_EQ(w->Frame().cursor, os::LoadCursor(nullptr, os::IDC_ARROW));
-    EXPECT_TRUE(w->SetCursorById(3));
+    EXPECT_TRUE(w->Pointer().SetCursorById(3));
     EXPECT_EQ(w->Frame().cursor, os::LoadCursor(nullptr, os::IDC_HAND));
-    EXPECT_TRUE(w->SetCursorById(0));
+    EXPECT_TRUE(w->Pointer().SetCursorById(0));
     EXPECT_EQ(w->Frame().cursor, nullptr);
     const os::HCURSOR cross = os::LoadCursor(nullptr, os::IDC_CROSS);
-    EXPECT_TRUE(w->SetCursorById(reinterpret_cast<intptr_t>(cross)));
+    EXPECT_TRUE(w->Pointer().SetCursorById(reinterpret_cast<intptr_t>(cross)));
     EXPECT_EQ(w->Frame().cursor, cross);
     // The engine's own cursors, whatever instance the host made the window with.
-    EXPECT_TRUE(w->SetCursorById(7));
+    EXPECT_TRUE(w->Pointer().SetCursorById(7));
     EXPECT_EQ(os::CursorStandardId(w->Frame().cursor), os::IDC_SIZEALL);
-    EXPECT_TRUE(w->SetCursorById(8));
+    EXPECT_TRUE(w->Pointer().SetCursorById(8));
     EXPECT_EQ(os::CursorStandardId(w->Frame().cursor), os::IDC_CROSS);
     w->Cursor().panning = true;
-    w->RestoreCursor();
+    w->Pointer().RestoreCursor();
     EXPECT_EQ(os::CursorStandardId(os::GetCursor()), os::IDC_SIZEALL);
     w->Cursor().panning = false;
 
