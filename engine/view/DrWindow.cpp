@@ -30,6 +30,7 @@ namespace {
 
 bool IsLiveWindow(const DrWindow* w) { return DrLiveHandles::Contains(w, DrLiveKind::Window); }
 
+constexpr size_t kHintMax = 253;  // units of a hint text
 constexpr const char16_t* kAreaClass = u"ClassBaseWnd";
 constexpr const char16_t* kFrameClasses[4] = {u"BaseWndFrameL", u"BaseWndFrameT", u"BaseWndFrameR",
                                               u"BaseWndFrameB"};

@@ -150,9 +150,6 @@ public:
     using CCoordSpace::SetExtents;
 
     static constexpr uint32_t kTag = 0x023B7319;
-    static constexpr size_t kHintMax = 253;
-    static constexpr int32_t kDefaultBufferWidth = 320;
-    static constexpr int32_t kDefaultBufferHeight = 240;
 
     DrWindow(os::HINSTANCE instance, os::HWND parent, uint32_t flags, int x, int y, int width, int height,
              int32_t renderMode, bool svgRequest);

@@ -20,6 +20,10 @@
 
 namespace {
 
+// The buffers' size while the drawing area has a zero side.
+constexpr int32_t kDefaultBufferWidth = 320;
+constexpr int32_t kDefaultBufferHeight = 240;
+
 // A bitmap of width x height copied to the device context's origin.
 void CopyBitmap(os::HDC dc, os::HBITMAP bitmap, int width, int height) {
     os::HDC mem = os::CreateCompatibleDC(dc);
