@@ -149,15 +149,16 @@ int32_t Export(const void* handle, const DrBlockExportRect& in, const ExportRequ
     auto* window = new DrWindow(nullptr, os::GetActiveWindow(), 0, 0, 0, width, height,
                                 svg ? request.renderMode : 0, svg && request.svgFlag != 0);
     if (svg) {
-        window->PaintOptions().svgRequest = true;
-        window->PaintOptions().svg.fileName = request.svgFile ? request.svgFile : "";
-        window->PaintOptions().svg.width = width;
-        window->PaintOptions().svg.height = height;
-        window->PaintOptions().svg.xOrigin = in.x1;
-        window->PaintOptions().svg.yOrigin = in.y2;
+        DrSvgSettings settings = window->PaintOptions().svg;
+        settings.fileName = request.svgFile ? request.svgFile : "";
+        settings.width = width;
+        settings.height = height;
+        settings.xOrigin = in.x1;
+        settings.yOrigin = in.y2;
         // The picture's pixels start at the rectangle's left edge already.
-        window->PaintOptions().svg.xOffset = 0.0;
-        window->PaintOptions().svg.scale = request.strokeScale;
+        settings.xOffset = 0.0;
+        settings.scale = request.strokeScale;
+        window->PaintOptions().RequestSvg(settings);
     }
     const CGeRect storedView = block->GetViewRect();
     window->SetBlock(block, true);

@@ -360,7 +360,7 @@ void PaintWatermarkText(DrWindow& window, const DrPaintContext& pc, os::HDC dc, 
     if (!source) return;
     CWvFont temporary;
     if (!temporary.CopyFrom(*source)) return;
-    window.Paint().font = &temporary;
+    window.Paint().SetFont(&temporary);
     DrawTextWith(window, pc, dc, t, x, y, text);
-    window.Paint().font = nullptr;
+    window.Paint().SetFont(nullptr);
 }

@@ -38,4 +38,5 @@ struct DrWindowFrame {
 
     void SetUserValue(int64_t value) { userValue = value; }
     void SetPropWnd(void* wnd) { propWnd = wnd; }
+    void SetNavigator(DrNavigator* to) { navigator = to; }
 };

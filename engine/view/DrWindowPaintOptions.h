@@ -81,6 +81,12 @@ struct DrWindowPaintOptions {
     void SetPenWidthMode(int32_t mode) { penWidthMode = mode; }
     void SetPenWidthUnit(double unit) { penWidthUnit = unit; }
     void SetShowBasePoint(bool on) { showBasePoint = on; }
+    void SetShowHidden(bool on) { showHidden = on; }
+    // Block paints also write the SVG picture, with these settings.
+    void RequestSvg(const DrSvgSettings& settings) {
+        svgRequest = true;
+        svg = settings;
+    }
     void ToggleJumps() { showJumps = !showJumps; }
     // The grid transform shown (null: none) and how; kind 0 without one.
     void ShowGridView(const DrGridTrans* grid, int32_t kind) {

@@ -50,6 +50,7 @@ struct DrWindowPaper {
     void SetPrintRect(const CGeRect& rect) { print.m_rcPrint = rect; }
     void EndPreview() { printPreview = false; }
     void SetPaper(const DrPaperSize& size) { paper = size; }
+    void SetPrint(const DrPrintParams& params) { print = params; }
     // The window's own paper sheet; on, the print area is the paper.
     void ShowSheet(bool on) {
         sheetOn = on;
