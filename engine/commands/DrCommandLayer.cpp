@@ -56,8 +56,6 @@
 #include "commands/input/DrPicking.h"
 #include "commands/input/DrWindowPaintInput.h"
 #include "commands/tools/DrPointsFilePolyline.h"
-#include "database/undo/DrEntityReverser.h"
-#include "edit/intersect/EntityEdit.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -196,7 +194,6 @@ void RegisterCommandLayer() {
     SetWindowPainters(painters);
     InstallCommandTable();
     SetDefaultShortcuts();
-    SetEntityReverser(&ReverseEntity);
     SetPointsFileHook(&PolylineFromPointsFile);
     RegisterCameraFrames();
     SetPolylineEnterHandler([](DrWindow& window) {

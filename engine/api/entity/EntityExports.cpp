@@ -315,7 +315,7 @@ int32_t drEntXData(DrHandle hEnt, int32_t tag1, int32_t tag2, int32_t size) {
 }
 
 int32_t drEntReverse(DrHandle hEnt) {
-    return OnEntity(hEnt, [](DrDbEntity& e) { return ReverseEntity(e); });
+    return OnEntity(hEnt, [](DrDbEntity& e) { return e.ReverseDirection(); });
 }
 
 // ---- Intersections ----

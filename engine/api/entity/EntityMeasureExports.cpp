@@ -12,18 +12,12 @@
 #include "api/DrApiHandles.h"
 #include "api/entity/EntityApiState.h"
 #include "base/CWvList.h"
-#include "database/drawing/DrDrawing.h"
-#include "database/drawing/DrDrawingSettings.h"
 #include "database/entity/CDispBuffer.h"
 #include "database/entity/DrDbEntity.h"
 #include "database/styles/DrDbFilling.h"
 #include "database/tables/DrTableType.h"
 #include "entities/basic/DrDbLine.h"
-#include "entities/basic/DrDbPolyline.h"
-#include "entities/curves/DrDbArc.h"
-#include "entities/curves/DrDbCircle.h"
 #include "entities/hatch/DrDbHatch.h"
-#include "entities/shapes/DrDbRect.h"
 #include "geometry/CGePolyline.h"
 #include "geometry/CItemPline.h"
 #include "geometry/GeAngle.h"
@@ -40,96 +34,6 @@ DrDbEntity* EntityArg(const void* handle) {
 
 void Put(double* out, double v) {
     if (out) *out = v;
-}
-
-// Nearest point on the segment, the distance and the length along it.
-double LineDistance(const DrDbLine& line, const CGePoint& p, CGePoint& nearest, double& along) {
-    const CGePoint s = line.Start(), e = line.End();
-    const double length = line.GetLength();
-    const double m = length > 0.0 ? ((p.x - s.x) * (e.x - s.x) + (p.y - s.y) * (e.y - s.y)) / length : 0.0;
-    if (m <= 0.0 || !(length > 0.0)) {
-        nearest = s;
-        along = 0.0;
-    } else if (m > length) {
-        nearest = e;
-        along = length;
-    } else {
-        nearest = {s.x + (e.x - s.x) * m / length, s.y + (e.y - s.y) * m / length};
-        along = m;
-    }
-    return PointDistance(p, nearest);
-}
-
-// The circle's length along is measured the other way round from the one
-// drEntGetPoint walks: counter-clockwise for a clockwise circle.
-double CircleDistance(const DrDbCircle& c, const CGePoint& p, CGePoint& nearest, double& along) {
-    const CGePoint centre = c.GetCenter();
-    const double toP = PointDistance(centre, p) > 0.0 ? GetAngle(centre, p) : c.GetStartAngle();
-    nearest = GetPolarPoint(centre, toP, c.radius);
-    double swept = c.IsClockwise() ? toP - c.GetStartAngle() : c.GetStartAngle() - toP;
-    swept = std::fmod(swept, kGeTwoPi);
-    if (swept < 0.0) swept += kGeTwoPi;
-    along = c.radius * swept;
-    return PointDistance(p, nearest);
-}
-
-// The point at distance s along a closed outline list; false beyond it.
-bool PointOnList(const CGePolyline& list, double s, CGePoint& point, double& angle) {
-    double run = 0.0;
-    for (const CGeVertex* v = list.GetFirst(); v && v->Next(); v = v->Next()) {
-        const CGePoint a = v->GetPoint(), b = v->Next()->GetPoint();
-        const double length = PointDistance(a, b);
-        if (s <= run + length) {
-            const double t = length > 0.0 ? (s - run) / length : 0.0;
-            point = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-            angle = GetAngle(a, b);
-            return true;
-        }
-        run += length;
-    }
-    return false;
-}
-
-bool PointAlong(DrDbEntity& e, double s, CGePoint& point, double& angle) {
-    switch (e.GetType()) {
-    case kEntLine: {
-        auto& line = static_cast<DrDbLine&>(e);
-        const double length = line.GetLength();
-        const double f = length > 0.0 ? s / length : (s == 0.0 ? 0.0 : 2.0);
-        if (f < 0.0 || f > 1.0) return false;
-        point = {line.x1 + (line.x2 - line.x1) * f, line.y1 + (line.y2 - line.y1) * f};
-        angle = line.GetAngle();
-        return true;
-    }
-    case kEntPolyline:
-        return static_cast<DrDbPolyline&>(e).GetPointAtDistance(s, point, angle);
-    case kEntCircle: {
-        auto& c = static_cast<DrDbCircle&>(e);
-        if (s > kGeTwoPi * c.radius || !(c.radius > 0.0)) return false;
-        const double sign = c.IsClockwise() ? -1.0 : 1.0;
-        const double a = c.GetStartAngle() + sign * s / c.radius;
-        point = GetPolarPoint(c.GetCenter(), a, c.radius);
-        angle = a + sign * kGeHalfPi;
-        return true;
-    }
-    case kEntArc: {
-        auto& arc = static_cast<DrDbArc&>(e);
-        if (s > std::fabs(arc.included) * arc.radius || !(arc.radius > 0.0)) return false;
-        const double sign = arc.included < 0.0 ? -1.0 : 1.0;
-        const double a = arc.start + sign * s / arc.radius;
-        point = GetPolarPoint(arc.GetCenter(), a, arc.radius);
-        angle = NormalizeAngle(a + sign * kGeHalfPi);
-        return true;
-    }
-    case kEntRectangle: {
-        const DrDrawing* d = e.GetDrawing();
-        CGePolyline outline;
-        if (!static_cast<DrDbRect&>(e).GetOutline(outline, d ? d->GetSettings().circleResolution : 128)) return false;
-        return PointOnList(outline, s, point, angle);
-    }
-    default:
-        return false;
-    }
 }
 
 // ---- The exported-geometry list ----
@@ -234,14 +138,8 @@ double drEntGetDist(DrHandle hEnt, double x, double y, double* nearX, double* ne
         if (!e) return -1.0;
         const CGePoint p{x, y};
         CGePoint nearest = p;
-        double run = 0.0, distance = -1.0;
-        switch (e->GetType()) {
-        case kEntLine: distance = LineDistance(static_cast<DrDbLine&>(*e), p, nearest, run); break;
-        case kEntPolyline: distance = static_cast<DrDbPolyline&>(*e).GetDistanceTo(p, &nearest, &run); break;
-        case kEntCircle: distance = CircleDistance(static_cast<DrDbCircle&>(*e), p, nearest, run); break;
-        case kEntArc: distance = static_cast<DrDbArc&>(*e).GetNearestPoint(p, &nearest, &run); break;
-        default: return -1.0;
-        }
+        double run = 0.0;
+        const double distance = e->MeasureDistance(p, nearest, run);
         if (distance < 0.0) return distance;
         Put(nearX, nearest.x);
         Put(nearY, nearest.y);
@@ -256,7 +154,7 @@ int32_t drEntGetPoint(DrHandle hEnt, double distance, double* x, double* y, doub
         if (!e || !(distance >= 0.0)) return 0;
         CGePoint p;
         double a = 0.0;
-        if (!PointAlong(*e, distance, p, a)) return 0;
+        if (!e->PointAtLength(distance, p, a)) return 0;
         Put(x, p.x);
         Put(y, p.y);
         Put(angle, a);

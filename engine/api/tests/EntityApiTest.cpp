@@ -163,6 +163,32 @@ TEST_F(EntityApi, PointAlongAndDistanceFromLinesCirclesAndArcs) {
     EXPECT_EQ(drGetErrorCode(), 1);
 }
 
+TEST_F(EntityApi, PointAlongAndDistanceFromPolylinesAndRectangles) {
+    // Legs of 4 and 3: 5 along lies 1 up the second leg.
+    DrHandle pline = Polyline({{0, 0}, {4, 0}, {4, 3}});
+    double x = -1, y = -1, a = -1, along = -1;
+    ASSERT_EQ(drEntGetPoint(pline, 5.0, &x, &y, &a), 1);
+    EXPECT_NEAR(x, 4.0, kTol);
+    EXPECT_NEAR(y, 1.0, kTol);
+    EXPECT_NEAR(a, kGePi / 2, kTol);
+    EXPECT_EQ(drEntGetPoint(pline, 7.5, &x, &y, &a), 0);
+    EXPECT_NEAR(drEntGetDist(pline, 6, 1, &x, &y, &along), 2.0, kTol);
+    EXPECT_NEAR(x, 4.0, kTol);
+    EXPECT_NEAR(y, 1.0, kTol);
+    EXPECT_NEAR(along, 5.0, kTol);
+
+    // A rectangle answers a point along its outline, but no distance. It runs
+    // clockwise from its lower left corner: 2 up, then 3 to the right.
+    DrHandle rect = drBlockAddRect(model, 0, 0, 4, 2, 0, 0);
+    ASSERT_EQ(drEntGetPoint(rect, 5.0, &x, &y, &a), 1);
+    EXPECT_NEAR(x, 1.0, kTol);
+    EXPECT_NEAR(y, 1.0, kTol);
+    EXPECT_NEAR(a, 0.0, kTol);
+    x = 7;
+    EXPECT_EQ(drEntGetDist(rect, 0, 0, &x, nullptr, nullptr), -1.0);
+    EXPECT_EQ(x, 7.0);
+}
+
 TEST_F(EntityApi, LinePointsOnAndBeside) {
     DrDbLine* l = Line(0, 0, 4, 0);
     double x = 0, y = 0;

@@ -7,6 +7,7 @@
 #include "commands/framework/DrDialogEntries.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
+#include "database/entity/DrEntityTraits.h"
 #include "entities/hatch/DrDbHatch.h"
 #include "entities/hatch/DrHatchPattern.h"
 #include "geometry/GeAngle.h"
@@ -14,22 +15,6 @@
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
 #include "database/undo/DrEntReport.h"
-
-namespace {
-
-// The kinds whose extents tell the dialog the area to be hatched.
-bool CountsForArea(const DrDbEntity& e) {
-    switch (e.GetType()) {
-    case kEntPolyline:
-    case kEntCircle:
-    case kEntArc:
-    case kEntEllipse:
-    case kEntRectangle: return true;
-    default: return false;
-    }
-}
-
-}  // namespace
 
 bool CCmd_HATCH::Refuse(const char16_t* key) {
     Message(key, os::MB_OK | os::MB_ICONERROR);
@@ -44,7 +29,7 @@ bool CCmd_HATCH::Start(uint32_t) {
     if (selection.GetCount() == 0 || !selection.GetFirst()) return Refuse(u"NOSELENTS");
     CGeRect area{0.0, 0.0, 0.0, 0.0};
     for (DrEntPtr* item = selection.GetFirst(); item; item = item->Next()) {
-        if (!item->entity || !CountsForArea(*item->entity)) continue;
+        if (!item->entity || !EntityTypeHas(item->entity->GetType(), kTraitHatchArea)) continue;
         const CGeRect& e = item->entity->GetExtents();
         if (area.IsZero()) {
             area = e;

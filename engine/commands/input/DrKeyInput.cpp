@@ -27,7 +27,6 @@
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrEvents.h"
 #include "database/undo/DrUndoList.h"
-#include "edit/intersect/EntityEdit.h"
 #include "edit/selection/DrSelTransform.h"
 #include "edit/selection/DrSelection.h"
 #include "entities/barcode/DrDbBarcode.h"
@@ -92,7 +91,7 @@ void ReverseSelected(DrWindow& w, DrDbEntity& entity) {
     bool clear = true;
     {
         DrUndoGroup group(drawing);
-        if (!ReverseEntity(entity)) {
+        if (!entity.ReverseDirection()) {
             auto* barcode = entity.GetType() == kEntBarcode ? dynamic_cast<DrDbBarcode*>(&entity) : nullptr;
             if (!barcode) {
                 clear = false;

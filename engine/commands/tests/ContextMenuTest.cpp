@@ -15,6 +15,7 @@
 #include "entities/civil/DrDbRPlan.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/curves/DrDbArc.h"
+#include "entities/raster/DrDbImageRef.h"
 #include "entities/shapes/DrDbMline.h"
 #include "geometry/GeAngle.h"
 #include "sys/tests/temp_folder.h"
@@ -97,6 +98,20 @@ TEST_F(ContextMenuTest, AnArcGripMenuAndAPolylineMissGiveTheirItems) {
     EXPECT_EQ(Ids(MenuAt({10, 0})), (std::vector<os::UINT>{32160, 32161, 0, 32162, 32163}));
     const CGePoint mid{10 * std::cos(kGePi / 4), 10 * std::sin(kGePi / 4)};
     EXPECT_EQ(Ids(MenuAt(mid)), (std::vector<os::UINT>{32160, 32161, 0, 32164}));
+}
+
+TEST_F(ContextMenuTest, AnImageFrameAddsItsItemsAheadOfTheSelectionMenu) {
+    auto* image = static_cast<DrDbImageRef*>(AddEntityToBlock(model, DrDbImageRef::Create(model)));
+    image->SetFrameRaw({0, 0}, 10, 10, true);
+    image->Regen();
+    SelectEntity(*model, image, true);
+    // Inside the frame: size and place, a separator, then the selection menu.
+    const auto inside = Ids(MenuAt({1, 1}));
+    ASSERT_GE(inside.size(), 4u);
+    EXPECT_EQ(std::vector<os::UINT>(inside.begin(), inside.begin() + 4), (std::vector<os::UINT>{331, 332, 0, 1003}));
+    const auto outside = MenuAt({50, 50});
+    EXPECT_EQ(outside.front().id, 1003u);
+    EXPECT_EQ(Find(outside, 331), nullptr);
 }
 
 TEST_F(ContextMenuTest, TheGeneralMenuGraysZoomPreviousWithoutHistory) {

@@ -245,6 +245,32 @@ DrVertex* HitVertex(const DrWindow& w, DrVertex* first, const CGePoint& p) {
     return nullptr;
 }
 
+// The image's size and place items ahead of the selection menu when the
+// press lies inside its frame; never in place of it.
+bool AppendImageFrameMenu(DrWindow& w, os::HMENU menu, DrDbEntity& entity, const CGePoint& p) {
+    CGePoint frame[4];
+    static_cast<DrDbImageRef&>(entity).GetFrame(frame);
+    if (PointInPolygon(frame, 4, p)) {
+        SetTarget(w, &entity);
+        Item(menu, 331, u"LMI_IMGRES");
+        Item(menu, 332, u"LMI_IMGPOS");
+        Separator(menu);
+    }
+    return false;
+}
+
+// The menu of the one selected entity, by its class: true when it was added
+// in place of the selection menu.
+struct EntityMenu {
+    int16_t type;
+    bool (*append)(DrWindow& w, os::HMENU menu, DrDbEntity& entity, const CGePoint& p);
+};
+constexpr EntityMenu kEntityMenus[] = {
+    {kEntLine, &AppendLineGripMenu},        {kEntPolyline, &AppendPolylineVertexMenu},
+    {kEntArc, &AppendArcGripMenu},          {kEntMline, &AppendMlineVertexMenu},
+    {kEntRoadPlan, &AppendRPlanVertexMenu}, {kEntImageRef, &AppendImageFrameMenu},
+};
+
 }  // namespace
 
 DrMenuTarget& MenuTarget() {
@@ -448,25 +474,8 @@ bool BuildContextMenu(DrWindow& w, os::HMENU menu, const CGePoint& p) {
         DrDbEntity* only = set.GetCount() == 1 && set.GetFirst() ? set.GetFirst()->entity : nullptr;
         bool added = false;
         if (only) {
-            switch (only->GetType()) {
-            case kEntLine: added = AppendLineGripMenu(w, menu, *only, p); break;
-            case kEntPolyline: added = AppendPolylineVertexMenu(w, menu, *only, p); break;
-            case kEntArc: added = AppendArcGripMenu(w, menu, *only, p); break;
-            case kEntMline: added = AppendMlineVertexMenu(w, menu, *only, p); break;
-            case kEntRoadPlan: added = AppendRPlanVertexMenu(w, menu, *only, p); break;
-            case kEntImageRef: {
-                CGePoint frame[4];
-                static_cast<DrDbImageRef*>(only)->GetFrame(frame);
-                if (PointInPolygon(frame, 4, p)) {
-                    SetTarget(w, only);
-                    Item(menu, 331, u"LMI_IMGRES");
-                    Item(menu, 332, u"LMI_IMGPOS");
-                    Separator(menu);
-                }
-                break;
-            }
-            default: break;
-            }
+            for (const EntityMenu& row : kEntityMenus)
+                if (row.type == only->GetType()) added = row.append(w, menu, *only, p);
         }
         if (!added) AppendSelectionMenu(w, menu);
         return true;

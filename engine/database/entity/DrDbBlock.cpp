@@ -15,6 +15,7 @@
 #include "database/tables/DrDbBlockTable.h"
 #include "database/entity/DrDbCustom.h"
 #include "database/entity/DrDbEntity.h"
+#include "database/entity/DrEntityTraits.h"
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingSettings.h"
@@ -230,15 +231,8 @@ void UpdateHatchesBoundedBy(DrDbEntity* e) {
 bool DrDbBlock::SelectionIsCurvesOnly() const {
     DrEntPtr* p = m_selSet.GetFirst();
     if (!p) return false;
-    for (; p; p = p->Next()) {
-        switch (p->entity ? p->entity->GetType() : 0) {
-        case kEntLine: case kEntPolyline: case kEntCircle: case kEntArc:
-        case kEntEllipse: case kEntRectangle:
-            break;
-        default:
-            return false;
-        }
-    }
+    for (; p; p = p->Next())
+        if (!p->entity || !EntityTypeHas(p->entity->GetType(), kTraitMeasured)) return false;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "base/ObjectId.h"
 #include "database/props/Color.h"
 #include "database/entity/DrDbBlock.h"
+#include "database/entity/DrEntityTraits.h"
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/tables/DrDbTableRecord.h"
 #include "database/drawing/DrDrawing.h"
@@ -29,26 +30,34 @@ DrEntityIntersector* g_intersector = nullptr;
 constexpr uint32_t kLayerLocked = 0x2;
 constexpr uint32_t kLayerOff = 0x8;
 
-bool IsTextKindType(int16_t type) {
-    return type == kEntText || type == kEntMText || type == kEntArcText;
-}
+struct TraitRow {
+    int16_t type;
+    uint32_t traits;
+};
 
-bool IsCurveType(int16_t type) {
-    return (type >= kEntLine && type <= kEntArc) || type == kEntEllipse;
-}
+// The curves the engine measures, intersects and hatches.
+constexpr uint32_t kCurveTraits = kTraitMeasured | kTraitIntersected | kTraitHatchArea;
 
-// The pairs the intersector is asked about.
-bool IsIntersectableType(int16_t type) {
-    switch (type) {
-    case kEntLine: case kEntPolyline: case kEntCircle: case kEntArc:
-    case kEntXLine: case kEntEllipse: case kEntRectangle:
-        return true;
-    default:
-        return false;
-    }
-}
+constexpr TraitRow kTraitRows[] = {
+    {kEntLine, kTraitMeasured | kTraitIntersected | kTraitTinyCurve},
+    {kEntPolyline, kCurveTraits | kTraitTinyCurve},
+    {kEntCircle, kCurveTraits | kTraitTinyCurve},
+    {kEntArc, kCurveTraits | kTraitTinyCurve},
+    {kEntXLine, kTraitIntersected},
+    {kEntEllipse, kCurveTraits | kTraitTinyCurve},
+    {kEntText, kTraitText},
+    {kEntRectangle, kCurveTraits},
+    {kEntMText, kTraitText},
+    {kEntArcText, kTraitText},
+};
 
 }  // namespace
+
+uint32_t GetEntityTraits(int16_t type) {
+    for (const TraitRow& row : kTraitRows)
+        if (row.type == type) return row.traits;
+    return 0;
+}
 
 void SetEntityIntersector(DrEntityIntersector* intersector) { g_intersector = intersector; }
 DrEntityIntersector* GetEntityIntersector() { return g_intersector; }
@@ -59,7 +68,7 @@ DrDbEntity::DrDbEntity(DrDbBlock* block, uint64_t id, int16_t type)
       m_color(kColorByLayer),
       m_fillColor(kColorByBlock) {
     NoteChange();
-    if (IsTextKindType(type)) m_flags |= kEntFlagTextKind;
+    if (EntityTypeHas(type, kTraitText)) m_flags |= kEntFlagTextKind;
 }
 
 const DrDbEntity::RareFields DrDbEntity::kNoRareFields;
@@ -318,18 +327,11 @@ bool DrDbEntity::IsLocked() const {
 }
 
 bool DrDbEntity::IsTinyCurve(double length) const {
-    if (!IsCurveType(GetType()) || IsErased() || !IsVisible() || !IsLayerOn()) return false;
+    if (!EntityTypeHas(GetType(), kTraitTinyCurve) || IsErased() || !IsVisible() || !IsLayerOn()) return false;
     return std::hypot(GetExtents().GetWidth(), GetExtents().GetHeight()) < length;
 }
 
-double DrDbEntity::GetLength() const {
-    switch (GetType()) {
-    case kEntLine: case kEntPolyline: case kEntCircle: case kEntArc: case kEntEllipse: case kEntRectangle:
-        return GetCurveLength();
-    default:
-        return 0.0;
-    }
-}
+double DrDbEntity::GetLength() const { return EntityTypeHas(GetType(), kTraitMeasured) ? GetCurveLength() : 0.0; }
 
 double DrDbBoundedEntity::SetExtents(const CGeRect& rect) {
     m_extents = rect;
@@ -673,7 +675,8 @@ DrDbEntity* DrDbEntity::CopyToDrawing(DrDbBlock* target) {
 
 int DrDbEntity::Intersect(const DrDbEntity& other, int mode) const {
     IntersectBuffer().count = 0;
-    if (!g_intersector || !IsIntersectableType(GetType()) || !IsIntersectableType(other.GetType()))
+    if (!g_intersector || !EntityTypeHas(GetType(), kTraitIntersected) ||
+        !EntityTypeHas(other.GetType(), kTraitIntersected))
         return 0;
     return g_intersector->Intersect(*this, other, mode);
 }

@@ -260,12 +260,36 @@ public:
     }
     virtual bool DeleteVertexAt(int32_t index) { (void)index; return false; }
     virtual bool ReverseVertices() { return false; }
+    // Runs the curve the other way: a line swaps its ends in place (nothing
+    // recorded), a polyline reverses its vertices (its own undo record), a
+    // circle or a rectangle toggles its drawing order and an arc becomes the
+    // same arc run the other way (both marked for regeneration). False, and
+    // nothing changed, for every other class.
+    virtual bool ReverseDirection() { return false; }
     // An image reference answers and takes its pixel size and size.
     virtual bool GetImageSize(DrImageSize& out) const { (void)out; return false; }
     virtual bool SetImageSize(const DrImageSize& size) { (void)size; return false; }
     // The length that GetLength answers for lines, polylines, circles,
     // arcs, ellipses and rectangles; other classes keep 0.
     virtual double GetCurveLength() const { return 0.0; }
+    // The distance from p to the nearest point of a line, polyline, circle
+    // or arc, that point and the length along the curve up to it (a circle
+    // measures against its drawing direction); -1 for the other classes.
+    virtual double MeasureDistance(const CGePoint& p, CGePoint& nearest, double& along) const {
+        (void)p;
+        (void)nearest;
+        (void)along;
+        return -1.0;
+    }
+    // The point at length s along a line, polyline, circle, arc or
+    // rectangle and the direction of the curve there; false beyond its end
+    // and for the other classes.
+    virtual bool PointAtLength(double s, CGePoint& point, double& angle) const {
+        (void)s;
+        (void)point;
+        (void)angle;
+        return false;
+    }
 
     // ---- Identity and ownership ----
     int16_t GetType() const { return int16_t(m_type); }

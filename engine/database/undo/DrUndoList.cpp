@@ -1,5 +1,4 @@
 #include "database/undo/DrUndoList.h"
-#include "database/undo/DrEntityReverser.h"
 
 #include <algorithm>
 
@@ -305,16 +304,6 @@ void DrUndoList::RecordEntPropText(DrDbEntity* e, int32_t propId, const char16_t
 }
 
 void DrUndoList::RecordAddEntity(DrDbEntity* e) { AppendRef(new CUndoAddEntity(e)); }
-
-namespace {
-DrEntityReverser& Reverser() {
-    static DrEntityReverser reverser = nullptr;
-    return reverser;
-}
-}  // namespace
-
-void SetEntityReverser(DrEntityReverser reverser) { Reverser() = reverser; }
-DrEntityReverser GetEntityReverser() { return Reverser(); }
 
 void DrUndoList::RecordPlineVertexDeleted(DrDbEntity* pline, int32_t index, const CGePoint& position,
                                           const DrUndoVertex& vertex) {
@@ -649,7 +638,8 @@ void DrUndoList::ApplyPlineVer(CUndoPlineVer& r, bool undo) {
         }
         break;
     case kPlineReversed:
-        if (!e->ReverseVertices() && GetEntityReverser()) GetEntityReverser()(*e);
+        // Each reversal is its own inverse.
+        if (!e->ReverseVertices()) e->ReverseDirection();
         break;
     default: break;
     }

@@ -1,8 +1,6 @@
 // Single-entity editing operations.
 #include "edit/intersect/EntityEdit.h"
 
-#include <utility>
-
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
 #include "edit/intersect/EntityIntersect.h"
@@ -12,7 +10,6 @@
 #include "entities/curves/DrDbArc.h"
 #include "entities/curves/DrDbCircle.h"
 #include "entities/curves/DrDbXline.h"
-#include "entities/shapes/DrDbRect.h"
 #include "geometry/CGeCircle.h"
 #include "geometry/CurveIntersect.h"
 #include "geometry/IntersectBuffer.h"
@@ -63,44 +60,6 @@ CGePoint Lerp(const CGePoint& a, const CGePoint& b, double f) {
 }
 
 }  // namespace
-
-bool ReverseEntity(DrDbEntity& entity) {
-    switch (entity.GetType()) {
-        case kEntLine:
-            if (auto* line = As<DrDbLine>(entity)) {
-                std::swap(line->x1, line->x2);
-                std::swap(line->y1, line->y2);
-                return true;
-            }
-            break;
-        case kEntPolyline:
-            if (auto* pline = As<DrDbPolyline>(entity)) {
-                pline->Reverse();
-                return true;
-            }
-            break;
-        case kEntCircle:
-            if (auto* circle = As<DrDbCircle>(entity)) {
-                circle->SetClockwise(!circle->IsClockwise());
-                return true;
-            }
-            break;
-        case kEntArc:
-            if (auto* arc = As<DrDbArc>(entity)) {
-                static_cast<CGeArc&>(*arc).Reverse();
-                return true;
-            }
-            break;
-        case kEntRectangle:
-            if (auto* rect = As<DrDbRect>(entity)) {
-                rect->SetClockwise(!rect->GetClockwise());
-                return true;
-            }
-            break;
-        default: break;
-    }
-    return false;
-}
 
 bool ExplodeEntity(DrDbBlock& block, DrDbEntity& entity, bool selectResults, int& count, DrDbEntity*& first) {
     count = 0;

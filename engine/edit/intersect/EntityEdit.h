@@ -1,8 +1,8 @@
 // Small operations on one or two entities shared by the editing commands
-// and the engine API: reversing a curve, exploding one entity with optional
-// selection of the result, the common tangents of two circles or arcs, an
-// entity against a segment inside a rectangle (the snap search), and the
-// pick points near the common corner of two lines (the fillet of two lines).
+// and the engine API: exploding one entity with optional selection of the
+// result, the common tangents of two circles or arcs, an entity against a
+// segment inside a rectangle (the snap search), and the pick points near the
+// common corner of two lines (the fillet of two lines).
 #pragma once
 
 #include "geometry/CGeLine.h"
@@ -11,12 +11,6 @@
 
 class DrDbBlock;
 class DrDbEntity;
-
-// Reverses a line (ends swapped in place, nothing recorded), a polyline (its
-// own undo record), a circle or a rectangle (drawing order toggled, marked
-// for regeneration) or an arc (the same arc run the other way). False, and
-// nothing changed, for every other kind.
-bool ReverseEntity(DrDbEntity& entity);
 
 // Explodes one entity of the block; the new entities are appended to the
 // block's list, the exploded one stays as it is and nothing is recorded.

@@ -333,6 +333,33 @@ bool DrDbLine::Split(int n, int& count, DrDbEntity*& first) {
     return count > 0;
 }
 
+// The end nearest to p when its foot falls outside the segment.
+double DrDbLine::MeasureDistance(const CGePoint& p, CGePoint& nearest, double& along) const {
+    const CGePoint s = Start(), e = End();
+    const double length = GetLength();
+    const double m = length > 0.0 ? ((p.x - s.x) * (e.x - s.x) + (p.y - s.y) * (e.y - s.y)) / length : 0.0;
+    if (m <= 0.0 || !(length > 0.0)) {
+        nearest = s;
+        along = 0.0;
+    } else if (m > length) {
+        nearest = e;
+        along = length;
+    } else {
+        nearest = {s.x + (e.x - s.x) * m / length, s.y + (e.y - s.y) * m / length};
+        along = m;
+    }
+    return PointDistance(p, nearest);
+}
+
+bool DrDbLine::PointAtLength(double s, CGePoint& point, double& angle) const {
+    const double length = GetLength();
+    const double f = length > 0.0 ? s / length : (s == 0.0 ? 0.0 : 2.0);
+    if (f < 0.0 || f > 1.0) return false;
+    point = {x1 + (x2 - x1) * f, y1 + (y2 - y1) * f};
+    angle = GetAngle();
+    return true;
+}
+
 // ---- Readout and outline ----
 
 bool DrDbLine::GetGripReadout(int grip, char16_t* out, size_t capacity) const {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "database/entity/DrDbEntity.h"
 #include "geometry/CGeLine.h"
@@ -122,6 +123,13 @@ public:
     double SetExtents(const CGeRect& rect) override;
     using CGeLine::GetLength;
     double GetCurveLength() const override { return CGeLine::GetLength(); }
+    double MeasureDistance(const CGePoint& p, CGePoint& nearest, double& along) const override;
+    bool PointAtLength(double s, CGePoint& point, double& angle) const override;
+    bool ReverseDirection() override {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+        return true;
+    }
     bool HitRect(const CGeRect& rect, bool crossing, bool insideFill) override;
     bool GetSnap(DrSnapRequest& request) override;
     int GetGeometrySize() const override { return kGeometrySize; }

@@ -269,6 +269,16 @@ public:
     void Tessellate(CDispBuffer& buffer) override;
     double Regen() override;
     double GetCurveLength() const override { return m_length; }
+    double MeasureDistance(const CGePoint& p, CGePoint& nearest, double& along) const override {
+        return GetDistanceTo(p, &nearest, &along);
+    }
+    bool PointAtLength(double s, CGePoint& point, double& angle) const override {
+        return GetPointAtDistance(s, point, angle);
+    }
+    bool ReverseDirection() override {
+        Reverse();
+        return true;
+    }
     bool HitRect(const CGeRect& rect, bool crossing, bool insideFill) override;
     bool GetSnap(DrSnapRequest& request) override;
     int GetGeometrySize() const override;

@@ -244,6 +244,15 @@ bool DrDbArc::Split(int n, int& count, DrDbEntity*& first) {
     return count > 0;
 }
 
+bool DrDbArc::PointAtLength(double s, CGePoint& point, double& angle) const {
+    if (s > std::fabs(included) * radius || !(radius > 0.0)) return false;
+    const double sign = included < 0.0 ? -1.0 : 1.0;
+    const double a = start + sign * s / radius;
+    point = GetPolarPoint(GetCenter(), a, radius);
+    angle = NormalizeAngle(a + sign * kGeHalfPi);
+    return true;
+}
+
 bool DrDbArc::WriteToStream(CWvStream& s) {
     if (!WriteBase(s)) return false;
     s.WriteDouble(cx);

@@ -74,6 +74,14 @@ public:
     void Tessellate(CDispBuffer& buffer) override;
     double Regen() override;
     double GetCurveLength() const override { return radius * (included < 0.0 ? -included : included); }
+    double MeasureDistance(const CGePoint& p, CGePoint& nearest, double& along) const override {
+        return GetNearestPoint(p, &nearest, &along);
+    }
+    bool PointAtLength(double s, CGePoint& point, double& angle) const override;
+    bool ReverseDirection() override {
+        CGeArc::Reverse();
+        return true;
+    }
     bool HitRect(const CGeRect& rect, bool crossing, bool insideFill) override;
     bool GetSnap(DrSnapRequest& request) override;
     int GetGeometrySize() const override { return 41; }

@@ -150,6 +150,28 @@ bool DrDbCircle::Split(int n, int& count, DrDbEntity*& first) {
     return count > 0;
 }
 
+// The length along runs the other way round from the one PointAtLength
+// walks: counter-clockwise for a clockwise circle.
+double DrDbCircle::MeasureDistance(const CGePoint& p, CGePoint& nearest, double& along) const {
+    const CGePoint centre = GetCenter();
+    const double toP = PointDistance(centre, p) > 0.0 ? ::GetAngle(centre, p) : GetStartAngle();
+    nearest = GetPolarPoint(centre, toP, radius);
+    double swept = IsClockwise() ? toP - GetStartAngle() : GetStartAngle() - toP;
+    swept = std::fmod(swept, kGeTwoPi);
+    if (swept < 0.0) swept += kGeTwoPi;
+    along = radius * swept;
+    return PointDistance(p, nearest);
+}
+
+bool DrDbCircle::PointAtLength(double s, CGePoint& point, double& angle) const {
+    if (s > kGeTwoPi * radius || !(radius > 0.0)) return false;
+    const double sign = IsClockwise() ? -1.0 : 1.0;
+    const double a = GetStartAngle() + sign * s / radius;
+    point = GetPolarPoint(GetCenter(), a, radius);
+    angle = a + sign * kGeHalfPi;
+    return true;
+}
+
 bool DrDbCircle::WriteToStream(CWvStream& s) {
     if (!WriteBase(s)) return false;
     s.WriteDouble(cx);

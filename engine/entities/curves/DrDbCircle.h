@@ -58,6 +58,12 @@ public:
     void Tessellate(CDispBuffer& buffer) override;
     double Regen() override;
     double GetCurveLength() const override { return 2.0 * kGePi * radius; }
+    double MeasureDistance(const CGePoint& p, CGePoint& nearest, double& along) const override;
+    bool PointAtLength(double s, CGePoint& point, double& angle) const override;
+    bool ReverseDirection() override {
+        SetClockwise(!IsClockwise());
+        return true;
+    }
     bool HitRect(const CGeRect& rect, bool crossing, bool pointPick) override;
     bool GetSnap(DrSnapRequest& request) override;
     int GetGeometrySize() const override { return 24; }

@@ -304,6 +304,27 @@ bool DrDbRect::GetOutline(CGePolyline& list, int resolution) const {
     return true;
 }
 
+// Along the outline drawn at the drawing's circle resolution, from its first
+// corner.
+bool DrDbRect::PointAtLength(double s, CGePoint& point, double& angle) const {
+    const DrDrawing* d = GetDrawing();
+    CGePolyline outline;
+    if (!GetOutline(outline, d ? d->GetSettings().circleResolution : 128)) return false;
+    double run = 0.0;
+    for (const CGeVertex* v = outline.GetFirst(); v && v->Next(); v = v->Next()) {
+        const CGePoint a = v->GetPoint(), b = v->Next()->GetPoint();
+        const double length = PointDistance(a, b);
+        if (s <= run + length) {
+            const double t = length > 0.0 ? (s - run) / length : 0.0;
+            point = {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+            angle = ::GetAngle(a, b);
+            return true;
+        }
+        run += length;
+    }
+    return false;
+}
+
 bool DrDbRect::ContainsPoint(const CGePoint& p) const {
     CGePoint* points = ContainsBuffer();
     const int n = ComputeOutline(points, false, 32);

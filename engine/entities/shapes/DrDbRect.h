@@ -125,6 +125,11 @@ public:
     void Tessellate(CDispBuffer& buffer) override;
     double Regen() override;
     double GetCurveLength() const override { return GetPerimeter(); }
+    bool PointAtLength(double s, CGePoint& point, double& angle) const override;
+    bool ReverseDirection() override {
+        SetClockwise(!GetClockwise());
+        return true;
+    }
     bool HitRect(const CGeRect& rect, bool crossing, bool insideFill) override;
     bool GetSnap(DrSnapRequest& request) override;
     int GetGeometrySize() const override { return kGeometrySize; }

@@ -18,7 +18,6 @@
 #include "database/entity/DrDbEntity.h"
 #include "database/styles/DrFontLink.h"
 #include "database/tables/DrImageRecordFactory.h"
-#include "database/undo/DrEntityReverser.h"
 #include "entities/hatch/DrHatchHooks.h"
 #include "environment/DrRememberDrawing.h"
 #include "tin/TinWindowOps.h"
@@ -107,8 +106,7 @@ TEST(StartupTables, EverySeamIsFilled) {
     } lowerLayers[] = {
         {"intersector", (void*)GetEntityIntersector()},    {"xref cache", (void*)GetXrefCache()},
         {"terrain section", (void*)GetTerrainSection()},   {"plug-in files", (void*)GetPlugFileRegistry()},
-        {"image records", (void*)GetImageRecordFactory()}, {"reverser", (void*)GetEntityReverser()},
-        {"camera frames", (void*)GetCameraFrames()}};
+        {"image records", (void*)GetImageRecordFactory()}, {"camera frames", (void*)GetCameraFrames()}};
     for (const auto& seam : lowerLayers) EXPECT_NE(seam.slot, nullptr) << seam.name;
     EXPECT_TRUE(explode.toPolylines && explode.makeEntities);
 }

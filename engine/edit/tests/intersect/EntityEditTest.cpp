@@ -36,35 +36,35 @@ public:
 
 TEST_F(EntityEditTest, ReverseByKind) {
     DrDbLine* line = Line(1, 2, 3, 4);
-    ASSERT_TRUE(ReverseEntity(*line));
+    ASSERT_TRUE(line->ReverseDirection());
     EXPECT_POINT(line->Start(), 3, 4);
     EXPECT_POINT(line->End(), 1, 2);
-    ASSERT_TRUE(ReverseEntity(*line));
+    ASSERT_TRUE(line->ReverseDirection());
     EXPECT_POINT(line->Start(), 1, 2);
 
     DrDbPolyline* pline = Pline({{0, 0}, {1, 0}, {2, 5}});
-    ASSERT_TRUE(ReverseEntity(*pline));
+    ASSERT_TRUE(pline->ReverseDirection());
     EXPECT_POINT(pline->GetFirstVertex()->GetPoint(), 2, 5);
     EXPECT_POINT(pline->GetLastVertex()->GetPoint(), 0, 0);
 
     DrDbCircle* circle = Circle(0, 0, 1);
-    ASSERT_TRUE(ReverseEntity(*circle));
+    ASSERT_TRUE(circle->ReverseDirection());
     EXPECT_TRUE(circle->IsClockwise());
     EXPECT_TRUE(circle->NeedsRegen());
 
     DrDbArc* arc = Arc(0, 0, 1, 0.5, 1.0);
-    ASSERT_TRUE(ReverseEntity(*arc));
+    ASSERT_TRUE(arc->ReverseDirection());
     EXPECT_DOUBLE_EQ(arc->start, 1.5);
     EXPECT_DOUBLE_EQ(arc->included, -1.0);
 
     DrDbRect* rect = Rect(0, 0, 4, 2);
     const bool wasClockwise = rect->GetClockwise();
-    ASSERT_TRUE(ReverseEntity(*rect));
+    ASSERT_TRUE(rect->ReverseDirection());
     EXPECT_NE(rect->GetClockwise(), wasClockwise);
     EXPECT_TRUE(rect->NeedsRegen());
 
     DrDbEllipse* ellipse = Ellipse(0, 0, 4, 2, 0.0);
-    EXPECT_FALSE(ReverseEntity(*ellipse));
+    EXPECT_FALSE(ellipse->ReverseDirection());
     EXPECT_EQ(ellipse->start, 0.0);
 }
 
