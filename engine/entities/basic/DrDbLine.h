@@ -128,6 +128,7 @@ public:
     bool ReverseDirection() override {
         std::swap(x1, x2);
         std::swap(y1, y2);
+        NoteChange();
         return true;
     }
     bool HitRect(const CGeRect& rect, bool crossing, bool insideFill) override;

@@ -80,6 +80,7 @@ public:
     bool PointAtLength(double s, CGePoint& point, double& angle) const override;
     bool ReverseDirection() override {
         CGeArc::Reverse();
+        NoteChange();
         return true;
     }
     bool HitRect(const CGeRect& rect, bool crossing, bool insideFill) override;

@@ -68,6 +68,18 @@ TEST_F(EntityEditTest, ReverseByKind) {
     EXPECT_EQ(ellipse->start, 0.0);
 }
 
+// A reversal writes the classes' fields directly: it still counts as a
+// change, so the painter's index of the block is made again.
+TEST_F(EntityEditTest, ReversingCountsAsAChange) {
+    DrDbEntity* curves[] = {Line(1, 2, 3, 4), Arc(0, 0, 1, 0.5, 1.0), Circle(0, 0, 1), Rect(0, 0, 4, 2),
+                            Pline({{0, 0}, {1, 0}})};
+    for (DrDbEntity* e : curves) {
+        const uint64_t before = DrDbEntity::GetChangeCount();
+        ASSERT_TRUE(e->ReverseDirection()) << e->GetType();
+        EXPECT_GT(DrDbEntity::GetChangeCount(), before) << e->GetType();
+    }
+}
+
 TEST_F(EntityEditTest, ExplodeOneSelectsEachNewEntityAndErasesTheSource) {
     drawing.Settings().explodeSimplePolylines = 1;
     DrDbPolyline* pline = Pline({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
