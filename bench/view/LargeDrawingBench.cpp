@@ -160,7 +160,7 @@ int Run(const DrawingFile& file, int what) {
         auto* window = new DrWindow(nullptr, nullptr, 0, 0, 0, rect.width, rect.height, 10, false);
         window->SetBlock(model, true);
         CWvDib picture;
-        const bool rendered = window->RenderAtScale(view, (view.xmax - view.xmin) / rect.width, picture);
+        const bool rendered = window->Pictures().RenderAtScale(view, (view.xmax - view.xmin) / rect.width, picture);
         window->SetBlock(nullptr, false);
         delete window;
         if (!rendered) return 2;

@@ -41,7 +41,7 @@ void RegisterEnvironmentHooks() {
     // Previews and recent-files pictures: the window's view as a BMP image,
     // the shown block's stored view kept.
     SetWindowPictureRenderer([](DrWindow& window, int32_t width, int32_t height) {
-        return window.RenderToBmpKeepView(width, height);
+        return window.Pictures().RenderToBmpKeepView(width, height);
     });
     SetRecentFileHook([](const char16_t* fileName, uint8_t flag) { MruList().AddFile(fileName, flag != 0); });
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "view/DrWindow.h"
+#include "view/DrWindowPictures.h"
 
 class DrBmpFileSink final : public DrPictureSink {
 public:

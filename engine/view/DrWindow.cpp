@@ -100,7 +100,7 @@ DrWindow::~DrWindow() {
     m_commands.list.clear();
     if (m_buffers.back) os::DeleteObject(m_buffers.back);
     if (m_buffers.back2) os::DeleteObject(m_buffers.back2);
-    FreeAaBuffers();
+    m_pictures.FreeAaBuffers();
     if (m_paperState.printPreview && m_frame.hwnd && os::IsWindow(m_frame.hwnd))
         os::KillTimer(m_frame.hwnd, kTimerPrintPreview);
     DestroyPanels();
@@ -241,7 +241,7 @@ void DrWindow::TakeFocus() {
     if (m_frame.hwnd && os::GetFocus() != m_frame.hwnd) {
         os::SetFocus(m_frame.hwnd);
         m_pointer.RestoreCursor();
-        ShowBackBuffer();
+        m_pictures.ShowBackBuffer();
     }
     if (!m_commands.current) m_commands.pickMode = m_commands.selectMode ? 1 : 0;
 }
@@ -260,11 +260,11 @@ bool DrWindow::Resize(int x, int y, int width, int height) {
     os::Rect client;
     os::GetClientRect(m_frame.hwnd, &client);
     SetPixelSize(client.right, client.bottom, true);
-    CreateBackBuffers();
+    m_pictures.CreateBackBuffers();
     if (m_paintOptions.renderMode != 0)
-        CreateAaBuffers();
+        m_pictures.CreateAaBuffers();
     else
-        FreeAaBuffers();
+        m_pictures.FreeAaBuffers();
     m_frame.controlRect[0] = x;
     m_frame.controlRect[1] = y;
     m_frame.controlRect[2] = width;
@@ -438,7 +438,7 @@ void DrWindow::SetRenderingParameters(int32_t mode, bool option) {
     m_paintOptions.renderMode = mode;
     m_paintOptions.renderOption = option;
     // The modes other than GDI draw into (or show) the 32-bit picture.
-    if (mode != 0 && m_buffers.back && !m_buffers.aaDib) CreateAaBuffers();
+    if (mode != 0 && m_buffers.back && !m_buffers.aaDib) m_pictures.CreateAaBuffers();
 }
 
 void DrWindow::ZoomRect(double x0, double y0, double x1, double y1) {
@@ -456,30 +456,11 @@ bool DrWindow::ZoomToSelection() {
     return true;
 }
 
-bool DrWindow::SetBackImageFile(const char16_t* path) {
-    auto dib = std::make_unique<CWvDib>();
-    if (!path || !dib->LoadFile(path)) {
-        m_buffers.backImagePath[0] = 0;
-        m_buffers.backImageShown = false;
-        return false;
-    }
-    m_buffers.backImage = std::move(dib);
-    CopyText(m_buffers.backImagePath, kDrWindowTextCapacity, path, kDrWindowTextCapacity - 1);
-    return true;
-}
-
-void DrWindow::ShowBackImage(bool on) {
-    m_buffers.backImageShown =
-        on && m_buffers.backImage && m_buffers.backImage->GetBits() && m_buffers.backImage->GetWidth() > 0;
-}
-
-void DrWindow::SetDibResampling(bool on, int32_t a, int32_t b, int32_t c) {
-    m_paintOptions.dibResample = on;
-    m_paintOptions.dibResampleModes[0] = a;
-    m_paintOptions.dibResampleModes[1] = b;
-    m_paintOptions.dibResampleModes[2] = c;
-}
-
 void DrWindowCommandState::SetPromptTitle(const char16_t* title) {
     FormatText(prompt, kDrWindowTextCapacity, u" %.254s ", title);
+}
+
+void DecodeLineFlags(uint32_t flags, int32_t* a, int32_t& b) {
+    b = int32_t((flags >> 2) & 3);
+    if (a) *a = int32_t(flags & 3) + ((flags & 0x10) ? 4 : 0);
 }

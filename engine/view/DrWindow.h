@@ -33,10 +33,12 @@
 #include "view/DrWindowPointer.h"
 #include "view/DrWindowPrint.h"
 #include "view/DrWindowPaper.h"
+#include "view/DrWindowPictures.h"
 #include "view/DrWindowView.h"
 #include "view/DrWindowViewports.h"
 #include "view/panels/DrWindowNavigation.h"
 #include "view/panels/DrWindowRulers.h"
+#include "view/panels/DrWindowSelProps.h"
 #include "view/panels/DrWindowTabs.h"
 
 class CWvBaseTab;
@@ -75,20 +77,6 @@ struct DrDrawingSettings;
 class DrDbShape;
 class DrActVport;
 struct DrGrip;
-
-// What a render hands its finished picture to, before the picture goes: the
-// memory device context holding the 32-bit bitmap of width x height pixels.
-class DrPictureSink {
-public:
-    virtual bool Take(os::HDC dc, os::HBITMAP bitmap, int width, int height) = 0;
-
-protected:
-    ~DrPictureSink() = default;
-};
-// Rows first .. first + count - 1 (counted from the bottom) of such a picture
-// as 24-bit rows into out, the bottom one first; false when not all were.
-bool CopyPictureRows24(os::HDC dc, os::HBITMAP bitmap, int width, int height, uint32_t first, uint32_t count,
-                       uint8_t* out);
 
 // Creation flags of a window.
 enum DrWndFlags : uint32_t {
@@ -185,44 +173,11 @@ public:
     bool Resize(int x, int y, int width, int height);
     int MessageBox(const char16_t* text, os::UINT type);
     void UpdateScrollBars();
-    // Shows the unchanged back buffer again (the anti-aliased picture in
-    // render mode 10).
-    void ShowBackBuffer();
 
-    // ---- Back buffers and off-screen pictures (DrWindowRender.cpp) ----
-    // The two bitmaps of render mode 0 and their pixel copy, w x h of the
-    // drawing area (320 x 240 for a zero side).
-    void CreateBackBuffers();
-    // The second back buffer, the size of the first, made when first needed.
-    bool MakeOverlayBuffer();
-    // The 32-bit picture of render modes 10 and 100 and the host's pixel
-    // buffer; attaches the renderer.
-    void CreateAaBuffers();
-    bool CreateAaDib(int width, int height);
-    void FreeAaBuffers();
-    // The renderer on the picture, cleared to the engine's clear colour.
-    void AttachAaRenderer();
-    void BlitAaDib();
-    void BlitBackBuffer();
-    // The picture of the render mode copied into dc at (0, 0).
-    void CopyShownBuffer(os::HDC dc);
-    // The host's pixels (rows of width x 4 bytes, bottom row first, as the
-    // picture keeps them), also put into the back buffer the host-buffer
-    // mode shows; false unless the size is the drawing area's.
-    bool SetDisplayBuffer(const void* pixels, int32_t width, int32_t height);
-    bool GetDisplayBuffer(void* pixels, int32_t width, int32_t height) const;
-    // rect at u drawing units per pixel into a 24-bit picture, or handed to
-    // a sink as it stands.
-    bool RenderAtScale(const CGeRect& rect, double unitsPerPixel, CWvDib& picture);
-    bool RenderAtScale(const CGeRect& rect, double unitsPerPixel, DrPictureSink& sink);
-    // A BMP file is written from the rendered picture a few rows at a time;
-    // other types go through a 24-bit picture and the image library.
-    bool RenderToFile(const CGeRect& rect, double unitsPerPixel, const char16_t* fileName);
-    // The view widened to width : height as a BMP file image of exactly that
-    // size; empty when it cannot be rendered.
-    std::vector<uint8_t> RenderToBmp(int32_t width, int32_t height);
-    // The same, the shown block's stored view rectangle kept.
-    std::vector<uint8_t> RenderToBmpKeepView(int32_t width, int32_t height);
+    // ---- Back buffers, paint cycle, background image, off-screen pictures
+    // (DrWindowPictures.h) ----
+    DrWindowPictures& Pictures() { return m_pictures; }
+    const DrWindowPictures& Pictures() const { return m_pictures; }
 
     // ---- Printing and print preview (DrWindowPrint.h) ----
     DrWindowPrint& Printing() { return m_print; }
@@ -246,15 +201,6 @@ public:
     bool IsOrtho() const { return m_aids.ortho; }
     void SetInputDisabled(bool on) { m_commands.inputState = on ? 2 : 0; }
     void SetRenderingParameters(int32_t mode, bool option);
-
-    // ---- Background image and DIB resampling ----
-    // Loads the picture; on failure the path is cleared and it is hidden.
-    bool SetBackImageFile(const char16_t* path);
-    // Shown only while a picture with pixels and a positive width is loaded.
-    void ShowBackImage(bool on);
-    bool IsBackImageShown() const { return m_buffers.backImageShown; }
-    const char16_t* GetBackImagePath() const { return m_buffers.backImagePath; }
-    void SetDibResampling(bool on, int32_t a, int32_t b, int32_t c);
 
     // ---- View ----
     void ZoomRect(double x0, double y0, double x1, double y1);
@@ -320,10 +266,8 @@ public:
     // ---- Navigator and magnifier (panels/DrWindowNavigation.h) ----
     DrWindowNavigation& Navigation() { return m_navigation; }
 
-    // ---- Selection property panel (panels/DrWindowSelProps.cpp) ----
-    bool GetSelectionPropRow(int32_t typeKey, uint32_t row, DrPropRowDef* def);
-    bool GetSelectionPropText(int32_t typeKey, uint32_t id, char16_t* text);
-    bool SetSelectionProp(int32_t typeKey, uint32_t id, const char16_t* text);
+    // ---- Selection property panel (panels/DrWindowSelProps.h) ----
+    DrWindowSelProps& SelectionProps() { return m_selProps; }
 
     // The window's tag is set (cleared while it is destroyed).
     bool HasTag() const { return m_nMagic == kTag; }
@@ -400,6 +344,8 @@ private:
     DrWindowNavigation m_navigation{*this};
     DrWindowBlockEdit m_blockEdit{*this};
     DrWindowPointer m_pointer{*this};
+    DrWindowPictures m_pictures{*this};
+    DrWindowSelProps m_selProps{*this};
     // The entity painter paints with the window's paint state and options.
     friend class DrEntityPainter;
     friend class DrWindowDraw;
@@ -412,24 +358,14 @@ private:
     friend class DrWindowNavigation;
     friend class DrWindowBlockEdit;
     friend class DrWindowPointer;
+    friend class DrWindowPictures;
+    friend class DrWindowSelProps;
 
     void CreateWindows(uint32_t flags, int x, int y, int width, int height);
     // Places the drawing area, the frames and the tab strip in x, y, w, h.
     void PlaceFrames(int x, int y, int width, int height);
     void DestroyPanels();
     void BuildCommands();
-    // rect into a width x height 24-bit picture on a fill colour;
-    // off-screen marks the painters' raster render.
-    bool RenderPicture(const CGeRect& rect, double width, double height, os::COLORREF fill, bool offscreen,
-                       CWvDib& picture);
-    bool RenderPicture(const CGeRect& rect, double width, double height, os::COLORREF fill, bool offscreen,
-                       DrPictureSink& sink);
-    // The drawing area's size for its buffers: 320 x 240 for a zero side.
-    void BufferSize(int& width, int& height) const;
     void UpdateXrefTimer();
     void RaisePaintEvent(os::HDC dc, int32_t phase, bool clear);
-    // The paint cycle into the back buffer, the command overlays, the screen.
-    void PaintPicture();
-    // Render mode 100: the host draws the picture while event 102 runs.
-    void PaintHostBuffer();
 };

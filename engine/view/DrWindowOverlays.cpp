@@ -331,7 +331,7 @@ void DrWindowOverlays::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os:
 }
 
 void DrWindowOverlays::ShowCursorOverlays(int x, int y, uint32_t keys) {
-    if (!m_w.m_frame.hwnd || !m_w.MakeOverlayBuffer()) return;
+    if (!m_w.m_frame.hwnd || !m_w.Pictures().MakeOverlayBuffer()) return;
     os::HDC dc = os::GetDC(m_w.m_frame.hwnd);
     if (!dc) return;
     // The overlays go over a copy of the painted picture.

@@ -1,5 +1,6 @@
-// DrWindow: the paint message and the paint cycle of the GDI render mode,
-// the host's grips, and the pens and brushes a host makes during a paint.
+// DrWindow: the paint message, the GDI paint of the window's picture
+// (PaintGdi), the host's grips, and the pens and brushes a host makes during a
+// paint.
 #include <algorithm>
 #include <cmath>
 
@@ -10,15 +11,12 @@
 #include "database/undo/DrEvents.h"
 #include "database/aids/DrSelSettings.h"
 #include "gdi/dc.h"
-#include "entities/raster/CWvDib.h"
 #include "view/CPaintObjects.h"
-#include "view/DrAaRenderer.h"
 #include "view/DrPaintContext.h"
 #include "view/DrViewOptions.h"
 #include "view/DrGripPainter.h"
 #include "view/DrWindow.h"
 #include "view/DrWindowPan.h"
-#include "view/panels/CWndTabs.h"
 
 namespace {
 
@@ -42,9 +40,9 @@ AngleCache& Angles() {
 
 void DrWindow::OnPaintMessage() {
     if (m_paintOptions.renderMode == 100)
-        PaintHostBuffer();
+        m_pictures.PaintHostBuffer();
     else
-        PaintPicture();
+        m_pictures.PaintPicture();
     // The host may have deleted the window while its paint event ran.
     if (!DrLiveHandles::Contains(this, DrLiveKind::Window)) return;
     if (m_paintOptions.renderMode != 100 && !m_cursor.mouseLeft && WindowPainters().tracking) {
@@ -53,89 +51,6 @@ void DrWindow::OnPaintMessage() {
     }
     for (os::HWND frame : m_frame.frames)
         if (frame) os::InvalidateRect(frame, nullptr, true);
-}
-
-void DrWindow::PaintHostBuffer() {
-    os::PAINTSTRUCT ps;
-    os::HDC dc = os::BeginPaint(m_frame.hwnd, &ps);
-    if (!dc) return;
-    m_buffers.kept.valid = false;
-    if (DrEventRecord* record = GetEventRecord(kEventPaint); record && record->proc && EventsEnabled()) {
-        SetEventAnswer(0);
-        record->data.ints[1] = 1;
-        record->proc(record);
-    }
-    if (!DrLiveHandles::Contains(this, DrLiveKind::Window)) return;
-    // The host's pixels (SetDisplayBuffer) are in the window's picture.
-    CopyShownBuffer(dc);
-    os::EndPaint(m_frame.hwnd, &ps);
-}
-
-void DrWindow::PaintPicture() {
-    os::PAINTSTRUCT ps;
-    os::HDC dc = os::BeginPaint(m_frame.hwnd, &ps);
-    if (!dc) return;
-    if (!m_buffers.back) CreateBackBuffers();
-    if (m_paintOptions.renderMode != 0 && !m_buffers.aaDib) CreateAaBuffers();
-    // The anti-aliased mode draws into its own picture, the one shown; the
-    // GDI mode into the back buffer.
-    const bool aa = m_paintOptions.renderMode == 10 && m_buffers.aaDib;
-    os::HDC mem = os::CreateCompatibleDC(dc);
-    os::HBITMAP oldBitmap = mem->SelectObject(aa ? m_buffers.aaDib : m_buffers.back);
-    if (aa) AttachAaRenderer();
-    const bool raster = m_paintOptions.rasterImageDib && m_draw.CreateRasterDC(mem);
-    const uint64_t start = os::GetTickCount64();
-    // A pan by whole pixels moves the kept picture and paints the strips
-    // that came into view.
-    const uint64_t asked = os::GetInvalidationCount(m_frame.hwnd);
-    m_buffers.kept.StartPaint();
-    const bool moved = m_paintOptions.renderMode == 0 && !aa && PaintMovedPicture(*this, mem);
-    if (!moved) {
-        m_buffers.kept.StartPaint();
-        if (m_buffers.backImageShown && m_buffers.backImage) {
-            m_buffers.backImage->DrawAt(mem, int32_t(m_nWidth), int32_t(m_nHeight));
-        } else {
-            os::HBRUSH background = os::CreateSolidBrush(m_paintOptions.backgroundColor);
-            os::HBRUSH oldBrush = mem->SelectObject(background);
-            mem->PatBlt(0, 0, int(m_nWidth), int(m_nHeight), os::PATCOPY);
-            mem->SelectObject(oldBrush);
-            os::DeleteObject(background);
-        }
-    }
-
-    if (!moved && m_paintOptions.renderMode == 0) {
-        PaintGdi(mem, 0);
-    } else if (!moved && aa) {
-        // What the painters draw through the DC lands on the renderer's
-        // pixels in call order.
-        RenderTo(mem, 0);
-    }
-    if (aa) DrAaRenderer::Engine().Detach();
-    m_paint.duration = int32_t(os::GetTickCount64() - start);
-
-    if (WindowPainters().commandOverlay) {
-        // What a command draws over the picture is not moved with it.
-        DrDrawnCheck overlay(mem);
-        WindowPainters().commandOverlay(*this, mem);
-        if (overlay.Drawn()) m_buffers.kept.paintNotMovable = true;
-    }
-    if (m_paperState.printPreview) m_print.DrawPrintPreviewFrame(mem, true);
-    KeepPicture(*this, moved, asked);
-    if (aa && m_buffers.back) {
-        // The back buffer keeps a copy: the cursor overlays start from it.
-        os::HDC back = os::CreateCompatibleDC(dc);
-        os::HBITMAP old = back->SelectObject(m_buffers.back);
-        back->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
-        back->SelectObject(old);
-        os::DeleteDC(back);
-    }
-    dc->BitBlt(0, 0, int(m_nWidth), int(m_nHeight), mem, 0, 0, os::SRCCOPY);
-    if (raster) m_draw.FreeRasterDC();
-    mem->SelectObject(oldBitmap);
-    os::DeleteDC(mem);
-    os::EndPaint(m_frame.hwnd, &ps);
-    // The tab strip paints over the frame below the picture.
-    if (m_frame.tabStrip) m_frame.tabStrip->Invalidate();
 }
 
 void DrWindow::RaisePaintEvent(os::HDC dc, int32_t phase, bool clear) {

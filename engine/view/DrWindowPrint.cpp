@@ -75,7 +75,7 @@ bool DrWindowPrint::RenderForPrint(const CGeRect& rect, double scale, int fx, in
     if (!(scale > 0.0) || fx <= 0 || fy <= 0) return false;
     const double w = std::trunc((rect.xmax - rect.xmin) * scale / 25.4 * fx + 0.5) + 2;
     const double h = std::trunc((rect.ymax - rect.ymin) * scale / 25.4 * fy + 0.5) + 2;
-    return m_w.RenderPicture(rect, w, h, 0xFFFFFF, false, picture);
+    return m_w.Pictures().RenderPicture(rect, w, h, 0xFFFFFF, false, picture);
 }
 
 bool DrWindowPrint::Print(os::PrintDevice& device, const DrPrintParams& params) {

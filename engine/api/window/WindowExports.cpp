@@ -645,7 +645,8 @@ DRAPI int32_t DrWnd_Get_Display_Buffer(DrHandle hWnd, void* destination, int32_t
 
 DRAPI int32_t DrWnd_Set_DIB_Draw_Resampling_Parameters(DrHandle hWnd, uint8_t resample, int32_t method,
                                                        int32_t parameter, int32_t plainMode) {
-    return WithWindow(hWnd, [&](DrWindow* w) { w->SetDibResampling(resample != 0, method, parameter, plainMode); });
+    return WithWindow(
+        hWnd, [&](DrWindow* w) { w->Pictures().SetDibResampling(resample != 0, method, parameter, plainMode); });
 }
 
 DRAPI int32_t drGbrLoad() { return 0; }

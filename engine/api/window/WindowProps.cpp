@@ -180,9 +180,9 @@ bool GetDisplay(const DrWindow& w, int id, int kind) {
         return GetDouble(xline ? xline->angle : 0.0);
     }
     case kWndPropBackImage:
-        if (kind == kPropString) return GetText(w.GetBackImagePath());
-        Slots().SetString(w.GetBackImagePath());
-        return GetBool(w.IsBackImageShown());
+        if (kind == kPropString) return GetText(w.Pictures().GetBackImagePath());
+        Slots().SetString(w.Pictures().GetBackImagePath());
+        return GetBool(w.Pictures().IsBackImageShown());
     case kWndPropLtViewMin: return GetInt(w.PaintOptions().ltViewMin);
     case kWndPropLtViewMax: return GetInt(w.PaintOptions().ltViewMax);
     case kWndPropTinShown: return GetBool(w.Aids().tinShown);
@@ -422,10 +422,10 @@ int PutDisplay(DrWindow& w, int id, int kind) {
         if (kind == kPropString) {
             std::u16string path = Slots().stringValue;
             if (!path.empty() && !IsFullPath(path)) path = EnvFolders().engine + u"/" + path;
-            return w.SetBackImageFile(path.c_str()) ? 1 : 0;
+            return w.Pictures().SetBackImageFile(path.c_str()) ? 1 : 0;
         }
         if (!PutBool(kind, b)) return 0;
-        w.ShowBackImage(b);
+        w.Pictures().ShowBackImage(b);
         return 1;
     }
     case kWndPropLtViewMin: return PutInt(kind, n) && w.PaintOptions().SetLtViewMin(n) ? 1 : 0;

@@ -95,7 +95,7 @@ void CCmd_ATEXT::AfterRadiusOrAngle(bool showBackBuffer) {
     }
     const CGePoint b = ArcPoint();
     SetLastPoint(*window, &b);
-    if (showBackBuffer) window->ShowBackBuffer();
+    if (showBackBuffer) window->Pictures().ShowBackBuffer();
 }
 
 void CCmd_ATEXT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
@@ -110,7 +110,7 @@ void CCmd_ATEXT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
             return;
         }
         SetLastPoint(*window, &point);
-        window->ShowBackBuffer();
+        window->Pictures().ShowBackBuffer();
     } else if (pending.radius || pending.angle) {
         if (pending.radius) text->SetRadius(PointDistance(c, point));
         if (pending.angle) text->SetAngle(GetAngle(c, point));
@@ -121,7 +121,7 @@ void CCmd_ATEXT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
         text->SetHeight(PointDistance(ArcPoint(), point));
         Complete();
     } else {
-        window->ShowBackBuffer();
+        window->Pictures().ShowBackBuffer();
     }
 }
 

@@ -83,7 +83,7 @@ void CCmd_BARCODE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
         first = point;
         SetLastPoint(*window, &point);
         step = 2;
-        window->ShowBackBuffer();
+        window->Pictures().ShowBackBuffer();
         return;
     }
     if (step != 2) return;

@@ -43,7 +43,7 @@ void TakeHeight(DrWindow& w, DrTextOnScreen& pending, Text& text, double height,
     pending.height = false;
     text.SetHeight(height);
     if (pending.rotation)
-        w.ShowBackBuffer();
+        w.Pictures().ShowBackBuffer();
     else
         done();
 }
@@ -66,7 +66,7 @@ void TakePick(DrWindow& w, DrTextOnScreen& pending, Text& text, const CGePoint& 
             return;
         }
         SetLastPoint(w, &point);
-        w.ShowBackBuffer();
+        w.Pictures().ShowBackBuffer();
     } else if (pending.height) {
         TakeHeight(w, pending, text, PointDistance(p, point), done);
     } else if (pending.rotation) {
@@ -186,7 +186,7 @@ void CCmd_TEXT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
         text->SetPosition(point);
         SetLastPoint(*window, &point);
         step = pending.height ? kAlignedHeight : kBaseEnd;
-        window->ShowBackBuffer();
+        window->Pictures().ShowBackBuffer();
         break;
     case kAlignedHeight:
         pending.height = false;

@@ -164,7 +164,7 @@ void CCmd_VPORT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     if (step == 1) {
         firstCorner = point;
         SetLastPoint(*window, &point);
-        window->ShowBackBuffer();
+        window->Pictures().ShowBackBuffer();
         step = 2;
         return;
     }

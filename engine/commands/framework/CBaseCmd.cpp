@@ -45,14 +45,14 @@ void CBaseCmd::HideCrossHair() {
     savedCrossHair = window->PaintOptions().crosshair ? 1 : 0;
     window->PaintOptions().SetCrosshair(false);
     crossHairHidden = 1;
-    window->ShowBackBuffer();
+    window->Pictures().ShowBackBuffer();
 }
 
 void CBaseCmd::RestoreCrossHair() {
     if (!crossHairHidden) return;
     window->PaintOptions().SetCrosshair(savedCrossHair != 0);
     crossHairHidden = 0;
-    window->ShowBackBuffer();
+    window->Pictures().ShowBackBuffer();
 }
 
 void CBaseCmd::Exit() {

@@ -138,7 +138,7 @@ bool ExecuteCommand(DrWindow& w, int32_t id, uint32_t param) {
     w.Commands().SetCurrent(cmd);
     if (cmd->IsRecordable()) PushRecentCommand(w, id);
     w.Commands().SetPickMode(0);
-    w.ShowBackBuffer();
+    w.Pictures().ShowBackBuffer();
     ResetLastClick(w);
     InputOf(w).swallowClick = false;
     if (w.Frame().hwnd) os::SetTimer(w.Frame().hwnd, kTimerCommandStart, kCommandStartPeriod, nullptr);

@@ -110,7 +110,7 @@ void StartPanning(DrWindow& w, int x, int y) {
     w.View().SetPanStart({x, y});
     w.Cursor().SetPanning(true);
     os::SetCapture(w.Frame().hwnd);
-    w.ShowBackBuffer();
+    w.Pictures().ShowBackBuffer();
     w.Pointer().RestoreCursor();
 }
 
@@ -165,7 +165,7 @@ void EditViewportFrame(DrWindow& w, DrDbBlock& block) {
         if (frame->GetActiveHandle() < 0) continue;
         InputOf(w).editViewport = frame;
         w.Commands().SetPickMode(0);
-        w.ShowBackBuffer();
+        w.Pictures().ShowBackBuffer();
         break;
     }
 }
@@ -187,14 +187,14 @@ void IdlePress(DrWindow& w, bool shift, bool ctrl) {
             if (!IsLive(&w)) return;
             w.Commands().SetPickMode(2);
             w.Cursor().SetSelectionStart(p);
-            w.ShowBackBuffer();
+            w.Pictures().ShowBackBuffer();
         }
     } else if (w.Commands().pickMode == 2 && !sel.pickDrag) {
         CGeRect r;
         r.SetFromCorners(w.Cursor().selectionStart.x, w.Cursor().selectionStart.y, p.x, p.y);
         SelectByRect(w, r, !(p.x > w.Cursor().selectionStart.x), shift, ctrl);
         w.Commands().SetPickMode(1);
-        w.ShowBackBuffer();
+        w.Pictures().ShowBackBuffer();
     } else if (w.Commands().pickMode == 0 && w.Cursor().gripDrag) {
         ApplyGripDrag(w, p, shift, ctrl);
         EndGripDrag(w);
@@ -380,7 +380,7 @@ void OnLButtonUp(DrWindow& w, int x, int y) {
             if (r.GetWidth() > min || r.GetHeight() > min) SelectByRect(w, r, !(p.x > s.x), shift, ctrl);
             if (!IsLive(&w)) return;
             w.Commands().SetPickMode(1);
-            w.ShowBackBuffer();
+            w.Pictures().ShowBackBuffer();
             OnMouseMove(w, 0, x, y, false);
         }
     } else if (w.Cursor().panning) {
@@ -509,7 +509,7 @@ void OnKillFocus(DrWindow& w) {
     InputOf(w).hasFocus = false;
     w.Commands().SetPickMode(0);
     SetEventFocusWindow(nullptr);
-    w.ShowBackBuffer();
+    w.Pictures().ShowBackBuffer();
 }
 
 void ClearSelection(DrWindow& w, bool ask) {
@@ -581,7 +581,7 @@ int HandleInputMessage(DrWindow& w, os::HWND hwnd, os::UINT message, os::WPARAM 
     case os::WM_MOUSELEAVE:
         InputOf(w).pointerOver = false;
         w.Cursor().SetMouseLeft(true);
-        w.ShowBackBuffer();
+        w.Pictures().ShowBackBuffer();
         return 1;
     case os::WM_SETFOCUS: OnSetFocus(w); return 1;
     case os::WM_KILLFOCUS: OnKillFocus(w); return 1;

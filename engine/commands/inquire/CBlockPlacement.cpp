@@ -129,7 +129,7 @@ void CBlockPlacement::OnPoint(const CGePoint& point, os::Point, bool, bool) {
         reference->SetInsPoint(point, insertForm);
         if (s.scaleOnScreen) {
             step = 2;
-            if (insertForm) window->ShowBackBuffer();
+            if (insertForm) window->Pictures().ShowBackBuffer();
         } else if (s.rotationOnScreen) {
             step = 3;
         } else {
@@ -142,7 +142,7 @@ void CBlockPlacement::OnPoint(const CGePoint& point, os::Point, bool, bool) {
         reference->SetScaleUniform(PointDistance(base, point) / blockSize);
         if (s.rotationOnScreen) {
             step = 3;
-            window->ShowBackBuffer();
+            window->Pictures().ShowBackBuffer();
         } else {
             Done();
         }

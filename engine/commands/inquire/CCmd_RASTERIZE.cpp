@@ -58,7 +58,8 @@ bool CCmd_RASTERIZE::Start(uint32_t) {
         const CGeRect rect = p.region == DrRasterExportParams::kExtents
                                  ? GrowExportExtents(window->ExtentsRect(), p.pixelsPerUnit)
                                  : p.rect;
-        if (problem.empty() && p.pixelsPerUnit > 0.0 && window->RenderToFile(rect, 1.0 / p.pixelsPerUnit, p.fileName)) {
+        if (problem.empty() && p.pixelsPerUnit > 0.0 &&
+            window->Pictures().RenderToFile(rect, 1.0 / p.pixelsPerUnit, p.fileName)) {
             FormatLangText(text, std::size(text), u"RASTER_OK", p.fileName);
             window->MessageBox(text, os::MB_OK | os::MB_ICONINFORMATION);
         } else {

@@ -118,13 +118,13 @@ void CCmd_COPY::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     case 31:
         basePoint = point;
         SetLastPoint(*window, &basePoint);
-        window->ShowBackBuffer();
+        window->Pictures().ShowBackBuffer();
         ++step;
         break;
     case 12:
         refPoint = point;
         step = 13;
-        window->ShowBackBuffer();
+        window->Pictures().ShowBackBuffer();
         break;
     case 13: MakeCopies(RotatePreview(basePoint, GetSweepAngle(refPoint, basePoint, point))); break;
     case 22:

@@ -131,7 +131,7 @@ TEST_F(OutputCommandsTest, TheRasterPictureShowsNoBasePointMarker) {
     AddLine(model, {20, 20}, {40, 40})->Regen();
     window->PaintOptions().showBasePoint = true;
     const std::u16string file = (folder / "aids.bmp").u16string();
-    ASSERT_TRUE(window->RenderToFile({-30, -30, 50, 50}, 1.0, file.c_str()));
+    ASSERT_TRUE(window->Pictures().RenderToFile({-30, -30, 50, 50}, 1.0, file.c_str()));
     EXPECT_TRUE(window->PaintOptions().showBasePoint) << "the window keeps its aids";
     CWvDib picture;
     ASSERT_TRUE(picture.LoadFile(file.c_str()));
@@ -166,7 +166,7 @@ TEST_F(OutputCommandsTest, TheExtentsPictureHoldsEntitiesOnItsEdgesWhole) {
     for (int i = 0; i < 4; ++i) AddLine(model, corners[i], corners[(i + 1) % 4])->Regen();
     window->SetExtents(CGeRect{0, 0, 40, 30});
     const std::u16string roomy = (folder / "roomy.bmp").u16string();
-    ASSERT_TRUE(window->RenderToFile({-10, -10, 50, 40}, 0.25, roomy.c_str()));
+    ASSERT_TRUE(window->Pictures().RenderToFile({-10, -10, 50, 40}, 0.25, roomy.c_str()));
     const int whole = InkPixels(roomy);
     ASSERT_GT(whole, 4 * 100);
     g_file = (folder / "extents.bmp").u16string();

@@ -115,7 +115,7 @@ protected:
 
     std::vector<uint8_t> Pixels(DrWindow& w) {
         std::vector<uint8_t> pixels(size_t(kWidth) * kHeight * 4);
-        EXPECT_TRUE(w.GetDisplayBuffer(pixels.data(), kWidth, kHeight));
+        EXPECT_TRUE(w.Pictures().GetDisplayBuffer(pixels.data(), kWidth, kHeight));
         return pixels;
     }
 

@@ -382,7 +382,7 @@ bool ChangeImageResolution(DrWindow& w) {
     }
     if (os::GetFocus() != w.Frame().hwnd) w.TakeFocus();
     w.Pointer().RestoreCursor();
-    w.ShowBackBuffer();
+    w.Pictures().ShowBackBuffer();
     return image;
 }
 

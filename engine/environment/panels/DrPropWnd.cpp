@@ -307,7 +307,7 @@ void DrPropWnd::RebuildRows() {
         DrPropRowDef def;
         for (int i = 0; i < m_nRowDefs && m_nRows < kMaxRows; ++i) {
             def.Init();
-            if (!w->GetSelectionPropRow(m_nShownType, uint32_t(i), &def)) continue;
+            if (!w->SelectionProps().GetSelectionPropRow(m_nShownType, uint32_t(i), &def)) continue;
             AddRow(def, m_nShownType);
             m_rows[size_t(m_nRows - 1)].defIndex = i;
         }
@@ -330,7 +330,7 @@ void DrPropWnd::AddRow(const DrPropRowDef& def, int32_t type) {
     for (int64_t i = 0; i < def.itemCount && i < DrPropRowDef::kMaxItems; ++i) row.listValues.push_back(def.GetItem(i));
     for (int c = 0; c < 3; ++c) row.choice[c] = Cut(def.choice[c], 15);
     std::u16string text(kValueCapacity, u'\0');
-    if (DrWindow* w = GetCadWindow()) w->GetSelectionPropText(type, uint32_t(def.id), text.data());
+    if (DrWindow* w = GetCadWindow()) w->SelectionProps().GetSelectionPropText(type, uint32_t(def.id), text.data());
     SetRowValueText(row, text.c_str());
 }
 
@@ -354,12 +354,12 @@ void DrPropWnd::RefreshValues() {
             DrPropRow& row = m_rows[size_t(i)];
             if (!row.IsValueRow()) continue;
             def.Init();
-            if (w->GetSelectionPropRow(m_nShownType, uint32_t(row.defIndex), &def)) {
+            if (w->SelectionProps().GetSelectionPropRow(m_nShownType, uint32_t(row.defIndex), &def)) {
                 row.readOnly = def.readOnly || def.disabled;
                 row.hiddenValue = def.disabled;
             }
             std::fill(text.begin(), text.end(), u'\0');
-            w->GetSelectionPropText(m_nShownType, uint32_t(row.id), text.data());
+            w->SelectionProps().GetSelectionPropText(m_nShownType, uint32_t(row.id), text.data());
             SetRowValueText(row, text.c_str());
         }
     }

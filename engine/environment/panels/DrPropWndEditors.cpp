@@ -405,7 +405,7 @@ void DrPropWnd::PaintListValue(const DrPropRow& row, int64_t v, os::HDC dc, cons
 // ---- Applying values ----
 
 void DrPropWnd::ApplyValueTo(int64_t id, const char16_t* text) {
-    if (DrWindow* w = GetCadWindow()) w->SetSelectionProp(m_nShownType, uint32_t(id), text);
+    if (DrWindow* w = GetCadWindow()) w->SelectionProps().SetSelectionProp(m_nShownType, uint32_t(id), text);
 }
 
 void DrPropWnd::ApplyValue(const char16_t* text, bool rebuild) {

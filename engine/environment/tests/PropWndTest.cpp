@@ -87,7 +87,7 @@ protected:
     }
     std::u16string Value(int64_t id) {
         std::u16string text(8000, u'\0');
-        window->GetSelectionPropText(prop->GetShownType(), uint32_t(id), text.data());
+        window->SelectionProps().GetSelectionPropText(prop->GetShownType(), uint32_t(id), text.data());
         return text.c_str();
     }
     os::COLORREF GridPixel(int x, int y) const {

@@ -1,6 +1,6 @@
-// DrWindow: the back end of the property window. Rows, values and edits of
-// the selected entities of the shown block, or, with type key 0, of the
-// drawing, the block and the view. Every value crosses as UTF-16 text.
+// DrWindowSelProps: the back end of the property window. Rows, values and
+// edits of the selected entities of the shown block, or, with type key 0, of
+// the drawing, the block and the view. Every value crosses as UTF-16 text.
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -27,6 +27,7 @@
 #include "database/undo/DrUndoList.h"
 #include "support/CNumbers.h"
 #include "view/DrWindow.h"
+#include "view/panels/DrWindowSelProps.h"
 #include "view/DrWindowPropIds.h"
 
 namespace {
@@ -192,17 +193,17 @@ struct UndoGroup {
 
 }  // namespace
 
-bool DrWindow::GetSelectionPropRow(int32_t typeKey, uint32_t row, DrPropRowDef* def) {
-    if (!m_view.block || !def) return false;
+bool DrWindowSelProps::GetSelectionPropRow(int32_t typeKey, uint32_t row, DrPropRowDef* def) {
+    if (!m_w.GetBlock() || !def) return false;
     if (typeKey != 0) {
         DrDbEntity* e = nullptr;
-        for (DrEntPtr* p = m_view.block->GetSelSet().GetFirst(); p && !e; p = p->Next())
+        for (DrEntPtr* p = m_w.GetBlock()->GetSelSet().GetFirst(); p && !e; p = p->Next())
             if (Matches(p->entity, typeKey)) e = p->entity;
         if (!e) return false;
         const uint32_t d = e->GetType() == kPointType || e->GetType() == kPolylineType ? 15 : 16;
         return row < d ? e->GetBasePropRow(int(row), *def) : e->GetPropRow(int(row - d), *def);
     }
-    DrDrawing* d = GetDrawing();
+    DrDrawing* d = m_w.GetDrawing();
     const CWvLangTable& lang = LangTable();
     enum : uint32_t { kReadOnly = 1, kDisabled = 4 };
     switch (row) {
@@ -248,8 +249,8 @@ bool DrWindow::GetSelectionPropRow(int32_t typeKey, uint32_t row, DrPropRowDef* 
         break;
     case 14: def->SetHeading(lang.GetText(u"PROP_BLOCK"), 2); break;
     case 15:
-        def->Set(kWndPropBlock, m_view.block->IsModelSpace() || m_view.block->IsLayout() ? 5 : 1, u"PROP_BLOCK_NAME",
-                 0);
+        def->Set(kWndPropBlock, m_w.GetBlock()->IsModelSpace() || m_w.GetBlock()->IsLayout() ? 5 : 1,
+                 u"PROP_BLOCK_NAME", 0);
         break;
     case 16: def->Set(kBlockPropExtentsXMin, 1, u"PROP_XMIN", kReadOnly); break;
     case 17: def->Set(kBlockPropExtentsYMin, 1, u"PROP_YMIN", kReadOnly); break;
@@ -279,13 +280,13 @@ bool DrWindow::GetSelectionPropRow(int32_t typeKey, uint32_t row, DrPropRowDef* 
     return true;
 }
 
-bool DrWindow::GetSelectionPropText(int32_t typeKey, uint32_t id, char16_t* text) {
-    if (!m_view.block || !text) return false;
+bool DrWindowSelProps::GetSelectionPropText(int32_t typeKey, uint32_t id, char16_t* text) {
+    if (!m_w.GetBlock() || !text) return false;
     if (typeKey != 0) {
         text[0] = 0;
         char16_t* other = CompareBuffer();
         std::memset(other, 0, kCompareCapacity * sizeof(char16_t));
-        for (DrEntPtr* p = m_view.block->GetSelSet().GetFirst(); p; p = p->Next()) {
+        for (DrEntPtr* p = m_w.GetBlock()->GetSelSet().GetFirst(); p; p = p->Next()) {
             if (!Matches(p->entity, typeKey)) continue;
             if (!text[0]) {
                 EntityText(p->entity, id, text);
@@ -300,9 +301,9 @@ bool DrWindow::GetSelectionPropText(int32_t typeKey, uint32_t id, char16_t* text
         return false;
     }
 
-    DrDrawing* d = GetDrawing();
+    DrDrawing* d = m_w.GetDrawing();
     const int n = d ? d->GetSettings().linearPrecision : 4;
-    const CGeRect& v = m_rcVisible;
+    const CGeRect& v = m_w.VisibleRect();
     if (d) {
         switch (id) {
         case kDrwPropFileName: Put(text, GetFileNamePart(d->GetFileName(), true)); return true;
@@ -342,17 +343,17 @@ bool DrWindow::GetSelectionPropText(int32_t typeKey, uint32_t id, char16_t* text
         default: break;
         }
     }
-    const CGeRect e = m_view.block->GetExtentsOrDefault();
+    const CGeRect e = m_w.GetBlock()->GetExtentsOrDefault();
     switch (id) {
-    case kWndPropBlock: Put(text, m_view.block->GetDisplayName()); return true;
+    case kWndPropBlock: Put(text, m_w.GetBlock()->GetDisplayName()); return true;
     case kBlockPropExtentsXMin: PutNumber(text, e.xmin, n); return true;
     case kBlockPropExtentsYMin: PutNumber(text, e.ymin, n); return true;
     case kBlockPropExtentsXMax: PutWithSpan(text, e.xmax, e.xmax - e.xmin, n); return true;
     case kBlockPropExtentsYMax: PutWithSpan(text, e.ymax, e.ymax - e.ymin, n); return true;
-    case kBlockPropBaseX: PutNumber(text, m_view.block->GetBasePoint().x, n); return true;
-    case kBlockPropBaseY: PutNumber(text, m_view.block->GetBasePoint().y, n); return true;
-    case kBlockPropInsertUnits: PutInt(text, m_view.block->GetInsUnits()); return true;
-    case kBlockPropEntityCount: PutInt(text, m_view.block->CountEntities()); return true;
+    case kBlockPropBaseX: PutNumber(text, m_w.GetBlock()->GetBasePoint().x, n); return true;
+    case kBlockPropBaseY: PutNumber(text, m_w.GetBlock()->GetBasePoint().y, n); return true;
+    case kBlockPropInsertUnits: PutInt(text, m_w.GetBlock()->GetInsUnits()); return true;
+    case kBlockPropEntityCount: PutInt(text, m_w.GetBlock()->CountEntities()); return true;
     case kWndPropViewXmin: PutNumber(text, v.xmin, n); return true;
     case kWndPropViewYmin: PutNumber(text, v.ymin, n); return true;
     case kWndPropViewXmax: PutNumber(text, v.xmax, n); return true;
@@ -363,22 +364,22 @@ bool DrWindow::GetSelectionPropText(int32_t typeKey, uint32_t id, char16_t* text
     case kWndPropViewHeight: PutNumber(text, v.ymax - v.ymin, n); return true;
     case kWndPropSizeText: {
         char buf[48];
-        std::snprintf(buf, sizeof buf, "%d x %d", int(m_nWidth), int(m_nHeight));
+        std::snprintf(buf, sizeof buf, "%d x %d", int(m_w.PixelWidth()), int(m_w.PixelHeight()));
         PutAscii(text, buf);
         return true;
     }
-    case kWndPropScale: PutNumber(text, m_dScaleX, 5); return true;
-    case kWndPropPaintDuration: PutInt(text, m_paint.duration); return true;
-    case kWndPropRulers: PutInt(text, m_frame.rulers ? 1 : 0); return true;
+    case kWndPropScale: PutNumber(text, m_w.ScaleX(), 5); return true;
+    case kWndPropPaintDuration: PutInt(text, m_w.m_paint.duration); return true;
+    case kWndPropRulers: PutInt(text, m_w.m_frame.rulers ? 1 : 0); return true;
     default: return false;
     }
 }
 
-bool DrWindow::SetSelectionProp(int32_t typeKey, uint32_t id, const char16_t* text) {
-    if (!m_view.block) return false;
+bool DrWindowSelProps::SetSelectionProp(int32_t typeKey, uint32_t id, const char16_t* text) {
+    if (!m_w.GetBlock()) return false;
     if (!text) text = u"";
-    DrDbBlock& block = *m_view.block;
-    DrDrawing* d = GetDrawing();
+    DrDbBlock& block = *m_w.GetBlock();
+    DrDrawing* d = m_w.GetDrawing();
     UndoGroup group(d);
     if (typeKey != 0) {
         for (DrEntPtr* p = block.GetSelSet().GetFirst(); p; p = p->Next()) {
@@ -388,7 +389,7 @@ bool DrWindow::SetSelectionProp(int32_t typeKey, uint32_t id, const char16_t* te
             if (e->IsLocked()) continue;
             if (!e->SetBasePropText(int(id), text) && !e->SetPropText(int(id), text)) continue;
             e->Regen();
-            if (id == kEntPropFillAlpha) m_paintOptions.rasterImageDib = block.HoldsAlphaFills();
+            if (id == kEntPropFillAlpha) m_w.m_paintOptions.rasterImageDib = block.HoldsAlphaFills();
             const CGeRect& after = e->GetExtents();
             if (after.xmin != before.xmin || after.ymin != before.ymin || after.xmax != before.xmax ||
                 after.ymax != before.ymax)
@@ -397,24 +398,24 @@ bool DrWindow::SetSelectionProp(int32_t typeKey, uint32_t id, const char16_t* te
         if (block.GetSelSet().GetGripCount() > 0) block.GetSelSet().BuildGrips(false);
         if (block.GetExtents().IsZero()) {
             block.UpdateExtents(nullptr);
-            SetExtents(block.GetExtentsOrDefault(), true);
+            m_w.SetExtents(block.GetExtentsOrDefault(), true);
         }
         return true;
     }
 
     const double v = ReadReal(text);
-    const CGeRect r = m_rcVisible;
+    const CGeRect r = m_w.VisibleRect();
     switch (id) {
-    case kWndPropScale: SetScale(v); return true;
-    case kWndPropViewCentreX: Pan(v - (r.xmin + r.xmax) / 2, 0.0); return true;
-    case kWndPropViewCentreY: Pan(0.0, v - (r.ymin + r.ymax) / 2); return true;
+    case kWndPropScale: m_w.SetScale(v); return true;
+    case kWndPropViewCentreX: m_w.Pan(v - (r.xmin + r.xmax) / 2, 0.0); return true;
+    case kWndPropViewCentreY: m_w.Pan(0.0, v - (r.ymin + r.ymax) / 2); return true;
     case kWndPropViewWidth:
-        if (v > 0.0) ZoomAt(r.GetWidth() / v, false, 0.0, 0.0);
+        if (v > 0.0) m_w.ZoomAt(r.GetWidth() / v, false, 0.0, 0.0);
         return true;
     case kWndPropViewHeight:
-        if (v > 0.0) ZoomAt(r.GetHeight() / v, false, 0.0, 0.0);
+        if (v > 0.0) m_w.ZoomAt(r.GetHeight() / v, false, 0.0, 0.0);
         return true;
-    case kWndPropRulers: m_rulers.ShowRulers(ReadInt32(text) != 0); return true;
+    case kWndPropRulers: m_w.Rulers().ShowRulers(ReadInt32(text) != 0); return true;
     case kBlockPropBaseX: block.SetBasePoint({v, block.GetBasePoint().y}); return true;
     case kBlockPropBaseY: block.SetBasePoint({block.GetBasePoint().x, v}); return true;
     case kBlockPropInsertUnits: {
@@ -444,12 +445,12 @@ bool DrWindow::SetSelectionProp(int32_t typeKey, uint32_t id, const char16_t* te
         const int32_t e = ReadInt32(text);
         if (e < 0 || e > 2) return true;
         if (e != d->GetWidthDisplayMode()) d->SetWidthDisplayMode(e);
-        m_paintOptions.penWidthMode = e;
+        m_w.m_paintOptions.penWidthMode = e;
         return true;
     }
     case kDrwPropWidthScale:
         d->SetWidthScale(v);
-        if (v > 0.0) m_paintOptions.penWidthUnit = v;
+        if (v > 0.0) m_w.m_paintOptions.penWidthUnit = v;
         return true;
     case kDrwPropCurrentWidth: {
         int32_t w;

@@ -16,7 +16,7 @@ void PanelsLayerListener(DrDrawing* drawing, int32_t propId) {
 
 // The overview of the navigator: the window's block at the overview's scale.
 bool NavigatorPicture(DrWindow& window, const CGeRect& overview, double scale, int32_t, int32_t, CWvDib& picture) {
-    return window.RenderAtScale(overview, scale, picture);
+    return window.Pictures().RenderAtScale(overview, scale, picture);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(RenderTest, APictureAtAScaleShowsTheRectangleAndLeavesTheViewAlone) {
         window->SetRenderingParameters(mode, false);
         const CGeRect before = window->VisibleRect();
         CWvDib picture;
-        ASSERT_TRUE(window->RenderAtScale({0, 0, 40, 20}, 0.5, picture)) << mode;
+        ASSERT_TRUE(window->Pictures().RenderAtScale({0, 0, 40, 20}, 0.5, picture)) << mode;
         EXPECT_EQ(picture.GetWidth(), 80);
         EXPECT_EQ(picture.GetRowCount(), 40u);
         EXPECT_EQ(picture.GetBitCount(), 24);
@@ -88,8 +88,8 @@ TEST_F(RenderTest, APictureAtAScaleShowsTheRectangleAndLeavesTheViewAlone) {
         EXPECT_EQ(window->Paint().rasterRender, 0);
     }
     CWvDib none;
-    EXPECT_FALSE(window->RenderAtScale({0, 0, 0.5, 20}, 0.5, none));  // one column
-    EXPECT_FALSE(window->RenderAtScale({0, 0, 40, 20}, 0.0, none));
+    EXPECT_FALSE(window->Pictures().RenderAtScale({0, 0, 0.5, 20}, 0.5, none));  // one column
+    EXPECT_FALSE(window->Pictures().RenderAtScale({0, 0, 40, 20}, 0.0, none));
 }
 
 TEST_F(RenderTest, ABmpImageWidensTheViewToItsAspectAroundTheCentre) {
@@ -97,7 +97,7 @@ TEST_F(RenderTest, ABmpImageWidensTheViewToItsAspectAroundTheCentre) {
     window->SetPixelSize(100, 100, true);
     window->SetView({0, 0, 100, 100}, true);
     RedLine({0, 0}, {0, 100});  // the left edge of the square view
-    const std::vector<uint8_t> bmp = window->RenderToBmp(100, 50);
+    const std::vector<uint8_t> bmp = window->Pictures().RenderToBmp(100, 50);
     ASSERT_EQ(bmp.size(), 54u + 50u * 300u);
     EXPECT_EQ(bmp[0], 'B');
     EXPECT_EQ(bmp[1], 'M');
@@ -114,27 +114,27 @@ TEST_F(RenderTest, ABmpImageWidensTheViewToItsAspectAroundTheCentre) {
         if (r > best) best = r, reddest = x;
     }
     EXPECT_NEAR(reddest, 25, 1);
-    EXPECT_EQ(window->RenderToBmp(10, 10).size(), 374u);
+    EXPECT_EQ(window->Pictures().RenderToBmp(10, 10).size(), 374u);
 
     // The render is no view change: the stored view rectangle stays, and
     // the host hears of none.
     Listen({kEventViewChanged});
     model->SetViewRect({1, 2, 3, 4});
-    window->RenderToBmp(10, 10);
-    window->RenderToBmpKeepView(10, 10);
+    window->Pictures().RenderToBmp(10, 10);
+    window->Pictures().RenderToBmpKeepView(10, 10);
     EXPECT_EQ(model->GetViewRect().xmax, 3.0);
     EXPECT_EQ(Count(kEventViewChanged), 0);
-    EXPECT_TRUE(window->RenderToBmp(0, 10).empty());
+    EXPECT_TRUE(window->Pictures().RenderToBmp(0, 10).empty());
 }
 
 TEST_F(RenderTest, TheHostPixelBufferTakesOnlyTheDrawingAreasSize) {
     window->SetRenderingParameters(100, false);
     std::vector<uint8_t> pixels(200 * 100 * 4, 0x5A), out(200 * 100 * 4, 0);
-    EXPECT_FALSE(window->SetDisplayBuffer(pixels.data(), 201, 100));
-    EXPECT_FALSE(window->SetDisplayBuffer(pixels.data(), 200, 101));
-    EXPECT_FALSE(window->GetDisplayBuffer(out.data(), 100, 100));
-    ASSERT_TRUE(window->SetDisplayBuffer(pixels.data(), 200, 100));
-    ASSERT_TRUE(window->GetDisplayBuffer(out.data(), 200, 100));
+    EXPECT_FALSE(window->Pictures().SetDisplayBuffer(pixels.data(), 201, 100));
+    EXPECT_FALSE(window->Pictures().SetDisplayBuffer(pixels.data(), 200, 101));
+    EXPECT_FALSE(window->Pictures().GetDisplayBuffer(out.data(), 100, 100));
+    ASSERT_TRUE(window->Pictures().SetDisplayBuffer(pixels.data(), 200, 100));
+    ASSERT_TRUE(window->Pictures().GetDisplayBuffer(out.data(), 200, 100));
     EXPECT_EQ(out, pixels);
     EXPECT_EQ(os::GetBitmapSurface(window->Buffers().back)->Get(3, 3), 0x5A5A5Au);  // what mode 100 shows
 
@@ -156,9 +156,9 @@ TEST_F(RenderTest, TheGdiModeKeepsOnlyTheBackBuffer) {
     EXPECT_NE(window->Buffers().back2, nullptr);
 
     std::vector<uint8_t> pixels(200 * 100 * 4, 0x5A), out(200 * 100 * 4, 0);
-    ASSERT_TRUE(window->SetDisplayBuffer(pixels.data(), 200, 100));
+    ASSERT_TRUE(window->Pictures().SetDisplayBuffer(pixels.data(), 200, 100));
     EXPECT_NE(window->Buffers().aaDib, nullptr);
-    ASSERT_TRUE(window->GetDisplayBuffer(out.data(), 200, 100));
+    ASSERT_TRUE(window->Pictures().GetDisplayBuffer(out.data(), 200, 100));
     EXPECT_EQ(out[0], 0x5A);  // the GDI mode's display buffer is the back buffer
     window->Resize(0, 0, 200, 100);
     EXPECT_EQ(window->Buffers().aaDib, nullptr);
@@ -354,7 +354,7 @@ TEST_F(RenderTest, BulgedSegmentsAreArcsInEveryPaintRoute) {
     auto offScreen = [window](int32_t mode) {
         return [window, mode](os::Surface*& shown, CWvDib& picture, os::testing::Canvas&) {
             window->SetRenderingParameters(mode, false);
-            ASSERT_TRUE(window->RenderAtScale({0, 0, 200, 100}, 1.0, picture));
+            ASSERT_TRUE(window->Pictures().RenderAtScale({0, 0, 200, 100}, 1.0, picture));
             static std::shared_ptr<os::Surface> wrapped;
             wrapped = os::Surface::Wrap(picture.GetBits(), picture.GetWidth(), int(picture.GetRowCount()), 24, true);
             shown = wrapped.get();
@@ -413,7 +413,7 @@ TEST_F(RenderTest, WideSegmentsAreFilledBandsInEveryWidthMode) {
             window->PaintOptions().penWidthMode = widthMode;
             window->SetRenderingParameters(mode, false);
             CWvDib picture;
-            ASSERT_TRUE(window->RenderAtScale({0, 0, 200, 100}, 1.0, picture));
+            ASSERT_TRUE(window->Pictures().RenderAtScale({0, 0, 200, 100}, 1.0, picture));
             auto red = [&](int x, int y) { return (PixelOf(picture, x, 100 - y) & 0xFF) > 0x80; };
             const std::string what = std::to_string(widthMode) + "/" + std::to_string(mode);
             EXPECT_TRUE(red(100, 74)) << what;

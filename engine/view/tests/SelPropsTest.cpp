@@ -44,11 +44,13 @@ protected:
     std::u16string Text(int32_t key, uint32_t id, bool* varies = nullptr) {
         buffer[0] = u'?';
         buffer[1] = 0;
-        const bool r = window->GetSelectionPropText(key, id, buffer);
+        const bool r = window->SelectionProps().GetSelectionPropText(key, id, buffer);
         if (varies) *varies = r;
         return buffer;
     }
-    bool Set(int32_t key, uint32_t id, const char16_t* text) { return window->SetSelectionProp(key, id, text); }
+    bool Set(int32_t key, uint32_t id, const char16_t* text) {
+        return window->SelectionProps().SetSelectionProp(key, id, text);
+    }
 
     DrDrawing drawing;
     DrDbBlock* model = nullptr;
@@ -114,18 +116,18 @@ TEST_F(SelPropsTest, RowsComeFromTheFirstMatchingEntity) {
     SelectEntity(*model, circle, true);
     DrPropRowDef def, base;
     // 0x7FFF: the point's rows; its own rows start after 15 base rows.
-    ASSERT_TRUE(window->GetSelectionPropRow(0x7FFF, 15, &def));
+    ASSERT_TRUE(window->SelectionProps().GetSelectionPropRow(0x7FFF, 15, &def));
     ASSERT_TRUE(point->GetPropRow(0, base));
     EXPECT_EQ(def.id, base.id);
-    ASSERT_TRUE(window->GetSelectionPropRow(circle->GetType(), 16, &def));
+    ASSERT_TRUE(window->SelectionProps().GetSelectionPropRow(circle->GetType(), 16, &def));
     ASSERT_TRUE(circle->GetPropRow(0, base));
     EXPECT_EQ(def.id, base.id);
-    EXPECT_FALSE(window->GetSelectionPropRow(101, 0, &def));
+    EXPECT_FALSE(window->SelectionProps().GetSelectionPropRow(101, 0, &def));
 
     // Key 0: 36 drawing rows; row 40 is true and leaves the definition alone.
     DrPropRowDef untouched;
     untouched.id = 777;
-    EXPECT_TRUE(window->GetSelectionPropRow(0, 40, &untouched));
+    EXPECT_TRUE(window->SelectionProps().GetSelectionPropRow(0, 40, &untouched));
     EXPECT_EQ(untouched.id, 777);
     struct Row {
         uint32_t row;
@@ -136,26 +138,26 @@ TEST_F(SelPropsTest, RowsComeFromTheFirstMatchingEntity) {
                         {15, 323, 5, 0, 0}, {19, 4834, 1, 1, 0}, {33, 304, 1, 0, 0},  {35, 320, 8, 0, 0}};
     for (const Row& r : rows) {
         DrPropRowDef d;
-        ASSERT_TRUE(window->GetSelectionPropRow(0, r.row, &d));
+        ASSERT_TRUE(window->SelectionProps().GetSelectionPropRow(0, r.row, &d));
         EXPECT_EQ(d.id, r.id) << r.row;
         EXPECT_EQ(d.kind, r.kind) << r.row;
         EXPECT_EQ(d.readOnly, r.readOnly) << r.row;
         EXPECT_EQ(d.disabled, r.disabled) << r.row;
     }
     DrPropRowDef heading;
-    ASSERT_TRUE(window->GetSelectionPropRow(0, 23, &heading));
+    ASSERT_TRUE(window->SelectionProps().GetSelectionPropRow(0, 23, &heading));
     EXPECT_EQ(heading.id, 0);
     EXPECT_EQ(heading.headingIndex, 3);
     DrPropRowDef colors;
-    window->GetSelectionPropRow(0, 2, &colors);
+    window->SelectionProps().GetSelectionPropRow(0, 2, &colors);
     EXPECT_EQ(colors.itemCount, drawing.GetUsedColors()->GetCount() + 1);
     EXPECT_EQ(colors.GetItem(colors.itemCount - 1), -100761);
     drawing.SetWidthDisplayMode(1);
     DrPropRowDef scale;
-    window->GetSelectionPropRow(0, 9, &scale);
+    window->SelectionProps().GetSelectionPropRow(0, 9, &scale);
     EXPECT_EQ(scale.disabled, 1);
     DrPropRowDef layers;
-    window->GetSelectionPropRow(0, 4, &layers);
+    window->SelectionProps().GetSelectionPropRow(0, 4, &layers);
     EXPECT_EQ(layers.itemCount, 1);
     EXPECT_EQ(layers.GetItem(0), drawing.GetLayerTable()->GetCurrentLayer()->GetSerial());
 }
@@ -251,7 +253,7 @@ TEST_F(SelPropsTest, DrawingValuesRecordsAndColours) {
     // Ids outside the tables: the text untouched and false; the set false.
     buffer[0] = u'k';
     buffer[1] = 0;
-    EXPECT_FALSE(window->GetSelectionPropText(0, 3999, buffer));
+    EXPECT_FALSE(window->SelectionProps().GetSelectionPropText(0, 3999, buffer));
     EXPECT_EQ(std::u16string(buffer), u"k");
     EXPECT_FALSE(Set(0, 3999, u"1"));
 }
@@ -300,7 +302,7 @@ TEST_F(SelPropsTest, EntityEditsSkipLockedAndUpdateExtents) {
     // extents and tells the host.
     DrPropRowDef def;
     int32_t startX = 0;
-    for (int row = 0; window->GetSelectionPropRow(101, uint32_t(16 + row), &def) && row < 20; ++row)
+    for (int row = 0; window->SelectionProps().GetSelectionPropRow(101, uint32_t(16 + row), &def) && row < 20; ++row)
         if (def.id > 5100 && !startX) startX = def.id;
     ASSERT_NE(startX, 0);
     EXPECT_TRUE(Set(101, uint32_t(startX), u"-50"));
@@ -316,9 +318,9 @@ TEST_F(SelPropsTest, EntityEditsSkipLockedAndUpdateExtents) {
 TEST_F(SelPropsTest, NothingWithoutABlock) {
     window->SetBlock(nullptr, false);
     DrPropRowDef def;
-    EXPECT_FALSE(window->GetSelectionPropRow(0, 1, &def));
+    EXPECT_FALSE(window->SelectionProps().GetSelectionPropRow(0, 1, &def));
     buffer[0] = u'z';
-    EXPECT_FALSE(window->GetSelectionPropText(0, 3002, buffer));
+    EXPECT_FALSE(window->SelectionProps().GetSelectionPropText(0, 3002, buffer));
     EXPECT_EQ(buffer[0], u'z');
-    EXPECT_FALSE(window->SetSelectionProp(0, 304, u"1"));
+    EXPECT_FALSE(window->SelectionProps().SetSelectionProp(0, 304, u"1"));
 }

@@ -106,7 +106,7 @@ TEST_F(WindowTest, WithoutAHandlerThePaintFillsTheBackground) {
     os::ReleaseDC(w->Frame().hwnd, dc);
     // The display buffer holds the painted picture.
     std::vector<uint8_t> pixels(size_t(300) * 200 * 4);
-    ASSERT_TRUE(w->GetDisplayBuffer(pixels.data(), 300, 200));
+    ASSERT_TRUE(w->Pictures().GetDisplayBuffer(pixels.data(), 300, 200));
     EXPECT_EQ(pixels[0], 0x64);
     EXPECT_TRUE(DrWindow::Delete(w));
 }
@@ -132,7 +132,7 @@ TEST_F(WindowTest, AnInstalledHandlerGetsTheMessagesButThePaint) {
     // The window paints itself and ends the paint with the tracking painter.
     EXPECT_EQ(std::find(seen.begin(), seen.end(), os::WM_PAINT), seen.end());
     std::vector<uint8_t> pixels(size_t(300) * 200 * 4);
-    ASSERT_TRUE(w->GetDisplayBuffer(pixels.data(), 300, 200));
+    ASSERT_TRUE(w->Pictures().GetDisplayBuffer(pixels.data(), 300, 200));
     EXPECT_EQ(pixels[0], 0x64);
     EXPECT_GE(tracked, 1);
     EXPECT_NE(std::find(seen.begin(), seen.end(), os::WM_LBUTTONDOWN), seen.end());
@@ -288,13 +288,13 @@ TEST_F(WindowTest, ABackgroundImageTakesThePlaceOfTheBackgroundColour) {
     ASSERT_TRUE(red.SaveFile(path.c_str()));
 
     DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
-    EXPECT_FALSE(w->SetBackImageFile(u"/no/such/picture.bmp"));
-    w->ShowBackImage(true);
-    EXPECT_FALSE(w->IsBackImageShown());
-    ASSERT_TRUE(w->SetBackImageFile(path.c_str()));
-    EXPECT_EQ(std::u16string(w->GetBackImagePath()), path);
-    w->ShowBackImage(true);
-    EXPECT_TRUE(w->IsBackImageShown());
+    EXPECT_FALSE(w->Pictures().SetBackImageFile(u"/no/such/picture.bmp"));
+    w->Pictures().ShowBackImage(true);
+    EXPECT_FALSE(w->Pictures().IsBackImageShown());
+    ASSERT_TRUE(w->Pictures().SetBackImageFile(path.c_str()));
+    EXPECT_EQ(std::u16string(w->Pictures().GetBackImagePath()), path);
+    w->Pictures().ShowBackImage(true);
+    EXPECT_TRUE(w->Pictures().IsBackImageShown());
     w->Invalidate();
     os::headless::PumpMessages();
     os::HDC dc = os::GetDC(w->Frame().hwnd);

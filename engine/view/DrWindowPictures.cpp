@@ -1,0 +1,543 @@
+// DrWindowPictures: the back buffers of the render modes, the host's pixel
+// buffer, the paint cycle into them, the background image, and the
+// off-screen pictures: a view at a scale into a 24-bit bitmap, into a file,
+// and the BMP file image of previews.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "base/DrLiveHandles.h"
+#include "core/os.h"
+#include "core/surface.h"
+#include "database/entity/DrDbBlock.h"
+#include "database/undo/DrEvents.h"
+#include "entities/raster/CWvDib.h"
+#include "gdi/dc.h"
+#include "sys/error.h"
+#include "view/DrAaRenderer.h"
+#include "view/DrBmpFileSink.h"
+#include "view/DrWindow.h"
+#include "view/DrWindowPan.h"
+#include "view/panels/CWndTabs.h"
+
+namespace {
+
+// The buffers' size while the drawing area has a zero side.
+constexpr int32_t kDefaultBufferWidth = 320;
+constexpr int32_t kDefaultBufferHeight = 240;
+
+// A bitmap of width x height copied to the device context's origin.
+void CopyBitmap(os::HDC dc, os::HBITMAP bitmap, int width, int height) {
+    os::HDC mem = os::CreateCompatibleDC(dc);
+    os::HBITMAP old = mem->SelectObject(bitmap);
+    dc->BitBlt(0, 0, width, height, mem, 0, 0, os::SRCCOPY);
+    mem->SelectObject(old);
+    os::DeleteDC(mem);
+}
+
+// The same onto the window's client area (nothing without its device
+// context).
+void CopyBitmapToWindow(os::HWND hwnd, os::HBITMAP bitmap, int width, int height) {
+    os::HDC dc = os::GetDC(hwnd);
+    if (!dc) {
+        (void)os::GetLastError();
+        return;
+    }
+    CopyBitmap(dc, bitmap, width, height);
+    os::ReleaseDC(hwnd, dc);
+}
+
+// The renderer's clear colour: white once any window exists.
+os::COLORREF& AaClearColor() {
+    static os::COLORREF color = 0xFFFFFF;
+    return color;
+}
+
+os::BITMAPINFO Header32(int width, int height) {
+    os::BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(os::BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = width;
+    bmi.bmiHeader.biHeight = height;  // bottom-up
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biCompression = os::BI_RGB;
+    return bmi;
+}
+
+// The pixel size a render works at: the coordinate space refuses sides below
+// 10 pixels, which small pictures still need.
+void SetRenderPixelSize(DrWindow& w, int width, int height) {
+    if (w.SetPixelSize(width, height, true)) return;
+    w.SetPixelSizeUnchecked(uint32_t(width), uint32_t(height));
+    w.Recalc();
+}
+
+// Copies the rendered picture into a 24-bit picture.
+class DibSink final : public DrPictureSink {
+public:
+    explicit DibSink(CWvDib& picture) : m_picture(picture) {}
+    bool Take(os::HDC dc, os::HBITMAP bitmap, int width, int height) override {
+        if (!m_picture.Create(width, height, 24, nullptr, false)) return false;
+        if (CopyPictureRows24(dc, bitmap, width, height, 0, uint32_t(height), m_picture.GetBits())) return true;
+        m_picture.Clear();
+        return false;
+    }
+
+private:
+    CWvDib& m_picture;
+};
+
+void FillRect(os::HDC dc, int width, int height, os::COLORREF color) {
+    os::HBRUSH brush = os::CreateSolidBrush(color);
+    os::HBRUSH old = dc->SelectObject(brush);
+    dc->PatBlt(0, 0, width, height, os::PATCOPY);
+    dc->SelectObject(old);
+    os::DeleteObject(brush);
+}
+
+}  // namespace
+
+bool DrBmpFileSink::Take(os::HDC dc, os::HBITMAP bitmap, int width, int height) {
+    CWvDib layout;
+    if (!layout.SetLayout(width, height, 24, false)) return false;
+    Rows rows{dc, bitmap, width, height};
+    return layout.SaveBmpFileRows(m_fileName, &Rows::Copy, &rows);
+}
+
+bool DrBmpFileSink::Rows::Copy(void* context, uint32_t first, uint32_t count, uint8_t* out) {
+    const auto* r = static_cast<const Rows*>(context);
+    return CopyPictureRows24(r->dc, r->bitmap, r->width, r->height, first, count, out);
+}
+
+bool CopyPictureRows24(os::HDC dc, os::HBITMAP bitmap, int width, int height, uint32_t first, uint32_t count,
+                       uint8_t* out) {
+    os::BITMAPINFO to24 = Header32(width, height);
+    to24.bmiHeader.biBitCount = 24;
+    return os::GetDIBits(dc, bitmap, first, count, out, &to24, os::DIB_RGB_COLORS) == int(count);
+}
+
+void DrWindowPictures::BufferSize(int& width, int& height) const {
+    width = int(m_w.m_nWidth);
+    height = int(m_w.m_nHeight);
+    os::Rect client;
+    if (m_w.m_frame.hwnd && os::GetClientRect(m_w.m_frame.hwnd, &client)) {
+        width = client.right;
+        height = client.bottom;
+    }
+    if (width <= 0 || height <= 0) {
+        width = kDefaultBufferWidth;
+        height = kDefaultBufferHeight;
+    }
+}
+
+void DrWindowPictures::CreateBackBuffers() {
+    m_w.m_buffers.kept.valid = false;
+    if (m_w.m_buffers.back) os::DeleteObject(m_w.m_buffers.back);
+    if (m_w.m_buffers.back2) os::DeleteObject(m_w.m_buffers.back2);
+    m_w.m_buffers.back = m_w.m_buffers.back2 = nullptr;
+    int width = 0, height = 0;
+    BufferSize(width, height);
+    os::HDC screen = os::GetDC(nullptr);
+    m_w.m_buffers.back = os::CreateCompatibleBitmap(screen, width, height);
+    m_w.m_buffers.backInfo = os::BITMAPINFO{};
+    m_w.m_buffers.backInfo.bmiHeader.biSize = sizeof(os::BITMAPINFOHEADER);
+    if (m_w.m_buffers.back &&
+        !os::GetDIBits(screen, m_w.m_buffers.back, 0, 0, nullptr, &m_w.m_buffers.backInfo, os::DIB_RGB_COLORS))
+        m_w.m_buffers.backInfo = os::BITMAPINFO{};
+    os::ReleaseDC(nullptr, screen);
+}
+
+bool DrWindowPictures::MakeOverlayBuffer() {
+    if (m_w.m_buffers.back2) return true;
+    if (!m_w.m_buffers.back) return false;
+    const os::BITMAPINFOHEADER& header = m_w.m_buffers.backInfo.bmiHeader;
+    if (header.biWidth <= 0 || header.biHeight == 0) return false;
+    os::HDC screen = os::GetDC(nullptr);
+    m_w.m_buffers.back2 = os::CreateCompatibleBitmap(screen, header.biWidth, std::abs(header.biHeight));
+    os::ReleaseDC(nullptr, screen);
+    return m_w.m_buffers.back2 != nullptr;
+}
+
+void DrWindowPictures::FreeAaBuffers() {
+    if (m_w.m_buffers.aaDib) os::DeleteObject(m_w.m_buffers.aaDib);
+    m_w.m_buffers.aaDib = nullptr;
+    m_w.m_buffers.aaDibBits = nullptr;
+}
+
+bool DrWindowPictures::CreateAaDib(int width, int height) {
+    if (m_w.m_buffers.aaDib) os::DeleteObject(m_w.m_buffers.aaDib);
+    m_w.m_buffers.aaDib = nullptr;
+    m_w.m_buffers.aaDibBits = nullptr;
+    m_w.m_buffers.aaStride = 4 * width;
+    os::HDC screen = os::GetDC(nullptr);
+    os::HDC mem = os::CreateCompatibleDC(screen);
+    bool made = false;
+    if (!mem) {
+        os::SetLastError(os::ERROR_NOT_ENOUGH_MEMORY);
+        std::fprintf(stderr, "DrWindow: no memory device context for the anti-aliased picture\n");
+    } else {
+        const os::BITMAPINFO bmi = Header32(width, height);
+        void* bits = nullptr;
+        m_w.m_buffers.aaDib = os::CreateDIBSection(mem, &bmi, os::DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (m_w.m_buffers.aaDib) {
+            m_w.m_buffers.aaDibBits = static_cast<uint8_t*>(bits);
+            os::GdiFlush();
+            made = true;
+        } else {
+            os::SetLastError(os::ERROR_NOT_ENOUGH_MEMORY);
+            std::fprintf(stderr, "DrWindow: the %d x %d anti-aliased picture could not be made\n", width, height);
+        }
+        os::DeleteDC(mem);
+    }
+    os::ReleaseDC(nullptr, screen);
+    return made;
+}
+
+void DrWindowPictures::CreateAaBuffers() {
+    int width = 0, height = 0;
+    BufferSize(width, height);
+    FreeAaBuffers();
+    CreateAaDib(width, height);
+    AttachAaRenderer();
+    DrAaRenderer::Engine().Detach();
+}
+
+void DrWindowPictures::AttachAaRenderer() {
+    DrAaRenderer& aa = DrAaRenderer::Engine();
+    if (!m_w.m_buffers.aaDib) {
+        aa.Detach();
+        return;
+    }
+    if (!aa.Attach(os::GetBitmapSurface(m_w.m_buffers.aaDib).get())) return;
+    aa.ClearAll(AaClearColor());
+}
+
+void DrWindowPictures::CopyShownBuffer(os::HDC dc) {
+    os::HBITMAP source = m_w.m_paintOptions.renderMode == 10 ? m_w.m_buffers.aaDib : m_w.m_buffers.back;
+    if (!dc || !source) return;
+    CopyBitmap(dc, source, int(m_w.m_nWidth), int(m_w.m_nHeight));
+}
+
+void DrWindowPictures::BlitAaDib() {
+    if (!m_w.m_buffers.aaDib || !m_w.m_frame.hwnd) return;
+    CopyBitmapToWindow(m_w.m_frame.hwnd, m_w.m_buffers.aaDib, int(m_w.m_nWidth), int(m_w.m_nHeight));
+}
+
+void DrWindowPictures::BlitBackBuffer() {
+    if (!m_w.m_buffers.back || !m_w.m_frame.hwnd) return;
+    CopyBitmapToWindow(m_w.m_frame.hwnd, m_w.m_buffers.back, int(m_w.m_nWidth), int(m_w.m_nHeight));
+}
+
+void DrWindowPictures::ShowBackBuffer() {
+    if (m_w.m_paintOptions.renderMode == 10)
+        BlitAaDib();
+    else
+        BlitBackBuffer();
+}
+
+bool DrWindowPictures::SetDisplayBuffer(const void* pixels, int32_t width, int32_t height) {
+    if (pixels && m_w.m_buffers.back && !m_w.m_buffers.aaDib) CreateAaBuffers();
+    if (!pixels || !m_w.m_buffers.aaDibBits || width != int32_t(m_w.m_nWidth) || height != int32_t(m_w.m_nHeight))
+        return false;
+    std::memcpy(m_w.m_buffers.aaDibBits, pixels, size_t(width) * size_t(height) * 4);
+    m_w.m_buffers.kept.valid = false;
+    // The host-buffer mode shows the back buffer: it takes the pixels too.
+    if (m_w.m_buffers.back) {
+        const os::BITMAPINFO bmi = Header32(width, height);
+        os::SetDIBits(nullptr, m_w.m_buffers.back, 0, os::UINT(height), pixels, &bmi, os::DIB_RGB_COLORS);
+    }
+    return true;
+}
+
+bool DrWindowPictures::GetDisplayBuffer(void* pixels, int32_t width, int32_t height) const {
+    if (!pixels || width != int32_t(m_w.m_nWidth) || height != int32_t(m_w.m_nHeight)) return false;
+    const size_t bytes = size_t(width) * size_t(height) * 4;
+    if (m_w.m_paintOptions.renderMode != 0) {
+        if (!m_w.m_buffers.aaDibBits) return false;
+        std::memcpy(pixels, m_w.m_buffers.aaDibBits, bytes);
+        return true;
+    }
+    // The back buffer's bytes as they lie (bottom row first), the first
+    // width x height x 4 of them.
+    const os::BITMAPINFOHEADER& header = m_w.m_buffers.backInfo.bmiHeader;
+    if (!m_w.m_buffers.back || header.biSizeImage < bytes) return false;
+    const int rows = std::abs(header.biHeight);
+    const bool whole = header.biSizeImage == bytes;
+    std::vector<uint8_t> all;
+    if (!whole) all.resize(header.biSizeImage);
+    os::BITMAPINFO info = m_w.m_buffers.backInfo;
+    os::HDC screen = os::GetDC(nullptr);
+    const int read = os::GetDIBits(screen, m_w.m_buffers.back, 0, os::UINT(rows), whole ? pixels : all.data(), &info,
+                                   os::DIB_RGB_COLORS);
+    os::ReleaseDC(nullptr, screen);
+    if (read != rows) return false;
+    if (!whole) std::memcpy(pixels, all.data(), bytes);
+    return true;
+}
+
+// ---- The paint cycle ----
+
+void DrWindowPictures::PaintHostBuffer() {
+    os::PAINTSTRUCT ps;
+    os::HDC dc = os::BeginPaint(m_w.m_frame.hwnd, &ps);
+    if (!dc) return;
+    m_w.m_buffers.kept.valid = false;
+    if (DrEventRecord* record = GetEventRecord(kEventPaint); record && record->proc && EventsEnabled()) {
+        SetEventAnswer(0);
+        record->data.ints[1] = 1;
+        record->proc(record);
+    }
+    if (!DrLiveHandles::Contains(&m_w, DrLiveKind::Window)) return;
+    // The host's pixels (SetDisplayBuffer) are in the window's picture.
+    CopyShownBuffer(dc);
+    os::EndPaint(m_w.m_frame.hwnd, &ps);
+}
+
+void DrWindowPictures::PaintPicture() {
+    os::PAINTSTRUCT ps;
+    os::HDC dc = os::BeginPaint(m_w.m_frame.hwnd, &ps);
+    if (!dc) return;
+    if (!m_w.m_buffers.back) CreateBackBuffers();
+    if (m_w.m_paintOptions.renderMode != 0 && !m_w.m_buffers.aaDib) CreateAaBuffers();
+    // The anti-aliased mode draws into its own picture, the one shown; the
+    // GDI mode into the back buffer.
+    const bool aa = m_w.m_paintOptions.renderMode == 10 && m_w.m_buffers.aaDib;
+    os::HDC mem = os::CreateCompatibleDC(dc);
+    os::HBITMAP oldBitmap = mem->SelectObject(aa ? m_w.m_buffers.aaDib : m_w.m_buffers.back);
+    if (aa) AttachAaRenderer();
+    const bool raster = m_w.m_paintOptions.rasterImageDib && m_w.Primitives().CreateRasterDC(mem);
+    const uint64_t start = os::GetTickCount64();
+    // A pan by whole pixels moves the kept picture and paints the strips
+    // that came into view.
+    const uint64_t asked = os::GetInvalidationCount(m_w.m_frame.hwnd);
+    m_w.m_buffers.kept.StartPaint();
+    const bool moved = m_w.m_paintOptions.renderMode == 0 && !aa && PaintMovedPicture(m_w, mem);
+    if (!moved) {
+        m_w.m_buffers.kept.StartPaint();
+        if (m_w.m_buffers.backImageShown && m_w.m_buffers.backImage) {
+            m_w.m_buffers.backImage->DrawAt(mem, int32_t(m_w.m_nWidth), int32_t(m_w.m_nHeight));
+        } else {
+            os::HBRUSH background = os::CreateSolidBrush(m_w.m_paintOptions.backgroundColor);
+            os::HBRUSH oldBrush = mem->SelectObject(background);
+            mem->PatBlt(0, 0, int(m_w.m_nWidth), int(m_w.m_nHeight), os::PATCOPY);
+            mem->SelectObject(oldBrush);
+            os::DeleteObject(background);
+        }
+    }
+
+    if (!moved && m_w.m_paintOptions.renderMode == 0) {
+        m_w.PaintGdi(mem, 0);
+    } else if (!moved && aa) {
+        // What the painters draw through the DC lands on the renderer's
+        // pixels in call order.
+        m_w.RenderTo(mem, 0);
+    }
+    if (aa) DrAaRenderer::Engine().Detach();
+    m_w.m_paint.duration = int32_t(os::GetTickCount64() - start);
+
+    if (WindowPainters().commandOverlay) {
+        // What a command draws over the picture is not moved with it.
+        DrDrawnCheck overlay(mem);
+        WindowPainters().commandOverlay(m_w, mem);
+        if (overlay.Drawn()) m_w.m_buffers.kept.paintNotMovable = true;
+    }
+    if (m_w.m_paperState.printPreview) m_w.Printing().DrawPrintPreviewFrame(mem, true);
+    KeepPicture(m_w, moved, asked);
+    if (aa && m_w.m_buffers.back) {
+        // The back buffer keeps a copy: the cursor overlays start from it.
+        os::HDC back = os::CreateCompatibleDC(dc);
+        os::HBITMAP old = back->SelectObject(m_w.m_buffers.back);
+        back->BitBlt(0, 0, int(m_w.m_nWidth), int(m_w.m_nHeight), mem, 0, 0, os::SRCCOPY);
+        back->SelectObject(old);
+        os::DeleteDC(back);
+    }
+    dc->BitBlt(0, 0, int(m_w.m_nWidth), int(m_w.m_nHeight), mem, 0, 0, os::SRCCOPY);
+    if (raster) m_w.Primitives().FreeRasterDC();
+    mem->SelectObject(oldBitmap);
+    os::DeleteDC(mem);
+    os::EndPaint(m_w.m_frame.hwnd, &ps);
+    // The tab strip paints over the frame below the picture.
+    if (m_w.m_frame.tabStrip) m_w.m_frame.tabStrip->Invalidate();
+}
+
+// ---- Background image and raster image resampling ----
+
+bool DrWindowPictures::SetBackImageFile(const char16_t* path) {
+    DrWindowBuffers& b = m_w.m_buffers;
+    auto dib = std::make_unique<CWvDib>();
+    if (!path || !dib->LoadFile(path)) {
+        b.backImagePath[0] = 0;
+        b.backImageShown = false;
+        return false;
+    }
+    b.backImage = std::move(dib);
+    // The path, cut to the buffer.
+    size_t n = 0;
+    while (path[n] && n + 1 < kDrWindowTextCapacity) ++n;
+    std::memcpy(b.backImagePath, path, n * sizeof(char16_t));
+    b.backImagePath[n] = 0;
+    return true;
+}
+
+void DrWindowPictures::ShowBackImage(bool on) {
+    const DrWindowBuffers& b = m_w.m_buffers;
+    m_w.m_buffers.backImageShown = on && b.backImage && b.backImage->GetBits() && b.backImage->GetWidth() > 0;
+}
+
+bool DrWindowPictures::IsBackImageShown() const { return m_w.m_buffers.backImageShown; }
+
+const char16_t* DrWindowPictures::GetBackImagePath() const { return m_w.m_buffers.backImagePath; }
+
+void DrWindowPictures::SetDibResampling(bool on, int32_t a, int32_t b, int32_t c) {
+    DrWindowPaintOptions& options = m_w.m_paintOptions;
+    options.dibResample = on;
+    options.dibResampleModes[0] = a;
+    options.dibResampleModes[1] = b;
+    options.dibResampleModes[2] = c;
+}
+
+// ---- Off-screen pictures ----
+
+bool DrWindowPictures::RenderAtScale(const CGeRect& rect, double u, CWvDib& picture) {
+    DibSink sink(picture);
+    return RenderAtScale(rect, u, sink);
+}
+
+bool DrWindowPictures::RenderAtScale(const CGeRect& rect, double u, DrPictureSink& sink) {
+    if (!(u > 0.0) || !std::isfinite(u)) return false;
+    const double w = std::trunc((rect.xmax - rect.xmin) / u + 0.5);
+    const double h = std::trunc((rect.ymax - rect.ymin) / u + 0.5);
+    return RenderPicture(rect, w, h, m_w.m_paintOptions.backgroundColor, true, sink);
+}
+
+bool DrWindowPictures::RenderPicture(const CGeRect& rect, double fw, double fh, os::COLORREF fill, bool offscreen,
+                                     CWvDib& picture) {
+    DibSink sink(picture);
+    return RenderPicture(rect, fw, fh, fill, offscreen, sink);
+}
+
+bool DrWindowPictures::RenderPicture(const CGeRect& rect, double fw, double fh, os::COLORREF fill, bool offscreen,
+                                     DrPictureSink& sink) {
+    if (!(fw >= 2.0 && fh >= 2.0) || !(fw <= 1e9 && fh <= 1e9) || !CWvDib::SizeAllowed(int64_t(fw), int64_t(fh)))
+        return false;
+    const int width = int(fw), height = int(fh);
+
+    os::HDC screen = os::GetDC(nullptr);
+    os::HDC mem = os::CreateCompatibleDC(screen);
+    os::ReleaseDC(nullptr, screen);
+    if (!mem) return false;
+    // The painters draw one picture, the one picture buffer of the render;
+    // the sink takes it from there as 24-bit rows. The GDI mode draws it in
+    // 24 bits already (a quarter less memory, the same pixels: the layer
+    // never reads the fourth byte); the anti-aliased renderer needs 32.
+    os::BITMAPINFO bmi = Header32(width, height);
+    if (m_w.m_paintOptions.renderMode == 0) bmi.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    os::HBITMAP dib = os::CreateDIBSection(mem, &bmi, os::DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!dib) {
+        os::DeleteDC(mem);
+        return false;
+    }
+    os::HBITMAP old = mem->SelectObject(dib);
+
+    const bool twoPass = m_w.m_commands.twoPassSelection;
+    const int32_t rasterKind = m_w.m_paint.rasterRender;
+    const bool painting = m_w.m_paint.painting;
+    if (offscreen) {
+        m_w.m_commands.twoPassSelection = false;
+        m_w.m_paint.rasterRender = 1;
+    }
+    // The render's view is no view change: no event, no repaint, and the
+    // shown block keeps its stored view rectangle.
+    const bool notify = m_w.m_view.noViewNotify;
+    m_w.m_view.noViewNotify = true;
+    const bool saved = m_w.SaveState();
+    m_w.m_rcView = rect;
+    SetRenderPixelSize(m_w, width, height);
+    FillRect(mem, width, height, fill);
+    m_w.m_paint.painting = true;
+    const bool raster = m_w.m_paintOptions.rasterImageDib && m_w.Primitives().CreateRasterDC(mem);
+    if (m_w.m_paintOptions.renderMode == 0) {
+        m_w.PaintGdi(mem, 0);
+    } else if (m_w.m_paintOptions.renderMode == 10) {
+        DrAaRenderer& aa = DrAaRenderer::Engine();
+        aa.Attach(mem->GetSurface());
+        m_w.RenderTo(mem, 0);
+        aa.Detach();
+    }
+    if (raster) m_w.Primitives().FreeRasterDC();
+    m_w.m_paint.painting = painting;
+
+    const bool made = sink.Take(mem, dib, width, height);
+    mem->SelectObject(old);
+    os::DeleteObject(dib);
+    os::DeleteDC(mem);
+    if (saved) m_w.RestoreState();
+    m_w.m_view.noViewNotify = notify;
+    m_w.m_paint.rasterRender = rasterKind;
+    m_w.m_commands.twoPassSelection = twoPass;
+    return made;
+}
+
+bool DrWindowPictures::RenderToFile(const CGeRect& rect, double u, const char16_t* fileName) {
+    if (!fileName || !fileName[0]) return false;
+    // The picture shows the drawing without the window's aids.
+    const bool frame = m_w.m_paintOptions.showEditFrame, basePoint = m_w.m_paintOptions.showBasePoint;
+    m_w.m_paintOptions.showEditFrame = m_w.m_paintOptions.showBasePoint = false;
+    bool written = false;
+    if (IsBmpFileName(fileName)) {
+        DrBmpFileSink sink(fileName);
+        written = RenderAtScale(rect, u, sink);
+    } else {
+        CWvDib picture;
+        written = RenderAtScale(rect, u, picture) && picture.SaveFile(fileName);
+    }
+    m_w.m_paintOptions.showEditFrame = frame;
+    m_w.m_paintOptions.showBasePoint = basePoint;
+    return written;
+}
+
+std::vector<uint8_t> DrWindowPictures::RenderToBmp(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return {};
+    CGeRect r = m_w.m_rcVisible;
+    const CGePoint c = r.GetCenter();
+    const double vw = r.GetWidth(), vh = r.GetHeight();
+    if (double(width) / height > vw / vh) {
+        const double half = vh * width / height / 2.0;
+        r.xmin = c.x - half;
+        r.xmax = c.x + half;
+    } else {
+        const double half = vw * height / width / 2.0;
+        r.ymin = c.y - half;
+        r.ymax = c.y + half;
+    }
+    // Rendered at the picture's own size: the painters draw every pixel of
+    // it, so no resampling (which needs the image library for colour
+    // pictures) is needed and lines stay sharp.
+    const double u = r.GetWidth() / width;
+    if (!(u > 0.0)) return {};
+    const double half = u * height / 2.0;
+    r.ymin = c.y - half;
+    r.ymax = c.y + half;
+    const bool basePoint = m_w.m_paintOptions.showBasePoint;
+    m_w.m_paintOptions.showBasePoint = false;
+    CWvDib sized;
+    const bool ok = RenderAtScale(r, u, sized);
+    m_w.m_paintOptions.showBasePoint = basePoint;
+    if (!ok || sized.GetWidth() != width || int32_t(sized.GetRowCount()) != height) return {};
+    const uint32_t size = sized.HasPixels() ? sized.SaveBmpMemory(nullptr, false) : 0;
+    std::vector<uint8_t> out(size);
+    if (size) sized.SaveBmpMemory(out.data(), false);
+    return out;
+}
+
+std::vector<uint8_t> DrWindowPictures::RenderToBmpKeepView(int32_t width, int32_t height) {
+    DrDbBlock* block = m_w.m_view.block;
+    const CGeRect view = block ? block->GetViewRect() : CGeRect{};
+    std::vector<uint8_t> out = RenderToBmp(width, height);
+    if (block) block->SetViewRect(view);
+    return out;
+}
