@@ -124,13 +124,14 @@ function(ferro_add_benchmark target)
 endfunction()
 
 # ferro_add_desktop_test(<name> SCRIPT <file.py> PROGRAM <target> [TIMEOUT <s>]
-#                        [HELPERS <target>...]):
+#                        [HELPERS <target>...] [ENV <VAR=value>...]):
 # a test of the desktop harness (platform/testing/desktop/ferro_desktop.py),
 # registered as "desktop/<name>" with the label `desktop`. The script starts
 # its own X server and window manager and drives the program, whose path it
 # finds in FERRO_DESKTOP_PROGRAM; the helpers' paths (programs the test runs
 # beside it, such as readers of the files it saves) are in
-# FERRO_DESKTOP_HELPER_<target>; pictures of failures go to the build folder.
+# FERRO_DESKTOP_HELPER_<target>; ENV adds variables of the test's own;
+# pictures of failures go to the build folder.
 set(FERRO_DESKTOP_DRIVER "${CMAKE_CURRENT_LIST_DIR}/../platform/testing/desktop")
 # The system interpreter: the X bindings are Debian's python3-xlib.
 find_program(FERRO_DESKTOP_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH)
@@ -142,7 +143,7 @@ function(ferro_add_desktop_test name)
   if(NOT FERRO_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "SCRIPT;PROGRAM;TIMEOUT" "HELPERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SCRIPT;PROGRAM;TIMEOUT" "HELPERS;ENV" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 90)
   endif()
@@ -153,6 +154,7 @@ function(ferro_add_desktop_test name)
   foreach(helper IN LISTS ARG_HELPERS)
     list(APPEND environment "FERRO_DESKTOP_HELPER_${helper}=$<TARGET_FILE:${helper}>")
   endforeach()
+  list(APPEND environment ${ARG_ENV})
   # Each case of the module is an entry of its own, desktop/<name>/<case>
   # (its name without "test_"), so CTest runs the cases side by side: every
   # case has its own X server on a free display. A module without cases

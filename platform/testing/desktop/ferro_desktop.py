@@ -294,6 +294,26 @@ class Program:
     def alive(self):
         return self.proc.poll() is None
 
+    def cpu_seconds(self):
+        """The CPU time the program has used so far, all its threads (/proc/<pid>/stat)."""
+        with open(f"/proc/{self.proc.pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def wait_idle(self, quiet=0.5, timeout=60):
+        """Waits until the program has done its work: no more than a hundredth of a second
+        of CPU time used in `quiet` seconds (a paint that the screen does not show as
+        going on, for example)."""
+        last = [self.cpu_seconds(), time.monotonic()]
+
+        def idle():
+            now, used = time.monotonic(), self.cpu_seconds()
+            if used - last[0] > 0.01:
+                last[:] = [used, now]
+            return now - last[1] >= quiet
+
+        self.desktop.wait_until(idle, timeout, f"{os.path.basename(self.argv[0])} to be idle")
+
     def stop(self, grace=20.0):
         """Ends the program (SIGTERM, as a session ending would) and answers its exit code."""
         _end_group(self.proc, grace)
@@ -431,8 +451,9 @@ class Desktop:
 
     # --- waiting ---------------------------------------------------------
 
-    def wait_until(self, predicate, timeout=20, what="the condition"):
-        """Calls the predicate until it gives a true value (answered) or the time is up (failure)."""
+    def wait_until(self, predicate, timeout=20, what="the condition", interval=0.05):
+        """Calls the predicate every `interval` seconds until it gives a true value (answered)
+        or the time is up (failure)."""
         deadline = time.monotonic() + timeout
         while True:
             try:
@@ -447,7 +468,7 @@ class Desktop:
                                          + p.output()[-4000:])
             if time.monotonic() > deadline:
                 raise AssertionError(f"timed out after {timeout} s waiting for {what}")
-            time.sleep(0.05)
+            time.sleep(interval)
 
     def settle(self, seconds=0.3):
         """Lets the programs and the window manager answer what was just done."""

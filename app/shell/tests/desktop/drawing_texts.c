@@ -2,13 +2,16 @@
    can read what the program saved: one line a text, "<x> <y> <text>", the
    insertion point in drawing units and the text as UTF-8. With --write it
    makes a drawing of the given (ASCII) texts instead, one above the other,
-   as a user's file for the program to open. It links only the engine's
-   library and asks nobody anything (headless). Exit status 1 with the
-   engine's reason when the file cannot be read or written. */
+   as a user's file for the program to open; with --lines a drawing of n
+   random short lines over 10,000 x 10,000 units (those of the large-drawing
+   benchmarks). It links only the engine's library and asks nobody anything
+   (headless). Exit status 1 with the engine's reason when the file cannot be
+   read or written. */
 #include "DraftelCore.h"
 
 #include <stdint.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 enum { kTypeText = 110, kMaxPath = 4096, kMaxTextUnits = 65536 };
@@ -75,14 +78,50 @@ static int Write(const char16_t* path, int count, char** texts) {
     return saved ? 0 : Fail("write");
 }
 
+/* A drawing of count lines at random places over 10,000 x 10,000 units, each
+   running up and to the right by up to 100 units in x and y (the same lines
+   every time), saved under path. */
+static int WriteLines(const char16_t* path, long count) {
+    DrHandle drawing = drCreateDrawing();
+    if (!drawing) return Fail("write");
+    DrHandle model = drDrwGetFirstObject(drawing, DR_TABLE_BLOCK);
+    uint64_t state = 11;
+    double d[4];
+    for (long i = 0; i < count; ++i) {
+        for (int k = 0; k < 4; ++k) {
+            state = state * 6364136223846793005u + 1442695040888963407u;
+            d[k] = (double)(state >> 11) / 9007199254740992.0 * 10000.0;
+        }
+        if (!drBlockAddLine(model, d[0], d[1], d[0] + d[2] * 0.01, d[1] + d[3] * 0.01)) {
+            const int failed = Fail("write");
+            drDeleteDrawing(drawing);
+            return failed;
+        }
+    }
+    const int saved = drDrwSave(drawing, path, 0, NULL);
+    drDeleteDrawing(drawing);
+    return saved ? 0 : Fail("write");
+}
+
 int main(int argc, char** argv) {
     static char16_t path[kMaxPath];
     const int writing = argc >= 3 && strcmp(argv[1], "--write") == 0;
-    if ((argc != 2 && !writing) || !Widen(argv[writing ? 2 : 1], path)) {
-        fprintf(stderr, "usage: %s <drawing file> | --write <drawing file> <text>... (ASCII)\n", argv[0]);
+    const int lines = argc == 4 && strcmp(argv[1], "--lines") == 0;
+    if ((argc != 2 && !writing && !lines) || !Widen(argv[writing || lines ? 2 : 1], path)) {
+        fprintf(stderr,
+                "usage: %s <drawing file> | --write <drawing file> <text>... (ASCII) | --lines <drawing file> <n>\n",
+                argv[0]);
         return 2;
     }
     if (writing) return Write(path, argc - 3, argv + 3);
+    if (lines) {
+        const long count = strtol(argv[3], NULL, 10);
+        if (count < 1 || count > 10000000) {
+            fprintf(stderr, "the number of lines is 1 to 10000000\n");
+            return 2;
+        }
+        return WriteLines(path, count);
+    }
     DrHandle drawing = drCreateDrawing();
     if (!drawing || !drDrwLoad(drawing, path, NULL)) return Fail("read");
     DrHandle model = drDrwGetFirstObject(drawing, DR_TABLE_BLOCK);

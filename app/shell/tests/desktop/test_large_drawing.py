@@ -1,0 +1,154 @@
+"""A wheel zoom over a million lines as a person makes it: the random lines
+of the large-drawing benchmarks (written by the drawing helper once per build
+folder and kept there) opened in the program, then wheel steps over the CAD
+view at a person's pace, each step's picture whole on the screen before the
+next step is sent.
+
+A person turning the wheel to zoom in sends a notch about every quarter of a
+second. That is the pace held in a build without the sanitizers; the
+sanitized test build paints several times slower than the program people
+run, so its registration passes FERRO_DESKTOP_FRAME_SCALE (see
+app/shell/CMakeLists.txt), which stretches the pace, and the test prints the
+pace it held. Without the variable the scale is 1. The first step after the
+drawing is opened also makes the painter's index of it (once): it is given
+ten times the pace, and the steps at the pace follow once the program is
+idle again.
+
+The lines are spread evenly and drawn white on the black background, so the
+share of background pixels tells how closely the view looks at them: with
+lambda = -ln(background share), the number of lines over a pixel, one wheel
+step in (by the window's factor 1.3) divides lambda by 1.3. A step's
+picture that is only partly painted, the previous step's picture, or two
+steps in one (a step that never got its own picture) do not."""
+
+import math
+import os
+import time
+
+from ferro_desktop import DesktopCase, helper_path, main, program_path
+
+LINES = 1000000
+DRAWING = "million-lines.qdt"
+# A person's pace: seconds from one wheel notch to the next.
+STEP_PACE = 0.25
+STEPS = 3
+WHEEL_FACTOR = 1.3
+# The CAD view in the main window's client area (inside the drawing at
+# zoom extents, so every pixel of it shows the lines' field).
+CAD_VIEW = (700, 100, 600, 600)
+BACKGROUND, LINE = 0x000000, 0xFFFFFF
+
+
+def frame_scale():
+    return float(os.environ.get("FERRO_DESKTOP_FRAME_SCALE", "1"))
+
+
+def lines_over_a_pixel(image):
+    """-ln of the share of background pixels: how many lines cover a pixel on average."""
+    pixels = memoryview(image.data).cast("I")
+    background = sum(1 for p in pixels if p & 0xFFFFFF == BACKGROUND)
+    return -math.log(max(background, 1) / len(pixels)), background
+
+
+class LargeDrawing(DesktopCase):
+    def drawing(self):
+        """The million lines, written once into the test's build folder."""
+        path = os.path.abspath(DRAWING)
+        if not os.path.exists(path):
+            part = path[: -len(".qdt")] + "-part.qdt"
+            code, _, err = self.desktop.run_headless([helper_path("desktop_drawing_texts"), "--lines", part,
+                                                      str(LINES)], timeout=240)
+            self.assertEqual(code, 0, err)
+            os.replace(part, path)
+        return path
+
+    def test_wheel_zoom_answers_before_the_next_step(self):
+        d = self.desktop
+        drawing = self.drawing()
+        exe = program_path()
+        app = d.launch([exe], cwd=os.path.dirname(exe))
+        main_window = d.wait_window("Ferrolux", timeout=120)
+        app.wait_idle(quiet=0.3, timeout=60)
+        d.key("ctrl+o")
+        d.wait_window("^Open File$", timeout=30)
+        d.type(drawing, delay=0)
+        d.key("Return")
+        d.wait_window(r"million-lines\.qdt\]$", timeout=120)
+        x, y, _, _ = main_window.geometry
+        cad = (x + CAD_VIEW[0], y + CAD_VIEW[1], CAD_VIEW[2], CAD_VIEW[3])
+        d.move(cad[0] + cad[2] // 2, cad[1] + cad[3] // 2)
+
+        def whole(before, sent, pace, what):
+            """The picture that replaces `before` once it stops changing (the same for
+            50 ms), and when it was first seen, which is to be within the pace."""
+            seen = {}
+
+            def new_picture():
+                shot, now = d.grab(*cad), time.monotonic()
+                if shot.data == before.data:
+                    return None
+                if seen.get("shot") is None or seen["shot"].data != shot.data:
+                    seen.update(shot=shot, at=now)
+                    if now > sent + pace:
+                        raise AssertionError(f"{what} came {now - sent:.3f} s after the step, past the {pace:.2f} s "
+                                             "pace: after the next step")
+                return seen["shot"] if now - seen["at"] >= 0.05 else None
+
+            picture = d.wait_until(new_picture, max(0.0, sent + pace - time.monotonic()) + 5 * frame_scale(), what,
+                                   interval=0.01)
+            return picture, seen["at"]
+
+        def step(number, before, pace, keep_pace=True):
+            """One wheel notch away from the user (in) and its picture: checks that the
+            picture is the lines one step closer, waits for the pace's end and answers
+            the picture."""
+            sent = time.monotonic()
+            d.press(4)
+            d.release(4)
+            picture, at = whole(before, sent, pace, f"wheel step {number}'s picture")
+            closer, background = lines_over_a_pixel(picture)
+            lam, before_background = lines_over_a_pixel(before)
+            print(f"wheel step {number}: picture after {at - sent:.3f} s; {background} background pixels, "
+                  f"{lam / closer:.3f} times fewer lines over a pixel", flush=True)
+            if before_background >= 20:
+                self.assertAlmostEqual(lam / closer, WHEEL_FACTOR, delta=0.12,
+                                       msg=f"wheel step {number}'s picture is not the lines one step closer")
+            else:
+                self.assertLess(closer, lam, f"wheel step {number}'s picture is not closer")
+            if keep_pace:
+                time.sleep(max(0.0, sent + pace - time.monotonic()))
+            return picture
+
+        # The drawing's picture at zoom extents, whole (the lines cover all but a
+        # few pixels), with the cross hair over it at the pointer.
+        cx, cy = cad[0] + cad[2] // 2, cad[1] + cad[3] // 2
+        hair = ((cx, cy - 100), (cx, cy + 100), (cx - 100, cy), (cx + 100, cy))
+
+        def extents():
+            shot = d.grab(*cad)
+            time.sleep(0.05)
+            if d.grab(*cad).data != shot.data or lines_over_a_pixel(shot)[0] < 5:
+                return None
+            if sum(1 for p in memoryview(shot.data).cast("I") if p & 0xFFFFFF == LINE) < 0.9 * cad[2] * cad[3]:
+                return None  # not the lines yet (the view before the drawing is read)
+            colours = {shot.pixel(*p) for p in hair}
+            return shot if len(colours) == 1 and colours.isdisjoint({(0, 0, 0), (255, 255, 255)}) else None
+
+        shown = d.wait_until(extents, 60 * frame_scale(), "the drawing's picture")
+        # A paint may still be going on behind the picture on the screen (a
+        # wheel step would cut it short and show what it had); the person
+        # starts once the program is idle. The first paint after a drawing is
+        # opened walks its entities, the one after makes the painter's index of
+        # them, once: the first step is given ten times the pace.
+        app.wait_idle(timeout=60 * frame_scale())
+        pace = STEP_PACE * frame_scale()
+        shown = step(1, shown, 10 * pace, keep_pace=False)
+        app.wait_idle(timeout=60 * frame_scale())
+        print(f"the pace held from here: {pace:.2f} s a step (frame scale {frame_scale():g})", flush=True)
+        for number in range(2, STEPS + 2):
+            shown = step(number, shown, pace)
+        self.stop_program(app)
+
+
+if __name__ == "__main__":
+    main()
