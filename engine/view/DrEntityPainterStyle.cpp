@@ -302,7 +302,7 @@ void DrEntityPainter::DrawImageRefEntity(const DrPaintContext& pc, os::HDC dc, D
             d.drawing = m_w.GetDrawing();
             d.block = m_w.m_view.block;
             d.entity = &entity;
-            d.object2 = dc;
+            d.dc = dc;
             d.ints[1] = p.x;
             d.ints[2] = p.y;
             d.ints[3] = int32_t(m_w.PixelWidth());

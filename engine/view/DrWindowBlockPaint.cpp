@@ -398,7 +398,7 @@ void DrWindow::RenderTo(os::HDC dc, int mode) {
         record->data.window = this;
         record->data.drawing = GetDrawing();
         record->data.block = m_view.block;
-        record->data.object2 = dc;
+        record->data.dc = dc;
     }
     if (m_paintOptions.gridView)
         m_draw.DrawMeshGrid(dc, *m_paintOptions.gridView, m_paintOptions.gridViewKind == 2,

@@ -206,7 +206,7 @@ bool DrWindowOverlays::DrawCursorMarks(const DrPaintContext& pc, os::HDC dc, os:
             d.window = &m_w;
             d.block = m_w.m_view.block;
             d.drawing = m_w.GetDrawing();
-            d.object2 = dc;
+            d.dc = dc;
             d.doubles[1] = point.x;
             d.doubles[2] = point.y;
             d.ints[1] = px;

@@ -71,7 +71,7 @@ void DrWindow::RaisePaintEvent(os::HDC dc, int32_t phase, bool clear) {
         raise.Data().window = this;
         raise.Data().drawing = GetDrawing();
         raise.Data().block = m_view.block;
-        raise.Data().object2 = dc;
+        raise.Data().dc = dc;
         raise.Data().ints[1] = phase;
         raise.Call();
     }();
@@ -158,7 +158,7 @@ void DrWindow::DrawHostGrips(os::HDC dc) {
             if (raise.Active()) {
                 DrEventRecord::Data& d = raise.Data();
                 d.window = this;
-                d.object2 = dc;
+                d.dc = dc;
                 d.doubles[1] = marker.x;
                 d.doubles[2] = marker.y;
                 d.doubles[3] = g.base.x;

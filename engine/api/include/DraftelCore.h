@@ -245,8 +245,8 @@ enum {
     DR_PROP_EVENT_DRAWING = 12005,
     DR_PROP_EVENT_BLOCK = 12006,
     DR_PROP_EVENT_OBJECT1 = 12007,
-    DR_PROP_EVENT_OBJECT2 = 12008,
-    DR_PROP_EVENT_OBJECT3 = 12009,
+    DR_PROP_EVENT_OBJECT2 = 12008, /* the command of a custom command's step */
+    DR_PROP_EVENT_OBJECT3 = 12009, /* the device context of a paint */
     DR_PROP_EVENT_STEP = 12010,
     DR_PROP_EVENT_INT1 = 12021, /* ... 12026, writable */
     DR_PROP_EVENT_INT2 = 12022,

@@ -19,7 +19,7 @@ int32_t RaiseStep(CCmd_CUSTOM& command, int32_t step, Fill&& fill, Read&& read =
     if (!raise.Active()) return 0;
     DrEventRecord::Data& d = raise.Data();
     d.window = command.window;
-    d.object3 = static_cast<CWvObject*>(&command);
+    d.command = static_cast<CWvObject*>(&command);
     d.int0 = step;
     d.ints[1] = command.id;
     fill(d);
@@ -76,7 +76,7 @@ void CCmd_CUSTOM::OnRButtonUp(const CGePoint& p, os::Point px, bool shift, bool 
 
 void CCmd_CUSTOM::OnMouseMove(os::HDC dc, const CGePoint& p, os::Point px, bool shift, bool ctrl, os::COLORREF color) {
     RaiseStep(*this, kStepMouseMove, [&](DrEventRecord::Data& d) {
-        d.object2 = dc;
+        d.dc = dc;
         d.ints[2] = px.x;
         d.ints[3] = px.y;
         d.ints[4] = shift ? 1 : 0;
@@ -89,7 +89,7 @@ void CCmd_CUSTOM::OnMouseMove(os::HDC dc, const CGePoint& p, os::Point px, bool 
 
 void CCmd_CUSTOM::OnPaint(os::HDC dc, os::COLORREF color) {
     RaiseStep(*this, kStepPaint, [&](DrEventRecord::Data& d) {
-        d.object2 = dc;
+        d.dc = dc;
         d.ints[2] = int32_t(color);
         d.ints[6] = int32_t(color);
     });

@@ -146,7 +146,7 @@ void RaiseHostGrip(DrWindow& w, int32_t id, const DrHostGrip& g, const CGePoint&
     d.doubles[4] = at.y;
     if (directional) d.doubles[5] = g.kind == 6 ? PointDistance(g.base, p) : GetAngle(g.base, p);
     if (id == kEventGripMoving) {
-        d.object2 = dc;
+        d.dc = dc;
         d.ints[5] = int32_t(color);
     }
     raise.Call();

@@ -181,7 +181,7 @@ TEST_F(CustomCommandTest, CreationAndDuplicates) {
     EXPECT_EQ(CreateCustomCommand(*window, 30001, u"CMD_Y"), nullptr);
     EXPECT_EQ(Steps(), (std::vector<int32_t>{1, 1, 2}));
     EXPECT_EQ(Log()[0].data.window, window);
-    EXPECT_EQ(Log()[0].data.object3, first);
+    EXPECT_EQ(Log()[0].data.command, first);
     EXPECT_EQ(Log()[0].data.ints[1], 30001);
     EXPECT_EQ(window->FindCommand(30001), first);
 }

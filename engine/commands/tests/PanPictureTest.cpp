@@ -33,7 +33,7 @@ std::vector<os::Rect>& PaintedBoxes() {
 
 int32_t NotePaint(DrEventRecord* r) {
     os::Rect box{};
-    if (r->data.ints[1] == 0 && r->data.object2) static_cast<os::HDC>(r->data.object2)->GetClipBox(&box);
+    if (r->data.ints[1] == 0 && r->data.dc) static_cast<os::HDC>(r->data.dc)->GetClipBox(&box);
     if (r->data.ints[1] == 0) PaintedBoxes().push_back(box);
     return 0;
 }

@@ -256,7 +256,7 @@ TEST_F(ChangeRecording, EventRecordProperties) {
     r->SetProc(Record, 42, &user);
     r->data.ints[3] = -8;
     r->data.doubles[6] = 2.5;
-    r->data.object2 = &user;
+    r->data.dc = &user;
     DrPropValue v;
     ASSERT_TRUE(r->GetPropValue(12001, v));
     EXPECT_EQ(v.intValue, kEventGripMoving);

@@ -17,8 +17,8 @@ enum : int {
     kEventPropDrawing = 12005,
     kEventPropBlock = 12006,
     kEventPropObject1 = 12007,
-    kEventPropObject2 = 12008,
-    kEventPropObject3 = 12009,
+    kEventPropCommand = 12008,
+    kEventPropDc = 12009,
     kEventPropStep = 12010,
     kEventPropText1 = 12041,
     kEventPropText2 = 12042,
@@ -101,8 +101,8 @@ bool DrEventRecord::GetPropValue(int id, DrPropValue& value) const {
     case kEventPropDrawing: value.handleValue = data.drawing; return true;
     case kEventPropBlock: value.handleValue = data.block; return true;
     case kEventPropObject1: value.handleValue = data.entity; return true;
-    case kEventPropObject2: value.handleValue = data.object3; return true;
-    case kEventPropObject3: value.handleValue = data.object2; return true;
+    case kEventPropCommand: value.handleValue = data.command; return true;
+    case kEventPropDc: value.handleValue = data.dc; return true;
     case kEventPropStep: value.intValue = data.int0; return true;
     case kEventPropText1:
         if (text1) value.SetString(std::u16string_view(*text1));

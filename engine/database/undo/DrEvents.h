@@ -64,8 +64,8 @@ struct DrEventRecord {
         DrDrawing* drawing = nullptr;
         DrDbBlock* block = nullptr;
         DrDbEntity* entity = nullptr;
-        void* object2 = nullptr;
-        void* object3 = nullptr;
+        void* dc = nullptr;       // property 12009: the device context of a paint
+        void* command = nullptr;  // property 12008: the command of a custom command's step
         int32_t int0 = 0;
         int32_t ints[7] = {};      // ints[1] .. ints[6]; ints[0] unused
         double doubles[7] = {};    // doubles[1] .. doubles[6]

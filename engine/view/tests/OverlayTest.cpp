@@ -193,7 +193,7 @@ TEST_F(OverlayTest, AHostAnswerToTheCursorEventKeepsOnlyTheCrosshairAndTexts) {
     }
     ASSERT_EQ(Count(kEventCursorMarks), 2);
     EXPECT_EQ(Log()[0].data.ints[1], 400);
-    EXPECT_EQ(Log()[0].data.object2 != nullptr, true);
+    EXPECT_EQ(Log()[0].data.dc != nullptr, true);
 }
 
 // The cursor text stays whole inside the view: beside the right or bottom

@@ -160,7 +160,7 @@ TEST_F(PaintTest, AHostAnswerSkipsOnlyTheBlock) {
     ASSERT_EQ(Count(kEventPaint), 2);
     EXPECT_EQ(Log()[0].data.ints[1], 0);
     EXPECT_EQ(Log()[1].data.ints[1], 1);
-    EXPECT_EQ(Log()[0].data.object2, canvas.dc);
+    EXPECT_EQ(Log()[0].data.dc, canvas.dc);
     EXPECT_EQ(Log()[0].data.block, drawing.GetModelSpace());
 
     // The magnifier's picture: the paper, the block, no grid lines, limits

@@ -53,7 +53,7 @@ TEST_F(QtWindowTest, TheGrabbedPictureShowsTheBackgroundAndTheHostsLine) {
             auto* w = static_cast<DrWindow*>(r->data.window);
             CPaintPen* pen = w->Pens().CreatePaintPen(w->MakePaintContext(), 1, os::RGB(255, 0, 0), -3, 0);
             w->Pens().SelectPaintPen(pen);
-            w->DrawSegment(static_cast<os::HDC>(r->data.object2), 10, 50, 90, 50);
+            w->DrawSegment(static_cast<os::HDC>(r->data.dc), 10, 50, 90, 50);
             return 0;
         },
         0, nullptr);
