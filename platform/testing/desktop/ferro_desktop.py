@@ -540,6 +540,20 @@ class Desktop:
                 return w
         return None
 
+    def window_under_pointer(self):
+        """The managed window the server has under the pointer, where a click would go
+        (None over the desktop or a window manager's own window, such as a frame that is
+        still being animated): the server's answer, not the client areas' geometry."""
+        clients = {w.id: w for w in self.stacking()}
+        w = self.root
+        while True:
+            child = w.query_pointer().child
+            if not child or child == X.NONE:
+                return None
+            if child.id in clients:
+                return clients[child.id]
+            w = child
+
     def clipboard(self, timeout=5):
         """The text the CLIPBOARD selection's owner hands over (UTF8_STRING), None when nobody owns it."""
         owner = self.dpy.get_selection_owner(self.atom("CLIPBOARD"))

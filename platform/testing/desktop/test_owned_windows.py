@@ -68,6 +68,8 @@ class OwnedWindows(DesktopCase):
         # Openbox gives every dialog a minimise button whatever its hints ask:
         # minimised, the modal window takes its owner along, and both come
         # back together with the modal window active.
+        place = owned.geometry
+        centre = owned.center()
         owned.minimise()
         d.wait_until(lambda: HIDDEN in owned.states and HIDDEN in self.main.states, 10, "both minimised")
         self.main.activate()
@@ -75,7 +77,14 @@ class OwnedWindows(DesktopCase):
         d.wait_until(lambda: d.active_window() == owned and d.focus_window() == owned, 10,
                      "the modal window active after the minimise")
         self.assertNotIn("pad", self.probe.output()[mark:])
-        d.click(*owned.center())
+        # The window manager shows a restored window in steps (an animation
+        # of its frame): a click before the last step may land on the desktop,
+        # which takes the focus. The click waits for the server to show the
+        # window at its place again, under the pointer.
+        d.move(*centre)
+        d.wait_until(lambda: owned.geometry == place and d.window_under_pointer() == owned, 10,
+                     "the modal window back at its place")
+        d.click(*centre)
         d.key("Escape")
         d.wait_gone(f"^{title}$")
         # ...and has the focus back when it ends: a key reaches the pad.
