@@ -336,6 +336,7 @@ class Desktop:
         for sub in ("config", "data", "cache", "runtime"):
             os.makedirs(os.path.join(self.tmp, sub), mode=0o700)
         self.programs = []
+        self.helpers = []
         self._logs = []
         self.xvfb = self.wm = self.dpy = None
         try:
@@ -412,22 +413,37 @@ class Desktop:
         self.programs.append(p)
         return p
 
-    def run_headless(self, argv, timeout=60):
+    def run_headless(self, argv, timeout=60, wait=True):
         """Runs a program to its end without a display (the headless back-end), with the
         desktop's user folders; answers (exit code, standard output, standard error).
-        A sanitizer report fails the call."""
+        A sanitizer report fails the call. With wait=False the program runs beside the
+        test: the call answers at once a function that waits for its end (`timeout`
+        seconds from then) and answers the same; closing the desktop ends it."""
         env = self.env()
         for k in ("DISPLAY", "QT_QPA_PLATFORM"):
             env.pop(k, None)
-        done = subprocess.run(list(argv), env=env, cwd=self.tmp, stdin=subprocess.DEVNULL, capture_output=True,
-                              timeout=timeout, preexec_fn=_die_with_parent)
-        out, err = done.stdout.decode("utf-8", "replace"), done.stderr.decode("utf-8", "replace")
-        if SANITIZER_REPORT.search(err):
-            raise AssertionError(f"{argv[0]} reported:\n{err[-4000:]}")
-        return done.returncode, out, err
+        proc = subprocess.Popen(list(argv), env=env, cwd=self.tmp, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, preexec_fn=_die_with_parent)
+        self.helpers.append(proc)
+
+        def finish():
+            try:
+                out, err = proc.communicate(timeout=timeout)
+            except subprocess.TimeoutExpired:
+                _end_group(proc, 1)
+                raise
+            out, err = out.decode("utf-8", "replace"), err.decode("utf-8", "replace")
+            if SANITIZER_REPORT.search(err):
+                raise AssertionError(f"{argv[0]} reported:\n{err[-4000:]}")
+            return proc.returncode, out, err
+
+        return finish() if wait else finish
 
     def close(self):
         """Ends the programs, the window manager and the server; removes the folder."""
+        for proc in self.helpers:
+            _end_group(proc, 1)
+        self.helpers = []
         for p in reversed(self.programs):
             try:
                 p.stop(grace=10)

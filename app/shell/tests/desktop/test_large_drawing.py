@@ -51,24 +51,33 @@ def lines_over_a_pixel(image):
 
 
 class LargeDrawing(DesktopCase):
-    def drawing(self):
-        """The million lines, written once into the test's build folder."""
+    def write_drawing(self):
+        """Starts writing the million lines into the test's build folder, once; answers
+        a function that waits for the drawing and answers its path."""
         path = os.path.abspath(DRAWING)
-        if not os.path.exists(path):
-            part = path[: -len(".qdt")] + "-part.qdt"
-            code, _, err = self.desktop.run_headless([helper_path("desktop_drawing_texts"), "--lines", part,
-                                                      str(LINES)], timeout=240)
+        if os.path.exists(path):
+            return lambda: path
+        part = path[: -len(".qdt")] + "-part.qdt"
+        written = self.desktop.run_headless([helper_path("desktop_drawing_texts"), "--lines", part, str(LINES)],
+                                            timeout=240, wait=False)
+
+        def done():
+            code, _, err = written()
             self.assertEqual(code, 0, err)
             os.replace(part, path)
-        return path
+            return path
+
+        return done
 
     def test_wheel_zoom_answers_before_the_next_step(self):
         d = self.desktop
-        drawing = self.drawing()
+        # The drawing is written while the program starts.
+        written = self.write_drawing()
         exe = program_path()
         app = d.launch([exe], cwd=os.path.dirname(exe))
         main_window = d.wait_window("Ferrolux", timeout=120)
         app.wait_idle(quiet=0.3, timeout=60)
+        drawing = written()
         d.key("ctrl+o")
         d.wait_window("^Open File$", timeout=30)
         d.type(drawing, delay=0)
