@@ -27,6 +27,14 @@ struct CGeRect {
         return xmax >= other.xmin && other.xmax >= xmin && ymax >= other.ymin && other.ymax >= ymin;
     }
 
+    // Grown to hold the other rectangle too.
+    void Include(const CGeRect& other) {
+        xmin = other.xmin < xmin ? other.xmin : xmin;
+        ymin = other.ymin < ymin ? other.ymin : ymin;
+        xmax = other.xmax > xmax ? other.xmax : xmax;
+        ymax = other.ymax > ymax ? other.ymax : ymax;
+    }
+
     CGePoint GetCenter() const { return {(xmin + xmax) / 2.0, (ymin + ymax) / 2.0}; }
     double GetWidth() const { return xmax - xmin; }
     double GetHeight() const { return ymax - ymin; }

@@ -58,18 +58,6 @@ bool PlainLine(const DrDbEntity& e) {
     return !(line.x1 == line.x2 && line.y1 == line.y2);
 }
 
-// The rectangle grown to hold another.
-void Grow(CGeRect& r, const CGeRect& x) {
-    r.xmin = std::min(r.xmin, x.xmin);
-    r.ymin = std::min(r.ymin, x.ymin);
-    r.xmax = std::max(r.xmax, x.xmax);
-    r.ymax = std::max(r.ymax, x.ymax);
-}
-
-bool Outside(const CGeRect& x, const CGeRect& view) {
-    return x.xmax < view.xmin || x.xmin > view.xmax || x.ymin > view.ymax || x.ymax < view.ymin;
-}
-
 }  // namespace
 
 bool DrBlockPaintIndex::Holds(DrDbBlock* block) const {
@@ -124,7 +112,7 @@ void DrBlockPaintIndex::BuildGrid() {
         if (first)
             m_bounds = x;
         else
-            Grow(m_bounds, x);
+            m_bounds.Include(x);
         first = false;
         ++lines;
     }
@@ -155,7 +143,7 @@ void DrBlockPaintIndex::BuildGrid() {
         if (cell.count == 0)
             cell.box = x;
         else
-            Grow(cell.box, x);
+            cell.box.Include(x);
         ++cell.count;
     }
     uint32_t at = 0;
@@ -175,7 +163,7 @@ void DrBlockPaintIndex::MarkVisible(const CGeRect& view) {
     std::fill(m_marks.begin(), m_marks.end(), 0);
     for (uint32_t i : m_asked) m_marks[i / 64] |= uint64_t(1) << (i % 64);
     for (const Cell& cell : m_cells) {
-        if (cell.count == 0 || Outside(cell.box, view)) continue;
+        if (cell.count == 0 || !cell.box.Overlaps(view)) continue;
         for (uint32_t k = cell.first, end = cell.first + cell.count; k < end; ++k) {
             const uint32_t i = m_members[k];
             m_marks[i / 64] |= uint64_t(1) << (i % 64);

@@ -58,13 +58,6 @@ constexpr uint32_t kLayerNoSnap = 0x800;
 constexpr int32_t kMaxEntityCount = 100000000;
 constexpr int32_t kMaxLegacyCount = 1000000;
 
-void Grow(CGeRect& r, const CGeRect& e) {
-    r.xmin = std::min(r.xmin, e.xmin);
-    r.ymin = std::min(r.ymin, e.ymin);
-    r.xmax = std::max(r.xmax, e.xmax);
-    r.ymax = std::max(r.ymax, e.ymax);
-}
-
 bool CountsForExtents(const DrDbEntity* e) {
     return e->GetType() != kEntClipRect && e->GetType() != kEntXLine;
 }
@@ -576,7 +569,7 @@ bool DrDbBlock::Regen() {
             r = e->GetExtents();
             any = true;
         } else {
-            Grow(r, e->GetExtents());
+            r.Include(e->GetExtents());
         }
     }
     if (!any && m_kind == kBlockLayout) r = GetPaperRect();
@@ -605,7 +598,7 @@ void DrDbBlock::UpdateExtents(DrDbEntity* entity) {
         if (m_extents.IsZero() || entity == GetFirstEntity())
             m_extents = entity->GetExtents();
         else
-            Grow(m_extents, entity->GetExtents());
+            m_extents.Include(entity->GetExtents());
         FixViewRect();
         return;
     }
@@ -617,7 +610,7 @@ void DrDbBlock::UpdateExtents(DrDbEntity* entity) {
             r = e->GetExtents();
             any = true;
         } else {
-            Grow(r, e->GetExtents());
+            r.Include(e->GetExtents());
         }
     }
     if (!any && m_kind == kBlockLayout) r = GetPaperRect();
