@@ -8,8 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
+#include <cstring>
 
+#include "core/workers.h"
 #include "gdi/internal.h"
 #include "gdi/pen_dashes.h"
 
@@ -137,14 +138,22 @@ bool DashOn(const DashPattern& p, int phase) {
   return true;
 }
 
-// The pixels of the segment a-b without b, in order, limited to the steps
-// whose pixel can lie inside `box`; fn(x, y, step). Step i of a line with
-// major extent n and minor extent m moves the minor coordinate
-// floor((2 i m + n - 1) / (2 n)) times (the Bresenham line with its ties
-// broken towards the start), so steps outside the box are skipped without
-// walking them and the dash phase still counts them.
-template <typename Fn>
-void ForEachLinePixel(Point a, Point b, const QRect& box, Fn&& fn) {
+// The steps of the segment a-b without b whose pixel can lie inside a box:
+// steps first..last, the pixel (x, y) of step first, and the Bresenham
+// walk on from there (see ForEachLinePixel).
+struct LineSteps {
+  std::int64_t first = 0, last = -1;
+  int x = 0, y = 0;
+  bool xMajor = true;
+  int majorStep = 1, minorStep = 1;
+  std::int64_t rem = 0, den = 1, add = 0;
+};
+
+// Step i of a line with major extent n and minor extent m moves the minor
+// coordinate floor((2 i m + n - 1) / (2 n)) times (the Bresenham line with
+// its ties broken towards the start), so steps outside the box are skipped
+// without walking them. False when no step's pixel can lie inside.
+bool LineStepsIn(Point a, Point b, const QRect& box, LineSteps& out) {
   const std::int64_t dx = std::abs(static_cast<std::int64_t>(b.x) - a.x);
   const std::int64_t dy = std::abs(static_cast<std::int64_t>(b.y) - a.y);
   const int sx = a.x < b.x ? 1 : -1;
@@ -152,7 +161,7 @@ void ForEachLinePixel(Point a, Point b, const QRect& box, Fn&& fn) {
   const bool xMajor = dx >= dy;
   const std::int64_t n = xMajor ? dx : dy;  // steps
   const std::int64_t m = xMajor ? dy : dx;
-  if (n == 0) return;
+  if (n == 0) return false;
   const std::int64_t major0 = xMajor ? a.x : a.y, minor0 = xMajor ? a.y : a.x;
   const int majorStep = xMajor ? sx : sy, minorStep = xMajor ? sy : sx;
   const std::int64_t majorLo = xMajor ? box.left() : box.top(), majorHi = xMajor ? box.right() : box.bottom();
@@ -162,51 +171,125 @@ void ForEachLinePixel(Point a, Point b, const QRect& box, Fn&& fn) {
   auto stepOf = [&](std::int64_t coord) { return (coord - major0) * majorStep; };
   std::int64_t first = std::max<std::int64_t>(0, std::min(stepOf(majorLo), stepOf(majorHi)));
   std::int64_t last = std::min<std::int64_t>(n - 1, std::max(stepOf(majorLo), stepOf(majorHi)));
-  if (first > last) return;
+  if (first > last) return false;
   // The minor coordinate is monotonic in the step and runs from a's to b's:
   // when both lie in the box every step does, else narrow by bisection.
   const std::int64_t minor1 = xMajor ? b.y : b.x;
   const bool minorInside = std::min(minor0, minor1) >= minorLo && std::max(minor0, minor1) <= minorHi;
-  auto inMinor = [&](std::int64_t i, bool below) {
-    const std::int64_t v = minorAt(i) * minorStep;
-    const std::int64_t lo = std::min(minorLo * minorStep, minorHi * minorStep);
-    const std::int64_t hi = std::max(minorLo * minorStep, minorHi * minorStep);
-    return below ? v < lo : v > hi;
-  };
-  std::int64_t lo = first, hi = last + 1;
-  while (!minorInside && lo < hi) {  // first step not below the box
-    const std::int64_t mid = lo + (hi - lo) / 2;
-    if (inMinor(mid, true)) lo = mid + 1; else hi = mid;
+  if (!minorInside) {
+    auto inMinor = [&](std::int64_t i, bool below) {
+      const std::int64_t v = minorAt(i) * minorStep;
+      const std::int64_t lo = std::min(minorLo * minorStep, minorHi * minorStep);
+      const std::int64_t hi = std::max(minorLo * minorStep, minorHi * minorStep);
+      return below ? v < lo : v > hi;
+    };
+    std::int64_t lo = first, hi = last + 1;
+    while (lo < hi) {  // first step not below the box
+      const std::int64_t mid = lo + (hi - lo) / 2;
+      if (inMinor(mid, true)) lo = mid + 1;
+      else hi = mid;
+    }
+    first = lo;
+    lo = first;
+    hi = last + 1;
+    while (lo < hi) {  // first step beyond the box
+      const std::int64_t mid = lo + (hi - lo) / 2;
+      if (inMinor(mid, false)) hi = mid;
+      else lo = mid + 1;
+    }
+    last = lo - 1;
+    if (first > last) return false;
   }
-  first = lo;
-  lo = first;
-  hi = last + 1;
-  while (!minorInside && lo < hi) {  // first step beyond the box
-    const std::int64_t mid = lo + (hi - lo) / 2;
-    if (inMinor(mid, false)) hi = mid; else lo = mid + 1;
-  }
-  if (!minorInside) last = lo - 1;
-  if (first > last) return;
   // Walk on with the remainder of the division above: each step adds 2m to
   // the numerator, and since m <= n the quotient grows by at most one.
   const std::int64_t den = 2 * n;
   const std::int64_t num0 = 2 * first * m + n - 1;
   // From the first step (num0 < den) without the division.
-  std::int64_t rem = first == 0 ? num0 : num0 % den;
-  int major = static_cast<int>(major0 + majorStep * first);
-  int minor = static_cast<int>(minor0 + minorStep * (first == 0 ? 0 : num0 / den));
-  const std::int64_t add = 2 * m;
-  for (std::int64_t i = first; i <= last; ++i) {
-    if (xMajor) fn(major, minor, i);
+  out.first = first;
+  out.last = last;
+  out.rem = first == 0 ? num0 : num0 % den;
+  const int major = static_cast<int>(major0 + majorStep * first);
+  const int minor = static_cast<int>(minor0 + minorStep * (first == 0 ? 0 : num0 / den));
+  out.x = xMajor ? major : minor;
+  out.y = xMajor ? minor : major;
+  out.xMajor = xMajor;
+  out.majorStep = majorStep;
+  out.minorStep = minorStep;
+  out.den = den;
+  out.add = 2 * m;
+  return true;
+}
+
+// The pixels of the segment a-b without b, in order, limited to the steps
+// whose pixel can lie inside `box`; fn(x, y, step). Steps outside the box
+// are skipped, and the dash phase still counts them.
+template <typename Fn>
+void ForEachLinePixel(Point a, Point b, const QRect& box, Fn&& fn) {
+  LineSteps w;
+  if (!LineStepsIn(a, b, box, w)) return;
+  int major = w.xMajor ? w.x : w.y, minor = w.xMajor ? w.y : w.x;
+  std::int64_t rem = w.rem;
+  for (std::int64_t i = w.first; i <= w.last; ++i) {
+    if (w.xMajor) fn(major, minor, i);
     else fn(minor, major, i);
-    major += majorStep;
-    rem += add;
-    if (rem >= den) {
-      rem -= den;
-      minor += minorStep;
+    major += w.majorStep;
+    rem += w.add;
+    if (rem >= w.den) {
+      rem -= w.den;
+      minor += w.minorStep;
     }
   }
 }
+
+// The steps of a line set to one ink straight in the surface's memory:
+// bytes per pixel 3 or 4 (the fourth byte 0), rows rowStep bytes apart.
+template <int kBytes>
+void SetLineSteps(std::uint8_t* origin, std::ptrdiff_t rowStep, const LineSteps& w, std::uint32_t ink) {
+  std::uint8_t* p = origin + static_cast<std::ptrdiff_t>(w.y) * rowStep + static_cast<std::ptrdiff_t>(w.x) * kBytes;
+  const std::ptrdiff_t across = kBytes, down = rowStep;
+  const std::ptrdiff_t majorDelta = w.xMajor ? w.majorStep * across : w.majorStep * down;
+  const std::ptrdiff_t minorDelta = w.xMajor ? w.minorStep * down : w.minorStep * across;
+  std::int64_t rem = w.rem;
+  const std::uint8_t b0 = static_cast<std::uint8_t>(ink), b1 = static_cast<std::uint8_t>(ink >> 8),
+                     b2 = static_cast<std::uint8_t>(ink >> 16);
+  const std::uint32_t word = ink & 0xFFFFFFu;
+  for (std::int64_t i = w.first; i <= w.last; ++i) {
+    if constexpr (kBytes == 4) {
+      std::memcpy(p, &word, 4);
+    } else {
+      p[0] = b0;
+      p[1] = b1;
+      p[2] = b2;
+    }
+    p += majorDelta;
+    rem += w.add;
+    if (rem >= w.den) {
+      rem -= w.den;
+      p += minorDelta;
+    }
+  }
+}
+
+// Sets the pixels of a thin solid line inside a box of the surface (the box
+// inside the surface), as ForEachLinePixel walks them.
+class SolidLineWriter {
+ public:
+  explicit SolidLineWriter(Surface& target)
+      : origin_(target.Row(0)),
+        rowStep_(target.Height() > 1 ? target.Row(1) - target.Row(0) : 0),
+        four_(target.BitsPerPixel() == 32) {}
+  void operator()(Point a, Point b, const QRect& box, COLORREF color) const {
+    LineSteps w;
+    if (!LineStepsIn(a, b, box, w)) return;
+    if (four_) SetLineSteps<4>(origin_, rowStep_, w, ColorToPixel(color));
+    else SetLineSteps<3>(origin_, rowStep_, w, ColorToPixel(color));
+  }
+
+ private:
+  std::uint8_t* origin_;
+  std::ptrdiff_t rowStep_;
+  bool four_;
+};
 
 // The thin stroke through the points, segment by segment, limited to the
 // pixels that can lie inside `box` (none unless `walk`), carrying the DC's
@@ -326,10 +409,9 @@ void StrokeAndPaint(DcState& dc, const Point* points, std::size_t count, bool cl
   if (walk && !pattern && rop == R2_COPYPEN) {
     // A solid pen that copies: only the ink, the walk limited to the clip
     // itself (the pixels of a step range inside it are those in it).
-    for (std::size_t i = 0; i + 1 < count; ++i)
-      ForEachLinePixel(points[i], points[i + 1], clip, [&](int x, int y, std::int64_t) { target->Set(x, y, ink); });
-    if (closed && count > 1)
-      ForEachLinePixel(points[count - 1], points[0], clip, [&](int x, int y, std::int64_t) { target->Set(x, y, ink); });
+    const SolidLineWriter set(*target);
+    for (std::size_t i = 0; i + 1 < count; ++i) set(points[i], points[i + 1], clip, pen->color);
+    if (closed && count > 1) set(points[count - 1], points[0], clip, pen->color);
     dc.dashPhase = 0;
     return;
   }
@@ -340,74 +422,84 @@ void StrokeAndPaint(DcState& dc, const Point* points, std::size_t count, bool cl
 }
 
 void PaintThinSegments(Surface& target, const QRect& clip, const Dc::ThinSegment* segments, std::size_t count) {
+  if (clip.isEmpty() || count == 0) return;
   // Rows top..bottom of the clip: the segments of a band walked in order
   // with their pixels limited to those rows. The pixels of a step range are
   // those of the whole line inside the box, so bands give the pixels of one
-  // walk.
-  auto walk = [&](const Dc::ThinSegment& g, const QRect& box) {
-    const std::uint32_t ink = ColorToPixel(g.color);
-    ForEachLinePixel(g.a, g.b, box, [&](int x, int y, std::int64_t) { target.Set(x, y, ink); });
-  };
+  // walk. The clip lies inside the surface: its pixels are set in memory.
+  SolidLineWriter set(target);
   auto outsideColumns = [&](const Dc::ThinSegment& g) {
     return std::max(g.a.x, g.b.x) < clip.left() || std::min(g.a.x, g.b.x) > clip.right();
   };
-  if (clip.isEmpty() || count == 0) return;
-  // Below this a thread costs more than it saves.
-  constexpr std::size_t kSegmentsPerThread = 4096;
+  // Below this a band costs more than it saves; a few bands a thread, so
+  // that one slowed by the machine's load holds the others up little.
+  constexpr std::size_t kSegmentsPerBand = 2048;
   constexpr int kRowsPerBand = 16;
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const int bands =
-      static_cast<int>(std::min<std::size_t>({std::size_t{cores}, std::size_t{8}, count / kSegmentsPerThread + 1,
-                                              static_cast<std::size_t>(clip.height() / kRowsPerBand + 1)}));
+  const std::size_t threads = WorkThreads();
+  int bands = static_cast<int>(
+      std::min<std::size_t>({threads == 1 ? 1 : 2 * threads, std::size_t{16}, count / kSegmentsPerBand + 1,
+                             static_cast<std::size_t>(clip.height() / kRowsPerBand + 1)}));
   if (bands <= 1) {
     for (std::size_t i = 0; i < count; ++i) {
       const Dc::ThinSegment& g = segments[i];
       if (std::max(g.a.y, g.b.y) < clip.top() || std::min(g.a.y, g.b.y) > clip.bottom() || outsideColumns(g)) continue;
-      walk(g, clip);
+      set(g.a, g.b, clip, g.color);
     }
     return;
   }
-  const int rows = clip.height();
-  auto rowOf = [&](int k) { return clip.top() + static_cast<int>(static_cast<std::int64_t>(rows) * k / bands); };
-  // The band of a row inside the clip: the estimate, then set right.
-  const double perRow = static_cast<double>(bands) / rows;
-  auto bandOf = [&](int y) {
-    int k = std::clamp(static_cast<int>((y - clip.top()) * perRow), 0, bands - 1);
-    while (k + 1 < bands && rowOf(k + 1) <= y) ++k;
-    while (k > 0 && rowOf(k) > y) --k;
-    return k;
-  };
-  // Each band's segments in order, sorted out once instead of by every band.
-  std::vector<std::uint32_t> firstBand(count), lastBand(count);
-  std::vector<std::size_t> start(static_cast<std::size_t>(bands) + 1, 0);
-  for (std::size_t i = 0; i < count; ++i) {
-    const Dc::ThinSegment& g = segments[i];
-    const int top = std::min(g.a.y, g.b.y), bottom = std::max(g.a.y, g.b.y);
-    if (bottom < clip.top() || top > clip.bottom() || outsideColumns(g)) {
-      firstBand[i] = 1;
-      lastBand[i] = 0;
-      continue;
+  // Bands of equal rows (the last one shorter).
+  const int rowsPerBand = (clip.height() + bands - 1) / bands;
+  bands = (clip.height() + rowsPerBand - 1) / rowsPerBand;
+  auto bandOf = [&](int y) { return (y - clip.top()) / rowsPerBand; };
+  // Each band's segments in order, sorted out once instead of by every band:
+  // the run cut into parts, each part's segments counted by band, then
+  // placed, the parts side by side.
+  const std::size_t parts = static_cast<std::size_t>(bands);
+  const std::size_t perPart = (count + parts - 1) / parts;
+  const std::size_t nb = static_cast<std::size_t>(bands);
+  std::vector<std::uint8_t> firstBand(count), lastBand(count);
+  std::vector<std::size_t> at(parts * nb, 0);  // part p's first place in band k: at[p * nb + k]
+  ParallelFor(parts, [&](std::size_t p) {
+    std::size_t* counts = &at[p * nb];
+    for (std::size_t i = p * perPart, end = std::min(count, i + perPart); i < end; ++i) {
+      const Dc::ThinSegment& g = segments[i];
+      const int top = std::min(g.a.y, g.b.y), bottom = std::max(g.a.y, g.b.y);
+      if (bottom < clip.top() || top > clip.bottom() || outsideColumns(g)) {
+        firstBand[i] = 1;
+        lastBand[i] = 0;
+        continue;
+      }
+      firstBand[i] = static_cast<std::uint8_t>(bandOf(std::max(top, clip.top())));
+      lastBand[i] = static_cast<std::uint8_t>(bandOf(std::min(bottom, clip.bottom())));
+      for (unsigned k = firstBand[i]; k <= lastBand[i]; ++k) ++counts[k];
     }
-    firstBand[i] = static_cast<std::uint32_t>(bandOf(std::max(top, clip.top())));
-    lastBand[i] = static_cast<std::uint32_t>(bandOf(std::min(bottom, clip.bottom())));
-    for (std::uint32_t k = firstBand[i]; k <= lastBand[i]; ++k) ++start[k + 1];
+  });
+  std::vector<std::size_t> start(nb + 1, 0);
+  std::size_t placed = 0;
+  for (std::size_t k = 0; k < nb; ++k) {
+    start[k] = placed;
+    for (std::size_t p = 0; p < parts; ++p) {
+      const std::size_t n = at[p * nb + k];
+      at[p * nb + k] = placed;
+      placed += n;
+    }
   }
-  for (int k = 0; k < bands; ++k) start[static_cast<std::size_t>(k) + 1] += start[static_cast<std::size_t>(k)];
-  std::vector<std::uint32_t> members(start[static_cast<std::size_t>(bands)]);
-  std::vector<std::size_t> fill(start.begin(), start.end() - 1);
-  for (std::size_t i = 0; i < count; ++i)
-    for (std::uint32_t k = firstBand[i]; k <= lastBand[i]; ++k) members[fill[k]++] = static_cast<std::uint32_t>(i);
-  auto band = [&](int k) {
-    const int top = rowOf(k), bottom = rowOf(k + 1) - 1;
+  start[nb] = placed;
+  std::vector<std::uint32_t> members(placed);
+  ParallelFor(parts, [&](std::size_t p) {
+    std::size_t* fill = &at[p * nb];
+    for (std::size_t i = p * perPart, end = std::min(count, i + perPart); i < end; ++i)
+      for (unsigned k = firstBand[i]; k <= lastBand[i]; ++k) members[fill[k]++] = static_cast<std::uint32_t>(i);
+  });
+  ParallelFor(static_cast<std::size_t>(bands), [&](std::size_t k) {
+    const int top = clip.top() + static_cast<int>(k) * rowsPerBand;
+    const int bottom = std::min(clip.bottom(), top + rowsPerBand - 1);
     const QRect box(clip.left(), top, clip.width(), bottom - top + 1);
-    for (std::size_t j = start[static_cast<std::size_t>(k)]; j < start[static_cast<std::size_t>(k) + 1]; ++j)
-      walk(segments[members[j]], box);
-  };
-  std::vector<std::thread> workers;
-  workers.reserve(static_cast<std::size_t>(bands - 1));
-  for (int k = 1; k < bands; ++k) workers.emplace_back(band, k);
-  band(0);
-  for (std::thread& t : workers) t.join();
+    for (std::size_t j = start[k]; j < start[k + 1]; ++j) {
+      const Dc::ThinSegment& g = segments[members[j]];
+      set(g.a, g.b, box, g.color);
+    }
+  });
 }
 
 void PaintStroke(DcState& dc, const Stroke& stroke) {

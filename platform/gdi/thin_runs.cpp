@@ -18,14 +18,17 @@ bool ThinSegmentRuns::Start(const Dc::ThinSegment* segments, std::size_t count) 
   s.ClipRect(clip);
   if (!segments || count == 0) return true;
   s.dashPhase = 0;
-  std::shared_ptr<Surface> surface = s.surface;
-  if (!surface || clip.isEmpty()) return true;
-  painter_ = std::thread([surface, clip, segments, count] { PaintThinSegments(*surface, clip, segments, count); });
+  if (!s.surface || clip.isEmpty()) return true;
+  surface_ = s.surface;
+  Surface* surface = surface_.get();
+  painter_.Start(1,
+                 [surface, clip, segments, count](std::size_t) { PaintThinSegments(*surface, clip, segments, count); });
   return true;
 }
 
 void ThinSegmentRuns::Finish() {
-  if (painter_.joinable()) painter_.join();
+  painter_.Wait();
+  surface_.reset();
 }
 
 }  // namespace os

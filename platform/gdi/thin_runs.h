@@ -1,6 +1,7 @@
 // A run of thin segments painted while the caller goes on: the DC's target
 // and clip are taken on the calling (GUI) thread, then the pixels are set on
-// threads of their own, in the bands Dc::DrawThinSegments paints. The
+// the process's worker threads (core/workers.h), in the bands
+// Dc::DrawThinSegments paints. The
 // caller keeps the segments unchanged and draws nothing else on the DC until
 // Finish; runs started one after another are painted in that order, each
 // whole before the next begins, so the pixels are those of DrawThinSegments
@@ -8,16 +9,20 @@
 #pragma once
 
 #include <cstddef>
-#include <thread>
+#include <memory>
 
+#include "core/workers.h"
 #include "gdi/dc.h"
 
 namespace os {
 
+class Surface;
+
 class ThinSegmentRuns {
  public:
   explicit ThinSegmentRuns(HDC dc) : dc_(dc) {}
-  ~ThinSegmentRuns() { Finish(); }
+  // Waits for the run being painted (the group before the surface it paints).
+  ~ThinSegmentRuns() = default;
   ThinSegmentRuns(const ThinSegmentRuns&) = delete;
   ThinSegmentRuns& operator=(const ThinSegmentRuns&) = delete;
 
@@ -29,7 +34,8 @@ class ThinSegmentRuns {
 
  private:
   HDC dc_;
-  std::thread painter_;
+  std::shared_ptr<Surface> surface_;  // kept while its run is painted
+  WorkGroup painter_;
 };
 
 }  // namespace os

@@ -239,6 +239,81 @@ TEST_F(Raster, ThinSegmentsInBulkSetThePixelsOfOneByOnePolylines) {
   EXPECT_EQ(plain.Count(kRed), 0);
 }
 
+TEST_F(Raster, ThinSegmentsWrittenInMemoryMatchTheGeneralPixelPath) {
+  // 32- and 24-bit pictures, top-down and bottom-up, 24-bit rows with
+  // padding, a clip narrower and lower than the picture, and enough
+  // segments for every band: lines in many colours crossing the bands'
+  // edges and the clip's, steep and flat, both directions, and dots. The
+  // reference is the pixel path of a pen under R2_NOTCOPYPEN (each pixel
+  // through the surface's general setter) with the inverse colour.
+  constexpr int kW = 203, kH = 157;
+  constexpr std::uint8_t kPad = 0xAB;
+  const Rect clip{41, 9, 170, 150};
+  std::vector<Dc::ThinSegment> segments;
+  std::uint32_t seed = 777;
+  auto next = [&](int range) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+  };
+  for (int i = 0; i < 40000; ++i) {
+    const Point a{next(kW + 40) - 20, next(kH + 40) - 20};
+    const Point b = i % 6 == 0 ? Point{a.x + 1, a.y + 1}
+                    : i % 2    ? Point{a.x + next(9) - 4, a.y + next(81) - 40}
+                               : Point{a.x + next(121) - 60, a.y + next(7) - 3};
+    segments.push_back({a, b, RGB(next(256), next(256), next(256))});
+  }
+  for (const int bpp : {32, 24})
+    for (const int height : {kH, -kH}) {
+      std::vector<std::vector<std::uint8_t>> pictures;
+      for (const bool bulk : {true, false}) {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biWidth = kW;
+        bi.bmiHeader.biHeight = height;
+        bi.bmiHeader.biBitCount = static_cast<WORD>(bpp);
+        void* bits = nullptr;
+        HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        ASSERT_TRUE(dib && bits);
+        const std::size_t stride = bpp == 32 ? 4 * kW : (3 * kW + 3) / 4 * 4;
+        std::memset(bits, kPad, stride * kH);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = dc->SelectObject(dib);
+        dc->IntersectClipRect(clip.left, clip.top, clip.right, clip.bottom);
+        if (bulk) {
+          ASSERT_TRUE(dc->DrawThinSegments(segments.data(), segments.size()));
+        } else {
+          dc->SetROP2(R2_NOTCOPYPEN);
+          for (const Dc::ThinSegment& g : segments) {
+            if (g.b.x == g.a.x + 1 && g.b.y == g.a.y + 1) {
+              dc->SetPixel(g.a.x, g.a.y, g.color);
+              continue;
+            }
+            HPEN pen = CreatePen(PS_SOLID, 1, ~g.color & 0xFFFFFF);
+            HGDIOBJ oldPen = dc->SelectObject(pen);
+            const Point line[2] = {g.a, g.b};
+            dc->Polyline(line, 2);
+            dc->SelectObject(oldPen);
+            DeleteObject(pen);
+          }
+        }
+        const auto* b = static_cast<const std::uint8_t*>(bits);
+        pictures.emplace_back(b, b + stride * kH);
+        // Nothing outside the clip, nor in a row's padding.
+        for (int y = 0; y < kH; ++y) {
+          const std::uint8_t* row = b + stride * (height > 0 ? kH - 1 - y : y);
+          for (int x = 0; x < kW; ++x) {
+            if (x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom) continue;
+            for (int k = 0; k < bpp / 8; ++k) ASSERT_EQ(row[x * (bpp / 8) + k], kPad) << x << "," << y;
+          }
+          for (std::size_t i = kW * (bpp / 8); i < stride; ++i) ASSERT_EQ(row[i], kPad) << "padding of row " << y;
+        }
+        dc->SelectObject(old);
+        DeleteDC(dc);
+        DeleteObject(dib);
+      }
+      EXPECT_TRUE(pictures[0] == pictures[1]) << bpp << " bits, height " << height;
+    }
+}
+
 TEST_F(Raster, SolidFillsOfOddRectanglesInClipRegions) {
   // 32-bit and 24-bit pictures, top-down and bottom-up (the 24-bit rows of
   // 7 pixels have 3 bytes of padding, which no fill may touch), a clip of
