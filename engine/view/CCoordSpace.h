@@ -71,6 +71,7 @@ public:
             return {PixelFromDouble((x - left) * perX + 0.5) + originX,
                     PixelFromDouble((top - y) * perY + 0.5) + originY};
         }
+        bool operator==(const PixelMap&) const = default;
     };
     PixelMap GetPixelMap() const { return {m_dLeft, m_dTop, 1.0 / m_dScaleX, 1.0 / m_dScaleY, m_nOriginX, m_nOriginY}; }
     void ToWorld(int px, int py, double& x, double& y) const {

@@ -159,6 +159,15 @@ void DrBlockPaintIndex::BuildGrid() {
     }
 }
 
+const std::vector<uint32_t>& DrBlockPaintIndex::VisibleIn(const CGeRect& view) {
+    MarkVisible(view);
+    m_visible.clear();
+    for (size_t w = 0; w < m_marks.size(); ++w)
+        for (uint64_t bits = m_marks[w]; bits; bits &= bits - 1)
+            m_visible.push_back(uint32_t(w * 64 + size_t(__builtin_ctzll(bits))));
+    return m_visible;
+}
+
 void DrBlockPaintIndex::MarkVisible(const CGeRect& view) {
     std::fill(m_marks.begin(), m_marks.end(), 0);
     for (uint32_t i : m_asked) m_marks[i / 64] |= uint64_t(1) << (i % 64);

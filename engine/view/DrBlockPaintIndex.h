@@ -51,24 +51,19 @@ public:
     // stops, answering false, at the first visit that answers false.
     template <class Visit>
     bool ForEachIn(const CGeRect& view, Visit visit) {
-        MarkVisible(view);
-        m_visible.clear();
-        for (size_t w = 0; w < m_marks.size(); ++w)
-            for (uint64_t bits = m_marks[w]; bits; bits &= bits - 1)
-                m_visible.push_back(uint32_t(w * 64 + size_t(__builtin_ctzll(bits))));
+        const std::vector<uint32_t>& visible = VisibleIn(view);
         // A zoomed view's lines lie all over the arrays: their entries are
         // fetched some way ahead of their visit.
         constexpr size_t kAhead = 24;
-        const size_t n = m_visible.size();
+        const size_t n = visible.size();
         for (size_t k = 0; k < n; ++k) {
-            if (k + kAhead < n) {
-                const uint32_t j = m_visible[k + kAhead];
-                __builtin_prefetch(&m_segments[j]);
-            }
-            if (!visit(size_t(m_visible[k]))) return false;
+            if (k + kAhead < n) __builtin_prefetch(&m_segments[visible[k + kAhead]]);
+            if (!visit(size_t(visible[k]))) return false;
         }
         return true;
     }
+    // The entries ForEachIn visits, in list order; valid until the next call.
+    const std::vector<uint32_t>& VisibleIn(const CGeRect& view);
 
 private:
     struct Cell {

@@ -13,6 +13,7 @@
 
 #include "base/win32/Win32Helpers.h"
 #include "core/os.h"
+#include "core/workers.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
@@ -220,25 +221,56 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
             return p;
         };
         bool imageScale = false;
-        finished = index->ForEachIn(cull, [&](size_t i) {
-            const uint32_t style = index->Style(i);
-            if (style == DrBlockPaintIndex::kAsked) return !paintAsked(index->Entity(i)) || giveWay();
-            // Plain lines are never selected.
-            if (selectedPass) return true;
-            const StylePen& p = penOf(style);
-            if (p.skipped) return true;
+        // A plain line as the pass takes it: outside the cull, a line from a
+        // to b, or a dot at a. Worked out from the index's packed copy alone,
+        // so the workers do it for ranges of the visible entries while this
+        // thread paints the range before, in list order.
+        enum : uint8_t { kAskedEntry, kOutside, kLine, kDot };
+        struct Prepared {
+            os::Point a, b;
+            uint32_t style;
+            uint8_t kind;
+        };
+        auto pixelsOf = [&](const DrBlockPaintIndex::Segment& g, const PixelMap& map, Prepared& out) {
+            if (out.kind == kLine) {
+                out.a = map(g.x1, g.y1);
+                out.b = map(g.x2, g.y2);
+            } else if (out.kind == kDot) {
+                out.a = map((std::min(g.x1, g.x2) + std::max(g.x1, g.x2)) / 2,
+                            (std::min(g.y1, g.y2) + std::max(g.y1, g.y2)) / 2);
+            }
+        };
+        auto prepare = [&](uint32_t i, const PixelMap& map, Prepared& out) {
             const DrBlockPaintIndex::Segment& g = index->SegmentAt(i);
+            out.style = g.style;
+            if (g.style == DrBlockPaintIndex::kAsked) {
+                out.kind = kAskedEntry;
+                return;
+            }
             const CGeRect x{std::min(g.x1, g.x2), std::min(g.y1, g.y2), std::max(g.x1, g.x2), std::max(g.y1, g.y2)};
-            if (x.xmax < cull.xmin || x.xmin > cull.xmax || x.ymin > cull.ymax || x.ymax < cull.ymin) return true;
+            if (x.xmax < cull.xmin || x.xmin > cull.xmax || x.ymin > cull.ymax || x.ymax < cull.ymin) {
+                out.kind = kOutside;
+                return;
+            }
             const double w = x.GetWidth(), h = x.GetHeight();
             const double floor = w >= h ? w : (h > w ? h : 0.0);
-            if (floor / s > 3.0 || std::hypot(w, h) / s > 3.0) {
+            out.kind = floor / s > 3.0 || std::hypot(w, h) / s > 3.0 ? kLine : kDot;
+            pixelsOf(g, map, out);
+        };
+        // The entry as the list walk paints it, from what was worked out of
+        // it; false when the pass ends.
+        auto paintPrepared = [&](uint32_t i, Prepared& e, const PixelMap& preparedWith) {
+            if (e.kind == kAskedEntry) return !paintAsked(index->Entity(i)) || giveWay();
+            const StylePen& p = penOf(e.style);
+            if (p.skipped || e.kind == kOutside) return true;
+            // An entity drawn before may have moved the pixel map.
+            if (!(toPixel == preparedWith)) pixelsOf(index->SegmentAt(i), toPixel, e);
+            if (e.kind == kLine) {
                 if (batch.On() && p.thin) {
-                    const os::Point a = toPixel(g.x1, g.y1), b = toPixel(g.x2, g.y2);
-                    if (a == b) {
-                        if (!outline) batch.AddDot(a, p.pen.color);
+                    if (e.a == e.b) {
+                        if (!outline) batch.AddDot(e.a, p.pen.color);
                     } else {
-                        batch.Add(a, b, p.pen.color);
+                        batch.Add(e.a, e.b, p.pen.color);
                     }
                     m_paint.batchPen = {p.pen.color, p.pen.width, p.pen.style, true};
                     if (!imageScale) SetImageWindowScale(ScaleX());
@@ -246,15 +278,58 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
                 } else {
                     drawEntity(index->Entity(i));
                 }
+            } else if (batch.On()) {
+                batch.AddDot(e.a, p.dot);
             } else {
-                const os::Point d = toPixel((x.xmin + x.xmax) / 2, (x.ymin + x.ymax) / 2);
-                if (batch.On())
-                    batch.AddDot(d, p.dot);
-                else
-                    dc->SetPixel(d.x, d.y, p.dot);
+                dc->SetPixel(e.a.x, e.a.y, p.dot);
             }
             return giveWay();
-        });
+        };
+        const std::vector<uint32_t>& visible = index->VisibleIn(cull);
+        if (selectedPass) {
+            // Plain lines are never selected.
+            for (const uint32_t i : visible) {
+                if (index->Style(i) != DrBlockPaintIndex::kAsked) continue;
+                if (paintAsked(index->Entity(i)) && !giveWay()) {
+                    finished = false;
+                    break;
+                }
+            }
+        } else {
+            // Ranges of entries prepared while the one before is painted.
+            constexpr size_t kRange = 32768, kTask = 2048;
+            const size_t n = visible.size();
+            std::vector<Prepared> ready(std::min(n, kRange)), next(std::min(n, kRange));
+            PixelMap readyMap = toPixel, nextMap = toPixel;
+            os::WorkGroup workers;
+            auto startRange = [&](size_t from) {
+                const size_t count = std::min(kRange, n - from);
+                nextMap = toPixel;
+                auto task = [&, from, count](size_t t) {
+                    const size_t end = std::min(count, (t + 1) * kTask);
+                    for (size_t k = t * kTask; k < end; ++k) prepare(visible[from + k], nextMap, next[k]);
+                };
+                // A small drawing's few entries are not worth waking a worker.
+                if (count <= kTask)
+                    task(0);
+                else
+                    workers.Start((count + kTask - 1) / kTask, task);
+            };
+            if (n) startRange(0);
+            for (size_t from = 0; from < n && finished; from += kRange) {
+                workers.Wait();
+                ready.swap(next);
+                readyMap = nextMap;
+                const size_t count = std::min(kRange, n - from);
+                if (from + kRange < n) startRange(from + kRange);
+                for (size_t k = 0; k < count; ++k) {
+                    if (!paintPrepared(visible[from + k], ready[k], readyMap)) {
+                        finished = false;
+                        break;
+                    }
+                }
+            }
+        }
     }
     settle();
     if (!finished) m_buffers.kept.paintCut = true;
