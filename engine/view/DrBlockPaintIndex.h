@@ -42,6 +42,11 @@ public:
     DrDbEntity* Entity(size_t i) const { return m_entities[i]; }
     uint32_t Style(size_t i) const { return m_segments[i].style; }
     const Segment& SegmentAt(size_t i) const { return m_segments[i]; }
+    // Asks for entry i's segment to be fetched (both cache lines it may span).
+    void Prefetch(size_t i) const {
+        __builtin_prefetch(&m_segments[i]);
+        __builtin_prefetch(reinterpret_cast<const char*>(&m_segments[i]) + sizeof(Segment) - 1);
+    }
     size_t StyleCount() const { return m_styleEntities.size(); }
     // The first entity of a style: the one its pen is worked out from.
     DrDbEntity* StyleEntity(uint32_t style) const { return m_styleEntities[style]; }

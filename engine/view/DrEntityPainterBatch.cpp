@@ -1,6 +1,7 @@
 // DrEntityPainter: plain lines into the batch of thin segments, and the batch
 // itself. A plain line takes the pen, the pixels and the colour that
 // DrawEntity would give it; every other entity is drawn by DrawEntity.
+#include <algorithm>
 #include <cmath>
 
 #include "base/CWvList.h"
@@ -55,6 +56,16 @@ void DrLineBatch::HandOver() {
     m_segments.reserve(kRun);
     if (!m_runs.Start(m_painting.data(), m_painting.size()))
         m_dc->DrawThinSegments(m_painting.data(), m_painting.size());
+}
+
+void DrLineBatch::Append(const os::Dc::ThinSegment* segments, std::size_t count) {
+    while (count) {
+        const std::size_t take = std::min(count, kRun - m_segments.size());
+        m_segments.insert(m_segments.end(), segments, segments + take);
+        segments += take;
+        count -= take;
+        if (m_segments.size() >= kRun) HandOver();
+    }
 }
 
 void DrLineBatch::Flush() {

@@ -30,6 +30,8 @@ public:
         m_segments.push_back({a, b, color});
         if (m_segments.size() >= kRun) HandOver();
     }
+    // Segments in order, as Add takes them one by one.
+    void Append(const os::Dc::ThinSegment* segments, std::size_t count);
     // The pixel p, as SetPixel sets it.
     void AddDot(os::Point p, os::COLORREF color) { Add(p, {p.x + 1, p.y + 1}, color); }
     // Paints what is gathered and waits until it is painted.

@@ -120,8 +120,9 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
     };
     // Every so many entities a long pass looks for navigation input; false
     // when some is waiting (the pass ends).
-    auto giveWay = [&] {
-        if (++drawn <= kGiveWayCount) return true;
+    auto giveWayAfter = [&](int64_t entities) {
+        drawn += entities;
+        if (drawn <= kGiveWayCount) return true;
         drawn = 0;
         const uint32_t now = os::GetTickCount();
         if (now - start <= kGiveWayMs) return true;
@@ -130,6 +131,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
         start = os::GetTickCount();
         return true;
     };
+    auto giveWay = [&] { return giveWayAfter(1); };
     // A top-level entity drawn by its type's painter; the pens worked out for
     // the index's styles may no longer be those of the paint state after it.
     uint64_t drawnEntities = 0;
@@ -207,9 +209,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
             os::COLORREF dot = 0;
         };
         std::vector<StylePen> pens(index->StyleCount());
-        auto penOf = [&](uint32_t style) -> const StylePen& {
-            StylePen& p = pens[style];
-            if (p.at == drawnEntities) return p;
+        auto workOutPen = [&](uint32_t style, StylePen& p) {
             p.at = drawnEntities;
             const DrDbEntity& e = *index->StyleEntity(style);
             const auto* layer = static_cast<const DrDbLayer*>(e.GetLayer());
@@ -218,6 +218,10 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
                          (m_paint.printing || (m_paint.rasterRender != 0 && pc.options.rasterSkipsNonPrinting)));
             p.thin = m_entityPainter.ThinPlainPen(pc, e, p.pen);
             p.dot = DotColor(e, layer, m_paintOptions.foregroundColor);
+        };
+        auto penOf = [&](uint32_t style) -> const StylePen& {
+            StylePen& p = pens[style];
+            if (p.at != drawnEntities) workOutPen(style, p);
             return p;
         };
         bool imageScale = false;
@@ -296,38 +300,150 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
                 }
             }
         } else {
-            // Ranges of entries prepared while the one before is painted.
-            constexpr size_t kRange = 32768, kTask = 2048;
-            const size_t n = visible.size();
-            std::vector<Prepared> ready(std::min(n, kRange)), next(std::min(n, kRange));
-            PixelMap readyMap = toPixel, nextMap = toPixel;
-            os::WorkGroup workers;
-            auto startRange = [&](size_t from) {
-                const size_t count = std::min(kRange, n - from);
-                nextMap = toPixel;
-                auto task = [&, from, count](size_t t) {
-                    const size_t end = std::min(count, (t + 1) * kTask);
-                    for (size_t k = t * kTask; k < end; ++k) prepare(visible[from + k], nextMap, next[k]);
-                };
-                // A small drawing's few entries are not worth waking a worker.
-                if (count <= kTask)
-                    task(0);
-                else
-                    workers.Start((count + kTask - 1) / kTask, task);
+            // Ranges of entries worked out on the workers while the range
+            // before is painted. While no entity drawn by its type's painter
+            // may have changed the pens, the workers also make a range's
+            // plain lines into the batch's segments (a quick part), from a
+            // copy of the styles' pens taken while no worker runs; a part
+            // with an asked entry, or a line its type's painter draws, is
+            // left as prepared entries for this thread.
+            constexpr size_t kRange = 32768, kTask = 2048, kQuickStyles = 4096;
+            constexpr uint32_t kNoStyle = DrBlockPaintIndex::kAsked;
+            // A zoomed view's lines lie all over the index: each is fetched
+            // some way ahead of its turn.
+            constexpr size_t kAhead = 16;
+            struct Part {
+                bool quick = false;
+                bool drawsNothing = true;  // by the pens copied: no asked entry, no line drawn by its painter
+                uint32_t segments = 0, painted = 0;
+                uint32_t lastLineStyle = kNoStyle;
             };
-            if (n) startRange(0);
-            for (size_t from = 0; from < n && finished; from += kRange) {
-                workers.Wait();
-                ready.swap(next);
-                readyMap = nextMap;
-                const size_t count = std::min(kRange, n - from);
-                if (from + kRange < n) startRange(from + kRange);
-                for (size_t k = 0; k < count; ++k) {
-                    if (!paintPrepared(visible[from + k], ready[k], readyMap)) {
-                        finished = false;
-                        break;
+            struct Range {
+                size_t from = 0, count = 0;
+                bool quick = false;
+                uint64_t pensAt = 0;  // drawnEntities when the pens were copied
+                PixelMap map{};
+                std::vector<Prepared> prepared;
+                std::vector<os::Dc::ThinSegment> segments;
+                std::vector<Part> parts;
+            };
+            const size_t n = visible.size();
+            const bool quickPass = batch.On() && index->StyleCount() <= kQuickStyles;
+            std::vector<StylePen> quickPens(quickPass ? index->StyleCount() : 0);
+            uint64_t quickPensAt = ~uint64_t(0);
+            auto work = [&](Range& r, size_t t) {
+                Part& part = r.parts[t];
+                part = Part{};
+                const size_t begin = t * kTask, end = std::min(r.count, begin + kTask);
+                if (r.quick) {
+                    os::Dc::ThinSegment* out = r.segments.data() + begin;
+                    uint32_t made = 0, painted = 0;
+                    part.quick = true;
+                    for (size_t k = begin; k < end && part.quick; ++k) {
+                        if (k + kAhead < end) index->Prefetch(visible[r.from + k + kAhead]);
+                        const DrBlockPaintIndex::Segment& g = index->SegmentAt(visible[r.from + k]);
+                        if (g.style == DrBlockPaintIndex::kAsked) {
+                            part.quick = false;
+                            break;
+                        }
+                        const StylePen& p = quickPens[g.style];
+                        if (p.skipped) continue;
+                        Prepared e;
+                        prepare(visible[r.from + k], r.map, e);
+                        if (e.kind == kOutside) continue;
+                        ++painted;
+                        if (e.kind == kDot) {
+                            out[made++] = {e.a, {e.a.x + 1, e.a.y + 1}, p.dot};
+                        } else if (!p.thin) {
+                            part.quick = false;
+                        } else {
+                            if (!(e.a == e.b))
+                                out[made++] = {e.a, e.b, p.pen.color};
+                            else if (!outline)
+                                out[made++] = {e.a, {e.a.x + 1, e.a.y + 1}, p.pen.color};
+                            part.lastLineStyle = g.style;
+                        }
                     }
+                    if (part.quick) {
+                        part.segments = made;
+                        part.painted = painted;
+                        return;
+                    }
+                    part.lastLineStyle = kNoStyle;
                 }
+                for (size_t k = begin; k < end; ++k) {
+                    if (k + kAhead < end) index->Prefetch(visible[r.from + k + kAhead]);
+                    Prepared& e = r.prepared[k];
+                    prepare(visible[r.from + k], r.map, e);
+                    if (e.kind == kAskedEntry || (e.kind == kLine && (quickPens.empty() || !quickPens[e.style].thin)))
+                        part.drawsNothing = false;
+                }
+            };
+            Range ranges[2];
+            for (Range& r : ranges) {
+                r.prepared.resize(std::min(n, kRange));
+                if (quickPass) r.segments.resize(std::min(n, kRange));
+                r.parts.resize((std::min(n, kRange) + kTask - 1) / kTask);
+            }
+            os::WorkGroup workers;
+            // Range c + 1 is started once range c is worked out, before it is
+            // painted: quick only where painting c draws no entity (as far as
+            // the pens copied tell; a part is worked out again here if one did).
+            auto startRange = [&](Range& r, size_t from, const Range* before) {
+                r.from = from;
+                r.count = std::min(kRange, n - from);
+                r.map = toPixel;
+                r.quick =
+                    quickPass &&
+                    (!before || std::all_of(before->parts.begin(),
+                                            before->parts.begin() + std::ptrdiff_t((before->count + kTask - 1) / kTask),
+                                            [](const Part& p) { return p.drawsNothing; }));
+                if (r.quick && quickPensAt != drawnEntities) {
+                    for (uint32_t style = 0; style < quickPens.size(); ++style) workOutPen(style, quickPens[style]);
+                    quickPensAt = drawnEntities;
+                }
+                r.pensAt = quickPensAt;
+                const size_t tasks = (r.count + kTask - 1) / kTask;
+                // A small drawing's few entries are not worth waking a worker.
+                if (tasks == 1)
+                    work(r, 0);
+                else
+                    workers.Start(tasks, [&r, &work](size_t t) { work(r, t); });
+            };
+            // One range's parts painted in order; false when the pass ends.
+            auto paintRange = [&](Range& r) {
+                for (size_t t = 0, tasks = (r.count + kTask - 1) / kTask; t < tasks; ++t) {
+                    Part& part = r.parts[t];
+                    const size_t begin = t * kTask, end = std::min(r.count, begin + kTask);
+                    PixelMap preparedWith = r.map;
+                    if (part.quick && (drawnEntities != r.pensAt || !(toPixel == r.map))) {
+                        // An entity drawn before changed what the part was made with.
+                        for (size_t k = begin; k < end; ++k) prepare(visible[r.from + k], toPixel, r.prepared[k]);
+                        part.quick = false;
+                        preparedWith = toPixel;
+                    }
+                    if (part.quick) {
+                        batch.Append(r.segments.data() + begin, part.segments);
+                        if (part.lastLineStyle != kNoStyle) {
+                            const StylePen& p = quickPens[part.lastLineStyle];
+                            m_paint.batchPen = {p.pen.color, p.pen.width, p.pen.style, true};
+                            if (!imageScale) SetImageWindowScale(ScaleX());
+                            imageScale = true;
+                        }
+                        if (!giveWayAfter(part.painted)) return false;
+                        continue;
+                    }
+                    for (size_t k = begin; k < end; ++k)
+                        if (!paintPrepared(visible[r.from + k], r.prepared[k], preparedWith)) return false;
+                }
+                return true;
+            };
+            if (n) startRange(ranges[0], 0, nullptr);
+            for (size_t from = 0, c = 0; from < n && finished; from += kRange, ++c) {
+                workers.Wait();
+                Range& r = ranges[c % 2];
+                if (from + kRange < n) startRange(ranges[(c + 1) % 2], from + kRange, &r);
+                finished = paintRange(r);
             }
         }
     }

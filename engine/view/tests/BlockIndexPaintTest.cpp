@@ -228,3 +228,42 @@ TEST_F(BlockIndexPaintTest, EveryKindOfChangeShowsAsTheListWalkPaintsIt) {
         ExpectSamePictures("another view");
     }
 }
+
+TEST_F(BlockIndexPaintTest, ManyLinesPaintedInPartsOnTheWorkersAsTheListWalkPaintsThem) {
+    // Enough plain lines for several ranges and many parts: lines of a few
+    // colours and layers crossing one another and the view's edges, lines
+    // of one pixel and dots, a layer turned off; in stretches of the first
+    // range a circle or a dashed line among them, so those parts are painted
+    // entry by entry, the next range is prepared entry by entry and the one
+    // after it made into segments again with fresh pens.
+    DrDbLinetype* dash = drawing.GetLinetypeTable()->AddLinetype(u"Dash6", u"A,4,-2", nullptr);
+    DrDbLayer* off = drawing.GetLayerTable()->AddLayer(u"OFF", 0x0000FF, nullptr, -3);
+    DrDbLayer* cyan = drawing.GetLayerTable()->AddLayer(u"CYAN", 0xFFFF00, nullptr, -3);
+    ASSERT_TRUE(dash && off && cyan);
+    off->SetOn(false);
+    const int32_t colours[] = {0x0000FF, kColorByLayer, 0x00FFFF, 0xFF00FF};
+    uint32_t seed = 99;
+    auto next = [&](double range) {
+        seed = seed * 1664525u + 1013904223u;
+        return range * double(seed >> 8) / double(1u << 24);
+    };
+    for (int i = 0; i < 110000; ++i) {
+        const double x = next(340) - 20, y = next(240) - 20;
+        const double len = i % 5 == 0 ? next(1.5) : next(40), a = next(6.2832);
+        if (i >= 3000 && i < 9000 && i % 1500 == 0) {
+            AddCircle(model, {x, y}, 5 + len)->Regen();
+            continue;
+        }
+        DrDbLine* l = AddLine(model, {x, y}, {x + len * std::cos(a), y + len * std::sin(a)});
+        l->SetColor(colours[i % 4]);
+        if (i % 11 == 0) l->SetLayer(i % 2 ? off : cyan);
+        if (i >= 20000 && i < 26000 && i % 2500 == 0) l->SetLinetype(dash);
+        l->Regen();
+    }
+    PaintIndexed();
+    ExpectSamePictures("many lines");
+    // Zoomed in, so most cells are left out and the visible ones are few.
+    for (DrWindow* w : {indexed, walked}) w->SetView({90, 60, 150, 100}, true);
+    PaintIndexed();
+    ExpectSamePictures("many lines, zoomed in");
+}
