@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace os {
 
 namespace detail {
@@ -135,16 +137,25 @@ class Pool {
 std::atomic<bool> g_joined{false};
 
 // Owns the pool: made at the first use, joined at exit (or when the library
-// is unloaded) before the statics made earlier are destroyed.
+// is unloaded) before the statics made earlier are destroyed. A forked child
+// has none of the workers (and the pool's lock may have been held by one):
+// there the pool is left alone, never used nor joined.
 struct PoolOwner {
-  Pool pool;
-  ~PoolOwner() { g_joined.store(true); }
+  pid_t process = getpid();
+  Pool* pool = new Pool;
+  ~PoolOwner() {
+    g_joined.store(true);
+    if (getpid() == process) delete pool;
+  }
+  PoolOwner() = default;
+  PoolOwner(const PoolOwner&) = delete;
+  PoolOwner& operator=(const PoolOwner&) = delete;
 };
 
 Pool* ThePool() {
   if (g_joined.load()) return nullptr;
   static PoolOwner owner;
-  return &owner.pool;
+  return getpid() == owner.process ? owner.pool : nullptr;
 }
 
 // Runs the job's tasks not yet taken, then other groups' tasks while its

@@ -1,15 +1,20 @@
 // The worker threads: every task of a group runs once, groups nest inside
 // tasks, a task's exception reaches the waiter and leaves the group usable,
-// and several threads may start groups at once.
+// several threads may start groups at once, and a forked child runs its
+// groups itself.
 
 #include "core/workers.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace os {
 namespace {
@@ -90,6 +95,26 @@ TEST(WorkersTest, SeveralThreadsStartGroupsAtOnce) {
   }
   for (std::thread& t : hosts) t.join();
   EXPECT_EQ(sum.load(), 6L * 50 * (36 * 37 / 2));
+}
+
+TEST(WorkersTest, AForkedChildRunsItsGroupsItself) {
+  ParallelFor(16, [](std::size_t) {});  // the workers are running
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::atomic<int> sum{0};
+    ParallelFor(100, [&](std::size_t k) { sum.fetch_add(int(k)); });
+    // _exit: the test program's other libraries (Qt) cannot end in a child.
+    _exit(sum.load() == 4950 && WorkThreads() == 1 ? 0 : 1);
+  }
+  int status = -1;
+  for (int i = 0; i < 600 && waitpid(child, &status, WNOHANG) == 0; ++i) usleep(50000);
+  if (!WIFEXITED(status)) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    FAIL() << "the child hung or crashed";
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
