@@ -33,6 +33,19 @@ namespace {
 
 constexpr int kWidth = 300, kHeight = 200;
 
+// A repeatable sequence of numbers from 0 up to a range.
+class Random {
+public:
+    explicit Random(uint32_t seed) : m_seed(seed) {}
+    double operator()(double range) {
+        m_seed = m_seed * 1664525u + 1013904223u;
+        return range * double(m_seed >> 8) / double(1u << 24);
+    }
+
+private:
+    uint32_t m_seed;
+};
+
 struct IgnoredCalls : os::DcRecorder {
     void Record(const os::DcCall&) override {}
 };
@@ -72,11 +85,7 @@ protected:
         blue = layers->AddLayer(u"BLUE", 0xFF0000, nullptr, 100);
         ASSERT_TRUE(dashed && red && blue);
         const int32_t colours[] = {0x0000FF, kColorByLayer, kColorByBlock, 0xFFFFFF, -3};
-        uint32_t seed = 7;
-        auto next = [&](double range) {
-            seed = seed * 1664525u + 1013904223u;
-            return range * double(seed >> 8) / double(1u << 24);
-        };
+        Random next(7);
         for (int i = 0; i < 3000; ++i) {
             const double x = next(360) - 30, y = next(260) - 30;
             const double len = i % 7 == 0 ? next(2) : next(60), a = next(6.2832);
@@ -242,11 +251,7 @@ TEST_F(BlockIndexPaintTest, ManyLinesPaintedInPartsOnTheWorkersAsTheListWalkPain
     ASSERT_TRUE(dash && off && cyan);
     off->SetOn(false);
     const int32_t colours[] = {0x0000FF, kColorByLayer, 0x00FFFF, 0xFF00FF};
-    uint32_t seed = 99;
-    auto next = [&](double range) {
-        seed = seed * 1664525u + 1013904223u;
-        return range * double(seed >> 8) / double(1u << 24);
-    };
+    Random next(99);
     for (int i = 0; i < 110000; ++i) {
         const double x = next(340) - 20, y = next(240) - 20;
         const double len = i % 5 == 0 ? next(1.5) : next(40), a = next(6.2832);

@@ -20,6 +20,34 @@ namespace {
 
 using testing::Canvas;
 
+// A DIB section of that size (a negative height: top-down) and depth, every
+// byte set to pad; null when it could not be made.
+HBITMAP PaddedDib(int width, int height, int bpp, std::uint8_t pad, void** bits) {
+  BITMAPINFO bi{};
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = height;
+  bi.bmiHeader.biBitCount = static_cast<WORD>(bpp);
+  *bits = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, bits, nullptr, 0);
+  if (!dib || !*bits) return nullptr;
+  std::memset(*bits, pad,
+              static_cast<std::size_t>(Surface::StrideFor(width, bpp)) * static_cast<std::size_t>(std::abs(height)));
+  return dib;
+}
+
+// A repeatable sequence of whole numbers below a range.
+class Random {
+ public:
+  explicit Random(std::uint32_t seed) : seed_(seed) {}
+  int operator()(int range) {
+    seed_ = seed_ * 1103515245u + 12345u;
+    return static_cast<int>((seed_ >> 8) % static_cast<std::uint32_t>(range));
+  }
+
+ private:
+  std::uint32_t seed_;
+};
+
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -188,11 +216,7 @@ TEST_F(Raster, ThinSegmentsInBulkSetThePixelsOfOneByOnePolylines) {
   // later one covers an earlier one), dots, lines reaching far outside, and
   // a clip rectangle: the pixels of Polyline and SetPixel one by one.
   std::vector<Dc::ThinSegment> segments;
-  std::uint32_t seed = 12345;
-  auto next = [&](int range) {
-    seed = seed * 1103515245u + 12345u;
-    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
-  };
+  Random next(12345);
   for (int i = 0; i < 30000; ++i) {
     const Point a{next(340) - 20, next(260) - 20};
     const bool dot = i % 5 == 0, far = i % 97 == 0;
@@ -250,11 +274,7 @@ TEST_F(Raster, ThinSegmentsWrittenInMemoryMatchTheGeneralPixelPath) {
   constexpr std::uint8_t kPad = 0xAB;
   const Rect clip{41, 9, 170, 150};
   std::vector<Dc::ThinSegment> segments;
-  std::uint32_t seed = 777;
-  auto next = [&](int range) {
-    seed = seed * 1103515245u + 12345u;
-    return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
-  };
+  Random next(777);
   for (int i = 0; i < 40000; ++i) {
     const Point a{next(kW + 40) - 20, next(kH + 40) - 20};
     const Point b = i % 6 == 0 ? Point{a.x + 1, a.y + 1}
@@ -266,15 +286,10 @@ TEST_F(Raster, ThinSegmentsWrittenInMemoryMatchTheGeneralPixelPath) {
     for (const int height : {kH, -kH}) {
       std::vector<std::vector<std::uint8_t>> pictures;
       for (const bool bulk : {true, false}) {
-        BITMAPINFO bi{};
-        bi.bmiHeader.biWidth = kW;
-        bi.bmiHeader.biHeight = height;
-        bi.bmiHeader.biBitCount = static_cast<WORD>(bpp);
         void* bits = nullptr;
-        HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        ASSERT_TRUE(dib && bits);
-        const std::size_t stride = bpp == 32 ? 4 * kW : (3 * kW + 3) / 4 * 4;
-        std::memset(bits, kPad, stride * kH);
+        const std::size_t stride = Surface::StrideFor(kW, bpp);
+        HBITMAP dib = PaddedDib(kW, height, bpp, kPad, &bits);
+        ASSERT_TRUE(dib);
         HDC dc = CreateCompatibleDC(nullptr);
         HGDIOBJ old = dc->SelectObject(dib);
         dc->IntersectClipRect(clip.left, clip.top, clip.right, clip.bottom);
@@ -330,15 +345,10 @@ TEST_F(Raster, SolidFillsOfOddRectanglesInClipRegions) {
 
   for (const int bpp : {32, 24})
     for (const int height : {kH, -kH}) {
-      BITMAPINFO bi{};
-      bi.bmiHeader.biWidth = kW;
-      bi.bmiHeader.biHeight = height;
-      bi.bmiHeader.biBitCount = static_cast<WORD>(bpp);
       void* bits = nullptr;
-      HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-      ASSERT_TRUE(dib && bits);
-      const std::size_t stride = bpp == 32 ? 4 * kW : 24;
-      std::memset(bits, kPad, stride * kH);
+      const std::size_t stride = Surface::StrideFor(kW, bpp);
+      HBITMAP dib = PaddedDib(kW, height, bpp, kPad, &bits);
+      ASSERT_TRUE(dib);
       HDC dc = CreateCompatibleDC(nullptr);
       HGDIOBJ old = dc->SelectObject(dib);
       dc->SelectClipRgn(both);
