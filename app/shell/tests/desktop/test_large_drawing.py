@@ -85,7 +85,8 @@ class LargeDrawing(DesktopCase):
         d.wait_window(r"million-lines\.qdt\]$", timeout=120)
         x, y, _, _ = main_window.geometry
         cad = (x + CAD_VIEW[0], y + CAD_VIEW[1], CAD_VIEW[2], CAD_VIEW[3])
-        d.move(cad[0] + cad[2] // 2, cad[1] + cad[3] // 2)
+        cx, cy = cad[0] + cad[2] // 2, cad[1] + cad[3] // 2
+        d.move(cx, cy)
 
         def whole(before, sent, pace, what):
             """The picture that replaces `before` once it stops changing (the same for
@@ -130,7 +131,6 @@ class LargeDrawing(DesktopCase):
 
         # The drawing's picture at zoom extents, whole (the lines cover all but a
         # few pixels), with the cross hair over it at the pointer.
-        cx, cy = cad[0] + cad[2] // 2, cad[1] + cad[3] // 2
         hair = ((cx, cy - 100), (cx, cy + 100), (cx - 100, cy), (cx + 100, cy))
 
         def extents():
@@ -143,16 +143,16 @@ class LargeDrawing(DesktopCase):
             colours = {shot.pixel(*p) for p in hair}
             return shot if len(colours) == 1 and colours.isdisjoint({(0, 0, 0), (255, 255, 255)}) else None
 
-        shown = d.wait_until(extents, 60 * frame_scale(), "the drawing's picture")
+        shown = d.wait_until(extents, 60, "the drawing's picture")
         # A paint may still be going on behind the picture on the screen (a
         # wheel step would cut it short and show what it had); the person
         # starts once the program is idle. The first paint after a drawing is
         # opened walks its entities, the one after makes the painter's index of
         # them, once: the first step is given ten times the pace.
-        app.wait_idle(timeout=60 * frame_scale())
+        app.wait_idle(timeout=60)
         pace = STEP_PACE * frame_scale()
         shown = step(1, shown, 10 * pace, keep_pace=False)
-        app.wait_idle(timeout=60 * frame_scale())
+        app.wait_idle(timeout=60)
         print(f"the pace held from here: {pace:.2f} s a step (frame scale {frame_scale():g})", flush=True)
         for number in range(2, STEPS + 2):
             shown = step(number, shown, pace)
