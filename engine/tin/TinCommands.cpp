@@ -106,7 +106,7 @@ void CCmd_TIN_ADDPT::OnText(const char16_t* text) { TypedPointAsClick(*this, tex
 void CCmd_TIN_ADDPT::OnPoint(const CGePoint& p, os::Point, bool, bool) {
     model.AddPoint(p.x, p.y, 0.0);
     Redraw();
-    window->View().SetLastInputPoint(p);
+    window->Change().SetLastInputPoint(p);
     SetLastPoint(*window, &p);
 }
 

@@ -205,7 +205,7 @@ void ZoomToModel(DrWindow& w) {
 
 void FinishStep(DrWindow& w) {
     Model().StepFinish();
-    w.PaintOptions().SetCrosshair(SavedStepState().crosshair);
+    w.Change().SetCrosshair(SavedStepState().crosshair);
     w.CancelCommand(SavedStepState().selectMode);
     Renumber();
 }
@@ -288,7 +288,7 @@ void TinTriangulate(DrWindow& w) {
         }
         Message(w, Text(u"TIN_TRISTEPINFO"), os::MB_OK | os::MB_ICONINFORMATION);
         SavedStepState() = {w.Commands().selectMode, w.PaintOptions().crosshair};
-        w.PaintOptions().SetCrosshair(false);
+        w.Change().SetCrosshair(false);
         w.CancelCommand(false);
         Redraw(w, true);
         return;

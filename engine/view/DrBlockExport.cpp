@@ -158,7 +158,7 @@ int32_t Export(const void* handle, const DrBlockExportRect& in, const ExportRequ
         // The picture's pixels start at the rectangle's left edge already.
         settings.xOffset = 0.0;
         settings.scale = request.strokeScale;
-        window->PaintOptions().RequestSvg(settings);
+        window->Change().RequestSvg(settings);
     }
     const CGeRect storedView = block->GetViewRect();
     window->SetBlock(block, true);

@@ -119,7 +119,7 @@ void ForgetPaintFont(const CWvFont* font) {
     if (!font) return;
     for (const void* handle : CollectLiveHandles(DrLiveKind::Window)) {
         auto* window = static_cast<DrWindow*>(const_cast<void*>(handle));
-        if (window->Paint().font == font) window->Paint().font = nullptr;
+        if (window->Paint().font == font) window->Change().SetPaintFont(nullptr);
     }
 }
 
@@ -360,7 +360,7 @@ void PaintWatermarkText(DrWindow& window, const DrPaintContext& pc, os::HDC dc, 
     if (!source) return;
     CWvFont temporary;
     if (!temporary.CopyFrom(*source)) return;
-    window.Paint().SetFont(&temporary);
+    window.Change().SetPaintFont(&temporary);
     DrawTextWith(window, pc, dc, t, x, y, text);
-    window.Paint().SetFont(nullptr);
+    window.Change().SetPaintFont(nullptr);
 }

@@ -20,6 +20,7 @@
 #include "view/DrWindowAids.h"
 #include "view/DrWindowBlockEdit.h"
 #include "view/DrWindowBuffers.h"
+#include "view/DrWindowChanges.h"
 #include "view/DrWindowCommandState.h"
 #include "view/DrWindowCursorState.h"
 #include "view/DrWindowDraw.h"
@@ -273,46 +274,40 @@ public:
     bool HasTag() const { return m_nMagic == kTag; }
 
     // ---- State ----
+    // The groups below are handed out const; other layers change them
+    // through the named changes (DrWindowChanges.h).
+    DrWindowChanges Change() { return DrWindowChanges(*this); }
+
     // The window's handles, placement, cursors and side panels.
-    DrWindowFrame& Frame() { return m_frame; }
     const DrWindowFrame& Frame() const { return m_frame; }
 
     // The back buffers, the raster surface and the pictures kept.
-    DrWindowBuffers& Buffers() { return m_buffers; }
     const DrWindowBuffers& Buffers() const { return m_buffers; }
 
     // The command objects, the running command, prompt and typed input.
-    DrWindowCommandState& Commands() { return m_commands; }
     const DrWindowCommandState& Commands() const { return m_commands; }
 
     // The cursor's drags, marks, texts and the hover text.
-    DrWindowCursorState& Cursor() { return m_cursor; }
     const DrWindowCursorState& Cursor() const { return m_cursor; }
 
     // The drawing aids in use and the window's own ones, ortho, the terrain.
-    DrWindowAids& Aids() { return m_aids; }
     const DrWindowAids& Aids() const { return m_aids; }
 
     // Printing, the print preview, the paper and the paper layout shown.
-    DrWindowPaper& Paper() { return m_paperState; }
     const DrWindowPaper& Paper() const { return m_paperState; }
 
     // The paint DC, paint objects, caches and patterns.
-    DrWindowPaintState& Paint() { return m_paint; }
     const DrWindowPaintState& Paint() const { return m_paint; }
 
     // Grips, keyboard steps and measurement look the host set.
-    DrWindowHostOptions& HostOptions() { return m_hostOptions; }
     const DrWindowHostOptions& HostOptions() const { return m_hostOptions; }
 
     // The view state besides the coordinate space: the block shown, the
     // cursor, the last input, the base points, the scroll bars, the pan start.
-    DrWindowView& View() { return m_view; }
     const DrWindowView& View() const { return m_view; }
 
     // The paint options: render mode and its switches, colours, cross-hair,
     // pen widths, line-type view limits, raster switches.
-    DrWindowPaintOptions& PaintOptions() { return m_paintOptions; }
     const DrWindowPaintOptions& PaintOptions() const { return m_paintOptions; }
 
     // The commands layer's input state of this window (engine/commands/
@@ -360,6 +355,13 @@ private:
     friend class DrWindowPointer;
     friend class DrWindowPictures;
     friend class DrWindowSelProps;
+    friend class DrWindowChanges;
+    // The pan reuses the back buffer's picture (DrWindowPan.h).
+    friend class DrPanScope;
+    friend bool PaintMovedPicture(DrWindow& window, os::HDC dc);
+    friend void KeepPicture(DrWindow& window, bool moved, uint64_t asked);
+    // Tests set the groups directly (view/tests/WindowTestAccess.h).
+    friend struct DrWindowTestAccess;
 
     void CreateWindows(uint32_t flags, int x, int y, int width, int height);
     // Places the drawing area, the frames and the tab strip in x, y, w, h.

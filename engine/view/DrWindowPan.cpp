@@ -96,9 +96,9 @@ void MovePixels(os::Surface& s, const PixelRect& kept, int dx, int dy) {
         for (int y = kept.bottom - 1; y >= kept.top; --y) move(y);
 }
 
-// One strip of the new view painted as the whole paint paints it there.
-void PaintStrip(DrWindow& w, os::HDC dc, const PixelRect& r, int margin) {
-    DrKeptPicture& k = w.Buffers().kept;
+// One strip of the new view painted as the whole paint paints it there, the
+// window's kept picture k culling it and its viewport clip set to it.
+void PaintStrip(DrWindow& w, DrKeptPicture& k, os::HRGN& viewportClip, os::HDC dc, const PixelRect& r, int margin) {
     const double s = w.ScaleX();
     const int grow = margin + 2;
     k.stripCull = true;
@@ -110,15 +110,15 @@ void PaintStrip(DrWindow& w, os::HDC dc, const PixelRect& r, int margin) {
     dc->IntersectClipRect(r.left, r.top, r.right, r.bottom);
     // Painters that clip a picture of their own put this clip back after it.
     os::HRGN clip = os::CreateRectRgn(r.left, r.top, r.right, r.bottom);
-    const os::HRGN previousClip = w.Paint().viewportClip;
-    w.Paint().viewportClip = clip;
+    const os::HRGN previousClip = viewportClip;
+    viewportClip = clip;
     os::HBRUSH background = os::CreateSolidBrush(w.PaintOptions().backgroundColor);
     os::HBRUSH oldBrush = dc->SelectObject(background);
     dc->PatBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, os::PATCOPY);
     dc->SelectObject(oldBrush);
     os::DeleteObject(background);
     w.PaintGdi(dc, 0);
-    w.Paint().viewportClip = previousClip;
+    viewportClip = previousClip;
     os::DeleteObject(clip);
     dc->RestoreDC(saved);
     k.stripCull = false;
@@ -127,7 +127,7 @@ void PaintStrip(DrWindow& w, os::HDC dc, const PixelRect& r, int margin) {
 }  // namespace
 
 DrPanScope::DrPanScope(DrWindow& window) : m_window(window) {
-    DrKeptPicture& k = window.Buffers().kept;
+    DrKeptPicture& k = window.m_buffers.kept;
     if (k.panDepth++ > 0) return;
     k.panStart = os::GetInvalidationCount(window.Frame().hwnd);
     k.panSpoiled = false;
@@ -136,7 +136,7 @@ DrPanScope::DrPanScope(DrWindow& window) : m_window(window) {
 DrPanScope::~DrPanScope() {
     // The host may have deleted the window while the view changed.
     if (!DrLiveHandles::Contains(&m_window, DrLiveKind::Window)) return;
-    DrKeptPicture& k = m_window.Buffers().kept;
+    DrKeptPicture& k = m_window.m_buffers.kept;
     if (--k.panDepth > 0) return;
     if (!k.panSpoiled && k.panStart == k.invalidations)
         k.invalidations = os::GetInvalidationCount(m_window.Frame().hwnd);
@@ -242,7 +242,7 @@ EdgeReach ReachOverEdges(DrWindow& w, const DrKeptPicture& k, int dx, int dy, in
 }
 
 bool PaintMovedPicture(DrWindow& w, os::HDC dc) {
-    DrKeptPicture& k = w.Buffers().kept;
+    DrKeptPicture& k = w.m_buffers.kept;
     const bool kept = k.valid;
 
     k.valid = false;
@@ -288,7 +288,7 @@ bool PaintMovedPicture(DrWindow& w, os::HDC dc) {
                                  {keep.right, keep.top, width, keep.bottom}};
     for (const PixelRect& r : strips) {
         if (r.Empty()) continue;
-        PaintStrip(w, dc, r, margin);
+        PaintStrip(w, k, w.m_paint.viewportClip, dc, r, margin);
         // A strip that drew something the margin does not cover: the whole
         // paint instead.
         if (k.paintNotMovable || k.paintCut || k.paintWidestPen > kWidestMovedPen) return false;
@@ -297,7 +297,7 @@ bool PaintMovedPicture(DrWindow& w, os::HDC dc) {
 }
 
 void KeepPicture(DrWindow& w, bool moved, uint64_t asked) {
-    DrKeptPicture& k = w.Buffers().kept;
+    DrKeptPicture& k = w.m_buffers.kept;
     k.valid = !k.paintNotMovable && !k.paintCut && w.PaintOptions().renderMode == 0;
     if (!k.valid) return;
     k.scale = w.ScaleX();

@@ -97,8 +97,8 @@ bool DrWindowPrint::Print(os::PrintDevice& device, const DrPrintParams& params) 
         DrWindow& w;
         bool lineweights, black;
         ~Switches() {
-            w.Paint().scaleLineweights = lineweights;
-            w.Paint().printNoColor = black;
+            w.m_paint.scaleLineweights = lineweights;
+            w.m_paint.printNoColor = black;
         }
     } switches{m_w, lineweights, black};
     for (int copy = 0; copy < copies; ++copy) {

@@ -330,7 +330,7 @@ int32_t drPaint_FontSelect(void* hWnd, void* hFont) {
     return WithWindow(hWnd, [&](DrWindow& w, os::HDC) {
         auto* font = static_cast<CWvFont*>(ApiClassObject(hFont, CWvFont::kTag));
         if (!font) return 0;
-        w.Paint().SetFont(font);
+        w.Change().SetPaintFont(font);
         return 1;
     });
 }

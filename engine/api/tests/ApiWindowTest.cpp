@@ -26,6 +26,7 @@
 #include "view/DrViewOptions.h"
 #include "view/panels/DrNavigator.h"
 #include "sys/tests/temp_folder.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -470,7 +471,7 @@ TEST_F(WindowApiTest, CommandTextsAndLastPoint) {
     EXPECT_EQ(std::u16string(drPropGetStr(cmd, 2040)), u"note");
     EXPECT_EQ(drPropPutInt(cmd, 2001, 5), 0);  // the id is read-only
 
-    wnd()->View().lastInput = {1, 2};
+    DrWindowTestAccess::View(*wnd()).lastInput = {1, 2};
     EXPECT_EQ(drCmdResetLastPt(cmd), 1);
     EXPECT_EQ(wnd()->View().lastInput.x, -12345.678);
     EXPECT_EQ(wnd()->View().lastInputPx.y, -12345678);

@@ -22,6 +22,7 @@
 #include "tin/CTinModel.h"
 #include "view/CPaintObjects.h"
 #include "view/DrViewOptions.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -158,8 +159,8 @@ TEST_F(PaintPassTest, TheTerrainIsDrawnAsTheWindowDrawsIt) {
 
 TEST_F(PaintPassTest, ThePickBoxSurroundsTheCursorPixelOrMarksIt) {
     const int savedSize = SelSettings().pickBoxSize;
-    window->View().cursorPx = 50;
-    window->View().cursorPy = 40;
+    DrWindowTestAccess::View(*window).cursorPx = 50;
+    DrWindowTestAccess::View(*window).cursorPy = 40;
     SelSettings().pickBoxSize = 3;
     Paint([&] { EXPECT_EQ(drPaint_DrawPickBox(window), 1); });
     ASSERT_EQ(Polylines().size(), 1u);

@@ -84,8 +84,8 @@ bool IsCadWindow(void* window) { return DrWindow::FromHandle(window) != nullptr;
 void ShowOnWindow(void* window, const DrGridTrans* grid, int mode, uint32_t colour1, uint32_t colour2) {
     DrWindow* w = DrWindow::FromHandle(window);
     if (!w) return;
-    w->PaintOptions().ShowGridView(grid, mode);
-    if (grid) w->PaintOptions().SetGridViewColors(colour1, colour2);
+    w->Change().ShowGridView(grid, mode);
+    if (grid) w->Change().SetGridViewColors(colour1, colour2);
 }
 
 }  // namespace

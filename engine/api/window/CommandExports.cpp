@@ -38,8 +38,10 @@ double DirectionAngle(const CGePoint& base, const CGePoint& point) {
 }
 
 DrHostGrip* FindGrip(DrWindow& w, void* owner, int32_t key) {
-    for (DrHostGrip& g : w.HostOptions().hostGrips)
-        if (g.userValue == reinterpret_cast<intptr_t>(owner) && g.key == key) return &g;
+    const std::vector<DrHostGrip>& grips = w.HostOptions().hostGrips;
+    for (size_t i = 0; i < grips.size(); ++i)
+        if (grips[i].userValue == reinterpret_cast<intptr_t>(owner) && grips[i].key == key)
+            return &w.Change().HostGrip(i);
     return nullptr;
 }
 
@@ -72,7 +74,7 @@ DRAPI int32_t drCmdCursorText(DrHandle hCmd, const char16_t* text) {
         CBaseCmd* c = CommandArg(hCmd);
         if (!c) return 0;
         if (!c->window) return 1;
-        c->window->Cursor().SetText(text ? LangTable().GetText(text) : nullptr, kCursorTextMax);
+        c->window->Change().SetCursorText(text ? LangTable().GetText(text) : nullptr, kCursorTextMax);
         return 1;
     });
 }
@@ -111,7 +113,7 @@ DRAPI int32_t drGripAdd(DrHandle hWnd, void* owner, int32_t key, int32_t kind, d
             g.base = g.point;
             g.angle = angle;
         }
-        w->HostOptions().AddHostGrip(g);
+        w->Change().AddHostGrip(g);
         return 1;
     });
 }
@@ -134,7 +136,7 @@ DRAPI int32_t drGripSet(DrHandle hWnd, void* owner, int32_t key, double x, doubl
 }
 
 DRAPI int32_t drGripClear(DrHandle hWnd) {
-    return WithWindow(hWnd, [&](DrWindow* w) { w->HostOptions().ClearHostGrips(); });
+    return WithWindow(hWnd, [&](DrWindow* w) { w->Change().ClearHostGrips(); });
 }
 
 }  // extern "C"

@@ -56,11 +56,11 @@ void EndRunningCommand(DrWindow& w) {
             w.Commands().current->Finish(0);
             w.Commands().current->SetFinishing(false);
         }
-        w.Commands().SetCurrent(nullptr);
+        w.Change().SetCurrentCommand(nullptr);
     }
-    w.Commands().ClearPrompt();
-    w.Commands().ClearInput();
-    w.View().ClearBasePoints();
+    w.Change().ClearPrompt();
+    w.Change().ClearInput();
+    w.Change().ClearBasePoints();
 }
 
 // False when the user cancels or saving the changes failed.
@@ -172,7 +172,7 @@ bool ReadBackBuffer(const DrWindow& w, std::vector<uint8_t>& pixels) {
 
 void WriteBackBuffer(DrWindow& w, const std::vector<uint8_t>& pixels) {
     // The picture is the host's now: a pan paints it whole.
-    w.Buffers().kept.valid = false;
+    w.Change().ForgetKeptPicture();
     os::BITMAPINFO bmi = BackBufferInfo(w);
     os::HDC screen = os::GetDC(nullptr);
     os::SetDIBits(screen, w.Buffers().back, 0, w.PixelHeight(), pixels.data(), &bmi, os::DIB_RGB_COLORS);
@@ -202,7 +202,7 @@ DRAPI DrHandle drCreateWindow(DrNativeWindow parent, uint32_t style, int32_t x, 
         auto* native = static_cast<os::HWND>(parent);
         if (!native || !os::IsWindow(native)) return nullptr;
         DrWindow* w = DrWindow::Create(native, style, x, y, width, height, renderMode);
-        w->HostOptions().SetOptionByte(option);
+        w->Change().SetOptionByte(option);
         DrApiError::SetCode(0);
         DrApiError::ClearCustomText();
         return w;
@@ -254,7 +254,7 @@ DRAPI int32_t drWndSetProps(DrHandle hWnd, DrHandle hPropWnd) {
         if (hPropWnd && !ApiMagicObject(hPropWnd, DrLiveKind::PropWindow, uint32_t(DR_TAG_PROP_WINDOW))) return 0;
         // The panel and the window know each other.
         if (DrPropWnd* old = DrPropWnd::FromHandle(w->Frame().propWnd); old && old != hPropWnd) old->Attach(nullptr);
-        w->Frame().SetPropWnd(hPropWnd);
+        w->Change().SetPropWnd(hPropWnd);
         if (DrPropWnd* panel = DrPropWnd::FromHandle(hPropWnd)) panel->Attach(w);
         if (hPropWnd && WindowHostHooks().updatePropWnd)
             WindowHostHooks().updatePropWnd(hPropWnd, w->GetBlock() != nullptr);
@@ -279,9 +279,9 @@ DRAPI int32_t drWndSetCmdwin(DrHandle hWnd, DrHandle hCmdwin) {
 DRAPI int32_t drWndSetBasePoint(DrHandle hWnd, int32_t set, double x, double y) {
     return WithWindow(hWnd, [&](DrWindow* w) {
         if (set) {
-            w->View().ShiftBasePoint({x, y});
+            w->Change().ShiftBasePoint({x, y});
         } else {
-            w->View().ClearBasePoints();
+            w->Change().ClearBasePoints();
         }
     });
 }
@@ -550,7 +550,7 @@ DRAPI int32_t drWndTabClear(DrHandle hWnd) {
 }
 
 DRAPI int32_t drWndPaperEnable(DrHandle hWnd, int32_t on) {
-    return WithWindow(hWnd, [&](DrWindow* w) { w->Paper().ShowSheet(on != 0); });
+    return WithWindow(hWnd, [&](DrWindow* w) { w->Change().ShowSheet(on != 0); });
 }
 
 DRAPI int32_t drWndPaperSetSize(DrHandle hWnd, int32_t paperId, int32_t landscape) {
@@ -558,7 +558,7 @@ DRAPI int32_t drWndPaperSetSize(DrHandle hWnd, int32_t paperId, int32_t landscap
         DrPaperSize paper = w->Paper().paper;
         if (!paper.SetById(paperId)) return 0;
         paper.SetLandscape(landscape != 0);
-        w->Paper().SetPaper(paper);
+        w->Change().SetPaper(paper);
         return 1;
     });
 }
@@ -566,12 +566,12 @@ DRAPI int32_t drWndPaperSetSize(DrHandle hWnd, int32_t paperId, int32_t landscap
 DRAPI int32_t drWndPaperSetSize2(DrHandle hWnd, double width, double height) {
     return ApiCall(0, [&] {
         DrWindow* w = CheckedWindow(hWnd);
-        return w && w->Paper().paper.SetBySize(width, height) ? 1 : 0;
+        return w && w->Change().SetPaperBySize(width, height) ? 1 : 0;
     });
 }
 
 DRAPI int32_t drWndPaperSetPos(DrHandle hWnd, double x, double y) {
-    return WithWindow(hWnd, [&](DrWindow* w) { w->Paper().SetSheetPos({x, y}); });
+    return WithWindow(hWnd, [&](DrWindow* w) { w->Change().SetSheetPos({x, y}); });
 }
 
 DRAPI int32_t drWndMagnifier(DrHandle hWnd, int32_t on, int32_t width, int32_t height, int32_t zoomIndex,
@@ -599,7 +599,7 @@ DRAPI int32_t drWndMessage(DrHandle hWnd, const char16_t* text, uint32_t type) {
 DRAPI int32_t DrWnd_Set_Rendering_Parameters(DrHandle hWnd, int32_t mode, uint8_t option) {
     return WithWindow(hWnd, [&](DrWindow* w) {
         w->SetRenderingParameters(mode, option != 0);
-        w->HostOptions().SetOptionByte(option);
+        w->Change().SetOptionByte(option);
     });
 }
 
@@ -611,7 +611,7 @@ DRAPI int32_t DrWnd_Set_Display_Buffer(DrHandle hWnd, const void* pixels, int32_
         // its picture top-down, as its back buffer is.
         const auto* from = static_cast<const uint8_t*>(pixels);
         const size_t rowBytes = size_t(width) * 4;
-        uint8_t* to = w->Buffers().SetHostPixels(width, height);
+        uint8_t* to = w->Change().SetHostPixels(width, height);
         for (int32_t y = 0; y < height; ++y)
             std::memcpy(to + size_t(y) * rowBytes, from + size_t(height - 1 - y) * rowBytes, rowBytes);
         // The back buffer is what the external-picture mode shows.

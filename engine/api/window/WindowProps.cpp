@@ -47,10 +47,19 @@ bool TextHeightAllowed(int32_t n) { return (n >= 5 && n <= 50) || (n >= -50 && n
 // Stores a bool, an int or a colour put into a field (true when the put's
 // kind fits).
 bool StoreBool(int kind, bool& field) { return PutBool(kind, field); }
-bool StoreColor(int kind, os::COLORREF& field) {
+// The same into a switch or colour of the window's paint or host options.
+template <class Group>
+bool StoreBool(int kind, DrWindow& w, bool Group::*field) {
+    bool b = false;
+    if (!PutBool(kind, b)) return false;
+    w.Change().SetOption(field, b);
+    return true;
+}
+template <class Group>
+bool StoreColor(int kind, DrWindow& w, os::COLORREF Group::*field) {
     int32_t n = 0;
     if (!PutInt(kind, n)) return false;
-    field = os::COLORREF(n);
+    w.Change().SetOption(field, os::COLORREF(n));
     return true;
 }
 
@@ -203,9 +212,9 @@ int PutView(DrWindow& w, int id, int kind) {
     switch (id) {
     case kWndPropUserValue:
         if (kind == kPropInt64)
-            w.Frame().SetUserValue(Slots().int64Value);
+            w.Change().SetUserValue(Slots().int64Value);
         else if (int32_t n = 0; PutInt(kind, n))
-            w.Frame().SetUserValue(n);
+            w.Change().SetUserValue(n);
         else
             return 0;
         return 1;
@@ -229,7 +238,7 @@ int PutCursor(DrWindow& w, int id, int kind) {
     case kWndPropSelectMode:
         if (!PutBool(kind, b)) return 0;
         if (w.Commands().current && WindowCommandHooks().endCommand) WindowCommandHooks().endCommand(w, b ? 1 : 0);
-        w.Commands().SetSelectMode(b);
+        w.Change().SetSelectMode(b);
         return 1;
     case kWndPropSystemCursor:
         if (kind == kPropHandle)
@@ -237,22 +246,22 @@ int PutCursor(DrWindow& w, int id, int kind) {
         if (kind == kPropInt64) return w.Pointer().SetCursorById(Slots().int64Value) ? 1 : 0;
         if (kind == kPropInt) return w.Pointer().SetCursorById(Slots().intValue) ? 1 : 0;
         if (!PutBool(kind, b) || (!b && !w.PaintOptions().crosshair)) return 0;
-        w.PaintOptions().SetSystemCursor(b);
+        w.Change().SetSystemCursor(b);
         w.Pointer().RestoreCursor();
         return 1;
     case kWndPropCrosshair:
         if (!PutBool(kind, b) || (!b && !w.PaintOptions().systemCursor)) return 0;
-        w.PaintOptions().SetCrosshair(b);
+        w.Change().SetCrosshair(b);
         w.Invalidate();
         return 1;
     case kWndPropCrosshairSize: {
         int32_t n = 0;
         if (!PutInt(kind, n) || !CrosshairSizeAllowed(n)) return 0;
-        w.PaintOptions().SetCrosshairSize(n);
+        w.Change().SetCrosshairSize(n);
         w.Invalidate();
         return 1;
     }
-    case kWndPropCursorPrompt: return StoreBool(kind, w.HostOptions().cursorPrompt) ? 1 : 0;
+    case kWndPropCursorPrompt: return StoreBool(kind, w, &DrWindowHostOptions::cursorPrompt) ? 1 : 0;
     case kWndPropSnapPopup: StoreBool(kind, InputOf(w).snapPopup); return 0;
     case kWndPropOrtho: return PutBool(kind, b) && w.SetOrtho(b) ? 1 : 0;
     case kWndPropKeyEdit: return StoreBool(kind, InputOf(w).keyEdit) ? 1 : 0;
@@ -372,24 +381,24 @@ int PutDisplay(DrWindow& w, int id, int kind) {
         if (!PutBool(kind, b)) return 0;
         w.Navigation().ShowNavigator(b);
         return 1;
-    case kWndPropBackgroundColor: return StoreColor(kind, w.PaintOptions().backgroundColor) ? 1 : 0;
-    case kWndPropCursorColor: return StoreColor(kind, w.PaintOptions().cursorColor) ? 1 : 0;
-    case kWndPropForegroundColor: return StoreColor(kind, w.PaintOptions().foregroundColor) ? 1 : 0;
-    case kWndPropTextBackColor: return StoreColor(kind, w.PaintOptions().textBackColor) ? 1 : 0;
-    case kWndPropTextBorderColor: return StoreColor(kind, w.PaintOptions().textBorderColor) ? 1 : 0;
-    case kWndPropTextColor: return StoreColor(kind, w.PaintOptions().textColor) ? 1 : 0;
+    case kWndPropBackgroundColor: return StoreColor(kind, w, &DrWindowPaintOptions::backgroundColor) ? 1 : 0;
+    case kWndPropCursorColor: return StoreColor(kind, w, &DrWindowPaintOptions::cursorColor) ? 1 : 0;
+    case kWndPropForegroundColor: return StoreColor(kind, w, &DrWindowPaintOptions::foregroundColor) ? 1 : 0;
+    case kWndPropTextBackColor: return StoreColor(kind, w, &DrWindowPaintOptions::textBackColor) ? 1 : 0;
+    case kWndPropTextBorderColor: return StoreColor(kind, w, &DrWindowPaintOptions::textBorderColor) ? 1 : 0;
+    case kWndPropTextColor: return StoreColor(kind, w, &DrWindowPaintOptions::textColor) ? 1 : 0;
     case kWndPropPenWidthMode:
         if (!PutInt(kind, n) || n < 0 || n > 2) return 0;
-        w.PaintOptions().SetPenWidthMode(n);
+        w.Change().SetPenWidthMode(n);
         return 1;
     case kWndPropPenWidthUnit:
         if (!PutDouble(kind, d) || !(d > 0.0)) return 0;
-        w.PaintOptions().SetPenWidthUnit(d);
+        w.Change().SetPenWidthUnit(d);
         return 1;
-    case kWndPropTransparentFill: return StoreBool(kind, w.HostOptions().transparentFill) ? 1 : 0;
-    case kWndPropShowEditFrame: return StoreBool(kind, w.PaintOptions().showEditFrame) ? 1 : 0;
-    case kWndPropShowBasePoint: return StoreBool(kind, w.PaintOptions().showBasePoint) ? 1 : 0;
-    case kWndPropShowPaper: return StoreBool(kind, w.PaintOptions().showPaper) ? 1 : 0;
+    case kWndPropTransparentFill: return StoreBool(kind, w, &DrWindowHostOptions::transparentFill) ? 1 : 0;
+    case kWndPropShowEditFrame: return StoreBool(kind, w, &DrWindowPaintOptions::showEditFrame) ? 1 : 0;
+    case kWndPropShowBasePoint: return StoreBool(kind, w, &DrWindowPaintOptions::showBasePoint) ? 1 : 0;
+    case kWndPropShowPaper: return StoreBool(kind, w, &DrWindowPaintOptions::showPaper) ? 1 : 0;
     case kWndPropInputDisabled:
         if (!PutBool(kind, b)) return 0;
         w.SetInputDisabled(b);
@@ -398,18 +407,18 @@ int PutDisplay(DrWindow& w, int id, int kind) {
         if (!PutBool(kind, b)) return 0;
         w.SetViewLock(b);
         return 1;
-    case kWndPropSwitch359: return StoreBool(kind, w.PaintOptions().switch359) ? 1 : 0;
-    case kWndPropMeasureTextColor: return StoreColor(kind, w.HostOptions().measureTextColor) ? 1 : 0;
-    case kWndPropMeasureLineColor: return StoreColor(kind, w.HostOptions().measureLineColor) ? 1 : 0;
+    case kWndPropSwitch359: return StoreBool(kind, w, &DrWindowPaintOptions::switch359) ? 1 : 0;
+    case kWndPropMeasureTextColor: return StoreColor(kind, w, &DrWindowHostOptions::measureTextColor) ? 1 : 0;
+    case kWndPropMeasureLineColor: return StoreColor(kind, w, &DrWindowHostOptions::measureLineColor) ? 1 : 0;
     case kWndPropMeasureLineWidth:
         if (!PutInt(kind, n) || n < 0 || n > 10) return 0;
-        w.HostOptions().SetMeasureLineWidth(n);
+        w.Change().SetMeasureLineWidth(n);
         return 1;
     case kWndPropMeasureTextHeight:
         if (!PutInt(kind, n) || !TextHeightAllowed(n)) return 0;
-        w.HostOptions().SetMeasureTextHeight(n);
+        w.Change().SetMeasureTextHeight(n);
         return 1;
-    case kWndPropMeasureFill: return StoreBool(kind, w.HostOptions().measureFill) ? 1 : 0;
+    case kWndPropMeasureFill: return StoreBool(kind, w, &DrWindowHostOptions::measureFill) ? 1 : 0;
     case kWndPropXlineAngle: {
         // The construction-line command's fixed angle, stored normalised.
         auto* xline = dynamic_cast<CCmd_XLINE*>(w.FindCommand(CCmd_XLINE::kId));
@@ -428,11 +437,11 @@ int PutDisplay(DrWindow& w, int id, int kind) {
         w.Pictures().ShowBackImage(b);
         return 1;
     }
-    case kWndPropLtViewMin: return PutInt(kind, n) && w.PaintOptions().SetLtViewMin(n) ? 1 : 0;
-    case kWndPropLtViewMax: return PutInt(kind, n) && w.PaintOptions().SetLtViewMax(n) ? 1 : 0;
+    case kWndPropLtViewMin: return PutInt(kind, n) && w.Change().SetLtViewMin(n) ? 1 : 0;
+    case kWndPropLtViewMax: return PutInt(kind, n) && w.Change().SetLtViewMax(n) ? 1 : 0;
     case kWndPropTinShown:
         if (!PutBool(kind, b)) return 0;
-        w.Aids().ShowTin(b);
+        w.Change().ShowTin(b);
         w.UpdateExtents();
         return 1;
     default: return -1;

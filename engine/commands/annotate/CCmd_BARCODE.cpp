@@ -59,7 +59,7 @@ bool CCmd_BARCODE::Start(uint32_t mode) {
     const std::u16string name = std::u16string(TypeName(CurrentType())).substr(0, kTypeNameMax);
     char16_t title[kDrWindowTextCapacity];
     FormatText(title, kDrWindowTextCapacity, u"%s (%s)", LangTable().GetText(promptKey.c_str()), name.c_str());
-    window->Commands().SetPromptTitle(title);
+    window->Change().SetPromptTitle(title);
     SetConstruction(*window, true);
     return true;
 }

@@ -53,7 +53,7 @@ void SetCommandTitle(DrWindow& w, const char16_t* titleKey, const char16_t* mode
                    LangTable().GetText(modeKey));
     else
         FormatText(title, kDrWindowTextCapacity, u"%s", LangTable().GetText(titleKey));
-    w.Commands().SetPromptTitle(title);
+    w.Change().SetPromptTitle(title);
 }
 
 bool SingleEntity(const DrWindow& w) { return w.PaintOptions().switch359; }

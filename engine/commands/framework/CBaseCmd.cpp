@@ -43,14 +43,14 @@ void CBaseCmd::SimulatePoint(const CGePoint& point) {
 void CBaseCmd::HideCrossHair() {
     if (crossHairHidden) return;
     savedCrossHair = window->PaintOptions().crosshair ? 1 : 0;
-    window->PaintOptions().SetCrosshair(false);
+    window->Change().SetCrosshair(false);
     crossHairHidden = 1;
     window->Pictures().ShowBackBuffer();
 }
 
 void CBaseCmd::RestoreCrossHair() {
     if (!crossHairHidden) return;
-    window->PaintOptions().SetCrosshair(savedCrossHair != 0);
+    window->Change().SetCrosshair(savedCrossHair != 0);
     crossHairHidden = 0;
     window->Pictures().ShowBackBuffer();
 }

@@ -113,8 +113,8 @@ void ProcessTypedInput(DrWindow& w, const char16_t* text) {
         if (ParseTypedPoint(w, text, point, true, false)) {
             ApplyGripDrag(w, point, false, false);
             EndGripDrag(w);
-            w.Commands().SetPickMode(1);
-            w.Cursor().SetGripDrag(false);
+            w.Change().SetPickMode(1);
+            w.Change().SetGripDrag(false);
             SetLastPoint(w, nullptr);
             if (w.Frame().propWnd && WindowHostHooks().updatePropWnd)
                 WindowHostHooks().updatePropWnd(w.Frame().propWnd, true);
@@ -129,12 +129,12 @@ void ProcessTypedInput(DrWindow& w, const char16_t* text) {
     std::u16string name = text;
     if (name.empty()) GetRecentCommand(w, 0, &name, nullptr);
     if (CBaseCmd* cmd = name.empty() ? nullptr : FindCommandByName(w, name.c_str(), true)) {
-        w.Commands().ClearInput();
+        w.Change().ClearInput();
         ExecuteCommand(w, cmd->id, 0);
         if (!DrWindow::IsValid(&w)) return;
         w.Invalidate();
         SetPrompt(w, nullptr);
-        w.Commands().SetCurrent(nullptr);
+        w.Change().SetCurrentCommand(nullptr);
         return;
     }
     char16_t message[kDrWindowTextCapacity];

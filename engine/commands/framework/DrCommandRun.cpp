@@ -23,9 +23,9 @@ constexpr uint32_t kCommandStartPeriod = 50;
 bool IsLive(const DrWindow* window) { return DrLiveHandles::Contains(window, DrLiveKind::Window); }
 
 void ClearCommandTexts(DrWindow& w) {
-    w.Cursor().ClearText();
-    w.Commands().ClearPrompt();
-    w.View().ClearBasePoints();
+    w.Change().ClearCursorText();
+    w.Change().ClearPrompt();
+    w.Change().ClearBasePoints();
 }
 
 // Cuts the running command short with a code and forgets it.
@@ -33,7 +33,7 @@ void CutShort(DrWindow& w, int32_t code) {
     CBaseCmd* cmd = GetRunningCommand(w);
     if (!cmd) return;
     cmd->FinishInterrupted(code);
-    w.Commands().SetCurrent(nullptr);
+    w.Change().SetCurrentCommand(nullptr);
     ClearCommandTexts(w);
 }
 
@@ -80,13 +80,13 @@ void MagnifierCommand(DrWindow& w, int32_t id) {
 // The cancel id: grips, selection and print preview reset; a running
 // command is cut short.
 void CancelPath(DrWindow& w) {
-    w.Cursor().SetGripDrag(false);
-    w.Commands().ResetPickMode();
+    w.Change().SetGripDrag(false);
+    w.Change().ResetPickMode();
     CutShort(w, 0);
     w.ClearSelection(0);
-    w.Paper().EndPreview();
+    w.Change().EndPreview();
     if (w.Frame().hwnd) os::KillTimer(w.Frame().hwnd, kTimerPrintPreview);
-    w.Cursor().ClearText();
+    w.Change().ClearCursorText();
 }
 
 // The command loop: true when the command finished (or the loop ended on a
@@ -135,9 +135,9 @@ bool ExecuteCommand(DrWindow& w, int32_t id, uint32_t param) {
     CutShort(w, 0);
     auto* cmd = dynamic_cast<CBaseCmd*>(w.FindCommand(id));
     if (!cmd) return false;
-    w.Commands().SetCurrent(cmd);
+    w.Change().SetCurrentCommand(cmd);
     if (cmd->IsRecordable()) PushRecentCommand(w, id);
-    w.Commands().SetPickMode(0);
+    w.Change().SetPickMode(0);
     w.Pictures().ShowBackBuffer();
     ResetLastClick(w);
     InputOf(w).swallowClick = false;
@@ -150,13 +150,13 @@ bool ExecuteCommand(DrWindow& w, int32_t id, uint32_t param) {
     if (w.Commands().current == cmd) {
         cmd->Finish();
         ClearCommandTexts(w);
-        w.Commands().SetPickMode(savedState);
+        w.Change().SetPickMode(savedState);
         SetPrompt(w, nullptr);
-        w.Commands().SetCurrent(nullptr);
+        w.Change().SetCurrentCommand(nullptr);
     }
     AfterCommand(w, id);
     w.Invalidate();
-    if (id != kCmdSelectOn && id != kCmdSelectOff) w.Commands().SetPickMode(savedState);
+    if (id != kCmdSelectOn && id != kCmdSelectOff) w.Change().SetPickMode(savedState);
     return true;
 }
 
@@ -198,10 +198,10 @@ int32_t GetRecentCommand(const DrWindow& w, int index, std::u16string* nameOut, 
 
 void SetLastPoint(DrWindow& w, const CGePoint* point) {
     if (!point) {
-        w.View().ClearBasePoints();
+        w.Change().ClearBasePoints();
         return;
     }
-    w.View().SetBasePoint(*point);
+    w.Change().SetBasePoint(*point);
 }
 
 bool GetLastPoint(const DrWindow& w, CGePoint& out) {
@@ -211,4 +211,4 @@ bool GetLastPoint(const DrWindow& w, CGePoint& out) {
 
 bool HasLastPoint(const DrWindow& w) { return w.View().hasBasePoint; }
 
-void ResetLastClick(DrWindow& w) { w.View().ForgetLastInput(); }
+void ResetLastClick(DrWindow& w) { w.Change().ForgetLastInput(); }

@@ -115,5 +115,5 @@ void SetCursorText(DrWindow& window, const char16_t* format, const std::u16strin
     FormatText(text, sizeof text / sizeof text[0], format, a.c_str(), b.c_str(), c.c_str(), d.c_str(), e.c_str());
     char16_t shown[kDrWindowTextCapacity];
     FormatText(shown, kDrWindowTextCapacity, u"%s", LangTable().GetText(text));
-    window.Cursor().SetText(shown);
+    window.Change().SetCursorText(shown);
 }

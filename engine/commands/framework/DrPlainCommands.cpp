@@ -80,7 +80,7 @@ uint8_t PolarTracking(DrWindow& w) {
     if (!w.Aids().polar) return 0;
     DrPolarTrack copy = *w.Aids().polar;
     if (!RunPolarTrackingDialog(&w, &copy)) return Confirmed(w, false);
-    w.Aids().SetPolar(copy);
+    w.Change().SetPolar(copy);
     w.Aids().polar->BuildAngles();
     return Confirmed(w, true);
 }
@@ -365,7 +365,7 @@ uint8_t HatchSelectedWithPattern(DrWindow& w, int32_t) {
     return 0;
 }
 uint8_t Jumps(DrWindow& w, int32_t) {
-    w.PaintOptions().ToggleJumps();
+    w.Change().ToggleJumps();
     w.Invalidate();
     return 0;
 }

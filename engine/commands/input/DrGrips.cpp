@@ -220,8 +220,10 @@ DrGrip* GetHotGrip(const DrWindow& w) {
 bool HitGrips(DrWindow& w, const CGeRect& box, bool ctrl) {
     if (HitSelectionGrips(w, box)) return true;
     bool any = false;
-    for (DrHostGrip& g : w.HostOptions().hostGrips) g.hot = false;
-    for (DrHostGrip& g : w.HostOptions().hostGrips) {
+    const size_t count = w.HostOptions().hostGrips.size();
+    for (size_t i = 0; i < count; ++i) w.Change().HostGrip(i).hot = false;
+    for (size_t i = 0; i < count; ++i) {
+        DrHostGrip& g = w.Change().HostGrip(i);
         if (!StrictlyInside(box, g.GetMarkerPos(w.ScaleX(), GripSize()))) continue;
         g.hot = true;
         any = true;
@@ -258,12 +260,12 @@ void PreviewGripDrag(DrWindow& w, os::HDC dc, const CGePoint& p, os::COLORREF co
 }
 
 void DrawGripDrag(DrWindow& w, os::HDC dc, os::COLORREF color, const CGePoint& p, bool shift, bool ctrl) {
-    const os::HDC saved = w.Paint().SetPaintDC(dc);
+    const os::HDC saved = w.Change().SetPaintDC(dc);
     if (w.GetBlock()) PreviewGripDrag(w, dc, p, color, shift, ctrl);
     for (const DrHostGrip& g : w.HostOptions().hostGrips)
         if (g.hot) RaiseHostGrip(w, kEventGripMoving, g, p, shift, ctrl, dc, color);
     w.Pens().ClearPaintObjects();
-    w.Paint().SetPaintDC(saved);
+    w.Change().SetPaintDC(saved);
 }
 
 void ApplyGripDrag(DrWindow& w, const CGePoint& p, bool shift, bool ctrl) {
@@ -279,7 +281,8 @@ void ApplyGripDrag(DrWindow& w, const CGePoint& p, bool shift, bool ctrl) {
         if (w.Aids().polar) w.Aids().polar->SetSegment();
         ClearSnapPoints(w);
     } else {
-        for (DrHostGrip& g : w.HostOptions().hostGrips) {
+        for (size_t i = 0; i < w.HostOptions().hostGrips.size(); ++i) {
+            DrHostGrip& g = w.Change().HostGrip(i);
             if (!g.hot) continue;
             RaiseHostGrip(w, kEventGripMoved, g, p, shift, ctrl, nullptr, 0);
             if (g.kind == 1 || g.kind == 2) g.angle = GetAngle(g.base, p);
@@ -292,19 +295,20 @@ void ApplyGripDrag(DrWindow& w, const CGePoint& p, bool shift, bool ctrl) {
 }
 
 void EndGripDrag(DrWindow& w) {
-    w.Commands().SetPickMode(1);
-    w.Cursor().SetGripDrag(false);
+    w.Change().SetPickMode(1);
+    w.Change().SetGripDrag(false);
     InputOf(w).hotGrip = nullptr;
-    w.Cursor().ClearText();
+    w.Change().ClearCursorText();
     w.Invalidate();
 }
 
 DrHostGrip* FindHostGrip(DrWindow& w, intptr_t owner, int32_t index) {
-    for (DrHostGrip& g : w.HostOptions().hostGrips)
-        if (g.userValue == owner && g.key == index) return &g;
+    const std::vector<DrHostGrip>& grips = w.HostOptions().hostGrips;
+    for (size_t i = 0; i < grips.size(); ++i)
+        if (grips[i].userValue == owner && grips[i].key == index) return &w.Change().HostGrip(i);
     return nullptr;
 }
 
-void AddHostGrip(DrWindow& w, const DrHostGrip& grip) { w.HostOptions().AddHostGrip(grip); }
+void AddHostGrip(DrWindow& w, const DrHostGrip& grip) { w.Change().AddHostGrip(grip); }
 
-void ClearHostGrips(DrWindow& w) { w.HostOptions().ClearHostGrips(); }
+void ClearHostGrips(DrWindow& w) { w.Change().ClearHostGrips(); }

@@ -53,7 +53,7 @@ bool InDrawingArea(const DrWindow& w, int x, int y) {
 void StorePixel(DrWindow& w, int x, int y) {
     CGePoint point;
     w.ToWorld(x, y, point.x, point.y);
-    w.View().SetCursor(point, x, y);
+    w.Change().SetCursor(point, x, y);
 }
 
 // A host-mode press: coordinates above 32000 came from a negative 16-bit value.
@@ -69,7 +69,7 @@ void AdjustCursorPoint(DrWindow& w, bool click) {
     if (!adjusted) adjusted = SnapPoint(w, w.View().cursor, out, click);
     if (!adjusted || !IsLive(&w)) return;
     const os::Point p = w.ToPixel(out.x, out.y);
-    w.View().SetCursor(out, p.x, p.y);
+    w.Change().SetCursor(out, p.x, p.y);
 }
 
 // What an input event carries besides the window, point and pixel.
@@ -107,15 +107,15 @@ int32_t RaiseInput(DrWindow& w, int32_t id, const EventValues& v) {
 }
 
 void StartPanning(DrWindow& w, int x, int y) {
-    w.View().SetPanStart({x, y});
-    w.Cursor().SetPanning(true);
+    w.Change().SetPanStart({x, y});
+    w.Change().SetPanning(true);
     os::SetCapture(w.Frame().hwnd);
     w.Pictures().ShowBackBuffer();
     w.Pointer().RestoreCursor();
 }
 
 void StopPanning(DrWindow& w) {
-    w.Cursor().SetPanning(false);
+    w.Change().SetPanning(false);
     w.UpdateScrollBars();
     w.Invalidate();
     os::ReleaseCapture();
@@ -164,7 +164,7 @@ void EditViewportFrame(DrWindow& w, DrDbBlock& block) {
         auto* frame = static_cast<DrActVport*>(o);
         if (frame->GetActiveHandle() < 0) continue;
         InputOf(w).editViewport = frame;
-        w.Commands().SetPickMode(0);
+        w.Change().SetPickMode(0);
         w.Pictures().ShowBackBuffer();
         break;
     }
@@ -181,19 +181,19 @@ void IdlePress(DrWindow& w, bool shift, bool ctrl) {
     if (w.Commands().pickMode == 1) {
         const double h = sel.pickBoxSize * w.ScaleX();
         if (HitGrips(w, {p.x - h, p.y - h, p.x + h, p.y + h}, ctrl)) {
-            w.Cursor().SetGripDrag(true);
-            w.Commands().SetPickMode(0);
+            w.Change().SetGripDrag(true);
+            w.Change().SetPickMode(0);
         } else if (SelectAtPoint(w, p, shift, ctrl) == kPickNothing && sel.pickByRect) {
             if (!IsLive(&w)) return;
-            w.Commands().SetPickMode(2);
-            w.Cursor().SetSelectionStart(p);
+            w.Change().SetPickMode(2);
+            w.Change().SetSelectionStart(p);
             w.Pictures().ShowBackBuffer();
         }
     } else if (w.Commands().pickMode == 2 && !sel.pickDrag) {
         CGeRect r;
         r.SetFromCorners(w.Cursor().selectionStart.x, w.Cursor().selectionStart.y, p.x, p.y);
         SelectByRect(w, r, !(p.x > w.Cursor().selectionStart.x), shift, ctrl);
-        w.Commands().SetPickMode(1);
+        w.Change().SetPickMode(1);
         w.Pictures().ShowBackBuffer();
     } else if (w.Commands().pickMode == 0 && w.Cursor().gripDrag) {
         ApplyGripDrag(w, p, shift, ctrl);
@@ -238,7 +238,7 @@ void ToggleDoubleClickZoom(DrWindow& w) {
 // was a pan.
 bool EnterAndPan(DrWindow& w, int x, int y) {
     if (w.Cursor().mouseLeft) {
-        w.Cursor().SetMouseLeft(false);
+        w.Change().SetMouseLeft(false);
         w.Pointer().RestoreCursor();
     }
     if (!w.Cursor().panning) return false;
@@ -249,7 +249,7 @@ bool EnterAndPan(DrWindow& w, int x, int y) {
         w.Pan((w.View().panStartPx.x - x) * w.ScaleX(), (y - w.View().panStartPx.y) * w.ScaleY());
         w.UpdateScrollBars();
         w.Invalidate();
-        w.View().SetPanStart({x, y});
+        w.Change().SetPanStart({x, y});
     }
     return true;
 }
@@ -288,7 +288,7 @@ void OnMouseMove(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
 
 void TrackCursorGdi(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
     if (!InDrawingArea(w, x, y)) return;
-    w.View().SetCursorPixel(x, y);
+    w.Change().SetCursorPixel(x, y);
     if (!InputOf(w).hasFocus) {
         if (!fromPaint) w.Pointer().RestoreCursor();
         return;
@@ -352,7 +352,7 @@ void OnLButtonDown(DrWindow& w, uint32_t flags, int x, int y) {
             if (!IsLive(&w)) return;
         }
     }
-    w.View().SetLastInput(point, pixel);
+    w.Change().SetLastInput(point, pixel);
 }
 
 void OnLButtonUp(DrWindow& w, int x, int y) {
@@ -379,7 +379,7 @@ void OnLButtonUp(DrWindow& w, int x, int y) {
             const double min = 2.0 * w.ScaleX();
             if (r.GetWidth() > min || r.GetHeight() > min) SelectByRect(w, r, !(p.x > s.x), shift, ctrl);
             if (!IsLive(&w)) return;
-            w.Commands().SetPickMode(1);
+            w.Change().SetPickMode(1);
             w.Pictures().ShowBackBuffer();
             OnMouseMove(w, 0, x, y, false);
         }
@@ -464,7 +464,7 @@ void OnRButtonUp(DrWindow& w) {
 
 void OnMButtonDown(DrWindow& w, int x, int y) {
     if (os::GetFocus() != w.Frame().hwnd) w.TakeFocus();
-    w.View().SetPanStart({x, y});
+    w.Change().SetPanStart({x, y});
     if (!HostMode(w)) {
         StartPanning(w, x, y);
         return;
@@ -501,13 +501,13 @@ void OnMouseWheel(DrWindow& w, int delta, int screenX, int screenY) {
 
 void OnSetFocus(DrWindow& w) {
     InputOf(w).hasFocus = true;
-    if (!w.Commands().current) w.Commands().ResetPickMode();
+    if (!w.Commands().current) w.Change().ResetPickMode();
     SetEventFocusWindow(&w);
 }
 
 void OnKillFocus(DrWindow& w) {
     InputOf(w).hasFocus = false;
-    w.Commands().SetPickMode(0);
+    w.Change().SetPickMode(0);
     SetEventFocusWindow(nullptr);
     w.Pictures().ShowBackBuffer();
 }
@@ -531,7 +531,7 @@ void ClearSelection(DrWindow& w, bool ask) {
         }
         if (!leftEditor) {
             UnselectAll(*block);
-            w.HostOptions().ClearHostGrips();
+            w.Change().ClearHostGrips();
         }
         if (w.Aids().osnap) w.Aids().osnap->ClearOverride();
         if (w.Aids().polar) w.Aids().polar->SetSegment();
@@ -580,7 +580,7 @@ int HandleInputMessage(DrWindow& w, os::HWND hwnd, os::UINT message, os::WPARAM 
     case os::WM_MOUSEWHEEL: OnMouseWheel(w, int(int16_t(os::HIWORD(wParam))), x, y); return 1;
     case os::WM_MOUSELEAVE:
         InputOf(w).pointerOver = false;
-        w.Cursor().SetMouseLeft(true);
+        w.Change().SetMouseLeft(true);
         w.Pictures().ShowBackBuffer();
         return 1;
     case os::WM_SETFOCUS: OnSetFocus(w); return 1;

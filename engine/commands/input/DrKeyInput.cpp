@@ -192,7 +192,7 @@ bool GripStage(DrWindow& w, os::UINT key) {
 }
 
 void AppendTyped(DrWindow& w, char16_t c) {
-    if (!w.Commands().AppendInput(c, kTypedLimit)) return;
+    if (!w.Change().AppendInput(c, kTypedLimit)) return;
     DrCommandLineLink* link = GetCommandWindow(w);
     if (link && link->IsShown()) SetCommandInput(w, w.Commands().input);
 }
@@ -220,7 +220,7 @@ bool TypedStage(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
             return true;
         }
         const std::u16string line = w.Commands().input;
-        w.Commands().ClearInput();
+        w.Change().ClearInput();
         ProcessTypedInput(w, line.c_str());
         return true;
     }

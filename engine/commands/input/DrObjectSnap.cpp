@@ -257,13 +257,13 @@ bool SnapPoint(DrWindow& w, const CGePoint& p, CGePoint& out, bool click) {
             int32_t mode = 0;
             bool inside = false;
             if (FindObjectSnap(w, q, ViewOptions().apertureSize * w.ScaleX(), mode, inside)) {
-                w.Cursor().SetLastSnap(q, mode);
+                w.Change().SetLastSnap(q, mode);
                 if (!click && !inside) return false;
                 out = q;
                 return true;
             }
             // Nothing to snap to here: no marker stays where the last snap was.
-            w.Cursor().ClearLastSnap();
+            w.Change().ClearLastSnap();
         }
         if (hasBase) {
             const int32_t override = osnap ? osnap->GetOverride() : 0;
@@ -272,7 +272,7 @@ bool SnapPoint(DrWindow& w, const CGePoint& p, CGePoint& out, bool click) {
             CGePoint q = p;
             if (PolarTrack(w, q, 2.0 * e, intersect)) {
                 if (intersect) {
-                    w.Cursor().SetLastSnap(q, DrOsnap::kIntersection);
+                    w.Change().SetLastSnap(q, DrOsnap::kIntersection);
                 }
                 out = q;
                 return true;

@@ -30,9 +30,9 @@ bool CommandStartTick(DrWindow& w) {
 void PaintCommandOverlay(DrWindow& w, os::HDC dc) {
     if (CBaseCmd* command = GetRunningCommand(w)) {
         // The command may draw through the host's paint functions.
-        w.Paint().SetPaintDC(dc);
+        w.Change().SetPaintDC(dc);
         command->OnPaint(dc, w.PaintOptions().cursorColor);
-        w.Paint().SetPaintDC(nullptr);
+        w.Change().SetPaintDC(nullptr);
         return;
     }
     if (w.Commands().current) return;

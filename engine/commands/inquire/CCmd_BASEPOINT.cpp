@@ -9,7 +9,7 @@
 
 bool CCmd_BASEPOINT::Start(uint32_t) {
     SetCommandTitle(*window, u"CMD_BASEPOINT");
-    window->PaintOptions().SetShowBasePoint(true);
+    window->Change().SetShowBasePoint(true);
     step = 1;
     return true;
 }

@@ -21,7 +21,7 @@ std::u16string MeasureText(double value, int decimals) {
     return text;
 }
 
-void SetMeasurePrompt(DrWindow& w, const std::u16string& text) { w.Commands().SetPromptTitle(text.c_str()); }
+void SetMeasurePrompt(DrWindow& w, const std::u16string& text) { w.Change().SetPromptTitle(text.c_str()); }
 
 DrSelectedObject::DrSelectedObject(os::HDC dc, os::HGDIOBJ object) : m_dc(dc), m_object(object) {
     m_old = object ? dc->SelectObject(object) : nullptr;

@@ -130,7 +130,7 @@ DrSelTransform MirrorPreview(const CGePoint& first, const CGePoint& second) {
 void SetTitleWithMode(DrWindow& w, const char16_t* titleKey, const std::u16string& mode) {
     char16_t title[kDrWindowTextCapacity];
     FormatText(title, kDrWindowTextCapacity, u"%s (%s)", LangTable().GetText(titleKey), mode.c_str());
-    w.Commands().SetPromptTitle(title);
+    w.Change().SetPromptTitle(title);
 }
 
 uint32_t TrackPopupKeepingClick(DrWindow& w, const std::vector<DrPopupItem>& items) {

@@ -19,6 +19,7 @@
 #include "entities/basic/DrDbLine.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/refs/DrDbBlockRef.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -246,7 +247,7 @@ TEST_F(BlockCommandsTest, CreateBlockPicksTheBasePointBetweenTwoDialogs) {
 // ---- Base point ----
 
 TEST_F(BlockCommandsTest, BasePointIsSetAsOneUndoStep) {
-    window->PaintOptions().showBasePoint = false;
+    DrWindowTestAccess::PaintOptions(*window).showBasePoint = false;
     model->SetBasePoint({1, 2});
     Move(40, 30).Check([&] { EXPECT_EQ(CursorText(), u"40.0, 30.0"); }).Click(40, 30);
     ExecuteCommand(*window, CCmd_BASEPOINT::kId, 0);

@@ -14,6 +14,7 @@
 #include "database/tables/DrDbLayerTable.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ TEST_F(CommandRunTest, ViewIdsActOnTheView) {
 
 TEST_F(CommandRunTest, PrintPreviewRefusesAllButPrintAndCancel) {
     Add(9201);
-    window->Paper().printPreview = true;
+    DrWindowTestAccess::Paper(*window).printPreview = true;
     std::u16string shown;
     os::script::on(os::kMessageBoxTemplate).run([&](os::HWND box) {
         shown = os::GetDlgItemTextString(box, os::kMessageBoxText);
@@ -201,9 +202,9 @@ TEST_F(CommandRunTest, PrintPreviewRefusesAllButPrintAndCancel) {
 }
 
 TEST_F(CommandRunTest, CancelWithoutACommandClearsTheSelection) {
-    window->Commands().inputState = 0;
-    window->Cursor().text[0] = u'x';
-    window->Cursor().gripDrag = true;
+    DrWindowTestAccess::Commands(*window).inputState = 0;
+    DrWindowTestAccess::Cursor(*window).text[0] = u'x';
+    DrWindowTestAccess::Cursor(*window).gripDrag = true;
     EXPECT_TRUE(ExecuteCommand(*window, 1003, 0));
     EXPECT_EQ(window->Cursor().text[0], 0);
     EXPECT_FALSE(window->Cursor().gripDrag);
@@ -246,7 +247,7 @@ TEST_F(CommandRunTest, TheLastPointKeepsThePreviousOne) {
 
 TEST_F(CommandRunTest, CrossHairHidingRestoresTheSavedFlag) {
     TestCmd cmd(window, 7);
-    window->PaintOptions().crosshair = true;
+    DrWindowTestAccess::PaintOptions(*window).crosshair = true;
     cmd.HideCrossHair();
     cmd.HideCrossHair();
     EXPECT_FALSE(window->PaintOptions().crosshair);

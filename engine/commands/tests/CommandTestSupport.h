@@ -40,6 +40,7 @@
 #include "ui/script.h"
 #include "view/DrWindow.h"
 #include "view/tests/ViewTestSupport.h"
+#include "view/tests/WindowTestAccess.h"
 
 // A command-line window that remembers its prompts and shows its lines; a
 // test may give it a history view.
@@ -83,8 +84,8 @@ public:
         AttachCommandWindow(*window, &commandLine);
         window->Aids().osnap->SetOn(false);
         window->Aids().polar->SetOn(false);
-        window->Aids().grid->SetGridOn(false);
-        window->PaintOptions().crosshair = false;
+        DrWindowTestAccess::Aids(*window).grid->SetGridOn(false);
+        DrWindowTestAccess::PaintOptions(*window).crosshair = false;
         window->SetView({0.0, 0.0, double(window->PixelWidth()), double(window->PixelHeight())}, true);
         os::SetFocus(nullptr);
         os::SetFocus(window->Frame().hwnd);
@@ -117,7 +118,7 @@ public:
     // there is none); the window owns it.
     template <class Command>
     Command* ReplaceCommand(Command* command) {
-        for (auto& c : window->Commands().list)
+        for (auto& c : DrWindowTestAccess::Commands(*window).list)
             if (c && c->GetCommandId() == command->GetCommandId()) {
                 c.reset(command);
                 return command;

@@ -22,6 +22,7 @@
 #include "ui/commdlg.h"
 #include "ui/menu.h"
 #include "database/entity/DrEntityCreate.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -129,10 +130,10 @@ TEST_F(ContextMenuTest, TheGeneralMenuGraysZoomPreviousWithoutHistory) {
 }
 
 TEST_F(ContextMenuTest, TheMagnifierMenuChecksTheCurrentZoom) {
-    window->Frame().magnifierShown = true;
-    window->Frame().magnifierMode = 3;
-    window->View().cursorPx = kWidth - 10;
-    window->View().cursorPy = kHeight - 10;
+    DrWindowTestAccess::Frame(*window).magnifierShown = true;
+    DrWindowTestAccess::Frame(*window).magnifierMode = 3;
+    DrWindowTestAccess::View(*window).cursorPx = kWidth - 10;
+    DrWindowTestAccess::View(*window).cursorPy = kHeight - 10;
     const auto items = MenuAt({0, 0});
     EXPECT_EQ(items.front().id, 433u);
     for (os::UINT id = 434; id <= 439; ++id) EXPECT_EQ(Find(items, id)->checked, id == 437) << id;
@@ -165,7 +166,7 @@ TEST_F(ContextMenuTest, TheSnapPopupSetsTheOverrideOrTheRunningModes) {
     EXPECT_FALSE(snap.IsOn());
 
     // While a grip is dragged the choice is the one-shot override.
-    window->Cursor().gripDrag = true;
+    DrWindowTestAccess::Cursor(*window).gripDrag = true;
     os::script::ChooseFromNextMenu(1100);
     TrackOsnapPopup(*window, 10, 10);
     EXPECT_EQ(snap.GetOverride(), 1024);

@@ -25,6 +25,7 @@
 #include "entities/dims/DrDbDimOrd.h"
 #include "entities/dims/DrDbDimRad.h"
 #include "entities/dims/DrDbLeader.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -162,7 +163,7 @@ TEST_F(DimensionCommandsTest, AlignedDimensionFromTypedPoints) {
 
 TEST_F(DimensionCommandsTest, RadialDimensionOnAnArcPickedOutsideItsSweep) {
     AddArc(model, {100, 100}, 50, 0.0, kHalfPi);
-    window->PaintOptions().crosshair = true;
+    DrWindowTestAccess::PaintOptions(*window).crosshair = true;
     auto* cmd = Cmd<CCmd_DIMRAD>();
     // A click on nothing keeps the pick; the pick box replaces the cross-hair.
     Check([&] { EXPECT_FALSE(window->PaintOptions().crosshair); }).Click(10, 10).Check([&] {

@@ -30,6 +30,7 @@
 #include "sys/tests/temp_folder.h"
 #include "ui/commdlg.h"
 #include "ui/menu.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ TEST_F(DrawCommandsTest, LineContinueKeepsTheCommittedSegment) {
 }
 
 TEST_F(DrawCommandsTest, SingleEntityRunsLeaveNoTemporaryEntity) {
-    window->PaintOptions().switch359 = true;
+    DrWindowTestAccess::PaintOptions(*window).switch359 = true;
     Click(0, 0).RightClick(5, 5);
     ExecuteCommand(*window, CCmd_LINE::kId, 0);
     EXPECT_EQ(model->CountEntities(), 0);
@@ -430,7 +431,7 @@ TEST_F(DrawCommandsTest, ArcContinueTurnsWithCtrlAndShift) {
         // The last segment ends at (50, 50) heading +x.
         InputOf(*window).segmentEnd = {50, 50};
         InputOf(*window).segmentAngle = 0.0;
-        window->PaintOptions().switch359 = true;
+        DrWindowTestAccess::PaintOptions(*window).switch359 = true;
         for (os::UINT k : c.keys) Hold(k);
         Click(60, 80);
         for (os::UINT k : c.keys) Release(k);

@@ -22,6 +22,7 @@
 #include "entities/shapes/DrDbBezier.h"
 #include "entities/shapes/DrDbMline.h"
 #include "sys/tests/temp_folder.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ TEST_F(DrawCurvesTest, RoadPlanOnePerRunCommittedByTheRightButton) {
     EXPECT_EQ(model->CountEntities(), 0);
     EXPECT_EQ(window->Commands().current, nullptr);
     // One plan per run, the single-entity property clear.
-    window->PaintOptions().switch359 = false;
+    DrWindowTestAccess::PaintOptions(*window).switch359 = false;
     Click(0, 0).Click(100, 0).Click(100, 100).RightClick(50, 50);
     ExecuteCommand(*window, CCmd_RPLAN::kId, 0);
     auto plans = Visible<DrDbRPlan>();

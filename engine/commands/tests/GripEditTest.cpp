@@ -19,6 +19,7 @@
 #include "gdi/tests/canvas.h"
 #include "geometry/CGePointSet.h"
 #include "database/entity/DrEntityCreate.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ TEST_F(GripEditTest, ADraggedControlPointShowsItsHandleAsAConstructionLine) {
     SelectEntity(*model, curve, true);
     ASSERT_TRUE(HitSelectionGrips(*window, BoxAt({100, 150})));
     ASSERT_EQ(GetHotGrip(*window)->index, 1);
-    window->Cursor().gripDrag = true;
+    DrWindowTestAccess::Cursor(*window).gripDrag = true;
     // The handle runs from the first vertex up through the dragged point.
     const int column = PixelOf(100, 0).x;
     EXPECT_TRUE(RunsDownTheWindowAt(Preview(100, 200), column));

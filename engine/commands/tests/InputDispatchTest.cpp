@@ -12,6 +12,7 @@
 #include "entities/viewport/DrDbViewport.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST_F(InputDispatchTest, APressWithinTheRepeatWidthMissesOnPoint) {
     // The first press of a run is never a repeat, even on the last click of
     // the previous run. A repeat (1.41 pixel widths) still becomes the last
     // click, so the next press is measured from it.
-    window->View().lastInput = {100, 100};
+    DrWindowTestAccess::View(*window).lastInput = {100, 100};
     Click(100, 100).Click(101, 101).Click(103, 100).Click(150, 100);
     EXPECT_TRUE(ExecuteCommand(*window, 9201, 0));
     ASSERT_EQ(cmd->clicks.size(), 3u);
@@ -99,7 +100,7 @@ TEST_F(InputDispatchTest, ThePressEventCarriesThePointAndItsVetoStopsIdleHandlin
 TEST_F(InputDispatchTest, AClickThatClosesAMenuDoesNothingElse) {
     Listen({kEventLButtonDown});
     InputOf(*window).swallowClick = true;
-    window->View().lastInput = {1, 1};
+    DrWindowTestAccess::View(*window).lastInput = {1, 1};
     Press(30, 30);
     EXPECT_FALSE(InputOf(*window).swallowClick);
     EXPECT_EQ(Count(kEventLButtonDown), 0);
@@ -109,7 +110,7 @@ TEST_F(InputDispatchTest, AClickThatClosesAMenuDoesNothingElse) {
 TEST_F(InputDispatchTest, PrintPreviewIgnoresPressesAndPrintsOnRightPressAndDoubleClick) {
     auto* print = ReplaceCommand(new TestCmd(window, 3, u"CMD_PRINT", false));
     Listen({kEventLButtonDown});
-    window->Paper().printPreview = true;
+    DrWindowTestAccess::Paper(*window).printPreview = true;
     Press(30, 30);
     EXPECT_EQ(Count(kEventLButtonDown), 0);
     os::SendMessage(window->Frame().hwnd, os::WM_RBUTTONDOWN, 0, os::MAKELPARAM(30, 30));
@@ -136,7 +137,7 @@ TEST_F(InputDispatchTest, RectangleSelectionStatesAndTheSmallRectangleRule) {
 }
 
 TEST_F(InputDispatchTest, ViewModeDragsPanAndDoubleClicksToggleAZoom) {
-    window->Commands().selectMode = false;
+    DrWindowTestAccess::Commands(*window).selectMode = false;
     const CGeRect before = window->VisibleRect();
     Press(100, 100);
     EXPECT_TRUE(window->Cursor().panning);
@@ -228,7 +229,7 @@ TEST_F(InputDispatchTest, RightButtonsGoToTheCommandOrTheHost) {
 
 TEST_F(InputDispatchTest, HostBufferModeRaisesTheButtonAndWheelEvents) {
     window->SetRenderingParameters(100, false);
-    window->PaintOptions().renderMode = 100;
+    DrWindowTestAccess::PaintOptions(*window).renderMode = 100;
     Listen({kEventLButtonDown, kEventMButtonDown, kEventWheel});
     Press(30, 40);
     ASSERT_EQ(Count(kEventLButtonDown), 1);
@@ -301,7 +302,7 @@ TEST_F(InputDispatchTest, TheCommonTailResetsTheOneShotAids) {
     };
     SetWindowHostHooks(hooks);
     int propWnd = 0;
-    window->Frame().propWnd = &propWnd;
+    DrWindowTestAccess::Frame(*window).propWnd = &propWnd;
     window->Aids().osnap->SetOverride(DrOsnap::kEndpoint);
     window->Aids().polar->SetSegment({0, 0}, {10, 0});
     InputOf(*window).menuViewport = &propWnd;
@@ -316,7 +317,7 @@ TEST_F(InputDispatchTest, TheCommonTailResetsTheOneShotAids) {
     EXPECT_EQ(InputOf(*window).menuViewport, nullptr);
     EXPECT_GE(updates, 1);
     EXPECT_TRUE(rebuilt);
-    window->Frame().propWnd = nullptr;
+    DrWindowTestAccess::Frame(*window).propWnd = nullptr;
     SetWindowHostHooks({});
 }
 
@@ -399,7 +400,7 @@ TEST_F(InputDispatchTest, TheTerrainHeightFollowsTheCursor) {
             return p.x < 100.0;
         }
     } tin;
-    window->Aids().tin = &tin;
+    DrWindowTestAccess::Aids(*window).tin = &tin;
     const os::Point p = PixelOf(50, 50);
     MoveTo(p.x, p.y);
     EXPECT_EQ(std::u16string(window->Cursor().hover), u"Z=12.500");
@@ -408,11 +409,11 @@ TEST_F(InputDispatchTest, TheTerrainHeightFollowsTheCursor) {
     const os::Point off = PixelOf(150, 50);
     MoveTo(off.x, off.y);
     EXPECT_EQ(window->Cursor().hover[0], 0);
-    window->Aids().tin = nullptr;
+    DrWindowTestAccess::Aids(*window).tin = nullptr;
 }
 
 TEST_F(InputDispatchTest, TheAntiAliasedPictureTracksWithoutOverlays) {
-    window->PaintOptions().renderMode = 10;
+    DrWindowTestAccess::PaintOptions(*window).renderMode = 10;
     TestCmd* cmd = Add(9201);
     cmd->points = 1;
     const CGePoint snapped{40, 50};

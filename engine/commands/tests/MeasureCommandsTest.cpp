@@ -9,6 +9,7 @@
 #include "commands/inquire/CCmd_DIST.h"
 #include "gdi/recorder.h"
 #include "ui/menu.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ TEST_F(MeasureCommandsTest, OrthoSnapPullsOntoTheNearerAxis) {
 }
 
 TEST_F(MeasureCommandsTest, DistanceLabelsReadAlongTheSegmentsAndTheRunningTotal) {
-    window->HostOptions().measureTextHeight = -14;
+    DrWindowTestAccess::HostOptions(*window).measureTextHeight = -14;
     Click(50, 50).Click(80, 90).Click(80, 150).Click(90, 150);
     Menu(1);
     ExecuteCommand(*window, CCmd_DIST::kId, 0);

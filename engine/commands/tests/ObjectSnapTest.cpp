@@ -18,6 +18,7 @@
 #include "geometry/CGePointSet.h"
 #include "gdi/tests/canvas.h"
 #include "view/DrViewOptions.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ protected:
         RegisterEditIntersector();
         SelSettings() = DrSelSettings{};
         // Snapping as while a grip is dragged, from the last point (0, 0).
-        window->Cursor().gripDrag = true;
-        window->View().basePoint = {0, 0};
-        window->View().hasBasePoint = true;
+        DrWindowTestAccess::Cursor(*window).gripDrag = true;
+        DrWindowTestAccess::View(*window).basePoint = {0, 0};
+        DrWindowTestAccess::View(*window).hasBasePoint = true;
     }
     void TearDown() override {
         SelSettings() = DrSelSettings{};
@@ -43,7 +44,7 @@ protected:
     }
     // The search at p with the cursor there; ok is its answer.
     CGePoint Snap(CGePoint p, bool click, bool& ok) {
-        window->View().cursor = p;
+        DrWindowTestAccess::View(*window).cursor = p;
         CGePoint out{-1, -1};
         ok = SnapPoint(*window, p, out, click);
         return out;
@@ -53,12 +54,12 @@ protected:
 }  // namespace
 
 TEST_F(ObjectSnapTest, HostGripsSnapAtTheirMarkersExceptTheDraggedOnes) {
-    window->Cursor().gripDrag = false;
-    window->View().hasBasePoint = false;
+    DrWindowTestAccess::Cursor(*window).gripDrag = false;
+    DrWindowTestAccess::View(*window).hasBasePoint = false;
     DrHostGrip g;
     g.point = g.base = {100, 100};
     g.kind = 2;  // drawn away from its point along the angle
-    window->HostOptions().hostGrips.push_back(g);
+    DrWindowTestAccess::HostOptions(*window).hostGrips.push_back(g);
     const CGePoint marker = g.GetMarkerPos(window->ScaleX(), SelSettings().gripSize);
     ASSERT_GT(marker.x, 110.0);
     bool ok = false;
@@ -68,16 +69,16 @@ TEST_F(ObjectSnapTest, HostGripsSnapAtTheirMarkersExceptTheDraggedOnes) {
     EXPECT_TRUE(ok);
     EXPECT_EQ(got.x, marker.x);
     EXPECT_EQ(got.y, marker.y);
-    window->HostOptions().hostGrips[0].hot = true;
+    DrWindowTestAccess::HostOptions(*window).hostGrips[0].hot = true;
     Snap({marker.x - 1, marker.y + 1}, false, ok);
     EXPECT_FALSE(ok);
-    window->HostOptions().hostGrips.clear();
+    DrWindowTestAccess::HostOptions(*window).hostGrips.clear();
 }
 
 TEST_F(ObjectSnapTest, TheApertureBorderCatchesFrameHandlesButNotPointsOrGrips) {
     // e = (pick box 4 + 1) pixel widths = 5 units.
-    window->Cursor().gripDrag = false;
-    window->View().hasBasePoint = false;
+    DrWindowTestAccess::Cursor(*window).gripDrag = false;
+    DrWindowTestAccess::View(*window).hasBasePoint = false;
     bool ok = false;
     drawing.GetPointSet().AddPoint({105, 100});
     Snap({100, 100}, false, ok);
@@ -86,11 +87,11 @@ TEST_F(ObjectSnapTest, TheApertureBorderCatchesFrameHandlesButNotPointsOrGrips) 
     EXPECT_TRUE(ok);
     drawing.GetPointSet().Clear();
 
-    window->HostOptions().hostGrips.push_back({0, 0, {100, 95}, {}, 0, 0.0});
+    DrWindowTestAccess::HostOptions(*window).hostGrips.push_back({0, 0, {100, 95}, {}, 0, 0.0});
     Snap({100, 100}, false, ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(Snap({100, 99}, false, ok).y, 95.0);
-    window->HostOptions().hostGrips.clear();
+    DrWindowTestAccess::HostOptions(*window).hostGrips.clear();
 
     // A line's end grip (its marker sits on the end).
     DrDbLine* line = Line({200, 100}, {250, 100});
@@ -142,7 +143,7 @@ TEST_F(ObjectSnapTest, AnIntersectionUnderTheApertureWinsOverANearerEnd) {
 
 TEST_F(ObjectSnapTest, ACandidateOutsideTheApertureIsMarkedOnAMoveAndTakenOnAPress) {
     Line({0, 0}, {100, 0});
-    window->View().basePoint = {0, 50};  // no tracking or ortho in the way
+    DrWindowTestAccess::View(*window).basePoint = {0, 50};  // no tracking or ortho in the way
     window->Aids().osnap->SetModes(DrOsnap::kEndpoint);
     window->Aids().osnap->SetOn(true);
     bool ok = false;
@@ -154,7 +155,7 @@ TEST_F(ObjectSnapTest, ACandidateOutsideTheApertureIsMarkedOnAMoveAndTakenOnAPre
 
     // "None" for the next point: no object snap, but ortho still applies.
     window->Aids().osnap->SetOverride(DrOsnap::kOverrideNone);
-    window->View().basePoint = {0, 0};
+    DrWindowTestAccess::View(*window).basePoint = {0, 0};
     window->SetOrtho(true);
     const CGePoint p = Snap({97, 3}, true, ok);
     EXPECT_TRUE(ok);
@@ -166,10 +167,10 @@ TEST_F(ObjectSnapTest, ACandidateOutsideTheApertureIsMarkedOnAMoveAndTakenOnAPre
 // overlay draws no marker, not the last one again.
 TEST_F(ObjectSnapTest, TheMarkerGoesWhenNothingIsInReach) {
     Line({0, 0}, {100, 0});
-    window->View().basePoint = {0, 50};
+    DrWindowTestAccess::View(*window).basePoint = {0, 50};
     window->Aids().osnap->SetModes(DrOsnap::kEndpoint);
     window->Aids().osnap->SetOn(true);
-    window->Commands().pickMode = 0;  // pointing: the overlay draws the cursor marks
+    DrWindowTestAccess::Commands(*window).pickMode = 0;  // pointing: the overlay draws the cursor marks
     auto markerPixels = [&](CGePoint p) {
         bool ok = false;
         Snap(p, false, ok);
@@ -185,7 +186,7 @@ TEST_F(ObjectSnapTest, TheMarkerGoesWhenNothingIsInReach) {
 
 TEST_F(ObjectSnapTest, OrthoConstrainsByTheLargerOffset) {
     window->SetOrtho(true);
-    window->View().basePoint = {10, 20};
+    DrWindowTestAccess::View(*window).basePoint = {10, 20};
     struct Case {
         CGePoint cursor, expected;
     };
@@ -228,7 +229,7 @@ TEST_F(ObjectSnapTest, PolarTrackingFollowsTheAnglesAheadOfTheBase) {
 }
 
 TEST_F(ObjectSnapTest, LimitsAndGrid) {
-    window->Cursor().gripDrag = false;
+    DrWindowTestAccess::Cursor(*window).gripDrag = false;
     DrRectSnap& limits = *window->Aids().limits;
     limits.SetRect({0, 0}, {100, 100});
     limits.SetSnapOn(true);

@@ -18,6 +18,7 @@
 #include "sys/tests/temp_folder.h"
 #include "ui/commdlg.h"
 #include "view/DrPrinter.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ public:
         };
         entries.RunPrintDialog = [](DrWindow*) -> int32_t { return NextAnswer(); };
         SetDialogEntries(entries);
-        window->PaintOptions().crosshair = true;
+        DrWindowTestAccess::PaintOptions(*window).crosshair = true;
         InitPrinterSettings();
     }
     void TearDown() override {
@@ -129,7 +130,7 @@ TEST_F(OutputCommandsTest, RasterExportPicksItsRegionAndSavesTheFile) {
 
 TEST_F(OutputCommandsTest, TheRasterPictureShowsNoBasePointMarker) {
     AddLine(model, {20, 20}, {40, 40})->Regen();
-    window->PaintOptions().showBasePoint = true;
+    DrWindowTestAccess::PaintOptions(*window).showBasePoint = true;
     const std::u16string file = (folder / "aids.bmp").u16string();
     ASSERT_TRUE(window->Pictures().RenderToFile({-30, -30, 50, 50}, 1.0, file.c_str()));
     EXPECT_TRUE(window->PaintOptions().showBasePoint) << "the window keeps its aids";
@@ -202,7 +203,7 @@ TEST_F(OutputCommandsTest, RasterExportStartsInTheLastUsedFolder) {
 
 TEST_F(OutputCommandsTest, PrintModeOnePrintsWithoutTheDialog) {
     AddLine(model, {0, 0}, {100, 50})->Regen();
-    window->Paper().print.m_rcPrint = {0, 0, 100, 50};
+    DrWindowTestAccess::Paper(*window).print.m_rcPrint = {0, 0, 100, 50};
     PrinterSettings().print.pdfFile = (folder / "sheet.pdf").u16string();
     ExecuteCommand(*window, CCmd_PRINT::kId, 1);
     EXPECT_TRUE(std::filesystem::exists(folder / "sheet.pdf"));
@@ -234,7 +235,7 @@ TEST_F(OutputCommandsTest, PrintModeOnePrintsWithoutTheDialog) {
 }
 
 TEST_F(OutputCommandsTest, PreviewButtonLeavesThePaperZoomedTo80Percent) {
-    window->Paper().print.m_rcPrint = {0, 0, 100, 50};
+    DrWindowTestAccess::Paper(*window).print.m_rcPrint = {0, 0, 100, 50};
     g_answers = {3};
     ExecuteCommand(*window, CCmd_PRINT::kId, 0);
     ASSERT_TRUE(window->Paper().printPreview);

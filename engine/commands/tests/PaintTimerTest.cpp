@@ -4,6 +4,7 @@
 
 #include "commands/input/DrInputDispatch.h"
 #include "commands/input/DrWindowPaintInput.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -50,23 +51,23 @@ TEST_F(PaintTimerTest, APaintEndsWithTheCursorOverlayUnlessTheMouseLeft) {
 
 TEST_F(PaintTimerTest, TheResidentMeasurementsPaintWhenNoCommandRuns) {
     TestCmd dist(window, 111), area(window, 112), other(window, 201);
-    window->Commands().distance = &dist;
-    window->Commands().area = &area;
+    DrWindowTestAccess::Commands(*window).distance = &dist;
+    DrWindowTestAccess::Commands(*window).area = &area;
     window->Invalidate();
     os::headless::PumpMessages();
     EXPECT_EQ(dist.paints, 1);
     EXPECT_EQ(area.paints, 1);
-    window->Commands().current = &other;
+    DrWindowTestAccess::Commands(*window).current = &other;
     window->Invalidate();
     os::headless::PumpMessages();
-    window->Commands().current = nullptr;
+    DrWindowTestAccess::Commands(*window).current = nullptr;
     EXPECT_EQ(other.paints, 1);
     EXPECT_EQ(dist.paints, 1);
-    window->Commands().distance = window->Commands().area = nullptr;
+    DrWindowTestAccess::Commands(*window).distance = DrWindowTestAccess::Commands(*window).area = nullptr;
 }
 
 TEST_F(PaintTimerTest, HostBufferPaintRaisesThePaintEventKeepingTheRecord) {
-    window->PaintOptions().renderMode = 100;
+    DrWindowTestAccess::PaintOptions(*window).renderMode = 100;
     Listen({kEventPaint});
     GetEventRecord(kEventPaint)->data.ints[2] = 7;
     window->Invalidate();
@@ -77,10 +78,10 @@ TEST_F(PaintTimerTest, HostBufferPaintRaisesThePaintEventKeepingTheRecord) {
 }
 
 TEST_F(PaintTimerTest, ThePenCacheResetLeavesMarksNoPenHas) {
-    window->Paint().penKeyColor = 0x123456;
-    window->Paint().penKeyWidth = 3;
-    window->Paint().penKeyStyle = 1;
-    window->PaintOptions().foregroundColor = 0x00FF00;
+    DrWindowTestAccess::Paint(*window).penKeyColor = 0x123456;
+    DrWindowTestAccess::Paint(*window).penKeyWidth = 3;
+    DrWindowTestAccess::Paint(*window).penKeyStyle = 1;
+    DrWindowTestAccess::PaintOptions(*window).foregroundColor = 0x00FF00;
     window->Pens().ResetPenCache();
     EXPECT_EQ(window->Paint().penKeyColor, 0xAABBCCDDu);
     EXPECT_EQ(window->Paint().penKeyWidth, 1000000);
@@ -95,9 +96,9 @@ TEST_F(PaintTimerTest, AViewChangeTellsTheHostAndTheBlockUnlessSuspended) {
     ASSERT_EQ(Count(kEventViewChanged), 1);
     EXPECT_EQ(Log().back().data.window, window);
     EXPECT_EQ(model->GetViewRect().xmax, window->VisibleRect().xmax);
-    window->View().noViewNotify = true;
+    DrWindowTestAccess::View(*window).noViewNotify = true;
     window->SetView({0, 0, 100, 75}, true);
-    window->View().noViewNotify = false;
+    DrWindowTestAccess::View(*window).noViewNotify = false;
     EXPECT_EQ(Count(kEventViewChanged), 1);
 }
 

@@ -21,6 +21,7 @@
 #include "commands/draw/CCmd_HATCH.h"
 #include "database/styles/DrDbTextStyleTable.h"
 #include "sys/tests/temp_folder.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -124,8 +125,8 @@ protected:
         DrWindow* other = DrWindow::Create(host, 0, 0, 0, kWidth, kHeight, 0);
         other->SetBlock(model, true);
         other->Aids().grid->SetGridOn(false);
-        other->PaintOptions() = window->PaintOptions();
-        other->Cursor().panning = window->Cursor().panning;
+        DrWindowTestAccess::PaintOptions(*other) = DrWindowTestAccess::PaintOptions(*window);
+        DrWindowTestAccess::Cursor(*other).panning = DrWindowTestAccess::Cursor(*window).panning;
         other->SetView(window->ViewRect(), true);
         EXPECT_EQ(other->Left(), window->Left());
         EXPECT_EQ(other->Top(), window->Top());
@@ -207,7 +208,7 @@ TEST_F(PanPictureTest, ScrollBarsAndArrowKeysGiveTheWholePaintsPixels) {
     int moved = 0;
     for (bool plain : {false, true}) {
         SelSettings().enableGrips = SelSettings().hatchFill = !plain;
-        window->PaintOptions().penWidthMode = plain ? 0 : 2;
+        DrWindowTestAccess::PaintOptions(*window).penWidthMode = plain ? 0 : 2;
         window->Invalidate();
         os::headless::PumpMessages();
         PaintedBoxes().clear();
@@ -226,7 +227,7 @@ TEST_F(PanPictureTest, ScrollBarsAndArrowKeysGiveTheWholePaintsPixels) {
 TEST_F(PanPictureTest, AnythingButAPanPaintsWhole) {
     SelSettings().enableGrips = false;
     SelSettings().hatchFill = false;
-    window->PaintOptions().penWidthMode = 0;
+    DrWindowTestAccess::PaintOptions(*window).penWidthMode = 0;
     window->Invalidate();
     os::headless::PumpMessages();
     // A pan and an edit before the paint: the edit's request is no pan's.

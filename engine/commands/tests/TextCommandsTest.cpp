@@ -20,6 +20,7 @@
 #include "entities/text/DrDbMText.h"
 #include "entities/text/DrDbText.h"
 #include "entities/text/DrDbTextWin.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -385,7 +386,7 @@ TEST_F(TextCommandsTest, TypedArcTextRadiusAndAngle) {
 // ---- Multiline text ----
 
 TEST_F(TextCommandsTest, MultilineTextDraggedToTheUpperLeft) {
-    window->PaintOptions().crosshair = true;
+    DrWindowTestAccess::PaintOptions(*window).crosshair = true;
     std::vector<std::u16string> shown;
     stringAnswer() = [&](std::u16string& text) {
         shown.push_back(text);
@@ -418,7 +419,7 @@ TEST_F(TextCommandsTest, MultilineTextDraggedToTheUpperLeft) {
 }
 
 TEST_F(TextCommandsTest, EscapeAfterTheFirstMultilineCornerRestoresTheCrossHair) {
-    window->PaintOptions().crosshair = true;
+    DrWindowTestAccess::PaintOptions(*window).crosshair = true;
     Click(20, 20).Key(os::VK_ESCAPE);
     ExecuteCommand(*window, CCmd_MTEXT::kId, 0);
     EXPECT_TRUE(window->PaintOptions().crosshair);

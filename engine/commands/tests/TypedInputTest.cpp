@@ -7,6 +7,7 @@
 #include "commands/framework/DrNumberText.h"
 #include "commands/framework/DrTypedInput.h"
 #include "commands/tests/CommandTestSupport.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(TypedInputTest, TypedAngleInEveryUnit) {
 }
 
 TEST_F(TypedInputTest, PlainNumbersAreDistancesTowardsTheCursorOrAngles) {
-    window->View().cursor = {100.0, 5.0};
+    DrWindowTestAccess::View(*window).cursor = {100.0, 5.0};
     CGePoint p;
     ASSERT_TRUE(Parse(u"25", p));
     EXPECT_NEAR(p.x, 30.0, 1e-9);
@@ -96,7 +97,7 @@ TEST_F(TypedInputTest, PlainNumbersAreDistancesTowardsTheCursorOrAngles) {
     ASSERT_TRUE(Parse(u"25", p, false, true));
     EXPECT_NEAR(p.x, 5.0 + 1000.0 * std::cos(25 * kDeg), 1e-9);
     EXPECT_NEAR(p.y, 5.0 + 1000.0 * std::sin(25 * kDeg), 1e-9);
-    window->View().cursor = {9.0, 1.0};  // within 5 pixels of the last point
+    DrWindowTestAccess::View(*window).cursor = {9.0, 1.0};  // within 5 pixels of the last point
     EXPECT_FALSE(Parse(u"25", p));
 }
 

@@ -220,7 +220,7 @@ INT_PTR BlocksDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             SetDialogIcons(dialog);
             DrFillingScope filling(g_blocks.filling);
             g_blocks.preview = MakePreview(GetDlgItem(dialog, kPreview));
-            g_blocks.preview->PaintOptions().SetShowBasePoint(g_blocks.window->PaintOptions().showBasePoint);
+            g_blocks.preview->Change().SetShowBasePoint(g_blocks.window->PaintOptions().showBasePoint);
             if (g_blocks.current) g_blocks.preview->SetBlock(g_blocks.current, true);
             FillList(dialog);
             CheckDlgButton(dialog, kShowBase, g_blocks.preview->PaintOptions().showBasePoint ? BST_CHECKED : BST_UNCHECKED);
@@ -248,7 +248,7 @@ INT_PTR BlocksDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
                     if (HIWORD(wParam) == LBN_SELCHANGE) ShowSelection(dialog, true);
                     return 1;
                 case kShowBase:
-                    g_blocks.preview->PaintOptions().SetShowBasePoint(!g_blocks.preview->PaintOptions().showBasePoint);
+                    g_blocks.preview->Change().SetShowBasePoint(!g_blocks.preview->PaintOptions().showBasePoint);
                     CheckDlgButton(dialog, kShowBase, g_blocks.preview->PaintOptions().showBasePoint ? BST_CHECKED : BST_UNCHECKED);
                     InvalidateRect(GetDlgItem(dialog, kPreview), nullptr, true);
                     return 1;
@@ -439,7 +439,7 @@ int32_t RunBlocksDialog(DrWindow* window, HWND owner) {
         else if (!table->Contains(g_blocks.current)) table->SetCurrentRecord(nullptr);
     }
     if (g_blocks.preview) {
-        window->PaintOptions().SetShowBasePoint(g_blocks.preview->PaintOptions().showBasePoint);
+        window->Change().SetShowBasePoint(g_blocks.preview->PaintOptions().showBasePoint);
         DrWindow::Delete(g_blocks.preview);
         g_blocks.preview = nullptr;
     }

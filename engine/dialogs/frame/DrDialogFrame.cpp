@@ -294,7 +294,7 @@ void DrawColorCell(HDC dc, const Rect& cell, int32_t color, const int32_t* foreg
 DrWindow* CreatePreviewWindow(HWND frame, DrDbBlock* block) {
     DrWindow* w = DrWindow::Create(frame, 0, 0, 0, 100, 50, 0);
     w->SetInputDisabled(true);
-    w->PaintOptions().SetShowBasePoint(false);
+    w->Change().SetShowBasePoint(false);
     if (block) w->SetBlock(block, false);
     return w;
 }

@@ -358,12 +358,16 @@ bool CentrePrintOffsets(DrPrintParams& p, const DrPrinterSettings& s) {
 
 int32_t RunPrintDialog(DrWindow* window) {
     if (!window) return kPrintCancelled;
+    // The dialog works on a copy of the window's print parameters, which the
+    // window takes back however the dialog ends.
+    DrPrintParams params = window->Paper().print;
     g_print.window = window;
-    g_print.params = &window->Paper().print;
+    g_print.params = &params;
     g_print.printer = &PrinterSettings();
     g_print.params->m_bInch = false;
     g_print.filling = false;
     const INT_PTR result = DialogBoxParam(nullptr, kPrintDialogTemplate, window->Frame().hwnd, PrintDlgProc, 0);
+    window->Change().SetPrint(params);
     g_print.window = nullptr;
     g_print.params = nullptr;
     g_print.printer = nullptr;

@@ -247,15 +247,24 @@ bool Switch(int32_t id, bool flip) {
         case kRowSolidBarcodes:
             if (flip) d.SetSolidBarcodes(!d.GetSolidBarcodes());
             return d.GetSolidBarcodes();
-        case kRowTerrainExtents: return w && flag(w->Aids().tinShown);
+        case kRowTerrainExtents:
+            if (!w) return false;
+            if (flip) w->Change().ShowTin(!w->Aids().tinShown);
+            return w->Aids().tinShown;
         case kRowExtentsWithHiddenLayers:
             if (flip) d.SetExtentsWithHiddenLayers(!d.GetExtentsWithHiddenLayers());
             return d.GetExtentsWithHiddenLayers();
-        case kRowCommandEntity: return w && !flag(w->PaintOptions().switch359);  // shown Yes while the window flag is off
+        case kRowCommandEntity:  // shown Yes while the window flag is off
+            if (!w) return false;
+            if (flip) w->Change().SetOption(&DrWindowPaintOptions::switch359, !w->PaintOptions().switch359);
+            return !w->PaintOptions().switch359;
         case kRowRasterNotFast: return flag(view.rasterNotFast);
         case kRowRasterColours: return flag(view.rasterKeepsColors);
         case kRowRasterSkipsNonPrinting: return flag(view.rasterSkipsNonPrinting);
-        case kRowBlockBasePoint: return w && flag(w->PaintOptions().showBasePoint);
+        case kRowBlockBasePoint:
+            if (!w) return false;
+            if (flip) w->Change().SetShowBasePoint(!w->PaintOptions().showBasePoint);
+            return w->PaintOptions().showBasePoint;
         case kRowEntityExtents: return flag(view.extentsOutlines);
         default: return false;
     }
@@ -383,7 +392,7 @@ void StoreValue(int32_t id, const char16_t* text) {
             break;
         case kRowGripsMode: d.SetGripsMode(integer); break;
         case kRowLinetypeView:
-            if (g_info.window && g_info.window->PaintOptions().ParseLtView(text)) {
+            if (g_info.window && g_info.window->Change().ParseLtView(text)) {
                 EngineSettings().linetypeViewMin = g_info.window->PaintOptions().ltViewMin;
                 EngineSettings().linetypeViewMax = g_info.window->PaintOptions().ltViewMax;
             }

@@ -248,7 +248,7 @@ INT_PTR MlineDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             g_ml.filling = true;
             if (DrDbBlock* block = g_ml.block.Get()) {
                 g_ml.preview = CreatePreviewWindow(GetDlgItem(dialog, kPreview), block);
-                g_ml.preview->PaintOptions().SetShowHidden(true);
+                g_ml.preview->Change().SetShowHidden(true);
             }
             FillStyles(dialog);
             HWND just = GetDlgItem(dialog, kJustification);

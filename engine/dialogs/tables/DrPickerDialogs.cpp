@@ -118,7 +118,7 @@ INT_PTR LinetypeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
             if (g_linetype.preview) {
                 DrWindow* w = DrWindow::Create(GetDlgItem(dialog, kLinetypePreview), 0, 0, 0, 100, 50, 0);
                 w->SetInputDisabled(true);
-                w->PaintOptions().SetShowBasePoint(false);
+                w->Change().SetShowBasePoint(false);
                 w->SetBlock(g_linetype.preview->GetModelSpace(), true);
                 g_linetype.previewWindow = w;
             }

@@ -28,6 +28,7 @@
 #include "environment/panels/DrPropWnd.h"
 #include "gdi/recorder.h"
 #include "ui/msgbox.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -42,12 +43,12 @@ protected:
         prop = new DrPropWnd;
         ASSERT_TRUE(prop->Create(host));
         prop->Attach(window);
-        window->Frame().propWnd = prop;
+        DrWindowTestAccess::Frame(*window).propWnd = prop;
         prop->Resize(kWidth + 10, 0, kPanelWidth, 600);
         os::headless::PumpMessages();
     }
     void TearDown() override {
-        if (DrWindow::IsValid(window)) window->Frame().propWnd = nullptr;
+        if (DrWindow::IsValid(window)) DrWindowTestAccess::Frame(*window).propWnd = nullptr;
         delete prop;
         CommandTest::TearDown();
     }
@@ -506,7 +507,7 @@ TEST_F(PropWndTest, DeletingTheObjectTakesItsWindowsWithIt) {
     Select({Line(0)});
     ClickValue(RowOf(kEntPropLtScale));
     ASSERT_TRUE(prop->GetEditor());
-    window->Frame().propWnd = nullptr;
+    DrWindowTestAccess::Frame(*window).propWnd = nullptr;
     delete prop;
     EXPECT_FALSE(os::IsWindow(panel));
     EXPECT_FALSE(os::IsWindow(grid));
@@ -520,7 +521,8 @@ TEST_F(PropWndTest, RightClicksAndToolButtonsRunTheirCommands) {
     std::map<int32_t, TestCmd*> commands;
     for (int32_t id : {501, 503, 505, 104, 105}) {
         // In place of the window's own plain command.
-        std::erase_if(window->Commands().list, [id](const auto& c) { return c->GetCommandId() == id; });
+        std::erase_if(DrWindowTestAccess::Commands(*window).list,
+                      [id](const auto& c) { return c->GetCommandId() == id; });
         commands[id] = new TestCmd(window, id, u"CMD_TEST", false);
         window->AddCommand(commands[id]);
     }

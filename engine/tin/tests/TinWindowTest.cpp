@@ -30,6 +30,7 @@
 #include "ui/commdlg.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -370,7 +371,7 @@ TEST_F(TinCommandTest, SwapDeleteAndAdd) {
 
 TEST_F(TinCommandTest, ContextMenuOverTheBoundaryRunsTheTerrainCommands) {
     SetBoundary(M(), {{100, 100}, {300, 100}, {300, 200}, {100, 200}});
-    window->Aids().tinShown = true;
+    DrWindowTestAccess::Aids(*window).tinShown = true;
     auto ids = [&](const CGePoint& p) {
         std::vector<os::UINT> out;
         os::HMENU menu = os::CreatePopupMenu();

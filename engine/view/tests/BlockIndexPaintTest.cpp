@@ -28,6 +28,7 @@
 #include "gdi/recorder.h"
 #include "gdi/tests/canvas.h"
 #include "view/DrEntityPainter.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -61,9 +62,9 @@ protected:
             *w = DrWindow::Create(host, 0, 0, 0, kWidth, kHeight, 0);
             (*w)->SetBlock(model, false);
             (*w)->SetView({0, 0, double(kWidth), double(kHeight)}, true);
-            (*w)->PaintOptions().showBasePoint = false;
-            (*w)->PaintOptions().foregroundColor = 0x00FF00;
-            (*w)->Commands().twoPassSelection = true;
+            DrWindowTestAccess::PaintOptions(**w).showBasePoint = false;
+            DrWindowTestAccess::PaintOptions(**w).foregroundColor = 0x00FF00;
+            DrWindowTestAccess::Commands(**w).twoPassSelection = true;
         }
         walked->EntityPainter().SetPaintIndexOn(false);
     }

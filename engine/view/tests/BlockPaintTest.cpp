@@ -35,6 +35,7 @@
 #include "gdi/tests/canvas.h"
 #include "view/DrPaintContext.h"
 #include "database/entity/DrEntityCreate.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -66,8 +67,8 @@ protected:
         window = DrWindow::Create(host, 0, 0, 0, 200, 100, 0);
         window->SetBlock(model, false);
         window->SetView({0, 0, 200, 100}, true);
-        window->PaintOptions().showBasePoint = false;
-        window->PaintOptions().foregroundColor = 0x00FF00;
+        DrWindowTestAccess::PaintOptions(*window).showBasePoint = false;
+        DrWindowTestAccess::PaintOptions(*window).foregroundColor = 0x00FF00;
         canvas.dc->SetRecorder(&calls);
     }
     void TearDown() override {
@@ -118,7 +119,7 @@ TEST_F(BlockPaintTest, SmallEntitiesBecomeOnePixelAndHiddenOnesStayAway) {
     layer->SetFlags(layer->GetFlags() | kLayerFlagOff);
     PaintGdi();
     EXPECT_EQ(calls.Of(os::DcOp::Polyline).size(), 0u);
-    window->PaintOptions().showHidden = true;
+    DrWindowTestAccess::PaintOptions(*window).showHidden = true;
     PaintGdi();
     EXPECT_EQ(calls.Of(os::DcOp::Polyline).size(), 1u);
     tiny->SetFlag(kEntFlagErased, true);
@@ -176,22 +177,22 @@ TEST_F(BlockPaintTest, PrintingDropsNonPrintingLayersAndDrawsByBlockBlack) {
     ASSERT_NE(layer, nullptr);
     layer->SetPrint(false);
     hidden->SetLayer(layer);
-    window->Paint().printing = true;
+    DrWindowTestAccess::Paint(*window).printing = true;
     PaintGdi();
     const auto lines = calls.Of(os::DcOp::Polyline);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]->pen.lopnColor, 0u);
-    window->Paint().printing = false;
+    DrWindowTestAccess::Paint(*window).printing = false;
 }
 
 TEST_F(BlockPaintTest, TheSvgPictureIsKeptAndWrittenOnlyToRealNames) {
     AddLine(model, {10, 10}, {90, 10})->SetColor(0x0000FF);
-    window->PaintOptions().renderMode = 10;
-    window->PaintOptions().svgRequest = true;
-    window->PaintOptions().svg.width = 200;
-    window->PaintOptions().svg.height = 100;
+    DrWindowTestAccess::PaintOptions(*window).renderMode = 10;
+    DrWindowTestAccess::PaintOptions(*window).svgRequest = true;
+    DrWindowTestAccess::PaintOptions(*window).svg.width = 200;
+    DrWindowTestAccess::PaintOptions(*window).svg.height = 100;
     for (const char* name : {"Do_Not_Save", "a.svg"}) {
-        window->PaintOptions().svg.fileName = name;
+        DrWindowTestAccess::PaintOptions(*window).svg.fileName = name;
         window->RenderTo(canvas.dc, 1);
         EXPECT_NE(window->Paint().svgText.find("<polyline points=\"10,90 90,90 \" fill=\"none\" stroke-width=\"0.5\" "
                                                "stroke=\"rgb(255,0,0)\" />"),
@@ -200,12 +201,12 @@ TEST_F(BlockPaintTest, TheSvgPictureIsKeptAndWrittenOnlyToRealNames) {
         EXPECT_FALSE(std::ifstream(name).good());
     }
     const std::string path = ::testing::TempDir() + "block_paint.svg";
-    window->PaintOptions().svg.fileName = path;
+    DrWindowTestAccess::PaintOptions(*window).svg.fileName = path;
     window->RenderTo(canvas.dc, 1);
     EXPECT_TRUE(std::ifstream(path).good());
     std::remove(path.c_str());
-    window->PaintOptions().svgRequest = false;
-    window->PaintOptions().renderMode = 0;
+    DrWindowTestAccess::PaintOptions(*window).svgRequest = false;
+    DrWindowTestAccess::PaintOptions(*window).renderMode = 0;
 }
 
 TEST_F(BlockPaintTest, TheEditFrameAndCaptionOfABlockBeingEdited) {
@@ -216,7 +217,7 @@ TEST_F(BlockPaintTest, TheEditFrameAndCaptionOfABlockBeingEdited) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0]->text, u"  DOOR  ");
     EXPECT_EQ(texts[0]->textColor, os::RGB(128, 0, 0));
-    window->Commands().inputState = 2;
+    DrWindowTestAccess::Commands(*window).inputState = 2;
     PaintGdi();
     EXPECT_TRUE(calls.Of(os::DcOp::TextOut).empty());
 }
@@ -261,7 +262,7 @@ TEST_F(BlockPaintTest, ActivatingAndSwitchingViewportsAtTheCursor) {
     DrDbViewport* vp = AddViewport(layout, {20, 20, 80, 60}, {0, 0}, 1.0, 0.0);
     ASSERT_NE(vp, nullptr);
     window->SetBlock(layout, false);
-    window->View().cursor = {50, 40};
+    DrWindowTestAccess::View(*window).cursor = {50, 40};
     window->Viewports().SetViewportActiveAtCursor(true);
     EXPECT_EQ(window->GetBlock(), model);
     EXPECT_TRUE(vp->IsActive());
@@ -271,14 +272,14 @@ TEST_F(BlockPaintTest, ActivatingAndSwitchingViewportsAtTheCursor) {
     // viewport's paper rectangle enlarged by 1.5.
     CGeRect frame;
     vp->GetFrame(frame);
-    window->View().cursor = frame.GetCenter();
+    DrWindowTestAccess::View(*window).cursor = frame.GetCenter();
     window->Viewports().SwitchViewportAtCursor();
     EXPECT_EQ(window->GetBlock(), layout);
     EXPECT_NEAR(window->ViewRect().GetWidth(), 90.0, 1e-9);
     EXPECT_NEAR(window->ViewRect().GetHeight(), 60.0, 1e-9);
 
     // Deactivating removes the frame from model space.
-    window->View().cursor = {50, 40};
+    DrWindowTestAccess::View(*window).cursor = {50, 40};
     window->Viewports().SetViewportActiveAtCursor(false);
     EXPECT_FALSE(vp->IsActive());
     EXPECT_FALSE(HasActVports(*model));
@@ -288,14 +289,14 @@ TEST_F(BlockPaintTest, SvgPicturesHoldCircleMarksAsRingsAndFilledCircles) {
     ViewOptions().pointSizeInPixels = true;
     AddPoint2(model, {50, 50}, 32, -6)->SetColor(0x0000FF);         // dot with circle
     AddPoint2(model, {120, 50}, 0x120, -6)->SetColor(0x00FF00);     // filled circle and dot
-    window->PaintOptions().renderMode = 10;
-    window->PaintOptions().svgRequest = true;
-    window->PaintOptions().svg.width = 200;
-    window->PaintOptions().svg.height = 100;
-    window->PaintOptions().svg.fileName = "Do_Not_Save";
+    DrWindowTestAccess::PaintOptions(*window).renderMode = 10;
+    DrWindowTestAccess::PaintOptions(*window).svgRequest = true;
+    DrWindowTestAccess::PaintOptions(*window).svg.width = 200;
+    DrWindowTestAccess::PaintOptions(*window).svg.height = 100;
+    DrWindowTestAccess::PaintOptions(*window).svg.fileName = "Do_Not_Save";
     window->RenderTo(canvas.dc, 1);
-    window->PaintOptions().svgRequest = false;
-    window->PaintOptions().renderMode = 0;
+    DrWindowTestAccess::PaintOptions(*window).svgRequest = false;
+    DrWindowTestAccess::PaintOptions(*window).renderMode = 0;
     const std::string& svg = window->Paint().svgText;
     // The hollow circle of radius 3 about (50, 50): a ring from its right end
     // back to it, in the pen colour.
@@ -369,7 +370,7 @@ TEST_F(BlockPaintTest, BatchedLinesPaintThePixelsOfTheOneByOnePainter) {
     DrWindow* big = DrWindow::Create(host, 0, 0, 0, 600, 400, 0);
     big->SetBlock(model, false);
     big->SetView({0, 0, 600, 400}, true);
-    big->PaintOptions().showBasePoint = false;
+    DrWindowTestAccess::PaintOptions(*big).showBasePoint = false;
     IgnoredCalls ignored;
     struct Case {
         const char* what;
@@ -381,10 +382,10 @@ TEST_F(BlockPaintTest, BatchedLinesPaintThePixelsOfTheOneByOnePainter) {
                           {"weights", true, false, true, false},
                           {"clipped", true, false, false, true}};
     for (const Case& c : cases) {
-        big->Commands().twoPassSelection = c.twoPass;
-        big->Cursor().panning = c.panning;
-        big->PaintOptions().penWidthMode = c.weights ? 2 : 0;
-        big->PaintOptions().penWidthUnit = 0.1;
+        DrWindowTestAccess::Commands(*big).twoPassSelection = c.twoPass;
+        DrWindowTestAccess::Cursor(*big).panning = c.panning;
+        DrWindowTestAccess::PaintOptions(*big).penWidthMode = c.weights ? 2 : 0;
+        DrWindowTestAccess::PaintOptions(*big).penWidthUnit = 0.1;
         os::testing::Canvas batched(600, 400, 0x000000), single(600, 400, 0x000000);
         if (c.clip)
             for (os::testing::Canvas* d : {&batched, &single}) d->dc->IntersectClipRect(37, 21, 571, 383);
@@ -395,7 +396,7 @@ TEST_F(BlockPaintTest, BatchedLinesPaintThePixelsOfTheOneByOnePainter) {
         EXPECT_EQ(std::memcmp(batched.surface().Bits(), single.surface().Bits(), batched.surface().ByteSize()), 0)
             << c.what;
     }
-    big->Cursor().panning = false;
+    DrWindowTestAccess::Cursor(*big).panning = false;
     big->SetBlock(nullptr, false);
     DrWindow::Delete(big);
 }

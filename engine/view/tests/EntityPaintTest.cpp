@@ -47,6 +47,7 @@
 #include "geometry/CGePolyline.h"
 #include "view/DrAaRenderer.h"
 #include "view/DrPaintContext.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -59,13 +60,13 @@ protected:
         model = drawing.GetModelSpace();
         window = DrWindow::Create(host, 0, 0, 0, 200, 100, 0);
         window->SetView({0, 0, 200, 100}, true);  // one unit per pixel, y up from 0
-        window->View().block = model;
-        window->PaintOptions().foregroundColor = 0x00FF00;
+        DrWindowTestAccess::View(*window).block = model;
+        DrWindowTestAccess::PaintOptions(*window).foregroundColor = 0x00FF00;
         window->Pens().ResetPenCache();
         window->Pens().ResetFillCache();
     }
     void TearDown() override {
-        window->View().block = nullptr;
+        DrWindowTestAccess::View(*window).block = nullptr;
         DrWindow::Delete(window);
         SelSettings() = DrSelSettings{};
         ViewTest::TearDown();
@@ -75,12 +76,12 @@ protected:
     struct Paint {
         explicit Paint(DrWindow* w) : window(w), canvas(200, 100, 0x000000), pc(w->MakePaintContext()) {
             canvas.dc->SetRecorder(&calls);
-            window->Paint().dc = canvas.dc;
+            DrWindowTestAccess::Paint(*window).dc = canvas.dc;
         }
         ~Paint() {
             window->Pens().ResetPenCache();
             window->Pens().ResetFillCache();
-            window->Paint().dc = nullptr;
+            DrWindowTestAccess::Paint(*window).dc = nullptr;
             canvas.dc->SetRecorder(nullptr);
         }
         DrWindow* window;
@@ -165,18 +166,18 @@ TEST_F(EntityPaintTest, FilledPathsOutlineWithThePatternOrOnlyWhenAsked) {
 
 TEST_F(EntityPaintTest, AlphaFillsBlendOnlyWithTransparencyOn) {
     Paint p(window);
-    window->Paint().fillKeyAlpha = 128;
-    window->Paint().fillKeyColor = 0x0000FF;
+    DrWindowTestAccess::Paint(*window).fillKeyAlpha = 128;
+    DrWindowTestAccess::Paint(*window).fillKeyColor = 0x0000FF;
     CDispBuffer& b = window->EntityPainter().PaintBuffer();
     b.Clear();
     Part(b, {{10, 10}, {50, 10}, {50, 50}}, 0x7);
-    window->PaintOptions().rasterImageDib = false;
+    DrWindowTestAccess::PaintOptions(*window).rasterImageDib = false;
     window->EntityPainter().DrawBufferGdi(p.pc, p.canvas.dc, nullptr);
     EXPECT_EQ(p.calls.Of(os::DcOp::FillPath).size(), 1u);
     EXPECT_EQ(p.calls.Of(os::DcOp::AlphaBlend).size(), 0u);
 
     p.calls.Clear();
-    window->PaintOptions().rasterImageDib = true;
+    DrWindowTestAccess::PaintOptions(*window).rasterImageDib = true;
     ASSERT_TRUE(window->Primitives().CreateRasterDC(p.canvas.dc));
     window->EntityPainter().DrawBufferGdi(p.pc, p.canvas.dc, nullptr);
     window->Primitives().FreeRasterDC();
@@ -234,8 +235,8 @@ TEST_F(EntityPaintTest, LineWeightsBecomePixelWidthsByTheWidthMode) {
                           {0, 1.0, 600, 1}, {2, 1.0, -3, 3},  {2, 1.0, -1, 3}};
     for (const Case& c : cases) {
         Paint p(window);
-        window->PaintOptions().penWidthMode = c.mode;
-        window->PaintOptions().penWidthUnit = 0.2;
+        DrWindowTestAccess::PaintOptions(*window).penWidthMode = c.mode;
+        DrWindowTestAccess::PaintOptions(*window).penWidthUnit = 0.2;
         CCoordSpaceTestAccess::SetScaleX(*window, c.scale);
         line->SetWidthRaw(c.weight);
         window->EntityPainter().SelectEntityPen(p.pc, p.canvas.dc, *line);
@@ -247,14 +248,14 @@ TEST_F(EntityPaintTest, LineWeightsBecomePixelWidthsByTheWidthMode) {
 TEST_F(EntityPaintTest, ASelectedPenIsDottedWithGapsOfThePaperOrTheBackground) {
     DrDbLine* line = AddLine(model, {1, 1}, {50, 50});
     Paint p(window);
-    window->PaintOptions().paperColor = 0xABCDEF;
-    window->PaintOptions().backgroundColor = 0x111111;
+    DrWindowTestAccess::PaintOptions(*window).paperColor = 0xABCDEF;
+    DrWindowTestAccess::PaintOptions(*window).backgroundColor = 0x111111;
     p.pc.highlight = true;
-    window->Paint().paperDrawn = true;
+    DrWindowTestAccess::Paint(*window).paperDrawn = true;
     window->EntityPainter().SelectEntityPen(p.pc, p.canvas.dc, *line);
     EXPECT_EQ(CachedPen().lopnStyle, os::UINT(os::PS_DOT));
     EXPECT_EQ(p.canvas.dc->GetBkColor(), 0xABCDEFu);
-    window->Paint().paperDrawn = false;
+    DrWindowTestAccess::Paint(*window).paperDrawn = false;
     window->Pens().ResetPenCache();
     window->EntityPainter().SelectEntityPen(p.pc, p.canvas.dc, *line);
     EXPECT_EQ(p.canvas.dc->GetBkColor(), 0x111111u);
@@ -269,7 +270,7 @@ TEST_F(EntityPaintTest, TheColourRuleResolvesLayersBlocksAndSpecialValues) {
     DrDbLine* line = AddLine(model, {1, 1}, {50, 50});
     auto* layer = static_cast<DrDbLayer*>(line->GetLayer());
     ASSERT_NE(layer, nullptr);
-    window->Paint().byBlockColor = 0x0000FF;
+    DrWindowTestAccess::Paint(*window).byBlockColor = 0x0000FF;
     layer->SetColor(0x00AA00);
     EXPECT_EQ(window->EntityPainter().ResolveEntityColor(kColorByLayer, *line, false), 0x00AA00u);
     EXPECT_EQ(window->EntityPainter().ResolveEntityColor(kColorByBlock, *line, false), 0x0000FFu);
@@ -283,20 +284,20 @@ TEST_F(EntityPaintTest, TheColourRuleResolvesLayersBlocksAndSpecialValues) {
     DrDbViewport* viewport = NewViewport(&layout);
     DrVpLayer* state = viewport->AddVpLayer(layer);
     ASSERT_NE(state, nullptr);
-    window->Paint().viewport = viewport;
+    DrWindowTestAccess::Paint(*window).viewport = viewport;
     state->SetColor(0x000077);
     EXPECT_EQ(window->EntityPainter().ResolveEntityColor(kColorByLayer, *line, false), 0x000077u);
     state->SetColor(kColorByBlock);
     EXPECT_EQ(window->EntityPainter().ResolveEntityColor(kColorByLayer, *line, false), 0xFFFFFFu);
-    window->Paint().viewport = nullptr;
+    DrWindowTestAccess::Paint(*window).viewport = nullptr;
 }
 
 TEST_F(EntityPaintTest, ABackgroundFillTakesThePaperInALayoutAndIsWhiteForPoints) {
     DrDbLine* line = AddLine(model, {1, 1}, {50, 50});
     line->SetFlag(kEntFlagFilled, true);
     line->SetFillColor(kColorBackground);
-    window->PaintOptions().paperColor = 0x00EEEE;
-    window->PaintOptions().backgroundColor = 0x222222;
+    DrWindowTestAccess::PaintOptions(*window).paperColor = 0x00EEEE;
+    DrWindowTestAccess::PaintOptions(*window).backgroundColor = 0x222222;
     Paint p(window);
     auto brushColor = [&] {
         os::LOGBRUSH lb;
@@ -306,10 +307,10 @@ TEST_F(EntityPaintTest, ABackgroundFillTakesThePaperInALayoutAndIsWhiteForPoints
     window->EntityPainter().SelectEntityFill(p.canvas.dc, *line);
     EXPECT_EQ(brushColor(), 0x222222u);
     DrDbBlock layout(&drawing, kBlockLayout);
-    window->View().block = &layout;
+    DrWindowTestAccess::View(*window).block = &layout;
     window->EntityPainter().SelectEntityFill(p.canvas.dc, *line);
     EXPECT_EQ(brushColor(), 0x00EEEEu);
-    window->View().block = model;
+    DrWindowTestAccess::View(*window).block = model;
     // A point's background fill goes through the colour rule: white.
     DrDbEntity* point = AddPoint(model, {5, 5});
     ASSERT_NE(point, nullptr);
@@ -440,10 +441,10 @@ TEST_F(EntityPaintTest, AntiAliasedPicturesKeepInsideTheirClipPolygonAndDrawItsF
     CGePolyline triangle;
     for (const CGePoint& v : {CGePoint{20, 20}, CGePoint{80, 20}, CGePoint{80, 80}}) triangle.AddVertex(v, 0, 0, nullptr);
     triangle.m_closed = true;
-    window->PaintOptions().renderMode = 10;
+    DrWindowTestAccess::PaintOptions(*window).renderMode = 10;
     window->Primitives().DrawImageByMode(window->MakePaintContext(), p.canvas.dc, &dib, {20, 20}, 60, 60, &triangle,
                                          nullptr);
-    window->PaintOptions().renderMode = 0;
+    DrWindowTestAccess::PaintOptions(*window).renderMode = 0;
     DrAaRenderer::Engine().Detach();
     EXPECT_EQ(p.canvas.Raw(70, 70), os::testing::Canvas::Bgrx(0x0000FF));  // drawing (70, 30)
     EXPECT_EQ(p.canvas.Raw(30, 30), os::testing::Canvas::Bgrx(0x000000));  // drawing (30, 70): clipped
@@ -584,7 +585,7 @@ TEST_F(EntityPaintTest, MultilineColourCodesPickTheCharacterPens) {
     auto* layer = static_cast<DrDbLayer*>(drawing.GetLayerTable()->GetFirstRecord());
     ASSERT_NE(layer, nullptr);
     layer->SetColor(0x00AA00);
-    window->Paint().byBlockFillColor = 0x0000CC;
+    DrWindowTestAccess::Paint(*window).byBlockFillColor = 0x0000CC;
     // A font whose letters are squares, so every character has ink.
     TestFontImage squares;
     for (uint16_t c = 'A'; c <= 'F'; ++c) {

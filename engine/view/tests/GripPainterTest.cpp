@@ -7,6 +7,7 @@
 #include "view/DrGripPainter.h"
 #include "view/DrSvgOutput.h"
 #include "view/SimpleSvg.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(GripPainterTest, TheOnePixelCrossMarkByOutput) {
     EXPECT_EQ(lines[1]->points, (std::vector<os::Point>{{40, 28}, {40, 33}}));
 
     // Host pictures get none.
-    window->PaintOptions().renderMode = 100;
+    DrWindowTestAccess::PaintOptions(*window).renderMode = 100;
     os::DcRecording none;
     canvas.dc->SetRecorder(&none);
     window->EntityPainter().DrawOutlineCrossMark(canvas.dc, {40, 30});
@@ -75,7 +76,7 @@ TEST_F(GripPainterTest, TheOnePixelCrossMarkByOutput) {
     EXPECT_TRUE(none.Of(os::DcOp::Polyline).empty());
 
     // SVG: two pure blue polylines.
-    window->PaintOptions().renderMode = 10;
+    DrWindowTestAccess::PaintOptions(*window).renderMode = 10;
     SvgState().on = true;
     SvgState().yReference = 100;
     window->EntityPainter().DrawOutlineCrossMark(canvas.dc, {40, 30});

@@ -13,6 +13,7 @@
 #include "view/DrAaRenderer.h"
 #include "view/DrViewOptions.h"
 #include "view/panels/DrNavigator.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ TEST_F(NavigatorTest, MagnifierShowsTheCursorSurroundingsEnlarged) {
     };
     SetWindowPainters(painters);
     window->SetScale(0.5);
-    window->View().cursor = {120, 80};
+    DrWindowTestAccess::View(*window).cursor = {120, 80};
     const CGeRect view = window->VisibleRect();
     window->Navigation().SetMagnifier(true, 200, 200, 2, 1);
 
@@ -250,9 +251,9 @@ TEST_F(NavigatorTest, MagnifierShowsTheCursorSurroundingsEnlarged) {
 TEST_F(NavigatorTest, TheAntiAliasedModeMagnifiesThroughTheRenderer) {
     // The diagonal line of the fixture runs through the cursor, in red.
     static_cast<DrDbLine*>(model->GetFirstEntity())->SetColor(0x0000FF);
-    window->PaintOptions().backgroundColor = 0x000000;
-    window->PaintOptions().renderMode = 10;
-    window->View().cursor = {200, 150};
+    DrWindowTestAccess::PaintOptions(*window).backgroundColor = 0x000000;
+    DrWindowTestAccess::PaintOptions(*window).renderMode = 10;
+    DrWindowTestAccess::View(*window).cursor = {200, 150};
     window->Navigation().SetMagnifier(true, 100, 100, 0, 0);
     os::testing::Canvas shown(400, 300, 0x000000);
     os::testing::Canvas other(10, 10, 0x000000);
@@ -261,7 +262,7 @@ TEST_F(NavigatorTest, TheAntiAliasedModeMagnifiesThroughTheRenderer) {
     window->Navigation().PaintMagnifier(shown.dc);
     EXPECT_EQ(aa.GetSurface(), &other.surface());  // back where it was drawing
     aa.Detach();
-    window->PaintOptions().renderMode = 0;
+    DrWindowTestAccess::PaintOptions(*window).renderMode = 0;
     // The box sits in the bottom-right corner; its centre shows the line
     // (blended, within a pixel).
     uint32_t red = 0;

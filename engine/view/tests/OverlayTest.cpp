@@ -3,6 +3,7 @@
 #include "ViewTestSupport.h"
 #include "gdi/recorder.h"
 #include "gdi/tests/canvas.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST_F(OverlayTest, CrosshairHalfLengthsBySize) {
         int half;
     };
     for (const Case& c : {Case{100, 800}, Case{50, 200}, Case{-20, 20}}) {
-        window->PaintOptions().crosshairSize = c.size;
+        DrWindowTestAccess::PaintOptions(*window).crosshairSize = c.size;
         os::testing::Canvas canvas(800, 600);
         os::DcRecording rec;
         canvas.dc->SetRecorder(&rec);
@@ -40,8 +41,8 @@ TEST_F(OverlayTest, CrosshairHalfLengthsBySize) {
         EXPECT_EQ(lines[1]->points, (std::vector<os::Point>{{400, 300 - c.half}, {400, 300 + c.half}}));
     }
     // A horizontal tracking line takes the horizontal hair away.
-    window->Aids().ownPolar.SetOn(true);
-    window->Aids().ownPolar.SetSegment({0, 100}, {50, 100});
+    DrWindowTestAccess::Aids(*window).ownPolar.SetOn(true);
+    DrWindowTestAccess::Aids(*window).ownPolar.SetSegment({0, 100}, {50, 100});
     os::testing::Canvas canvas(800, 600);
     os::DcRecording rec;
     canvas.dc->SetRecorder(&rec);
@@ -52,7 +53,7 @@ TEST_F(OverlayTest, CrosshairHalfLengthsBySize) {
 }
 
 TEST_F(OverlayTest, AFineGridDrawsOnlyItsBoldLinesWithTheMinorPen) {
-    DrGridSnap& g = window->Aids().ownGrid;
+    DrGridSnap& g = DrWindowTestAccess::Aids(*window).ownGrid;
     g.SetSpacingX(10);
     g.SetSpacingY(10);
     g.SetBoldStepX(10);
@@ -91,14 +92,14 @@ TEST_F(OverlayTest, AFineGridDrawsOnlyItsBoldLinesWithTheMinorPen) {
 }
 
 TEST_F(OverlayTest, CoordinateReadOutKeepsOneDecimal) {
-    window->Cursor().coordReadout = true;
-    window->PaintOptions().crosshair = false;
+    DrWindowTestAccess::Cursor(*window).coordReadout = true;
+    DrWindowTestAccess::PaintOptions(*window).crosshair = false;
     struct Case {
         CGePoint p;
         const char16_t* text;
     };
     for (const Case& c : {Case{{1.5, -2}, u" X=1.5  Y=-2.0 "}, Case{{0.12345, 3}, u" X=0.123  Y=3.0 "}}) {
-        window->View().cursor = c.p;
+        DrWindowTestAccess::View(*window).cursor = c.p;
         os::testing::Canvas canvas(800, 600);
         os::DcRecording rec;
         canvas.dc->SetRecorder(&rec);
@@ -161,15 +162,16 @@ TEST_F(OverlayTest, AHostAnswerToTheCursorEventKeepsOnlyTheCrosshairAndTexts) {
     DrWindowCommandHooks hooks;
     hooks.drawCornerMarks = [](os::HDC, os::Point, int) { ++corners; };
     SetWindowCommandHooks(hooks);
-    window->Aids().ownOsnap.SetOn(true);
-    window->Aids().ownOsnap.SetModes(1);
-    window->Aids().ownPolar.SetOn(true);
-    window->Aids().ownPolar.SetSegment({0, 100}, {50, 100});
-    window->Commands().pickMode = 0;  // pointing, as while a command runs: the cursor marks are drawn
-    window->Cursor().text[0] = u'A';
-    window->Cursor().text[1] = u'\n';
-    window->Cursor().text[2] = u'B';
-    window->Cursor().text[3] = 0;
+    DrWindowTestAccess::Aids(*window).ownOsnap.SetOn(true);
+    DrWindowTestAccess::Aids(*window).ownOsnap.SetModes(1);
+    DrWindowTestAccess::Aids(*window).ownPolar.SetOn(true);
+    DrWindowTestAccess::Aids(*window).ownPolar.SetSegment({0, 100}, {50, 100});
+    // Pointing, as while a command runs: the cursor marks are drawn.
+    DrWindowTestAccess::Commands(*window).pickMode = 0;
+    DrWindowTestAccess::Cursor(*window).text[0] = u'A';
+    DrWindowTestAccess::Cursor(*window).text[1] = u'\n';
+    DrWindowTestAccess::Cursor(*window).text[2] = u'B';
+    DrWindowTestAccess::Cursor(*window).text[3] = 0;
     Listen({kEventCursorMarks});
     for (int answer : {1, 0}) {
         Answers()[kEventCursorMarks] = answer;
@@ -189,7 +191,7 @@ TEST_F(OverlayTest, AHostAnswerToTheCursorEventKeepsOnlyTheCrosshairAndTexts) {
         EXPECT_EQ(texts[1]->text, u" B ");
         EXPECT_EQ(texts[0]->points[0], (os::Point{416, 316}));
         EXPECT_GT(texts[1]->points[0].y, 316);
-        window->Aids().ownPolar.SetSegment({0, 100}, {50, 100});
+        DrWindowTestAccess::Aids(*window).ownPolar.SetSegment({0, 100}, {50, 100});
     }
     ASSERT_EQ(Count(kEventCursorMarks), 2);
     EXPECT_EQ(Log()[0].data.ints[1], 400);
@@ -200,8 +202,8 @@ TEST_F(OverlayTest, AHostAnswerToTheCursorEventKeepsOnlyTheCrosshairAndTexts) {
 // edge it goes left of or above the cursor.
 TEST_F(OverlayTest, TheCursorTextStaysInsideTheView) {
     const std::u16string said = u"Opposite corner";
-    said.copy(window->Cursor().text, said.size());
-    window->Cursor().text[said.size()] = 0;
+    said.copy(DrWindowTestAccess::Cursor(*window).text, said.size());
+    DrWindowTestAccess::Cursor(*window).text[said.size()] = 0;
     struct Case {
         os::Point cursor;
         bool left, above;
@@ -233,7 +235,7 @@ TEST_F(OverlayTest, AMouseMoveDrawsOverTheLastPictureWithoutRepainting) {
     DrWindowPainters painters;
     painters.paintBlock = [](DrWindow&, os::HDC) { ++paints; };
     SetWindowPainters(painters);
-    window->View().block = nullptr;
+    DrWindowTestAccess::View(*window).block = nullptr;
     window->Invalidate();
     os::headless::PumpMessages();
     ASSERT_EQ(paints, 1);

@@ -15,6 +15,7 @@
 #include "geometry/DrGridTrans.h"
 #include "view/CPaintObjects.h"
 #include "view/DrPaintContext.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ TEST_F(PaintTest, PenWidthsAndStylesFollowTheModesAndThePrinter) {
     EXPECT_EQ(window->Pens().CreatePaintPen(window->MakePaintContext(), 1, 0, 1, 0), nullptr);  // outside a paint
     os::testing::Canvas canvas(200, 100);
     for (const Case& c : cases) {
-        window->Paint().printing = c.printing;
+        DrWindowTestAccess::Paint(*window).printing = c.printing;
         OnPaintEvent() = [&](DrEventRecord* r) {
             if (r->data.ints[1] != 0) return;
             CPaintPen* pen = window->Pens().CreatePaintPen(window->MakePaintContext(), 7, c.color, c.width, c.type);
@@ -99,7 +100,7 @@ TEST_F(PaintTest, PenWidthsAndStylesFollowTheModesAndThePrinter) {
 TEST_F(PaintTest, BrushesAndSelectionLiveForOnePaint) {
     os::testing::Canvas canvas(200, 100);
     CPaintPen* kept = nullptr;
-    window->Paint().printing = true;
+    DrWindowTestAccess::Paint(*window).printing = true;
     OnPaintEvent() = [&](DrEventRecord* r) {
         if (r->data.ints[1] != 0) return;
         EXPECT_EQ(window->Pens().CreatePaintBrush(1, 0xFFFFFF, 0, 0)->m_nColor, 0u);
@@ -143,7 +144,7 @@ TEST_F(PaintTest, AHostAnswerSkipsOnlyTheBlock) {
     drawing.GetGridSnap().SetSpacingX(25);
     drawing.GetGridSnap().SetSpacingY(25);
     drawing.GetRectSnap().SetVisible(true);
-    window->Paper().layout = true;
+    DrWindowTestAccess::Paper(*window).layout = true;
     CCoordSpaceTestAccess::SetPaper(*window, {10, 10, 60, 60});
 
     os::testing::Canvas canvas(200, 100);
@@ -190,12 +191,12 @@ TEST_F(PaintTest, TheWindowsOwnPaperIsASheetThatHoldsTheGrid) {
     grid.SetLinesColor(0x00FF00);
     grid.SetLinesDotted(false);
     const os::COLORREF gridInk = 0x00FF00;
-    window->Paper().sheetOn = true;
-    ASSERT_TRUE(window->Paper().paper.SetBySize(100, 60));  // landscape: 100 wide, 60 high
-    window->Paper().sheetPos = {20, 10};
-    window->Paper().print.m_dScale = 2.0;  // two millimetres a unit: 50 x 30 units
-    window->PaintOptions().paperColor = 0xFFFFFF;
-    window->PaintOptions().paperBorderColor = 0x0000FF;
+    DrWindowTestAccess::Paper(*window).sheetOn = true;
+    ASSERT_TRUE(DrWindowTestAccess::Paper(*window).paper.SetBySize(100, 60));  // landscape: 100 wide, 60 high
+    DrWindowTestAccess::Paper(*window).sheetPos = {20, 10};
+    DrWindowTestAccess::Paper(*window).print.m_dScale = 2.0;  // two millimetres a unit: 50 x 30 units
+    DrWindowTestAccess::PaintOptions(*window).paperColor = 0xFFFFFF;
+    DrWindowTestAccess::PaintOptions(*window).paperBorderColor = 0x0000FF;
 
     os::testing::Canvas canvas(200, 100, 0);
     window->PaintGdi(canvas.dc, 0);
@@ -212,7 +213,7 @@ TEST_F(PaintTest, TheWindowsOwnPaperIsASheetThatHoldsTheGrid) {
     EXPECT_EQ(canvas.dc->GetPixel(25, 30), os::COLORREF(0));
 
     // The paper-sheet switch off: no sheet, the grid over the whole view.
-    window->PaintOptions().showPaper = false;
+    DrWindowTestAccess::PaintOptions(*window).showPaper = false;
     os::testing::Canvas bare(200, 100, 0);
     window->PaintGdi(bare.dc, 0);
     EXPECT_EQ(bare.dc->GetPixel(30, 80), os::COLORREF(0));
@@ -224,7 +225,7 @@ TEST_F(PaintTest, TheWindowsOwnPaperIsASheetThatHoldsTheGrid) {
 TEST_F(PaintTest, HostGripsAreDrawnByKind) {
     os::testing::Canvas canvas(200, 100, 0);
     SelSettings().gripSize = 0;
-    window->HostOptions().hostGrips.push_back(DrHostGrip{0, 1, {50, 50}, {}, 0, 0.0});
+    DrWindowTestAccess::HostOptions(*window).hostGrips.push_back(DrHostGrip{0, 1, {50, 50}, {}, 0, 0.0});
     window->PaintGdi(canvas.dc, 0);
     int set = 0;
     for (int y = 0; y < 100; ++y)
@@ -333,9 +334,9 @@ TEST_F(PaintTest, ATranslucentFillKeepsTheOutlineOfALongPath) {
     }
     item->m_pline.m_closed = true;
     mpgon.Add(item);
-    window->Paint().fillColor = 0x0000FF;
-    window->Paint().fillAlpha = 128;
-    window->Paint().fillHatch = 0;
+    DrWindowTestAccess::Paint(*window).fillColor = 0x0000FF;
+    DrWindowTestAccess::Paint(*window).fillAlpha = 128;
+    DrWindowTestAccess::Paint(*window).fillHatch = 0;
     os::DcRecording rec;
     canvas.dc->SetRecorder(&rec);
     window->Primitives().DrawMpgon(window->MakePaintContext(), canvas.dc, mpgon, true, true);
@@ -414,12 +415,12 @@ TEST_F(PaintTest, MultipolygonsWhilePanningDrawClosedOutlinesOnly) {
     auto* item = new CItemPline;
     for (const CGePoint& p : {CGePoint{10, 10}, {50, 10}, {50, 50}}) item->m_pline.AddPoint(p.x, p.y, 0);
     mpgon.Add(item);
-    window->Cursor().panning = true;
+    DrWindowTestAccess::Cursor(*window).panning = true;
     os::testing::Canvas canvas(200, 100);
     os::DcRecording rec;
     canvas.dc->SetRecorder(&rec);
     window->Primitives().DrawMpgon(window->MakePaintContext(), canvas.dc, mpgon, true, false);
-    window->Cursor().panning = false;
+    DrWindowTestAccess::Cursor(*window).panning = false;
     window->Primitives().DrawMpgon(window->MakePaintContext(), canvas.dc, mpgon, true, false);
     canvas.dc->SetRecorder(nullptr);
     const auto lines = Polylines(rec);

@@ -23,6 +23,7 @@
 #include "sys/print.h"
 #include "ui/commdlg.h"
 #include "view/DrPrinter.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ protected:
         model = drawing.GetModelSpace();
         window = DrWindow::Create(host, 0, 0, 0, 200, 100, 0);
         window->SetBlock(model, false);
-        window->PaintOptions().showBasePoint = false;
+        DrWindowTestAccess::PaintOptions(*window).showBasePoint = false;
         window->SetView({0, 0, 200, 100}, true);
         folder = temp.path();
         params.m_rcPrint = {0, 0, 210, 297};
@@ -252,8 +253,8 @@ TEST_F(PrintTest, CapabilitiesGiveThePaperAndMarginsAndTheSetUpCanBeCancelled) {
 TEST_F(PrintTest, ThePreviewFrameShowsPaperPrintableAreaAndPrintRectangle) {
     double* m = PrinterSettings().margins;
     m[0] = m[1] = m[2] = m[3] = 10;
-    window->Paper().print.m_rcPrint = {50, 50, 100, 100};
-    window->Paper().print.m_dScale = 1.0;
+    DrWindowTestAccess::Paper(*window).print.m_rcPrint = {50, 50, 100, 100};
+    DrWindowTestAccess::Paper(*window).print.m_dScale = 1.0;
     window->SetView({-10, -10, 310, 310}, true);
     os::testing::Canvas canvas(200, 100);
     os::DcRecording calls;
@@ -306,8 +307,8 @@ public:
 TEST_F(PrintTest, ADragPansOnlyBeyondTheThreshold) {
     window->SetRenderingParameters(10, false);
     Listen({105});
-    window->Cursor().panning = true;
-    window->View().panStartPx = {50, 50};
+    DrWindowTestAccess::Cursor(*window).panning = true;
+    DrWindowTestAccess::View(*window).panStartPx = {50, 50};
     const double xmin = window->VisibleRect().xmin;
     window->Pointer().TrackCursor(0, 53, 50, false);
     EXPECT_EQ(window->VisibleRect().xmin, xmin);
@@ -315,7 +316,7 @@ TEST_F(PrintTest, ADragPansOnlyBeyondTheThreshold) {
     EXPECT_DOUBLE_EQ(window->VisibleRect().xmin, xmin - 4 * window->ScaleX());
     EXPECT_EQ(window->View().panStartPx.x, 54);
     EXPECT_EQ(Count(105), 0);
-    window->Cursor().panning = false;
+    DrWindowTestAccess::Cursor(*window).panning = false;
 
     window->Pointer().TrackCursor(0, 20, 30, false);
     window->Pointer().TrackCursor(0, -1, 10, false);
@@ -332,10 +333,10 @@ TEST_F(PrintTest, EventOneHundredFiveReportsTheSnappedPoint) {
     };
     SetWindowCommandHooks(hooks);
     DecliningCommand command;
-    window->Commands().current = &command;
+    DrWindowTestAccess::Commands(*window).current = &command;
     Listen({105});
     window->Pointer().TrackCursor(os::MK_SHIFT, 77, 33, false);
-    window->Commands().current = nullptr;
+    DrWindowTestAccess::Commands(*window).current = nullptr;
     EXPECT_EQ(command.asked, 1);
     ASSERT_EQ(Count(105), 1);
     const DrEventRecord::Data& d = Log().back().data;

@@ -21,6 +21,7 @@
 #include "view/DrPaintContext.h"
 #include "testing/qt_test.h"
 #include "view/DrWindow.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -77,8 +78,8 @@ TEST_F(QtWindowTest, ABlockWithARedLinePaintsInBothRenderModes) {
     for (int32_t mode : {0, 10}) {
         DrWindow* w = DrWindow::Create(host, 0, 0, 0, 200, 100, mode);
         w->SetBlock(drawing.GetModelSpace(), false);
-        w->PaintOptions().showBasePoint = false;
-        w->PaintOptions().backgroundColor = os::RGB(0, 0, 0);
+        DrWindowTestAccess::PaintOptions(*w).showBasePoint = false;
+        DrWindowTestAccess::PaintOptions(*w).backgroundColor = os::RGB(0, 0, 0);
         w->SetView({0, 0, 200, 100}, true);
         w->Invalidate();
         Pump(300);

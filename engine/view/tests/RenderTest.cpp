@@ -24,6 +24,7 @@
 #include "view/DrBlockExport.h"
 #include "view/DrAaRenderer.h"
 #include "view/DrPrinter.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -46,8 +47,8 @@ protected:
         model = drawing.GetModelSpace();
         window = DrWindow::Create(host, 0, 0, 0, 200, 100, 0);
         window->SetBlock(model, false);
-        window->PaintOptions().showBasePoint = false;
-        window->PaintOptions().backgroundColor = 0;
+        DrWindowTestAccess::PaintOptions(*window).showBasePoint = false;
+        DrWindowTestAccess::PaintOptions(*window).backgroundColor = 0;
         window->SetView({0, 0, 200, 100}, true);
     }
     void TearDown() override {
@@ -168,7 +169,7 @@ TEST_F(RenderTest, TheGdiModeKeepsOnlyTheBackBuffer) {
 
 TEST_F(RenderTest, TheAntiAliasedModePaintsIntoItsOwnPictureAndShowsIt) {
     RedLine({0, 50.5}, {200, 50.5});
-    window->PaintOptions().backgroundColor = 0x302010;
+    DrWindowTestAccess::PaintOptions(*window).backgroundColor = 0x302010;
     window->SetRenderingParameters(10, false);
     os::UpdateWindow(window->Frame().hwnd);
     os::InvalidateRect(window->Frame().hwnd, nullptr, false);
@@ -189,7 +190,7 @@ TEST_F(RenderTest, TheRenderingOptionOutlinesPolylinesRedOverGreenAndDrawsNoSamp
     DrDbPolyline* triangle = AddPolylineFromPoints(model, points, 3, false);
     ASSERT_NE(triangle, nullptr);
     triangle->SetColor(0xFF0000);
-    window->PaintOptions().backgroundColor = 0x302010;
+    DrWindowTestAccess::PaintOptions(*window).backgroundColor = 0x302010;
     window->SetRenderingParameters(10, true);
     os::InvalidateRect(window->Frame().hwnd, nullptr, false);
     os::UpdateWindow(window->Frame().hwnd);
@@ -364,15 +365,15 @@ TEST_F(RenderTest, BulgedSegmentsAreArcsInEveryPaintRoute) {
     // of the 200 x 100 picture with the cursor at its centre.
     auto magnifier = [window](int32_t mode) {
         return [window, mode](os::Surface*& shown, CWvDib&, os::testing::Canvas& canvas) {
-            window->PaintOptions().renderMode = mode;
-            window->View().cursor = {100, 20};
+            DrWindowTestAccess::PaintOptions(*window).renderMode = mode;
+            DrWindowTestAccess::View(*window).cursor = {100, 20};
             window->Navigation().SetMagnifier(true, 100, 100, 0, 0);
             DrAaRenderer& aa = DrAaRenderer::Engine();
             if (mode == 10) aa.Attach(&canvas.surface());
             window->Navigation().PaintMagnifier(canvas.dc);
             if (mode == 10) aa.Detach();
             window->Navigation().SetMagnifier(false, 100, 100, 0, 0);
-            window->PaintOptions().renderMode = 0;
+            DrWindowTestAccess::PaintOptions(*window).renderMode = 0;
             shown = &canvas.surface();
         };
     };
@@ -410,7 +411,7 @@ TEST_F(RenderTest, WideSegmentsAreFilledBandsInEveryWidthMode) {
 
     for (int32_t widthMode : {0, 1, 2}) {
         for (int32_t mode : {0, 10}) {
-            window->PaintOptions().penWidthMode = widthMode;
+            DrWindowTestAccess::PaintOptions(*window).penWidthMode = widthMode;
             window->SetRenderingParameters(mode, false);
             CWvDib picture;
             ASSERT_TRUE(window->Pictures().RenderAtScale({0, 0, 200, 100}, 1.0, picture));

@@ -17,6 +17,7 @@
 #include "entities/basic/DrDbLine.h"
 #include "entities/curves/DrDbCircle.h"
 #include "entities/shapes/DrDbPoint.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -201,13 +202,13 @@ TEST_F(SelPropsTest, DefaultLineWeightAndDisplayMode) {
     EXPECT_EQ(Text(0, 3066), u"0.25");
 
     drawing.SetWidthDisplayMode(0);
-    window->PaintOptions().penWidthMode = 0;
+    DrWindowTestAccess::PaintOptions(*window).penWidthMode = 0;
     Set(0, 3063, u"2");
     EXPECT_EQ(drawing.GetWidthDisplayMode(), 2);
     EXPECT_EQ(window->PaintOptions().penWidthMode, 2);
     Set(0, 3063, u"3");
     EXPECT_EQ(drawing.GetWidthDisplayMode(), 2);
-    window->PaintOptions().penWidthMode = 1;
+    DrWindowTestAccess::PaintOptions(*window).penWidthMode = 1;
     Log().clear();
     Set(0, 3063, u"2");
     EXPECT_EQ(window->PaintOptions().penWidthMode, 2);

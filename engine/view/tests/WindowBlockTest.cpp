@@ -10,6 +10,7 @@
 #include "entities/ops/BlockShapes.h"
 #include "entities/refs/DrDbBlockRef.h"
 #include "entities/shapes/DrDbShape.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -73,8 +74,8 @@ TEST_F(WindowBlockTest, ExtentsTakeTheTerrainModelWhenItIsShown) {
     } tin;
     AddLine(model, {0, 0}, {200, 100});
     window->SetBlock(model, true);
-    window->Aids().tin = &tin;
-    window->Aids().tinShown = true;
+    DrWindowTestAccess::Aids(*window).tin = &tin;
+    DrWindowTestAccess::Aids(*window).tinShown = true;
     window->SetExtents({0, 0, 200, 100}, false);
     EXPECT_DOUBLE_EQ(window->ExtentsRect().xmin, -50.0);
     EXPECT_DOUBLE_EQ(window->ExtentsRect().xmax, 200.0);
@@ -169,19 +170,19 @@ TEST_F(WindowBlockTest, LinetypeViewLimitsFromText) {
         {u"x3;40", true, 3, 40},
     };
     for (const Case& c : cases) {
-        window->PaintOptions().ltViewMin = ViewOptions().ltViewMin = 10;
-        window->PaintOptions().ltViewMax = ViewOptions().ltViewMax = 3000;
-        EXPECT_EQ(window->PaintOptions().ParseLtView(c.text), c.taken) << std::string(c.text, c.text + 3);
+        DrWindowTestAccess::PaintOptions(*window).ltViewMin = ViewOptions().ltViewMin = 10;
+        DrWindowTestAccess::PaintOptions(*window).ltViewMax = ViewOptions().ltViewMax = 3000;
+        EXPECT_EQ(window->Change().ParseLtView(c.text), c.taken) << std::string(c.text, c.text + 3);
         EXPECT_EQ(window->PaintOptions().ltViewMin, c.min);
         EXPECT_EQ(window->PaintOptions().ltViewMax, c.max);
         EXPECT_EQ(ViewOptions().ltViewMin, c.min);
     }
-    window->PaintOptions().ltViewMin = 10;
-    window->PaintOptions().ltViewMax = 3000;
+    DrWindowTestAccess::PaintOptions(*window).ltViewMin = 10;
+    DrWindowTestAccess::PaintOptions(*window).ltViewMax = 3000;
     char16_t text[32];
     window->PaintOptions().FormatLtView(text, 32);
     EXPECT_EQ(std::u16string(text), u"10 - 3000");
-    EXPECT_FALSE(window->PaintOptions().SetLtViewMin(1500));
-    EXPECT_TRUE(window->PaintOptions().SetLtViewMin(1499));
-    EXPECT_FALSE(window->PaintOptions().SetLtViewMax(2998));
+    EXPECT_FALSE(window->Change().SetLtViewMin(1500));
+    EXPECT_TRUE(window->Change().SetLtViewMin(1499));
+    EXPECT_FALSE(window->Change().SetLtViewMax(2998));
 }

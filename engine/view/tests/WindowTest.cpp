@@ -5,6 +5,7 @@
 
 #include "ViewTestSupport.h"
 #include "entities/raster/CWvDib.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -176,10 +177,10 @@ TEST_F(WindowTest, CancellingEndsTheCommandAndStopsTheBlink) {
     DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
     auto* c = new FakeCommand(202);
     w->AddCommand(c);
-    w->Commands().current = c;
-    w->View().hasBasePoint = true;
-    w->Commands().prompt[0] = u'x';
-    w->Paper().printPreview = true;
+    DrWindowTestAccess::Commands(*w).current = c;
+    DrWindowTestAccess::View(*w).hasBasePoint = true;
+    DrWindowTestAccess::Commands(*w).prompt[0] = u'x';
+    DrWindowTestAccess::Paper(*w).printPreview = true;
     os::SetTimer(w->Frame().hwnd, kTimerPrintPreview, 500, nullptr);
     w->CancelCommand(true);
     EXPECT_TRUE(c->finishedWhileMarked);
@@ -218,10 +219,10 @@ TEST_F(WindowTest, CursorsByIdAndHintTexts) {
     EXPECT_EQ(os::CursorStandardId(w->Frame().cursor), os::IDC_SIZEALL);
     EXPECT_TRUE(w->Pointer().SetCursorById(8));
     EXPECT_EQ(os::CursorStandardId(w->Frame().cursor), os::IDC_CROSS);
-    w->Cursor().panning = true;
+    DrWindowTestAccess::Cursor(*w).panning = true;
     w->Pointer().RestoreCursor();
     EXPECT_EQ(os::CursorStandardId(os::GetCursor()), os::IDC_SIZEALL);
-    w->Cursor().panning = false;
+    DrWindowTestAccess::Cursor(*w).panning = false;
 
     w->SetHintText(u"NO_SUCH_KEY");
     EXPECT_EQ(std::u16string(w->Commands().prompt), u" NO_SUCH_KEY ");

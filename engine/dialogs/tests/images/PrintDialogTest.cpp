@@ -8,6 +8,7 @@
 #include "sys/print.h"
 #include "view/DrPrinter.h"
 #include "view/DrWindow.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ protected:
         InitPrinterSettings();
         DialogTest::TearDown();
     }
-    DrPrintParams& Params() { return window->Paper().print; }
+    DrPrintParams& Params() { return DrWindowTestAccess::Paper(*window).print; }
     DrWindow* window = nullptr;
 };
 

@@ -1,0 +1,136 @@
+// DrWindowChanges: the changes the other layers make to a CAD window's
+// state. The window hands its state groups out const (DrWindow::View(),
+// Commands(), ...); the commands layer, the C API, the dialogs and the
+// view's own export and paint code change them through these named
+// operations, reached as DrWindow::Change(). The window itself and its
+// parts work on the groups directly.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/types.h"
+#include "geometry/CGePoint.h"
+#include "geometry/CGeRect.h"
+
+class CWvFont;
+class DrGridTrans;
+class DrNavigator;
+class DrWindow;
+class DrWindowCommand;
+struct DrHostGrip;
+struct DrPaperSize;
+struct DrPolarTrack;
+struct DrPrintParams;
+struct DrSvgSettings;
+struct DrWindowHostOptions;
+struct DrWindowPaintOptions;
+
+class DrWindowChanges {
+public:
+    explicit DrWindowChanges(DrWindow& window) : m_w(window) {}
+
+    // ---- The view: cursor, last input, base points, pan start ----
+    void SetCursorPixel(int32_t x, int32_t y);
+    void SetCursor(const CGePoint& point, int32_t x, int32_t y);
+    void SetLastInput(const CGePoint& point, os::Point pixel);
+    void SetLastInputPoint(const CGePoint& point);
+    void ForgetLastInput();
+    // The command's base point (the one there was becomes the previous one).
+    void SetBasePoint(const CGePoint& point);
+    // The host's base point (the previous one is the one before, given or not).
+    void ShiftBasePoint(const CGePoint& point);
+    void ClearBasePoints();
+    void SetPanStart(os::Point pixel);
+
+    // ---- Commands: the running command, pick mode, prompt, typed input ----
+    void SetCurrentCommand(DrWindowCommand* command);
+    // 0 pointing, 1 picking, 2 selection window.
+    void SetPickMode(int32_t mode);
+    // The pick mode of no command.
+    void ResetPickMode();
+    void SetSelectMode(bool on);
+    void ClearPrompt();
+    void SetPromptTitle(const char16_t* title);
+    void ClearInput();
+    // c after the typed input; false, nothing added, at limit units.
+    bool AppendInput(char16_t c, size_t limit);
+
+    // ---- The cursor: text, drags, selection start, last snap ----
+    void ClearCursorText();
+    // The text beside the cursor, cut to max units.
+    void SetCursorText(const char16_t* text, size_t max);
+    void SetCursorText(const char16_t* text);
+    void SetPanning(bool on);
+    void SetGripDrag(bool on);
+    void SetSelectionStart(const CGePoint& point);
+    void SetMouseLeft(bool left);
+    void SetLastSnap(const CGePoint& point, int32_t kind);
+    void ClearLastSnap();
+
+    // ---- Drawing aids ----
+    void ShowTin(bool on);
+    // The polar tracking in use takes these settings.
+    void SetPolar(const DrPolarTrack& settings);
+
+    // ---- Paper and print ----
+    void SetPrintRect(const CGeRect& rect);
+    void SetPrint(const DrPrintParams& params);
+    void EndPreview();
+    void SetPaper(const DrPaperSize& size);
+    // The paper of two sides (DrPaperSize::SetBySize; false when refused).
+    bool SetPaperBySize(double a, double b);
+    void ShowSheet(bool on);
+    void SetSheetPos(const CGePoint& point);
+
+    // ---- Paint: the DC the host's paint functions draw on, the font ----
+    // The DC before it returned.
+    os::HDC SetPaintDC(os::HDC dc);
+    void SetPaintFont(CWvFont* font);
+
+    // ---- The host's options: grips, measurements, option byte ----
+    void AddHostGrip(const DrHostGrip& grip);
+    void ClearHostGrips();
+    // One of the host's grips (index below HostOptions().hostGrips.size()),
+    // as the grip drag and the host's grip functions move and mark it.
+    DrHostGrip& HostGrip(size_t index);
+    void SetMeasureLineWidth(int32_t width);
+    void SetMeasureTextHeight(int32_t height);
+    void SetOptionByte(uint8_t value);
+    // A switch or colour of the host options a window property puts.
+    void SetOption(bool DrWindowHostOptions::*field, bool on);
+    void SetOption(os::COLORREF DrWindowHostOptions::*field, os::COLORREF color);
+
+    // ---- Paint options ----
+    void SetSystemCursor(bool on);
+    void SetCrosshair(bool on);
+    void SetCrosshairSize(int32_t size);
+    void SetPenWidthMode(int32_t mode);
+    void SetPenWidthUnit(double unit);
+    void SetShowBasePoint(bool on);
+    void SetShowHidden(bool on);
+    // Block paints also write the SVG picture, with these settings.
+    void RequestSvg(const DrSvgSettings& settings);
+    void ToggleJumps();
+    void ShowGridView(const DrGridTrans* grid, int32_t kind);
+    void SetGridViewColors(os::COLORREF lines, os::COLORREF labels);
+    // The line-type view limits (false, nothing changed, when out of range).
+    bool SetLtViewMin(int32_t value);
+    bool SetLtViewMax(int32_t value);
+    bool ParseLtView(const char16_t* text);
+    // A switch or colour of the paint options a window property puts.
+    void SetOption(bool DrWindowPaintOptions::*field, bool on);
+    void SetOption(os::COLORREF DrWindowPaintOptions::*field, os::COLORREF color);
+
+    // ---- Frame and buffers ----
+    void SetUserValue(int64_t value);
+    void SetPropWnd(void* wnd);
+    void SetNavigator(DrNavigator* navigator);
+    // The host's picture of width x height pixels (4 bytes each), to fill.
+    uint8_t* SetHostPixels(int32_t width, int32_t height);
+    // The back buffer's picture is no longer the view's: a pan paints whole.
+    void ForgetKeptPicture();
+
+private:
+    DrWindow& m_w;
+};

@@ -1,0 +1,18 @@
+// The state groups of a CAD window, mutable, for tests that set up a window's
+// state directly; the window itself hands them out const.
+#pragma once
+
+#include "view/DrWindow.h"
+
+struct DrWindowTestAccess {
+    static DrWindowFrame& Frame(DrWindow& w) { return w.m_frame; }
+    static DrWindowBuffers& Buffers(DrWindow& w) { return w.m_buffers; }
+    static DrWindowCommandState& Commands(DrWindow& w) { return w.m_commands; }
+    static DrWindowCursorState& Cursor(DrWindow& w) { return w.m_cursor; }
+    static DrWindowAids& Aids(DrWindow& w) { return w.m_aids; }
+    static DrWindowPaper& Paper(DrWindow& w) { return w.m_paperState; }
+    static DrWindowPaintState& Paint(DrWindow& w) { return w.m_paint; }
+    static DrWindowHostOptions& HostOptions(DrWindow& w) { return w.m_hostOptions; }
+    static DrWindowView& View(DrWindow& w) { return w.m_view; }
+    static DrWindowPaintOptions& PaintOptions(DrWindow& w) { return w.m_paintOptions; }
+};
