@@ -258,7 +258,10 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
             }
             const double w = x.GetWidth(), h = x.GetHeight();
             const double floor = w >= h ? w : (h > w ? h : 0.0);
-            out.kind = floor / s > 3.0 || std::hypot(w, h) / s > 3.0 ? kLine : kDot;
+            // The diagonal is below 1.5 times the longer side: well below 3
+            // pixels it needs no hypot (the answer is that of the walk's test).
+            const bool shortSides = floor * 1.5 < 3.0 * s * (1.0 - 1e-9);
+            out.kind = floor / s > 3.0 || (!shortSides && std::hypot(w, h) / s > 3.0) ? kLine : kDot;
             pixelsOf(g, map, out);
         };
         // The entry as the list walk paints it, from what was worked out of
