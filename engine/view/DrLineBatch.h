@@ -20,7 +20,14 @@ public:
     // On when the DC takes segments in bulk (no recorder, no open path, one
     // clip rectangle, copying raster operation).
     explicit DrLineBatch(os::HDC dc);
-    ~DrLineBatch() { Flush(); }
+    // Paints what is left; a failure of the painting (out of memory on a
+    // worker) is dropped here, where it cannot be thrown on.
+    ~DrLineBatch() {
+        try {
+            Flush();
+        } catch (...) {
+        }
+    }
     DrLineBatch(const DrLineBatch&) = delete;
     DrLineBatch& operator=(const DrLineBatch&) = delete;
 
