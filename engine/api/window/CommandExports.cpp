@@ -11,6 +11,7 @@
 #include "base/CWvLangTable.h"
 #include "commands/framework/CCmd_CUSTOM.h"
 #include "commands/framework/DrCommandRun.h"
+#include "commands/input/DrGrips.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -35,14 +36,6 @@ double DirectionAngle(const CGePoint& base, const CGePoint& point) {
     if (dx == 0.0) return dy > 0.0 ? std::numbers::pi / 2.0 : 3.0 * std::numbers::pi / 2.0;
     const double a = std::atan2(dy, dx);
     return a < 0.0 ? a + 2.0 * std::numbers::pi : a;
-}
-
-DrHostGrip* FindGrip(DrWindow& w, void* owner, int32_t key) {
-    const std::vector<DrHostGrip>& grips = w.HostOptions().hostGrips;
-    for (size_t i = 0; i < grips.size(); ++i)
-        if (grips[i].userValue == reinterpret_cast<intptr_t>(owner) && grips[i].key == key)
-            return &w.Change().HostGrip(i);
-    return nullptr;
 }
 
 }  // namespace
@@ -121,7 +114,7 @@ DRAPI int32_t drGripAdd(DrHandle hWnd, void* owner, int32_t key, int32_t kind, d
 DRAPI int32_t drGripSet(DrHandle hWnd, void* owner, int32_t key, double x, double y, double angle, double baseX,
                         double baseY) {
     return WithWindow(hWnd, [&](DrWindow* w) {
-        DrHostGrip* g = FindGrip(*w, owner, key);
+        DrHostGrip* g = FindHostGrip(*w, reinterpret_cast<intptr_t>(owner), key);
         if (!g) return 0;
         g->point = {x, y};
         if (IsDirectional(g->kind)) {
