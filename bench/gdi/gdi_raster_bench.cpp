@@ -1,7 +1,8 @@
 // The device context's hot raster paths on a 2000 x 1500 picture, as an
 // export draws them: the background fill of a solid brush (32 and 24 bits),
 // a hatched fill for comparison, and thin solid and dashed lines, short
-// ones inside the picture and long ones clipped to it.
+// ones inside the picture and long ones clipped to it; and the whole-picture
+// copy a window makes from its back buffer on every paint.
 
 #include <benchmark/benchmark.h>
 
@@ -90,6 +91,21 @@ BENCHMARK(BM_ThinLines)
     ->Args({1, 0})
     ->Args({0, 1})
     ->Unit(benchmark::kMillisecond);
+
+// A same-size SRCCOPY of the whole picture into another of the same format,
+// as a window's paint copies its back buffer.
+void BM_BlitPicture(benchmark::State& state) {
+  Picture from(int(state.range(0)));
+  Picture to(int(state.range(0)));
+  HBRUSH brush = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 90, 200));
+  HGDIOBJ old = from.dc->SelectObject(brush);
+  from.dc->PatBlt(0, 0, kWidth, kHeight, PATCOPY);
+  from.dc->SelectObject(old);
+  DeleteObject(brush);
+  for (auto _ : state) to.dc->BitBlt(0, 0, kWidth, kHeight, from.dc, 0, 0, SRCCOPY);
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+BENCHMARK(BM_BlitPicture)->ArgNames({"bits"})->Arg(32)->Arg(24)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,8 +4,10 @@
 // averages the source box when shrinking).
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 
 #include "gdi/internal.h"
@@ -95,12 +97,76 @@ std::uint32_t BoxAverage(const Surface& src, int sx0, int sy0, int sx1, int sy1)
   return static_cast<std::uint32_t>(((r + n / 2) / n) << 16 | ((g + n / 2) / n) << 8 | ((b + n / 2) / n));
 }
 
+// The blue, green and red bytes of a 32-bit pixel read as one word.
+constexpr std::uint32_t kColourBytes = std::endian::native == std::endian::little ? 0x00FFFFFFu : 0xFFFFFF00u;
+
+bool MemoryOverlaps(const Surface& a, const Surface& b) {
+  const std::uint8_t* a0 = a.Bits();
+  const std::uint8_t* b0 = b.Bits();
+  return std::less<const std::uint8_t*>()(a0, b0 + b.ByteSize()) &&
+         std::less<const std::uint8_t*>()(b0, a0 + a.ByteSize());
+}
+
+// A same-size SRCCOPY between surfaces of one depth inside a rectangular
+// clip: whole rows moved with memmove, the pixels the general walk would set.
+// Rows are taken in the order that reads each source row before it is
+// overwritten when source and destination are one surface. False when the
+// copy is not of that kind; the general walk then does it.
+bool CopyRows(DcState& dst, int x, int y, int w, int h, const Surface* src, int sx, int sy, int sw, int sh,
+              DWORD rop) {
+  Surface* out = dst.Target();
+  if (rop != SRCCOPY || !src || !out || w <= 0 || h <= 0 || w != sw || h != sh) return false;
+  if (src->BitsPerPixel() != out->BitsPerPixel()) return false;
+  const bool same = src == out;
+  if (!same && MemoryOverlaps(*src, *out)) return false;
+  QRect clip;
+  if (!dst.ClipRect(clip)) return false;
+  // Destination pixels inside the clip whose source pixel is on the source.
+  const QRect area = clip & QRect(x, y, w, h) & QRect(x - sx, y - sy, src->Width(), src->Height());
+  if (area.isEmpty()) return true;
+  const int bytes = out->BitsPerPixel() / 8;
+  const std::size_t length = static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(bytes);
+  const int dx = sx - x, dy = sy - y;
+  const bool bottomFirst = same && dy < 0;
+  for (int i = 0; i < area.height(); ++i) {
+    const int py = bottomFirst ? area.bottom() - i : area.top() + i;
+    std::uint8_t* to = out->Row(py) + static_cast<std::ptrdiff_t>(area.left()) * bytes;
+    const std::uint8_t* from = src->Row(py + dy) + static_cast<std::ptrdiff_t>(area.left() + dx) * bytes;
+    if (bytes == 3) {
+      std::memmove(to, from, length);
+    } else if (!same || dy != 0) {
+      // Rows apart: one pass that also writes the fourth byte as 0, as
+      // Surface::Set does.
+      for (std::size_t k = 0; k < length; k += 4) {
+        std::uint32_t v;
+        std::memcpy(&v, from + k, 4);
+        v &= kColourBytes;
+        std::memcpy(to + k, &v, 4);
+      }
+    } else {
+      std::memmove(to, from, length);
+      for (std::size_t k = 3; k < length; k += 4) to[k] = 0;
+    }
+  }
+  return true;
+}
+
 bool Stretch(DcState& dst, int x, int y, int w, int h, const Surface* src, int sx, int sy, int sw, int sh,
              DWORD rop) {
   Surface* out = dst.Target();
   if (!out || !Reasonable({x, y, w, h, sx, sy, sw, sh})) return false;
   const bool needsSource = UsesSource(rop);
   if (needsSource && !src) return false;
+  if (CopyRows(dst, x, y, w, h, src, sx, sy, sw, sh, rop)) return true;
+  // A source sharing memory with the destination is read from a copy taken
+  // first, so that pixels already written are not read again as source.
+  std::shared_ptr<Surface> before;
+  if (needsSource && MemoryOverlaps(*src, *out)) {
+    before = Surface::Create(src->Width(), src->Height(), src->BitsPerPixel(), src->BottomUp());
+    if (!before) return false;
+    std::memcpy(before->Bits(), src->Bits(), std::min(before->ByteSize(), src->ByteSize()));
+    src = before.get();
+  }
   const BrushObject* brush = UsesPattern(rop) ? LookupBrush(dst.a.brush) : nullptr;
   const bool average = needsSource && dst.a.stretchMode == HALFTONE && (std::abs(sw) > std::abs(w) || std::abs(sh) > std::abs(h));
   const Span sxs = Normalize(sx, sw), sys = Normalize(sy, sh);
