@@ -112,8 +112,7 @@ bool MemoryOverlaps(const Surface& a, const Surface& b) {
 // Rows are taken in the order that reads each source row before it is
 // overwritten when source and destination are one surface. False when the
 // copy is not of that kind; the general walk then does it.
-bool CopyRows(DcState& dst, int x, int y, int w, int h, const Surface* src, int sx, int sy, int sw, int sh,
-              DWORD rop) {
+bool CopyRows(DcState& dst, int x, int y, int w, int h, const Surface* src, int sx, int sy, int sw, int sh, DWORD rop) {
   Surface* out = dst.Target();
   if (rop != SRCCOPY || !src || !out || w <= 0 || h <= 0 || w != sw || h != sh) return false;
   if (src->BitsPerPixel() != out->BitsPerPixel()) return false;
