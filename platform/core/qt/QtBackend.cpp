@@ -395,9 +395,12 @@ Qt::WindowFlags TopLevelFlags(const WindowData& w, bool owned) {
   return flags;
 }
 
+// The window's widget; none once the application is gone: its widgets went
+// with it, as when the display's connection breaks and the process exits
+// with windows still open.
 HostWidget* View(HWND hwnd) {
   WindowData* w = Find(hwnd);
-  return w ? static_cast<HostWidget*>(w->view) : nullptr;
+  return w && QCoreApplication::instance() ? static_cast<HostWidget*>(w->view) : nullptr;
 }
 
 class QtBackend final : public Backend {

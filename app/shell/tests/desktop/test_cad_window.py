@@ -2,11 +2,13 @@
 the pointer after start-up and after a dialog or a tool window closed; the
 property panel follows the selection; its drop-down lists show their
 choices, take a click and keep their keys; the colour dialog picks the cell
-pressed; a new layer takes its name at once. Each case starts the program
+pressed; a new layer takes its name at once; the program ends cleanly when
+the X server goes away under it. Each case starts the program
 once (start-up under the sanitizers takes a while)."""
 
 import os
 import signal
+import subprocess
 
 from ferro_desktop import DesktopCase, main, program_path
 
@@ -198,6 +200,34 @@ class CadWindow(DesktopCase):
         d.click(*self.at(box, NO_BUTTON))
         d.wait_until(lambda: not app.alive(), 30, "the program to end")
         self.stop_program(app)
+
+    def test_the_program_ends_without_a_crash_when_the_display_goes(self):
+        # A session ending or a forwarded display dropping takes the X server
+        # away under the open windows: the program ends with code 1, as the
+        # display library's exit asks, not with a crash in the exit handlers.
+        # What is still allocated when that exit runs is not looked for: the
+        # program's own teardown never ran.
+        d = self.desktop
+        exe = program_path()
+        asan = os.environ.get("ASAN_OPTIONS", "")
+        app = d.launch([exe], env={"ASAN_OPTIONS": f"{asan}:detect_leaks=0" if asan else "detect_leaks=0"},
+                       cwd=os.path.dirname(exe))
+        d.wait_window("Ferrolux", timeout=120)
+        d.settle(3)
+        d.dpy.close()
+        d.dpy = None
+        os.killpg(d.xvfb.pid, signal.SIGKILL)
+        d.xvfb.wait(10)
+        try:
+            code = app.proc.wait(60)
+        except subprocess.TimeoutExpired:
+            code = None
+        # Its exit code is this case's to judge, not the harness's.
+        d.programs.remove(app)
+        app.stop()
+        report = app.sanitizer_report()
+        self.assertIsNone(report, report)
+        self.assertEqual(code, 1, app.output()[-4000:])
 
 
 if __name__ == "__main__":
