@@ -343,7 +343,7 @@ void BM_PanMillionLines(benchmark::State& state) {
             window->Pan(sign * dx * window->ScaleX(), sign * dy * window->ScaleY());
             window->Invalidate();
         }
-        if (!keep) window->Buffers().kept.valid = false;
+        if (!keep) window->Change().ForgetKeptPicture();
         os::UpdateWindow(area);
     }
     window->SetBlock(nullptr, false);
