@@ -142,6 +142,16 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
         ++drawnEntities;
         toPixel = GetPixelMap();
     };
+    // The rules the list walk and the index pass share: extents wholly
+    // outside the cull, and the longer side of extents w x h (the size's
+    // lower bound; 0 when neither side is the longer, NaN among them).
+    auto outsideCull = [&](const CGeRect& x) {
+        return x.xmax < cull.xmin || x.xmin > cull.xmax || x.ymin > cull.ymax || x.ymax < cull.ymin;
+    };
+    auto longerSide = [](double w, double h) {
+        const double aw = std::fabs(w), ah = std::fabs(h);
+        return aw >= ah ? aw : (ah > aw ? ah : 0.0);
+    };
     // One entity as the list walk paints it, asking it for everything; false
     // when the pass leaves it out.
     auto paintAsked = [&](DrDbEntity* e) {
@@ -165,13 +175,8 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
         const CGeRect x = e->GetExtents();
         const double w = x.GetWidth(), h = x.GetHeight();
         const bool sized = line ? !(w == 0.0 && h == 0.0) : !e->HasNoSize();
-        if (sized && (x.xmax < cull.xmin || x.xmin > cull.xmax || x.ymin > cull.ymax || x.ymax < cull.ymin))
-            return false;
-        auto sizeFloor = [&] {
-            if (!line) return e->GetSizeFloor();
-            const double aw = std::fabs(w), ah = std::fabs(h);
-            return aw >= ah ? aw : (ah > aw ? ah : 0.0);
-        };
+        if (sized && outsideCull(x)) return false;
+        auto sizeFloor = [&] { return line ? longerSide(w, h) : e->GetSizeFloor(); };
         auto size = [&] { return line ? std::hypot(w, h) : e->GetSize(); };
         // The size's lower bound settles most entities without the size.
         if (!sized || sizeFloor() / s > 3.0 || size() / s > 3.0) {
@@ -252,12 +257,12 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
                 return;
             }
             const CGeRect x{std::min(g.x1, g.x2), std::min(g.y1, g.y2), std::max(g.x1, g.x2), std::max(g.y1, g.y2)};
-            if (x.xmax < cull.xmin || x.xmin > cull.xmax || x.ymin > cull.ymax || x.ymax < cull.ymin) {
+            if (outsideCull(x)) {
                 out.kind = kOutside;
                 return;
             }
             const double w = x.GetWidth(), h = x.GetHeight();
-            const double floor = w >= h ? w : (h > w ? h : 0.0);
+            const double floor = longerSide(w, h);
             // The diagonal is below 1.5 times the longer side: well below 3
             // pixels it needs no hypot (the answer is that of the walk's test).
             const bool shortSides = floor * 1.5 < 3.0 * s * (1.0 - 1e-9);
