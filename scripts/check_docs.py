@@ -1,12 +1,98 @@
 #!/usr/bin/env python3
 """Fails when docs/README.md misses a note of docs/ or links to a file that
-is not in the repository (links that leave the tree count as missing)."""
+is not in the repository (links that leave the tree count as missing), or when
+a note names in backticks a file path or a code identifier that the tree does
+not have (a renamed helper, a moved file, a field that went)."""
 import os
 import re
+import subprocess
 import sys
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 DOCS = os.path.join(ROOT, "docs")
+
+
+# Names the notes quote that are not ours and so are not in the tree.
+OUTSIDE_NAMES = {
+    "FONTCONFIG_FILE",  # fontconfig's environment variable
+}
+
+IDENT = re.compile(r"~?[A-Za-z_]\w*(?:::~?[A-Za-z_]\w*)*(?:\(\))?")
+PATH = re.compile(r"[\w.$-]+(?:/[\w.-]+)+/?|[\w-]+\.(?:cpp|h|hpp|c|py|sh|txt|cmake|in)")
+# A path that names no file of the checkout: build output, a placeholder folder, or a
+# CTest entry written as <module>/<case>.
+NOT_TREE = re.compile(r"(?:build|\.\.|\$\w+|[A-Z]+)/")
+
+
+def tree_index():
+    """The tracked files, every tail of their paths (with and without the file's
+    ending), the words of every non-note file, and their text."""
+    files = subprocess.run(["git", "-C", ROOT, "ls-files"], capture_output=True, text=True,
+                           check=True).stdout.split("\n")
+    tails, words, texts = set(), set(), []
+    for name in filter(None, files):
+        parts = name.split("/")
+        stem = os.path.splitext(name)[0].split("/")
+        for i in range(len(parts)):
+            tails.add("/".join(parts[i:]))
+            tails.add("/".join(stem[i:]))
+            tails.add("/".join(parts[i:-1]))
+        if name.endswith(".md"):
+            continue
+        try:
+            with open(os.path.join(ROOT, name), encoding="utf-8", errors="replace") as f:
+                text = f.read()
+        except OSError:
+            continue
+        words.update(re.findall(r"[A-Za-z_]\w*", text))
+        texts.append(text)
+    tails.discard("")
+    return tails, words, "\n".join(texts)
+
+
+def looks_like_code(name):
+    """A name that can only be an identifier: a scope, an underscore, or a capital
+    inside it (plain words and commands are left alone)."""
+    return "::" in name or "_" in name or re.search(r"[a-z0-9][A-Z]", name)
+
+
+def known_identifier(name, words):
+    name = name.removesuffix("()")
+    if name in OUTSIDE_NAMES or re.match(r"Q[A-Z]", name):
+        return True
+    for part in name.split("::"):
+        part = part.lstrip("~")
+        if part.endswith("_"):  # a prefix, as in DR_PROP_WND_
+            if not any(w.startswith(part) for w in words):
+                return False
+        elif part not in words:
+            return False
+    return True
+
+
+def stale_names():
+    """Backticked paths and identifiers in the notes that the tree does not have."""
+    tails, words, text = tree_index()
+    faults = []
+    for note in sorted(os.listdir(DOCS)):
+        if not note.endswith(".md"):
+            continue
+        with open(os.path.join(DOCS, note), encoding="utf-8") as f:
+            body = f.read()
+        for m in re.finditer(r"`([^`\n]+)`", body):
+            name = m.group(1).strip()
+            line = body.count("\n", 0, m.start()) + 1
+            if PATH.fullmatch(name):
+                if NOT_TREE.match(name) or name.rstrip("/") in tails or name in text:
+                    continue
+                first = name.split("/")[0]
+                # "Name/Other/Third" names alternatives: the first must exist.
+                if "." not in name and IDENT.fullmatch(first) and first in words:
+                    continue
+                faults.append(f"docs/{note}:{line}: `{name}` is not a file of the tree")
+            elif IDENT.fullmatch(name) and looks_like_code(name) and not known_identifier(name, words):
+                faults.append(f"docs/{note}:{line}: `{name}` is not in the code")
+    return faults
 
 
 def main():
@@ -29,6 +115,7 @@ def main():
         path = os.path.join(DOCS, name)
         if name.endswith(".md") and name != "README.md" and path not in linked:
             faults.append(f"docs/README.md: does not list {name}")
+    faults += stale_names()
     for fault in faults:
         print(fault)
     return 1 if faults else 0
