@@ -15,6 +15,12 @@ DrWindowCommand* MakeTableCommand(DrWindow& window, const DrCommandTableEntry&) 
     return new Command(&window);
 }
 
+// The row of a command class, from the id, name and prompt key the class holds.
+template <class Command>
+constexpr DrCommandTableEntry TableRow() {
+    return {Command::kId, Command::kName, Command::kPrompt, &MakeTableCommand<Command>};
+}
+
 // Rows of a layer above (the terrain commands) after the built-in ones;
 // ids already in the table are skipped. The rows must outlive the engine.
 void AddCommandTableRows(const DrCommandTableEntry* rows, size_t count);

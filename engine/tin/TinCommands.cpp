@@ -59,7 +59,7 @@ int RunMenu(DrWindow& w, bool withResume) {
 // ---- The shared part ----
 
 CCmd_TIN::CCmd_TIN(DrWindow* window, int32_t id, const char16_t* name, const char16_t* promptKey)
-    : CBaseCmd(window, id, name, promptKey), model(TinModel()) {}
+    : CDefaultCmd(window, id, name, promptKey), model(TinModel()) {}
 
 bool CCmd_TIN::Start(uint32_t) {
     if (const char16_t* key = Refusal()) {
@@ -99,7 +99,7 @@ void CCmd_TIN::Redraw() { window->Invalidate(); }
 
 // ---- Add points ----
 
-CCmd_TIN_ADDPT::CCmd_TIN_ADDPT(DrWindow* window) : CCmd_TIN(window, 255, u"TINPT", u"CMD_TIN_ADDPT") {}
+CCmd_TIN_ADDPT::CCmd_TIN_ADDPT(DrWindow* window) : CCmd_TIN(window, kId, kName, kPrompt) {}
 
 void CCmd_TIN_ADDPT::OnText(const char16_t* text) { TypedPointAsClick(*this, text); }
 
@@ -136,8 +136,7 @@ void CCmd_TIN_PointPick::OnMouseMove(os::HDC dc, const CGePoint&, os::Point pixe
 
 // ---- Edit a point ----
 
-CCmd_TIN_EDITPT::CCmd_TIN_EDITPT(DrWindow* window)
-    : CCmd_TIN_PointPick(window, 257, u"TINEDITPT", u"CMD_TIN_EDITPT") {}
+CCmd_TIN_EDITPT::CCmd_TIN_EDITPT(DrWindow* window) : CCmd_TIN_PointPick(window, kId, kName, kPrompt) {}
 
 void CCmd_TIN_EDITPT::OnPoint(const CGePoint&, os::Point pixel, bool, bool) {
     if (!picked) return;
@@ -150,7 +149,7 @@ void CCmd_TIN_EDITPT::OnPoint(const CGePoint&, os::Point pixel, bool, bool) {
 
 // ---- Delete points ----
 
-CCmd_TIN_DELPT::CCmd_TIN_DELPT(DrWindow* window) : CCmd_TIN_PointPick(window, 258, u"TINDELPT", u"CMD_TIN_DELPT") {}
+CCmd_TIN_DELPT::CCmd_TIN_DELPT(DrWindow* window) : CCmd_TIN_PointPick(window, kId, kName, kPrompt) {}
 
 void CCmd_TIN_DELPT::OnPoint(const CGePoint&, os::Point, bool, bool) {
     if (!picked) return;
@@ -163,7 +162,7 @@ void CCmd_TIN_DELPT::OnPoint(const CGePoint&, os::Point, bool, bool) {
 
 // ---- Delete triangles ----
 
-CCmd_TIN_DELTR::CCmd_TIN_DELTR(DrWindow* window) : CCmd_TIN(window, 261, u"TINDELTR", u"CMD_TIN_DELTR") {}
+CCmd_TIN_DELTR::CCmd_TIN_DELTR(DrWindow* window) : CCmd_TIN(window, kId, kName, kPrompt) {}
 
 const char16_t* CCmd_TIN_DELTR::Refusal() const { return model.TrianCount() == 0 ? u"TIN_NOTRI" : nullptr; }
 
@@ -181,7 +180,7 @@ void CCmd_TIN_DELTR::OnMouseMove(os::HDC, const CGePoint&, os::Point pixel, bool
 
 // ---- Swap a diagonal ----
 
-CCmd_TIN_SWAPTR::CCmd_TIN_SWAPTR(DrWindow* window) : CCmd_TIN(window, 262, u"TINSWAPTR", u"CMD_TIN_SWAPTR") {}
+CCmd_TIN_SWAPTR::CCmd_TIN_SWAPTR(DrWindow* window) : CCmd_TIN(window, kId, kName, kPrompt) {}
 
 const char16_t* CCmd_TIN_SWAPTR::Refusal() const { return model.TrianCount() < 2 ? u"TIN_NOTRI" : nullptr; }
 
@@ -225,7 +224,7 @@ void CCmd_TIN_SWAPTR::OnMouseMove(os::HDC dc, const CGePoint&, os::Point pixel, 
 
 // ---- The boundary ----
 
-CCmd_TIN_BND::CCmd_TIN_BND(DrWindow* window) : CCmd_TIN(window, 264, u"TINBND", u"CMD_TIN_BND") {}
+CCmd_TIN_BND::CCmd_TIN_BND(DrWindow* window) : CCmd_TIN(window, kId, kName, kPrompt) {}
 
 const char16_t* CCmd_TIN_BND::Refusal() const { return model.PointCount() < 3 ? u"TIN_NOPOINTS" : nullptr; }
 
@@ -302,12 +301,8 @@ void CCmd_TIN_BND::OnMouseMove(os::HDC dc, const CGePoint& p, os::Point pixel, b
 
 void RegisterTinCommands() {
     static const DrCommandTableEntry rows[] = {
-        {255, u"TINPT", u"CMD_TIN_ADDPT", &MakeTableCommand<CCmd_TIN_ADDPT>},
-        {257, u"TINEDITPT", u"CMD_TIN_EDITPT", &MakeTableCommand<CCmd_TIN_EDITPT>},
-        {258, u"TINDELPT", u"CMD_TIN_DELPT", &MakeTableCommand<CCmd_TIN_DELPT>},
-        {261, u"TINDELTR", u"CMD_TIN_DELTR", &MakeTableCommand<CCmd_TIN_DELTR>},
-        {262, u"TINSWAPTR", u"CMD_TIN_SWAPTR", &MakeTableCommand<CCmd_TIN_SWAPTR>},
-        {264, u"TINBND", u"CMD_TIN_BND", &MakeTableCommand<CCmd_TIN_BND>},
+        TableRow<CCmd_TIN_ADDPT>(), TableRow<CCmd_TIN_EDITPT>(), TableRow<CCmd_TIN_DELPT>(),
+        TableRow<CCmd_TIN_DELTR>(), TableRow<CCmd_TIN_SWAPTR>(), TableRow<CCmd_TIN_BND>(),
     };
     AddCommandTableRows(rows, sizeof rows / sizeof rows[0]);
 }

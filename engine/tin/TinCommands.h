@@ -12,21 +12,14 @@ class CTinModel;
 class CTinPoint;
 
 // The shared part: the refusal at Start, the point snap, the right click.
-class CCmd_TIN : public CBaseCmd {
+class CCmd_TIN : public CDefaultCmd {
 public:
     CCmd_TIN(DrWindow* window, int32_t id, const char16_t* name, const char16_t* promptKey);
 
     bool Start(uint32_t mode) override;
     void Finish() override;
-    void OnText(const char16_t*) override {}
-    void OnPoint(const CGePoint&, os::Point, bool, bool) override {}
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     // Ends the command.
     void OnRButton(const CGePoint&, os::Point, bool, bool) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
-    void OnMouseMove(os::HDC, const CGePoint&, os::Point, bool, bool, os::COLORREF) override {}
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     CTinModel& model;
     CTinPoint* picked = nullptr;
@@ -42,6 +35,9 @@ protected:
 
 class CCmd_TIN_ADDPT : public CCmd_TIN {
 public:
+    static constexpr int32_t kId = 255;
+    static constexpr const char16_t* kName = u"TINPT";
+    static constexpr const char16_t* kPrompt = u"CMD_TIN_ADDPT";
     explicit CCmd_TIN_ADDPT(DrWindow* window);
     // A typed point (absolute or relative to the last one) as a click.
     void OnText(const char16_t* text) override;
@@ -70,18 +66,27 @@ protected:
 // Edits the picked point in the point dialog.
 class CCmd_TIN_EDITPT : public CCmd_TIN_PointPick {
 public:
+    static constexpr int32_t kId = 257;
+    static constexpr const char16_t* kName = u"TINEDITPT";
+    static constexpr const char16_t* kPrompt = u"CMD_TIN_EDITPT";
     explicit CCmd_TIN_EDITPT(DrWindow* window);
     void OnPoint(const CGePoint& p, os::Point pixel, bool shift, bool ctrl) override;
 };
 
 class CCmd_TIN_DELPT : public CCmd_TIN_PointPick {
 public:
+    static constexpr int32_t kId = 258;
+    static constexpr const char16_t* kName = u"TINDELPT";
+    static constexpr const char16_t* kPrompt = u"CMD_TIN_DELPT";
     explicit CCmd_TIN_DELPT(DrWindow* window);
     void OnPoint(const CGePoint& p, os::Point pixel, bool shift, bool ctrl) override;
 };
 
 class CCmd_TIN_DELTR : public CCmd_TIN {
 public:
+    static constexpr int32_t kId = 261;
+    static constexpr const char16_t* kName = u"TINDELTR";
+    static constexpr const char16_t* kPrompt = u"CMD_TIN_DELTR";
     explicit CCmd_TIN_DELTR(DrWindow* window);
     void Finish() override {}
     void OnPoint(const CGePoint& p, os::Point pixel, bool shift, bool ctrl) override;
@@ -94,6 +99,9 @@ protected:
 
 class CCmd_TIN_SWAPTR : public CCmd_TIN {
 public:
+    static constexpr int32_t kId = 262;
+    static constexpr const char16_t* kName = u"TINSWAPTR";
+    static constexpr const char16_t* kPrompt = u"CMD_TIN_SWAPTR";
     explicit CCmd_TIN_SWAPTR(DrWindow* window);
     void Finish() override {}
     void OnPoint(const CGePoint& p, os::Point pixel, bool shift, bool ctrl) override;
@@ -106,6 +114,9 @@ protected:
 
 class CCmd_TIN_BND : public CCmd_TIN {
 public:
+    static constexpr int32_t kId = 264;
+    static constexpr const char16_t* kName = u"TINBND";
+    static constexpr const char16_t* kPrompt = u"CMD_TIN_BND";
     static constexpr double kMinTurn = 10.0;  // degrees, either way
     explicit CCmd_TIN_BND(DrWindow* window);
     // Drops the model's boundary and empties the chain.

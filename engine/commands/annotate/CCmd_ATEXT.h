@@ -14,8 +14,10 @@
 class CCmd_ATEXT : public DrTextCommand {
 public:
     static constexpr int32_t kId = 214;
+    static constexpr const char16_t* kName = u"ATEXT";
+    static constexpr const char16_t* kPrompt = u"CMD_ATEXT";
 
-    explicit CCmd_ATEXT(DrWindow* window) : DrTextCommand(window, kId, u"ATEXT", u"CMD_ATEXT") {}
+    explicit CCmd_ATEXT(DrWindow* window) : DrTextCommand(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void OnText(const char16_t* text) override;

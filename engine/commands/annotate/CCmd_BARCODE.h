@@ -10,9 +10,11 @@
 class CCmd_BARCODE : public DrAnnotateCommand {
 public:
     static constexpr int32_t kId = 217;
+    static constexpr const char16_t* kName = u"BARCODE";
+    static constexpr const char16_t* kPrompt = u"CMD_BARCODE";
     static constexpr const char16_t* kSampleText = u"1234567";
 
-    explicit CCmd_BARCODE(DrWindow* window) : DrAnnotateCommand(window, kId, u"BARCODE", u"CMD_BARCODE") {}
+    explicit CCmd_BARCODE(DrWindow* window) : DrAnnotateCommand(window, kId, kName, kPrompt) {}
 
     // Modes 1-9 make a type current (0 and others leave it).
     bool Start(uint32_t mode) override;

@@ -9,9 +9,11 @@
 class CCmd_DIMANG : public DrDimCommand {
 public:
     static constexpr int32_t kId = 227;
+    static constexpr const char16_t* kName = u"DIMANG";
+    static constexpr const char16_t* kPrompt = u"CMD_DIMANG";
     enum Mode : uint8_t { kTwoLines = 0, kCentre = 1 };
 
-    explicit CCmd_DIMANG(DrWindow* window) : DrDimCommand(window, kId, u"DIMANG", u"CMD_DIMANG") {}
+    explicit CCmd_DIMANG(DrWindow* window) : DrDimCommand(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;

@@ -10,8 +10,10 @@
 class CCmd_DIMLIN : public DrDimCommand {
 public:
     static constexpr int32_t kId = 221;
+    static constexpr const char16_t* kName = u"DIMLIN";
+    static constexpr const char16_t* kPrompt = u"CMD_DIMLIN";
 
-    explicit CCmd_DIMLIN(DrWindow* window) : DrDimCommand(window, kId, u"DIMLIN", u"CMD_DIMLIN") {}
+    explicit CCmd_DIMLIN(DrWindow* window) : DrDimCommand(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
@@ -31,8 +33,10 @@ private:
 class CCmd_DIMALI : public DrDimCommand {
 public:
     static constexpr int32_t kId = 223;
+    static constexpr const char16_t* kName = u"DIMALI";
+    static constexpr const char16_t* kPrompt = u"CMD_DIMALI";
 
-    explicit CCmd_DIMALI(DrWindow* window) : DrDimCommand(window, kId, u"DIMALI", u"CMD_DIMALI") {}
+    explicit CCmd_DIMALI(DrWindow* window) : DrDimCommand(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;

@@ -8,8 +8,10 @@
 class CCmd_DIMORD : public DrDimCommand {
 public:
     static constexpr int32_t kId = 224;
+    static constexpr const char16_t* kName = u"DIMORD";
+    static constexpr const char16_t* kPrompt = u"CMD_DIMORD";
 
-    explicit CCmd_DIMORD(DrWindow* window) : DrDimCommand(window, kId, u"DIMORD", u"CMD_DIMORD") {}
+    explicit CCmd_DIMORD(DrWindow* window) : DrDimCommand(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;

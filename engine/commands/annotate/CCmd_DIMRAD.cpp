@@ -52,11 +52,9 @@ void DrawPickMark(os::HDC dc, os::Point p, int n) {
 
 }  // namespace
 
-CCmd_DIMRAD::CCmd_DIMRAD(DrWindow* window)
-    : DrCircleDimCommand(window, kId, u"DIMRAD", u"CMD_DIMRAD", &MakeRadial) {}
+CCmd_DIMRAD::CCmd_DIMRAD(DrWindow* window) : DrCircleDimCommand(window, kId, kName, kPrompt, &MakeRadial) {}
 
-CCmd_DIMDIA::CCmd_DIMDIA(DrWindow* window)
-    : DrCircleDimCommand(window, kId, u"DIMDIA", u"CMD_DIMDIA", &MakeDiametric) {}
+CCmd_DIMDIA::CCmd_DIMDIA(DrWindow* window) : DrCircleDimCommand(window, kId, kName, kPrompt, &MakeDiametric) {}
 
 bool DrCircleDimCommand::Start(uint32_t) {
     if (!StartConstruction()) return false;

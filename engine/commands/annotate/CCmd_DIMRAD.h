@@ -32,11 +32,15 @@ private:
 class CCmd_DIMRAD : public DrCircleDimCommand {
 public:
     static constexpr int32_t kId = 225;
+    static constexpr const char16_t* kName = u"DIMRAD";
+    static constexpr const char16_t* kPrompt = u"CMD_DIMRAD";
     explicit CCmd_DIMRAD(DrWindow* window);
 };
 
 class CCmd_DIMDIA : public DrCircleDimCommand {
 public:
     static constexpr int32_t kId = 226;
+    static constexpr const char16_t* kName = u"DIMDIA";
+    static constexpr const char16_t* kPrompt = u"CMD_DIMDIA";
     explicit CCmd_DIMDIA(DrWindow* window);
 };

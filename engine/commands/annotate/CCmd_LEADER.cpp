@@ -18,8 +18,7 @@ constexpr double kArrowHalfWidth = 0.1667;
 
 }  // namespace
 
-CCmd_LEADER::CCmd_LEADER(DrWindow* window)
-    : DrDimCommand(window, kId, u"LEADER", u"CMD_LEADER"), text(kTextCapacity, u'\0') {}
+CCmd_LEADER::CCmd_LEADER(DrWindow* window) : DrDimCommand(window, kId, kName, kPrompt), text(kTextCapacity, u'\0') {}
 
 bool CCmd_LEADER::Start(uint32_t) {
     if (!StartConstruction()) return false;

@@ -10,6 +10,8 @@
 class CCmd_LEADER : public DrDimCommand {
 public:
     static constexpr int32_t kId = 228;
+    static constexpr const char16_t* kName = u"LEADER";
+    static constexpr const char16_t* kPrompt = u"CMD_LEADER";
     // The text buffer in UTF-16 units, terminator included.
     static constexpr size_t kTextCapacity = 8000;
 

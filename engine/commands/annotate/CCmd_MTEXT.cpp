@@ -13,8 +13,7 @@
 #include "entities/text/TextKit.h"
 #include "view/DrWindow.h"
 
-CCmd_MTEXT::CCmd_MTEXT(DrWindow* window)
-    : DrTextCommand(window, kId, u"MTEXT", u"CMD_MTEXT"), text(kTextCapacity, u'\0') {}
+CCmd_MTEXT::CCmd_MTEXT(DrWindow* window) : DrTextCommand(window, kId, kName, kPrompt), text(kTextCapacity, u'\0') {}
 
 bool CCmd_MTEXT::TempIsBlank() const { return !temp || TextIsBlank(Temp<DrDbMText>()->GetContents()); }
 

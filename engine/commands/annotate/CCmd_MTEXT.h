@@ -11,6 +11,8 @@
 class CCmd_MTEXT : public DrTextCommand {
 public:
     static constexpr int32_t kId = 215;
+    static constexpr const char16_t* kName = u"MTEXT";
+    static constexpr const char16_t* kPrompt = u"CMD_MTEXT";
     // The text buffer in UTF-16 units, terminator included.
     static constexpr size_t kTextCapacity = 8000;
 
@@ -20,7 +22,6 @@ public:
     void Finish() override;
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButton(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
 

@@ -16,10 +16,12 @@
 class CCmd_TEXT : public DrTextCommand {
 public:
     static constexpr int32_t kId = 212;
+    static constexpr const char16_t* kName = u"TEXT";
+    static constexpr const char16_t* kPrompt = u"CMD_TEXT";
     // Steps of aligned and fit texts: the two base-line points and the height.
     enum Step : int32_t { kPick = 1, kBaseStart = 11, kBaseEnd = 12, kAlignedHeight = 13 };
 
-    explicit CCmd_TEXT(DrWindow* window) : DrTextCommand(window, kId, u"TEXT", u"CMD_TEXT") {}
+    explicit CCmd_TEXT(DrWindow* window) : DrTextCommand(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void OnText(const char16_t* text) override;
@@ -59,11 +61,12 @@ private:
 class CCmd_TEXTW : public DrTextCommand {
 public:
     static constexpr int32_t kId = 213;
+    static constexpr const char16_t* kName = u"WTEXT";
+    static constexpr const char16_t* kPrompt = u"CMD_TEXTW";
 
-    explicit CCmd_TEXTW(DrWindow* window) : DrTextCommand(window, kId, u"WTEXT", u"CMD_TEXTW") {}
+    explicit CCmd_TEXTW(DrWindow* window) : DrTextCommand(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
-    void OnText(const char16_t*) override {}
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,

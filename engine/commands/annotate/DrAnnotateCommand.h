@@ -9,14 +9,9 @@
 
 class DrDbEntity;
 
-class DrAnnotateCommand : public CBaseCmd {
+class DrAnnotateCommand : public CDefaultCmd {
 public:
-    using CBaseCmd::CBaseCmd;
-
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
+    using CDefaultCmd::CDefaultCmd;
 
 protected:
     // The active-layer question (false: the run does not start), then the

@@ -8,24 +8,22 @@
 class DrDbArc;
 class DrDbCircle;
 
-class CCmd_CIRCLE : public CBaseCmd {
+class CCmd_CIRCLE : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 209;
+    static constexpr const char16_t* kName = u"CIRC";
+    static constexpr const char16_t* kPrompt = u"CMD_CIRCLE";
     enum Mode : int32_t { kCentreRadius = 0, kTwoPoints = 1, kThreePoints = 2 };
 
-    explicit CCmd_CIRCLE(DrWindow* window) : CBaseCmd(window, kId, u"CIRC", u"CMD_CIRCLE") {}
+    explicit CCmd_CIRCLE(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     int32_t mode = kCentreRadius;
     DrDbCircle* tempCircle = nullptr;
@@ -36,9 +34,11 @@ private:
     void Commit();
 };
 
-class CCmd_ARC : public CBaseCmd {
+class CCmd_ARC : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 210;
+    static constexpr const char16_t* kName = u"ARC";
+    static constexpr const char16_t* kPrompt = u"CMD_ARC";
     enum Mode : int32_t {
         kStartMiddleEnd = 0,
         kStartEndMiddle = 1,
@@ -48,19 +48,15 @@ public:
         kContinue = 5,
     };
 
-    explicit CCmd_ARC(DrWindow* window) : CBaseCmd(window, kId, u"ARC", u"CMD_ARC") {}
+    explicit CCmd_ARC(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     int32_t mode = kStartMiddleEnd;
     DrDbArc* tempArc = nullptr;

@@ -7,24 +7,22 @@
 
 class DrDbEllipse;
 
-class CCmd_ELLIPSE : public CBaseCmd {
+class CCmd_ELLIPSE : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 211;
+    static constexpr const char16_t* kName = u"ELL";
+    static constexpr const char16_t* kPrompt = u"CMD_ELLIPSE";
     enum Mode : int32_t { kAxisEnd = 0, kCentre = 1, kRectangle = 2 };
 
-    explicit CCmd_ELLIPSE(DrWindow* window) : CBaseCmd(window, kId, u"ELL", u"CMD_ELLIPSE") {}
+    explicit CCmd_ELLIPSE(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     int32_t mode = kAxisEnd;
     DrDbEllipse* tempEllipse = nullptr;

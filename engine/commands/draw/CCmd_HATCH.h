@@ -6,25 +6,18 @@
 #include "commands/framework/CBaseCmd.h"
 #include "commands/framework/DrHatchParams.h"
 
-class CCmd_HATCH : public CBaseCmd {
+class CCmd_HATCH : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 233;
+    static constexpr const char16_t* kName = u"HATCH";
+    static constexpr const char16_t* kPrompt = u"CMD_HATCH";
     // The buffer a pattern's definition lines are read into, in UTF-16
     // units (64000 bytes).
     static constexpr size_t kPatternBuffer = 32000;
 
-    explicit CCmd_HATCH(DrWindow* window) : CBaseCmd(window, kId, u"HATCH", u"CMD_HATCH") { noRepeat = 1; }
+    explicit CCmd_HATCH(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) { noRepeat = 1; }
 
     bool Start(uint32_t mode) override;
-    void Finish() override {}
-    void OnText(const char16_t*) override {}
-    void OnPoint(const CGePoint&, os::Point, bool, bool) override {}
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
-    void OnRButton(const CGePoint&, os::Point, bool, bool) override {}
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
-    void OnMouseMove(os::HDC, const CGePoint&, os::Point, bool, bool, os::COLORREF) override {}
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     // What the dialog edits; kept between runs.
     DrHatchParams params;

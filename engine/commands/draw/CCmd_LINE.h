@@ -7,24 +7,22 @@
 
 class DrDbLine;
 
-class CCmd_LINE : public CBaseCmd {
+class CCmd_LINE : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 202;
+    static constexpr const char16_t* kName = u"LINE";
+    static constexpr const char16_t* kPrompt = u"CMD_LINE";
     enum Mode : int32_t { kSerial = 0, kSeparate = 1, kContinue = 2 };
 
-    explicit CCmd_LINE(DrWindow* window) : CBaseCmd(window, kId, u"LINE", u"CMD_LINE") {}
+    explicit CCmd_LINE(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     int32_t lineMode = kSerial;
     DrDbLine* tempLine = nullptr;

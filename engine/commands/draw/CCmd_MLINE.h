@@ -11,19 +11,19 @@
 class DrDbRPlan;
 class DrRPlanRec;
 
-class CCmd_MLINE : public CBaseCmd {
+class CCmd_MLINE : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 242;
+    static constexpr const char16_t* kName = u"MLINE";
+    static constexpr const char16_t* kPrompt = u"CMD_MLINE";
 
-    explicit CCmd_MLINE(DrWindow* window) : CBaseCmd(window, kId, u"MLINE", u"CMD_MLINE") {}
+    explicit CCmd_MLINE(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
     void OnPaint(os::HDC dc, os::COLORREF color) override;
@@ -38,26 +38,25 @@ private:
     void Commit(bool next);
 };
 
-class CCmd_RPLAN : public CBaseCmd {
+class CCmd_RPLAN : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 241;
+    static constexpr const char16_t* kName = u"RPLAN";
+    static constexpr const char16_t* kPrompt = u"CMD_RPLAN";
     // Vertices from which a road plan left unfinished is not dropped
     // without asking.
     static constexpr int64_t kAskKeepVertices = 3;
 
-    explicit CCmd_RPLAN(DrWindow* window) : CBaseCmd(window, kId, u"RPLAN", u"CMD_RPLAN") {}
+    explicit CCmd_RPLAN(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
     void OnPaint(os::HDC dc, os::COLORREF color) override;
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     DrDbRPlan* tempPlan = nullptr;
     DrRPlanRec* lastVertex = nullptr;

@@ -16,19 +16,19 @@ class DrWindow;
 using DrPointsFileHook = bool (*)(DrWindow& window, DrDbPolyline& polyline);
 void SetPointsFileHook(DrPointsFileHook hook);
 
-class CCmd_PLINE : public CBaseCmd {
+class CCmd_PLINE : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 205;
+    static constexpr const char16_t* kName = u"PLINE";
+    static constexpr const char16_t* kPrompt = u"CMD_PLINE";
 
-    explicit CCmd_PLINE(DrWindow* window) : CBaseCmd(window, kId, u"PLINE", u"CMD_PLINE") {}
+    explicit CCmd_PLINE(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
     void OnPaint(os::HDC dc, os::COLORREF color) override;
@@ -47,22 +47,20 @@ private:
     void FinishPolyline();
 };
 
-class CCmd_ARROW : public CBaseCmd {
+class CCmd_ARROW : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 231;
-    explicit CCmd_ARROW(DrWindow* window) : CBaseCmd(window, kId, u"ARROW", u"CMD_ARROW") {}
+    static constexpr const char16_t* kName = u"ARROW";
+    static constexpr const char16_t* kPrompt = u"CMD_ARROW";
+    explicit CCmd_ARROW(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint&, os::Point, bool, bool) override { Exit(); }
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     DrDbArrow* tempArrow = nullptr;
     CGePoint startPoint;

@@ -8,41 +8,35 @@
 
 #include "commands/framework/CBaseCmd.h"
 
-class CCmd_POINT : public CBaseCmd {
+class CCmd_POINT : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 201;
-    explicit CCmd_POINT(DrWindow* window) : CBaseCmd(window, kId, u"POINT", u"CMD_POINT") {}
+    static constexpr const char16_t* kName = u"POINT";
+    static constexpr const char16_t* kPrompt = u"CMD_POINT";
+    explicit CCmd_POINT(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
-    void Finish() override {}
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 };
 
-class CCmd_FACE : public CBaseCmd {
+class CCmd_FACE : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 238;
+    static constexpr const char16_t* kName = u"FACE";
+    static constexpr const char16_t* kPrompt = u"CMD_FACE";
     enum Mode : int32_t { kThreeCorners = 0, kFourCorners = 1 };
-    explicit CCmd_FACE(DrWindow* window) : CBaseCmd(window, kId, u"FACE", u"CMD_FACE") {}
+    explicit CCmd_FACE(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
-    void Finish() override {}
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     int32_t faceMode = kThreeCorners;
     CGePoint corners[4];
@@ -51,22 +45,20 @@ private:
     void CreateFace();
 };
 
-class CCmd_VPORT : public CBaseCmd {
+class CCmd_VPORT : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 235;
-    explicit CCmd_VPORT(DrWindow* window) : CBaseCmd(window, kId, u"VPORT", u"CMD_VPORT") {}
+    static constexpr const char16_t* kName = u"VPORT";
+    static constexpr const char16_t* kPrompt = u"CMD_VPORT";
+    explicit CCmd_VPORT(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint&, os::Point, bool, bool) override { Exit(); }
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     CGePoint firstCorner;
 };

@@ -10,24 +10,22 @@
 class DrDbPolyline;
 class DrDbRect;
 
-class CCmd_RECT : public CBaseCmd {
+class CCmd_RECT : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 208;
+    static constexpr const char16_t* kName = u"RECT";
+    static constexpr const char16_t* kPrompt = u"CMD_RECT";
     enum Mode : int32_t { kTwoPoints = 0, kThreePoints = 1, kCentreSizeAngle = 2 };
 
-    explicit CCmd_RECT(DrWindow* window) : CBaseCmd(window, kId, u"RECT", u"CMD_RECT") {}
+    explicit CCmd_RECT(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     int32_t mode = kTwoPoints;
     DrDbRect* tempRect = nullptr;
@@ -47,23 +45,20 @@ private:
     void Commit();
 };
 
-class CCmd_RPOLYGON : public CBaseCmd {
+class CCmd_RPOLYGON : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 207;
+    static constexpr const char16_t* kName = u"RPOLYGON";
+    static constexpr const char16_t* kPrompt = u"CMD_RPOLYGON";
 
-    explicit CCmd_RPOLYGON(DrWindow* window) : CBaseCmd(window, kId, u"RPOLYGON", u"CMD_RPOLYGON") {}
+    explicit CCmd_RPOLYGON(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;
-    void OnText(const char16_t*) override {}
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     DrDbPolyline* tempPline = nullptr;
     // What the dialog shows and the polygons are built from; kept between

@@ -6,10 +6,12 @@
 #include "commands/framework/CBaseCmd.h"
 #include "geometry/CGePolyline.h"
 
-class CCmd_SKETCH : public CBaseCmd {
+class CCmd_SKETCH : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 240;
-    explicit CCmd_SKETCH(DrWindow* window) : CBaseCmd(window, kId, u"SKETCH", u"CMD_SKETCH") {}
+    static constexpr const char16_t* kName = u"SKETCH";
+    static constexpr const char16_t* kPrompt = u"CMD_SKETCH";
+    explicit CCmd_SKETCH(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override { stroke.Clear(); }
@@ -17,11 +19,9 @@ public:
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
     void OnButtonUp(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
     void OnRButton(const CGePoint&, os::Point, bool, bool) override { Exit(); }
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
     void OnPaint(os::HDC dc, os::COLORREF color) override;
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     // The points of the stroke in progress.
     CGePolyline stroke;

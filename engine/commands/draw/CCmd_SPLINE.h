@@ -10,21 +10,21 @@
 
 class DrDbSpiral;
 
-class CCmd_SPLINE : public CBaseCmd {
+class CCmd_SPLINE : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 206;
+    static constexpr const char16_t* kName = u"SPLINE";
+    static constexpr const char16_t* kPrompt = u"CMD_SPLINE";
     // Typed tangent angles become a point this many pixels away.
     static constexpr double kTangentPixels = 100.0;
 
-    explicit CCmd_SPLINE(DrWindow* window) : CBaseCmd(window, kId, u"SPLINE", u"CMD_SPLINE") {}
+    explicit CCmd_SPLINE(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
     void OnPaint(os::HDC dc, os::COLORREF color) override;
@@ -42,19 +42,19 @@ private:
     void Commit(bool next);
 };
 
-class CCmd_BEZIER : public CBaseCmd {
+class CCmd_BEZIER : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 243;
+    static constexpr const char16_t* kName = u"BEZIER";
+    static constexpr const char16_t* kPrompt = u"CMD_BEZIER";
 
-    explicit CCmd_BEZIER(DrWindow* window) : CBaseCmd(window, kId, u"BEZIER", u"CMD_BEZIER") {}
+    explicit CCmd_BEZIER(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
     void OnPaint(os::HDC dc, os::COLORREF color) override;
@@ -67,24 +67,22 @@ private:
     void Commit(bool next);
 };
 
-class CCmd_SPIRAL : public CBaseCmd {
+class CCmd_SPIRAL : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 232;
+    static constexpr const char16_t* kName = u"SPIRAL";
+    static constexpr const char16_t* kPrompt = u"CMD_SPIRAL";
     static constexpr int kCirclePoints = 32;
 
-    explicit CCmd_SPIRAL(DrWindow* window) : CBaseCmd(window, kId, u"SPIRAL", u"CMD_SPIRAL") {}
+    explicit CCmd_SPIRAL(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     DrDbSpiral* tempSpiral = nullptr;
     CGePoint centre;

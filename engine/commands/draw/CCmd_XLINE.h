@@ -7,24 +7,22 @@
 
 class DrDbXline;
 
-class CCmd_XLINE : public CBaseCmd {
+class CCmd_XLINE : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 203;
+    static constexpr const char16_t* kName = u"XLINE";
+    static constexpr const char16_t* kPrompt = u"CMD_XLINE";
     enum Mode : int32_t { kBase = 0, kAngle = 1, kSeparate = 2 };
 
-    explicit CCmd_XLINE(DrWindow* window) : CBaseCmd(window, kId, u"XLINE", u"CMD_XLINE") {}
+    explicit CCmd_XLINE(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     CGePoint basePoint;
     int32_t xlineMode = kBase;

@@ -93,3 +93,22 @@ public:
     uint8_t finished = 0;
     uint8_t result = 0;
 };
+
+// The base the commands derive from: an operation a command does not take is
+// answered by doing nothing (AdjustPoint declines, so the snap search runs).
+// Every command still says what it does when it starts.
+class CDefaultCmd : public CBaseCmd {
+public:
+    using CBaseCmd::CBaseCmd;
+    using CBaseCmd::Finish;
+
+    void Finish() override {}
+    void OnText(const char16_t*) override {}
+    void OnPoint(const CGePoint&, os::Point, bool, bool) override {}
+    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
+    void OnRButton(const CGePoint&, os::Point, bool, bool) override {}
+    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
+    void OnPaint(os::HDC, os::COLORREF) override {}
+    void OnMouseMove(os::HDC, const CGePoint&, os::Point, bool, bool, os::COLORREF) override {}
+    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
+};

@@ -32,7 +32,7 @@ int32_t RaiseStep(CCmd_CUSTOM& command, int32_t step, Fill&& fill, Read&& read =
 }  // namespace
 
 CCmd_CUSTOM::CCmd_CUSTOM(DrWindow* window, int32_t id, const char16_t* promptKey)
-    : CBaseCmd(window, id, u"CUSTOM", promptKey) {
+    : CDefaultCmd(window, id, u"CUSTOM", promptKey) {
     RaiseStep(*this, kStepCreated, NoFields);
 }
 

@@ -9,7 +9,7 @@
 
 #include "commands/framework/CBaseCmd.h"
 
-class CCmd_CUSTOM : public CBaseCmd {
+class CCmd_CUSTOM : public CDefaultCmd {
 public:
     static constexpr int32_t kFirstId = 30001;
     static constexpr int32_t kEventId = 155;
@@ -40,7 +40,6 @@ public:
     bool Start(uint32_t mode) override;
     void Finish() override;
     // Typed text is not passed to the host.
-    void OnText(const char16_t*) override {}
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
     void OnButtonUp(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;

@@ -22,7 +22,7 @@ bool Near(const CGePoint& a, const CGePoint& b, double tolerance) {
 
 CBlockPlacement::CBlockPlacement(DrWindow* window, int32_t id, const char16_t* name, const char16_t* promptKey,
                                  bool insertForm)
-    : CBaseCmd(window, id, name, promptKey), insertForm(insertForm) {}
+    : CDefaultCmd(window, id, name, promptKey), insertForm(insertForm) {}
 
 double CBlockPlacement::BlockSize(const DrDbBlock* block) {
     if (!block) return 100.0;

@@ -13,7 +13,7 @@
 class DrDbBlock;
 class DrDbBlockRef;
 
-class CBlockPlacement : public CBaseCmd {
+class CBlockPlacement : public CDefaultCmd {
 public:
     enum FinishAction : int32_t { kFinishNothing = 0, kFinishCommit = 1, kFinishDrop = 2 };
 
@@ -21,15 +21,10 @@ public:
     // drawing, forced insertion point, back buffer shown between steps).
     CBlockPlacement(DrWindow* window, int32_t id, const char16_t* name, const char16_t* promptKey, bool insertForm);
 
-    void OnText(const char16_t*) override {}
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     // The larger side of the block's extents; 100 for extents that are all 0.
     static double BlockSize(const DrDbBlock* block);

@@ -7,19 +7,18 @@
 #include "commands/framework/CBaseCmd.h"
 #include "commands/inquire/DrMeasureChain.h"
 
-class CCmd_AREA : public CBaseCmd {
+class CCmd_AREA : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 112;
+    static constexpr const char16_t* kName = u"AREA";
+    static constexpr const char16_t* kPrompt = u"CMD_AREA";
 
-    explicit CCmd_AREA(DrWindow* window) : CBaseCmd(window, kId, u"AREA", u"CMD_AREA") {}
+    explicit CCmd_AREA(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;
-    void OnText(const char16_t*) override {}
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
     void OnPaint(os::HDC dc, os::COLORREF color) override;

@@ -10,7 +10,7 @@
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
 
-CCmd_BLOCK::CCmd_BLOCK(DrWindow* window) : CBaseCmd(window, kId, u"", u"CMD_BLOCK") {
+CCmd_BLOCK::CCmd_BLOCK(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {
     noRepeat = 1;
     params.mode = kMakeBlockInsert;
 }

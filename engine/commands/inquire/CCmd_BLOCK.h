@@ -11,9 +11,11 @@
 // The block definition parameters that the create-block dialog edits.
 using DrBlockDefParams = DrMakeBlockParams;
 
-class CCmd_BLOCK : public CBaseCmd {
+class CCmd_BLOCK : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 508;
+    static constexpr const char16_t* kName = u"";
+    static constexpr const char16_t* kPrompt = u"CMD_BLOCK";
     // The dialog's answers.
     static constexpr int32_t kDialogConfirmed = 1;
     static constexpr int32_t kDialogPickPoint = 2;
@@ -22,15 +24,10 @@ public:
 
     bool Start(uint32_t mode) override;
     void Finish() override;
-    void OnText(const char16_t*) override {}
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     DrBlockDefParams params;
 

@@ -9,11 +9,13 @@
 class CCmd_BLOCKS : public CBlockPlacement {
 public:
     static constexpr int32_t kId = 509;
+    static constexpr const char16_t* kName = u"BLOCKS";
+    static constexpr const char16_t* kPrompt = u"CMD_BLOCKS";
     // The manager's answers.
     static constexpr int32_t kManagerEdit = 1;
     static constexpr int32_t kManagerInsert = 216;
 
-    explicit CCmd_BLOCKS(DrWindow* window) : CBlockPlacement(window, kId, u"BLOCKS", u"CMD_BLOCKS", false) {}
+    explicit CCmd_BLOCKS(DrWindow* window) : CBlockPlacement(window, kId, kName, kPrompt, false) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;

@@ -7,20 +7,19 @@
 #include "commands/framework/CBaseCmd.h"
 #include "commands/inquire/DrMeasureChain.h"
 
-class CCmd_DIST : public CBaseCmd {
+class CCmd_DIST : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 111;
+    static constexpr const char16_t* kName = u"DIST";
+    static constexpr const char16_t* kPrompt = u"CMD_DIST";
     enum Mode : int32_t { kSerial = 0, kSeparate = 1 };
 
-    explicit CCmd_DIST(DrWindow* window) : CBaseCmd(window, kId, u"DIST", u"CMD_DIST") {}
+    explicit CCmd_DIST(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;
-    void OnText(const char16_t*) override {}
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
     void OnPaint(os::HDC dc, os::COLORREF color) override;

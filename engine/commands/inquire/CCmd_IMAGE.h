@@ -9,27 +9,22 @@
 #include "commands/framework/CBaseCmd.h"
 #include "commands/framework/DrImageInsertParams.h"
 
-class CCmd_IMAGE : public CBaseCmd {
+class CCmd_IMAGE : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 510;
+    static constexpr const char16_t* kName = u"IMAGE";
+    static constexpr const char16_t* kPrompt = u"CMD_IMAGE";
     // The image manager's answer for "insert the selected image".
     static constexpr int32_t kManagerInsert = 17;
 
-    explicit CCmd_IMAGE(DrWindow* window) : CBaseCmd(window, kId, u"IMAGE", u"CMD_IMAGE") {
-        params.resolution = 300.0;
-    }
+    explicit CCmd_IMAGE(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) { params.resolution = 300.0; }
 
     bool Start(uint32_t mode) override;
-    void Finish() override {}
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint&, os::Point, bool, bool) override { Exit(); }
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     DrImageInsertParams params;
 

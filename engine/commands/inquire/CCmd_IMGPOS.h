@@ -9,23 +9,21 @@
 
 class DrDbImageRef;
 
-class CCmd_IMGPOS : public CBaseCmd {
+class CCmd_IMGPOS : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 332;
+    static constexpr const char16_t* kName = u"IMGPOS";
+    static constexpr const char16_t* kPrompt = u"CMD_IMGPOS";
 
-    explicit CCmd_IMGPOS(DrWindow* window) : CBaseCmd(window, kId, u"IMGPOS", u"CMD_IMGPOS") { noRepeat = 1; }
+    explicit CCmd_IMGPOS(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) { noRepeat = 1; }
 
     bool Start(uint32_t mode) override;
     void Finish() override;
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     DrDbImageRef* image = nullptr;
     CGePoint source1, source2, target1, target2;

@@ -10,8 +10,10 @@
 class CCmd_INSERT : public CBlockPlacement {
 public:
     static constexpr int32_t kId = 216;
+    static constexpr const char16_t* kName = u"INSERT";
+    static constexpr const char16_t* kPrompt = u"CMD_INSERT";
 
-    explicit CCmd_INSERT(DrWindow* window) : CBlockPlacement(window, kId, u"INSERT", u"CMD_INSERT", true) {}
+    explicit CCmd_INSERT(DrWindow* window) : CBlockPlacement(window, kId, kName, kPrompt, true) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;

@@ -9,13 +9,15 @@
 class CCmd_PRINT : public CRectPickCmd {
 public:
     static constexpr int32_t kId = 3;
+    static constexpr const char16_t* kName = u"PRINT";
+    static constexpr const char16_t* kPrompt = u"CMD_PRINT";
     // The dialog's answers.
     static constexpr int32_t kDialogCancelled = 0;
     static constexpr int32_t kDialogPrint = 1;
     static constexpr int32_t kDialogPick = 2;
     static constexpr int32_t kDialogPreview = 3;
 
-    explicit CCmd_PRINT(DrWindow* window) : CRectPickCmd(window, kId, u"PRINT", u"CMD_PRINT", true) {}
+    explicit CCmd_PRINT(DrWindow* window) : CRectPickCmd(window, kId, kName, kPrompt, true) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;

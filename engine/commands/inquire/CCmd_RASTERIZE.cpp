@@ -41,8 +41,7 @@ std::u16string ExportFailure(const DrRasterExportParams& p, const CGeRect& rect)
 }  // namespace
 
 CCmd_RASTERIZE::CCmd_RASTERIZE(DrWindow* window)
-    : CRectPickCmd(window, kId, u"RASTER", u"CMD_RASTER", true),
-      exportParams(std::make_unique<DrRasterExportParams>()) {
+    : CRectPickCmd(window, kId, kName, kPrompt, true), exportParams(std::make_unique<DrRasterExportParams>()) {
     InitRasterExport(*exportParams);
 }
 

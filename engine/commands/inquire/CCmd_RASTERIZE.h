@@ -13,6 +13,8 @@
 class CCmd_RASTERIZE : public CRectPickCmd {
 public:
     static constexpr int32_t kId = 4;
+    static constexpr const char16_t* kName = u"RASTER";
+    static constexpr const char16_t* kPrompt = u"CMD_RASTER";
     // The dialog's answers.
     static constexpr int32_t kDialogExport = 1;
     static constexpr int32_t kDialogPick = 2;

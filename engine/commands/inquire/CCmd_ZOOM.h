@@ -7,8 +7,10 @@
 class CCmd_ZOOM : public CRectPickCmd {
 public:
     static constexpr int32_t kId = 421;
+    static constexpr const char16_t* kName = u"ZOOM";
+    static constexpr const char16_t* kPrompt = u"";
 
-    explicit CCmd_ZOOM(DrWindow* window) : CRectPickCmd(window, kId, u"ZOOM", u"", false) {}
+    explicit CCmd_ZOOM(DrWindow* window) : CRectPickCmd(window, kId, kName, kPrompt, false) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override { RestoreCrossHair(); }

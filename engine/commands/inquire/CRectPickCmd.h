@@ -7,21 +7,15 @@
 #include "commands/framework/CBaseCmd.h"
 #include "geometry/CGePoint.h"
 
-class CRectPickCmd : public CBaseCmd {
+class CRectPickCmd : public CDefaultCmd {
 public:
     // ordered: the rubber band is drawn with the corners ordered.
     CRectPickCmd(DrWindow* window, int32_t id, const char16_t* name, const char16_t* promptKey, bool ordered)
-        : CBaseCmd(window, id, name, promptKey), ordered(ordered) {}
+        : CDefaultCmd(window, id, name, promptKey), ordered(ordered) {}
 
-    void OnText(const char16_t*) override {}
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
-    void OnRButton(const CGePoint&, os::Point, bool, bool) override {}
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     CGePoint firstCorner;
 

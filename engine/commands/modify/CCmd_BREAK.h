@@ -15,13 +15,14 @@ class DrDbBlock;
 class CCmd_BREAK : public DrSelCommand {
 public:
     static constexpr int32_t kId = 324;
+    static constexpr const char16_t* kName = u"BREAK";
+    static constexpr const char16_t* kPrompt = u"CMD_BREAK";
     static constexpr int64_t kMaxPoints = 100;
 
-    explicit CCmd_BREAK(DrWindow* window) : DrSelCommand(window, kId, u"BREAK", u"CMD_BREAK") {}
+    explicit CCmd_BREAK(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;
-    void OnText(const char16_t*) override {}
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
@@ -36,14 +37,12 @@ public:
 class CCmd_SPLIT : public DrSelCommand {
 public:
     static constexpr int32_t kId = 313;
+    static constexpr const char16_t* kName = u"SPLIT";
+    static constexpr const char16_t* kPrompt = u"CMD_SPLIT";
 
-    explicit CCmd_SPLIT(DrWindow* window) : DrSelCommand(window, kId, u"SPLIT", u"CMD_SPLIT") { noRepeat = 1; }
+    explicit CCmd_SPLIT(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { noRepeat = 1; }
 
     bool Start(uint32_t mode) override;
-    void OnText(const char16_t*) override {}
-    void OnPoint(const CGePoint&, os::Point, bool, bool) override {}
-    void OnRButton(const CGePoint&, os::Point, bool, bool) override {}
-    void OnMouseMove(os::HDC, const CGePoint&, os::Point, bool, bool, os::COLORREF) override {}
 
     int32_t parts = 3;
 };

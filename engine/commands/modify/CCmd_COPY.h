@@ -8,26 +8,24 @@
 #include "commands/modify/DrArrayPreview.h"
 #include "edit/selection/DrCopyArray.h"
 
-class CCmd_COPY : public CBaseCmd {
+class CCmd_COPY : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 306;
+    static constexpr const char16_t* kName = u"COPY";
+    static constexpr const char16_t* kPrompt = u"CMD_COPY";
     enum Mode : int32_t { kMove = 0, kRotate = 1, kScale = 2, kMirror = 3, kRectArray = 4, kPolarArray = 5 };
     // Start's argument after a pick: back to the array dialog.
     static constexpr uint32_t kArrayReentry = 1001;
 
-    explicit CCmd_COPY(DrWindow* window) : CBaseCmd(window, kId, u"COPY", u"CMD_COPY") { noRepeat = 1; }
+    explicit CCmd_COPY(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) { noRepeat = 1; }
 
     bool Start(uint32_t mode) override;
     void Finish() override;
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     int32_t copyMode = kMove;
     CGePoint basePoint;

@@ -8,21 +8,21 @@
 class CCmd_ERASE : public DrSelCommand {
 public:
     static constexpr int32_t kId = 307;
+    static constexpr const char16_t* kName = u"ERASE";
+    static constexpr const char16_t* kPrompt = u"CMD_ERASE";
 
-    explicit CCmd_ERASE(DrWindow* window) : DrSelCommand(window, kId, u"ERASE", u"CMD_ERASE") { noRepeat = 1; }
+    explicit CCmd_ERASE(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { noRepeat = 1; }
 
     bool Start(uint32_t mode) override;
-    void OnText(const char16_t*) override {}
-    void OnPoint(const CGePoint&, os::Point, bool, bool) override {}
-    void OnRButton(const CGePoint&, os::Point, bool, bool) override {}
-    void OnMouseMove(os::HDC, const CGePoint&, os::Point, bool, bool, os::COLORREF) override {}
 };
 
 class CCmd_PASTE : public DrSelCommand {
 public:
     static constexpr int32_t kId = 303;
+    static constexpr const char16_t* kName = u"CBPASTE";
+    static constexpr const char16_t* kPrompt = u"CMD_CBPASTE";
 
-    explicit CCmd_PASTE(DrWindow* window) : DrSelCommand(window, kId, u"CBPASTE", u"CMD_CBPASTE") {}
+    explicit CCmd_PASTE(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;

@@ -12,39 +12,36 @@ class DrDbEntity;
 class CCmd_EXPLODE : public DrSelCommand {
 public:
     static constexpr int32_t kId = 312;
+    static constexpr const char16_t* kName = u"EXPLODE";
+    static constexpr const char16_t* kPrompt = u"CMD_EXPLODE";
 
-    explicit CCmd_EXPLODE(DrWindow* window) : DrSelCommand(window, kId, u"EXPLODE", u"CMD_EXPLODE") { noRepeat = 1; }
+    explicit CCmd_EXPLODE(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { noRepeat = 1; }
 
     bool Start(uint32_t mode) override;
-    void OnText(const char16_t*) override {}
-    void OnPoint(const CGePoint&, os::Point, bool, bool) override {}
-    void OnRButton(const CGePoint&, os::Point, bool, bool) override {}
-    void OnMouseMove(os::HDC, const CGePoint&, os::Point, bool, bool, os::COLORREF) override {}
 };
 
 class CCmd_JOIN : public DrSelCommand {
 public:
     static constexpr int32_t kId = 314;
+    static constexpr const char16_t* kName = u"JOIN";
+    static constexpr const char16_t* kPrompt = u"CMD_JOIN";
 
-    explicit CCmd_JOIN(DrWindow* window) : DrSelCommand(window, kId, u"JOIN", u"CMD_JOIN") { noRepeat = 1; }
+    explicit CCmd_JOIN(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { noRepeat = 1; }
 
     bool Start(uint32_t mode) override;
-    void OnText(const char16_t*) override {}
-    void OnPoint(const CGePoint&, os::Point, bool, bool) override {}
-    void OnRButton(const CGePoint&, os::Point, bool, bool) override {}
-    void OnMouseMove(os::HDC, const CGePoint&, os::Point, bool, bool, os::COLORREF) override {}
 };
 
 class CCmd_ORDER : public DrSelCommand {
 public:
     static constexpr int32_t kId = 316;
+    static constexpr const char16_t* kName = u"ORDER";
+    static constexpr const char16_t* kPrompt = u"CMD_ORDER";
     enum Mode : int32_t { kFront = 1, kBack = 2, kAbove = 3, kUnder = 4, kSwap = 5 };
 
-    explicit CCmd_ORDER(DrWindow* window) : DrSelCommand(window, kId, u"ORDER", u"CMD_ORDER") {}
+    explicit CCmd_ORDER(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override { RestoreCrossHair(); }
-    void OnText(const char16_t*) override {}
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,

@@ -12,14 +12,14 @@ class DrDbEntity;
 class CCmd_FILLET : public DrSelCommand {
 public:
     static constexpr int32_t kId = 326;
+    static constexpr const char16_t* kName = u"FILLET";
+    static constexpr const char16_t* kPrompt = u"CMD_FILLET";
 
-    explicit CCmd_FILLET(DrWindow* window) : DrSelCommand(window, kId, u"FILLET", u"CMD_FILLET") {}
+    explicit CCmd_FILLET(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;
-    void OnText(const char16_t*) override {}
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnRButton(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
 

@@ -5,23 +5,20 @@
 
 #include "commands/framework/CBaseCmd.h"
 
-class CCmd_MOVE : public CBaseCmd {
+class CCmd_MOVE : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 308;
+    static constexpr const char16_t* kName = u"MOVE";
+    static constexpr const char16_t* kPrompt = u"CMD_MOVE";
 
-    explicit CCmd_MOVE(DrWindow* window) : CBaseCmd(window, kId, u"MOVE", u"CMD_MOVE") { noRepeat = 1; }
+    explicit CCmd_MOVE(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) { noRepeat = 1; }
 
     bool Start(uint32_t mode) override;
-    void Finish() override {}
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnRButton(const CGePoint&, os::Point, bool, bool) override { Exit(); }
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     CGePoint basePoint;
 

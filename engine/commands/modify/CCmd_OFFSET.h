@@ -15,9 +15,11 @@ class DrDbEntity;
 class CCmd_OFFSET : public DrSelCommand {
 public:
     static constexpr int32_t kId = 323;
+    static constexpr const char16_t* kName = u"OFFSET";
+    static constexpr const char16_t* kPrompt = u"CMD_OFFSET";
     enum Mode : int64_t { kThroughPoint = 0, kDistance = 1 };
 
-    explicit CCmd_OFFSET(DrWindow* window) : DrSelCommand(window, kId, u"OFFSET", u"CMD_OFFSET") {}
+    explicit CCmd_OFFSET(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;

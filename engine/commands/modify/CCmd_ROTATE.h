@@ -8,22 +8,19 @@
 #include "commands/framework/CBaseCmd.h"
 
 // The operations every member leaves empty.
-class DrSelCommand : public CBaseCmd {
+class DrSelCommand : public CDefaultCmd {
 public:
-    using CBaseCmd::CBaseCmd;
-    void Finish() override {}
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
+    using CDefaultCmd::CDefaultCmd;
 };
 
 class CCmd_ROTATE : public DrSelCommand {
 public:
     static constexpr int32_t kId = 309;
+    static constexpr const char16_t* kName = u"ROTATE";
+    static constexpr const char16_t* kPrompt = u"CMD_ROTATE";
     enum Mode : int32_t { kCentreAngle = 0, kCentrePoints = 1 };
 
-    explicit CCmd_ROTATE(DrWindow* window) : DrSelCommand(window, kId, u"ROTATE", u"CMD_ROTATE") { noRepeat = 1; }
+    explicit CCmd_ROTATE(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { noRepeat = 1; }
 
     bool Start(uint32_t mode) override;
     void OnText(const char16_t* text) override;
@@ -43,8 +40,10 @@ private:
 class CCmd_SCALE : public DrSelCommand {
 public:
     static constexpr int32_t kId = 310;
+    static constexpr const char16_t* kName = u"SCALE";
+    static constexpr const char16_t* kPrompt = u"CMD_SCALE";
 
-    explicit CCmd_SCALE(DrWindow* window) : DrSelCommand(window, kId, u"SCALE", u"CMD_SCALE") { noRepeat = 1; }
+    explicit CCmd_SCALE(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { noRepeat = 1; }
 
     bool Start(uint32_t mode) override;
     void OnText(const char16_t* text) override;
@@ -64,8 +63,10 @@ private:
 class CCmd_MIRROR : public DrSelCommand {
 public:
     static constexpr int32_t kId = 311;
+    static constexpr const char16_t* kName = u"MIRROR";
+    static constexpr const char16_t* kPrompt = u"CMD_MIRROR";
 
-    explicit CCmd_MIRROR(DrWindow* window) : DrSelCommand(window, kId, u"MIRROR", u"CMD_MIRROR") { noRepeat = 1; }
+    explicit CCmd_MIRROR(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { noRepeat = 1; }
 
     bool Start(uint32_t mode) override;
     void OnText(const char16_t* text) override;
@@ -80,8 +81,10 @@ public:
 class CCmd_ALIGN : public DrSelCommand {
 public:
     static constexpr int32_t kId = 318;
+    static constexpr const char16_t* kName = u"ALIGN";
+    static constexpr const char16_t* kPrompt = u"CMD_ALIGN";
 
-    explicit CCmd_ALIGN(DrWindow* window) : DrSelCommand(window, kId, u"ALIGN", u"CMD_ALIGN") { noRepeat = 1; }
+    explicit CCmd_ALIGN(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { noRepeat = 1; }
 
     bool Start(uint32_t mode) override;
     void OnText(const char16_t* text) override;

@@ -23,7 +23,6 @@ public:
 
     bool Start(uint32_t mode) override;
     void Finish() override;
-    void OnText(const char16_t*) override {}
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
     void OnRButton(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
@@ -37,14 +36,18 @@ public:
 class CCmd_TRIM : public DrTrimExtendCmd {
 public:
     static constexpr int32_t kId = 321;
+    static constexpr const char16_t* kName = u"TRIM";
+    static constexpr const char16_t* kPrompt = u"CMD_TRIM";
     explicit CCmd_TRIM(DrWindow* window)
-        : DrTrimExtendCmd(window, kId, u"TRIM", u"CMD_TRIM", {u"CMD_TRIM2", u"TRIM_SEL_EDGES", u"TRIM_SEL_ENT", true}) {}
+        : DrTrimExtendCmd(window, kId, kName, kPrompt, {u"CMD_TRIM2", u"TRIM_SEL_EDGES", u"TRIM_SEL_ENT", true}) {}
 };
 
 class CCmd_EXTEND : public DrTrimExtendCmd {
 public:
     static constexpr int32_t kId = 322;
+    static constexpr const char16_t* kName = u"EXTEND";
+    static constexpr const char16_t* kPrompt = u"CMD_EXTEND";
     explicit CCmd_EXTEND(DrWindow* window)
-        : DrTrimExtendCmd(window, kId, u"EXTEND", u"CMD_EXTEND",
+        : DrTrimExtendCmd(window, kId, kName, kPrompt,
                           {u"CMD_EXTEND2", u"EXTEND_SEL_EDGES", u"EXTEND_SEL_ENT", false}) {}
 };

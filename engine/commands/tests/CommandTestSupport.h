@@ -227,10 +227,10 @@ public:
 
 // A command that records what the window hands it. Start answers
 // `interactive`; it ends itself after `points` accepted points.
-class TestCmd : public CBaseCmd {
+class TestCmd : public CDefaultCmd {
 public:
     TestCmd(DrWindow* window, int32_t id, const char16_t* key = u"CMD_TEST", bool interactive = true)
-        : CBaseCmd(window, id, u"TEST", key), interactive(interactive) {}
+        : CDefaultCmd(window, id, u"TEST", key), interactive(interactive) {}
 
     bool Start(uint32_t mode) override {
         ++starts;
@@ -253,7 +253,6 @@ public:
     }
     void OnButtonUp(const CGePoint&, os::Point, bool, bool) override { ++buttonUps; }
     void OnRButton(const CGePoint&, os::Point, bool, bool) override { ++rightPresses; }
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC, const CGePoint& p, os::Point, bool, bool, os::COLORREF) override { moves.push_back(p); }
     void OnPaint(os::HDC, os::COLORREF) override { ++paints; }
     bool AdjustPoint(const CGePoint&, CGePoint& out, int32_t click) override {

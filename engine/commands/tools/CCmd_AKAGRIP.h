@@ -11,25 +11,22 @@
 
 class DrDbLine;
 
-class CCmd_AKAGRIP : public CBaseCmd {
+class CCmd_AKAGRIP : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 29999;
+    static constexpr const char16_t* kName = u"AKAGRIP";
+    static constexpr const char16_t* kPrompt = u"";
     static constexpr int32_t kModeExtend = 32151;
     static constexpr int32_t kModeRotate = 32152;
 
-    explicit CCmd_AKAGRIP(DrWindow* window) : CBaseCmd(window, kId, u"AKAGRIP", u"") {}
+    explicit CCmd_AKAGRIP(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
     void Finish() override;
     void OnText(const char16_t* text) override;
     void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) override;
-    void OnButtonUp(const CGePoint&, os::Point, bool, bool) override {}
-    void OnRButton(const CGePoint&, os::Point, bool, bool) override {}
-    void OnRButtonUp(const CGePoint&, os::Point, bool, bool) override {}
     void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                      os::COLORREF color) override;
-    void OnPaint(os::HDC, os::COLORREF) override {}
-    bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override { return false; }
 
     int32_t mode = 0;
     int32_t grip = 0;  // 0 start, 1 middle, 2 end
