@@ -25,11 +25,11 @@ constexpr os::DWORD kButtonStyle = os::WS_TABSTOP | os::BS_DEFPUSHBUTTON;
 // In creation order.
 const ToolControlSpec kControls[] = {
     {kLinSolutionBoxId, u"button", u"Solution Vector", os::BS_GROUPBOX, 0},
-    {kLinSolutionListId, u"LISTBOX", u"GrpSoln", kToolListStyle, os::WS_EX_CLIENTEDGE},
+    {kLinSolutionListId, u"LISTBOX", u"GrpSoln", kToolListStyle | os::WS_HSCROLL, os::WS_EX_CLIENTEDGE},
     {kLinRhsBoxId, u"button", u"RHS Vector", os::BS_GROUPBOX, 0},
-    {kLinRhsListId, u"LISTBOX", u"GrpRHS", kToolListStyle, os::WS_EX_CLIENTEDGE},
+    {kLinRhsListId, u"LISTBOX", u"GrpRHS", kToolListStyle | os::WS_HSCROLL, os::WS_EX_CLIENTEDGE},
     {kLinErrorBoxId, u"button", u"Error Vector", os::BS_GROUPBOX, 0},
-    {kLinErrorListId, u"LISTBOX", u"GrpError", kToolListStyle, os::WS_EX_CLIENTEDGE},
+    {kLinErrorListId, u"LISTBOX", u"GrpError", kToolListStyle | os::WS_HSCROLL, os::WS_EX_CLIENTEDGE},
     {kLinEquationLabelId, u"static", u"Number of Eqns:", os::SS_CENTERIMAGE, 0},
     {kLinEquationEditId, u"edit", u"3", os::WS_BORDER | os::ES_AUTOHSCROLL, 0},
     {kLinInfoButtonId, u"BUTTON", u"Info", kButtonStyle, 0},
@@ -124,6 +124,13 @@ void CLinSolverWndAF::Update() {
                        os::MB_OK | os::MB_ICONWARNING);
         return;
     }
+    // Refused before anything is sized: the system grows with n squared.
+    if (n > kMaxEquationCount) {
+        const std::u16string text = u"The solver takes at most " + Utf8ToWide(std::to_string(kMaxEquationCount)) +
+                                    u" equations: the system's grid holds no more columns.";
+        os::MessageBox(frame.window, text.c_str(), u"Number of Eqns", os::MB_OK | os::MB_ICONWARNING);
+        return;
+    }
     *system = LinearSystem{};
     ResizeLinearSystem(*system, static_cast<int>(n));
     solveFailed_ = false;
@@ -172,6 +179,10 @@ void CLinSolverWndAF::Paste() {
 
 void CLinSolverWndAF::RefillList(os::HWND list, int count, std::u16string_view placeholder) {
     os::SendMessage(list, os::LB_RESETCONTENT, 0, 0);
+    // The rows are as wide as their widest text, so the bar reaches every
+    // number's exponent in the narrow lists.
+    const LinSolverList kind = ListKind(os::GetDlgCtrlID(list));
+    FitToolListRows(list, count, [this, kind](int i) { return RowText(kind, i); });
     for (int i = 0; i < count; ++i) {
         const std::u16string text = std::u16string(placeholder) + Utf8ToWide(std::to_string(i));
         os::SendMessage(list, os::LB_ADDSTRING, 0, reinterpret_cast<os::LPARAM>(text.c_str()));
@@ -184,20 +195,25 @@ void CLinSolverWndAF::UpdateLhsList() { RefillList(solutionList, solutionCount, 
 void CLinSolverWndAF::UpdateMidList() { RefillList(rhsList, rhsCount, u"MidUpdate# - "); }
 void CLinSolverWndAF::UpdateRhsList() { RefillList(errorList, errorCount, u"RHSUpdate# - "); }
 
+LinSolverList CLinSolverWndAF::ListKind(int id) {
+    return id == kLinRhsListId     ? LinSolverList::Rhs
+           : id == kLinErrorListId ? LinSolverList::Error
+                                   : LinSolverList::Solution;
+}
+
+std::string CLinSolverWndAF::RowText(LinSolverList kind, int i) const {
+    const bool shown = system && (!solveFailed_ || kind == LinSolverList::Rhs);
+    return shown ? LinSolverListText(kind, i, *system) : std::string();
+}
+
 void CLinSolverWndAF::DrawListItem(const os::DRAWITEMSTRUCT& item) {
     if (!(item.itemAction & (os::ODA_DRAWENTIRE | os::ODA_SELECT)) || !system) return;
-    LinSolverList kind = LinSolverList::Solution;
-    std::vector<std::string>* cache = &solutionTexts;
-    if (item.CtlID == kLinRhsListId) {
-        kind = LinSolverList::Rhs;
-        cache = &rhsTexts;
-    } else if (item.CtlID == kLinErrorListId) {
-        kind = LinSolverList::Error;
-        cache = &errorTexts;
-    }
+    const LinSolverList kind = ListKind(static_cast<int>(item.CtlID));
+    std::vector<std::string>* cache = kind == LinSolverList::Rhs     ? &rhsTexts
+                                      : kind == LinSolverList::Error ? &errorTexts
+                                                                     : &solutionTexts;
     const int i = static_cast<int>(item.itemID);
-    const bool shown = !solveFailed_ || kind == LinSolverList::Rhs;
-    const std::string text = shown ? LinSolverListText(kind, i, *system) : std::string();
+    const std::string text = RowText(kind, i);
     if (!text.empty() && static_cast<std::size_t>(i) < cache->size()) (*cache)[i] = text;
     DrawToolListRow(item, text.empty() ? nullptr : &text);
 }

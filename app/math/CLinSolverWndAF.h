@@ -18,6 +18,7 @@
 namespace os {
 struct DRAWITEMSTRUCT;
 }
+enum class LinSolverList;
 
 inline constexpr int kLinSolverToolIndex = 7;
 
@@ -96,6 +97,8 @@ private:
     void CallBack(int kind);
     void RefillList(os::HWND list, int count, std::u16string_view placeholder);
     void DrawListItem(const os::DRAWITEMSTRUCT& item);
+    static LinSolverList ListKind(int listId);
+    std::string RowText(LinSolverList kind, int i) const;  // empty: the row shows nothing
 
     os::HBRUSH labelBrush_ = nullptr;  // made on the label's first colouring
     bool solveFailed_ = false;         // the last solve met a singular matrix

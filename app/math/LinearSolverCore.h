@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/types.h"
+#include "grid/zeegrid_messages.h"
 #include "tools/LinearSystem.h"
 
 // The paste's bounds in UTF-16 units without the terminator: one cell, and
@@ -19,6 +20,12 @@ std::size_t PasteLineLimit(int n);
 std::size_t PasteTextLimit(int n);
 // The equation-count edit is read with room for 99 characters.
 inline constexpr int kEquationCountTextLimit = 99;
+// The most equations Update takes: the display pane's grid shows an equation
+// as a row of n + 2 columns ("Eq#", the coefficients, "RHS") and holds at most
+// zeegrid::kMaxColumns. At this count the system takes 8 MB, the grid about a
+// million cells and the solve a fraction of a second; a larger count would
+// be cut by the grid, and 100,000 would ask for 80 GB.
+inline constexpr int kMaxEquationCount = zeegrid::kMaxColumns - 2;
 
 // Control ids.
 inline constexpr int kLinEquationLabelId = 101;

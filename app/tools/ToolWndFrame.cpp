@@ -110,8 +110,21 @@ os::LRESULT ForwardToTool(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LP
 const os::DWORD kToolListStyle = os::WS_VSCROLL | os::LBS_NOTIFY | os::LBS_OWNERDRAWFIXED | os::LBS_NOINTEGRALHEIGHT |
                                  os::LBS_DISABLENOSCROLL | os::LBS_NODATA;
 
+namespace {
+
+constexpr int kRowTextLimit = 127;
+constexpr int kRowTextLeft = 2;
+
+// A row's text as DrawToolListRow draws it: at most 127 characters of the
+// system code page.
+int RowText(const std::string& row, char16_t (&text)[kRowTextLimit + 1]) {
+    const int count = std::min(static_cast<int>(row.size()), kRowTextLimit);
+    return os::MultiByteToWideChar(os::CP_ACP, 0, row.data(), count, text, kRowTextLimit);
+}
+
+}  // namespace
+
 void DrawToolListRow(const os::DRAWITEMSTRUCT& item, const std::string* row) {
-    constexpr int kRowTextLimit = 127;
     if (!(item.itemAction & (os::ODA_DRAWENTIRE | os::ODA_SELECT)) || !item.hDC) return;
     os::HDC dc = item.hDC;
     const bool selected = (item.itemState & os::ODS_SELECTED) != 0;
@@ -119,12 +132,30 @@ void DrawToolListRow(const os::DRAWITEMSTRUCT& item, const std::string* row) {
     dc->FillRect(&item.rcItem, brush);
     if (row) {
         char16_t text[kRowTextLimit + 1] = {};
-        const int count = std::min(static_cast<int>(row->size()), kRowTextLimit);
-        const int n = os::MultiByteToWideChar(os::CP_ACP, 0, row->data(), count, text, kRowTextLimit);
+        const int n = RowText(*row, text);
         const ToolRowText style(dc);
-        dc->TextOut(item.rcItem.left + 2, item.rcItem.top + 2, text, n);
+        dc->TextOut(item.rcItem.left + kRowTextLeft, item.rcItem.top + 2, text, n);
     }
     os::DeleteObject(brush);
+}
+
+void FitToolListRows(os::HWND list, int count, const std::function<std::string(int)>& row) {
+    os::HDC dc = os::GetDC(list);
+    if (!dc) return;
+    int widest = 0;
+    {
+        const ToolRowText style(dc);
+        for (int i = 0; i < count; ++i) {
+            char16_t text[kRowTextLimit + 1] = {};
+            const int n = RowText(row(i), text);
+            os::Size extent{};
+            dc->GetTextExtentPoint32(text, n, &extent);
+            widest = std::max(widest, extent.cx);
+        }
+    }
+    os::ReleaseDC(list, dc);
+    // The text's margin on both sides.
+    os::SendMessage(list, os::LB_SETHORIZONTALEXTENT, static_cast<os::WPARAM>(widest + 2 * kRowTextLeft), 0);
 }
 
 ToolRowText::ToolRowText(os::HDC dc) : dc_(dc) {

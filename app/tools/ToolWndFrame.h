@@ -43,6 +43,11 @@ inline constexpr os::COLORREF kToolLabelBackColour = 0xC80000;  // RGB(0, 0, 200
 // weight 500, in kToolRowTextColour.
 void DrawToolListRow(const os::DRAWITEMSTRUCT& item, const std::string* text);
 
+// Makes the rows of such a list (with WS_HSCROLL) as wide as the widest of
+// its `count` row texts drawn by DrawToolListRow, so that its horizontal bar
+// reaches the end of every row.
+void FitToolListRows(os::HWND list, int count, const std::function<std::string(int)>& row);
+
 // The text style of the tools' owner-drawn rows while it lives: "MS Sans
 // Serif" of 10 points, weight 500, in kToolRowTextColour, transparent; the
 // DC's former font, mode and colour come back at its end.

@@ -55,7 +55,6 @@ enum DefaultColour : int {
 enum DefaultFont : int { kFontCells = 0, kFontTitle = 1 };
 
 // Limits that keep a bad message from asking for unbounded memory.
-inline constexpr int kMaxColumns = 1024;
 inline constexpr std::int64_t kMaxCells = 1 << 23;
 inline constexpr std::int64_t kMaxReservedCells = 1 << 20;  // what ZGM_ALLOCATEROWS reserves at most
 inline constexpr int kMaxHeight = 1000;                     // pixels of a title, column-title or data row

@@ -50,6 +50,9 @@ inline constexpr unsigned ZGM_ALLOWPASTE = 1240;        // 1 lets the user paste
 inline constexpr int ZGF_DEFAULT = 0;              // texts left, numbers right, centred vertically
 inline constexpr int ZGF_CENTERED_MULTILINE = 10;  // centred both ways, lines broken at '\n'
 
+// A grid holds at most this many columns: ZGM_DIMENSION takes no more.
+inline constexpr int kMaxColumns = 1024;
+
 // Colour and font tables.
 inline constexpr int kTableEntries = 128;
 inline constexpr int kFirstUserEntry = 20;

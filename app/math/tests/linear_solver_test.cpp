@@ -16,6 +16,7 @@
 #include "math/CLinSolverWndAF.h"
 #include "math/LinearSolverCore.h"
 #include "sys/clipboard.h"
+#include "tools/ToolWndFrame.h"
 #include "ui/controls.h"
 #include "ui/msgbox.h"
 #include "ui/script.h"
@@ -292,6 +293,73 @@ TEST_F(LinearSolverWindow, UpdatePasteSolve) {
     EXPECT_EQ(os::SendMessage(tool.SolutionList(), os::LB_GETCOUNT, 0, 0), 0);
     Click(tool.SolveButton());  // no equations: no library call, no message
     EXPECT_TRUE(system.solution.empty());
+}
+
+TEST_F(LinearSolverWindow, CountsBeyondTheGridAreRefusedBeforeAnythingIsSized) {
+    // The system's grid holds "Eq#", n coefficients and "RHS" in 1024 columns.
+    EXPECT_EQ(kMaxEquationCount + 2, zeegrid::kMaxColumns);
+    for (const char16_t* count : {u"100000", u"1023", u"2147483647"}) {
+        std::u16string text;
+        Answer(u"Number of Eqns", &text);
+        os::SetWindowText(tool.EquationEdit(), count);
+        Click(tool.UpdateButton());
+        EXPECT_NE(text.find(u"at most 1022 equations"), std::u16string::npos) << std::string(text.begin(), text.end());
+        EXPECT_EQ(system.n, 3);
+        EXPECT_EQ(system.rows.size(), 3u);
+        EXPECT_EQ(system.rows.capacity(), 3u) << "nothing was sized for the count";
+        EXPECT_EQ(os::SendMessage(tool.SolutionList(), os::LB_GETCOUNT, 0, 0), 3);
+    }
+    EXPECT_TRUE(calls.empty());
+    os::SetWindowText(tool.EquationEdit(), u"1022");
+    Click(tool.UpdateButton());
+    EXPECT_EQ(system.n, kMaxEquationCount);
+    EXPECT_EQ(os::SendMessage(tool.ErrorList(), os::LB_GETCOUNT, 0, 0), kMaxEquationCount);
+    EXPECT_TRUE(os::script::Unused().empty());
+}
+
+TEST_F(LinearSolverWindow, ResultRowsScrollSidewaysToTheirWholeNumber) {
+    os::SetWindowText(tool.EquationEdit(), u"2");
+    Click(tool.UpdateButton());
+    PutOnClipboard(u"0.1\t0.7\t0.3\n0.2\t0.3\t0.9\n");
+    Click(tool.PasteButton());
+    Click(tool.SolveButton());
+    // A residual at rounding level and a long solution, refilled as a solve does.
+    system.residual = {5.329070518200751e-15, -1.7763568394002505e-15};
+    system.solution = {-123456.78901234, 2.0};
+    tool.UpdateLhsList();
+    tool.UpdateRhsList();
+    for (const auto& [list, row] : {std::pair{tool.ErrorList(), u"Error-1 = 5.32907052e-15"},
+                                    std::pair{tool.SolutionList(), u"X1 = -123456.789"}}) {
+        SCOPED_TRACE(std::string(row, row + std::char_traits<char16_t>::length(row)));
+        EXPECT_TRUE(os::GetWindowLongPtr(list, os::GWL_STYLE) & os::WS_HSCROLL);
+        std::vector<std::u16string> drawn = Drawn(list);
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn[0].substr(0, std::char_traits<char16_t>::length(row)), row);
+        // The first row's width and the widest row's.
+        os::Size whole{};
+        int widest = 0;
+        os::HDC dc = os::GetDC(list);
+        {
+            const ToolRowText style(dc);
+            for (const std::u16string& text : drawn) {
+                os::Size size{};
+                dc->GetTextExtentPoint32(text.c_str(), static_cast<int>(text.size()), &size);
+                widest = std::max(widest, size.cx);
+                if (&text == &drawn[0]) whole = size;
+            }
+        }
+        os::ReleaseDC(list, dc);
+        os::Rect client{};
+        os::GetClientRect(list, &client);
+        EXPECT_GT(2 + whole.cx, client.Width()) << "the row does not fit the list unscrolled";
+        // Scrolled to its far end, the row's text ends inside the list.
+        os::SendMessage(list, os::WM_HSCROLL, os::SB_RIGHT, 0);
+        os::Rect rect{};
+        os::SendMessage(list, os::LB_GETITEMRECT, 0, reinterpret_cast<os::LPARAM>(&rect));
+        EXPECT_LE(rect.left + 2 + whole.cx, client.Width());
+        EXPECT_EQ(rect.left + 2 + widest + 2, client.Width()) << "no wider than the widest row";
+        os::SendMessage(list, os::WM_HSCROLL, os::SB_LEFT, 0);
+    }
 }
 
 TEST_F(LinearSolverWindow, RefusedPastes) {
