@@ -167,8 +167,12 @@ bool CEqnSampleWnd::Sample() {
     const std::string expression = GetWindowTextUtf8(Control(kEqnExpressionEditId));
     GetWindowTextUtf8(Control(133));  // the titles are read but the shell titles the chart
     GetWindowTextUtf8(Control(134));
-    const double xMin = GetWindowDouble(Control(kEqnMinEditId));
-    const double xMax = GetWindowDouble(Control(kEqnMaxEditId));
+    const std::optional<double> xMin = GetWindowNumber(Control(kEqnMinEditId));
+    const std::optional<double> xMax = GetWindowNumber(Control(kEqnMaxEditId));
+    if (!xMin || !xMax) {
+        ShowRangeMessage();
+        return false;
+    }
     // Read as a number, so that "1e9" is refused rather than taken as 1.
     const double divisions = GetWindowDouble(Control(kEqnDivisionsEditId));
     if (!(divisions >= 1 && divisions <= kMaxDivisions) || divisions != std::floor(divisions)) {
@@ -176,7 +180,7 @@ bool CEqnSampleWnd::Sample() {
         return false;
     }
     CurveData scratch;
-    return SampleExpression(curveStorage ? *curveStorage : scratch, expression, xMin, xMax,
+    return SampleExpression(curveStorage ? *curveStorage : scratch, expression, *xMin, *xMax,
                             static_cast<int>(divisions));
 }
 

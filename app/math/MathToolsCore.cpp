@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "Numbridge.h"
 #include "core/os.h"
@@ -37,28 +38,67 @@ constexpr int kLineBuffer = 128;
 
 }  // namespace
 
+namespace {
+
+// Whether f has a pole between xa and xb, where its samples ya and yb are
+// finite and of opposite signs: bisecting toward the sign change, a pole's
+// values keep growing (or stop being finite) until they are far beyond both
+// samples, while a zero's shrink at once. A finite jump (sign(x)) is no pole.
+bool PoleBetween(mathlib::Expression& f, double xa, double ya, double xb, double yb) {
+    constexpr int kSteps = 60;
+    const double start = std::max(std::fabs(ya), std::fabs(yb));
+    for (int step = 0; step < kSteps; ++step) {
+        const double xm = xa + (xb - xa) / 2;
+        if (xm == xa || xm == xb) break;
+        f.Set(0, xm);
+        const double ym = f.Value();
+        if (!std::isfinite(ym)) return true;
+        // The sample it replaces lies on its side of the sign change.
+        const bool left = (ym < 0) == (ya < 0);
+        if (std::fabs(ym) <= std::fabs(left ? ya : yb)) return false;
+        (left ? xa : xb) = xm;
+        (left ? ya : yb) = ym;
+    }
+    return std::min(std::fabs(ya), std::fabs(yb)) > 1e6 * start;
+}
+
+}  // namespace
+
 bool SampleExpression(CurveData& curves, std::string_view expression, double xMin, double xMax, int divisions) {
     if (divisions < 1 || divisions > kMaxDivisions) return false;
     std::optional<mathlib::Expression> f = CompileOfX(expression);
     const double step = (xMax - xMin) / divisions;
     const std::size_t points = static_cast<std::size_t>(divisions) + 1;
+    // The samples, with a point without a value where a pole lies between
+    // two of them, so that the chart breaks the curve there.
+    std::vector<std::pair<double, double>> samples;
+    samples.reserve(points);
+    for (std::size_t l = 0; l < points; ++l) {
+        const double x = static_cast<double>(l) * step + xMin;
+        double y = std::numeric_limits<double>::quiet_NaN();
+        if (f) {
+            f->Set(0, x);
+            y = f->Value();
+            if (!samples.empty()) {
+                const auto [xp, yp] = samples.back();
+                if (std::isfinite(yp) && std::isfinite(y) && ((yp < 0 && y > 0) || (yp > 0 && y < 0)) &&
+                    PoleBetween(*f, xp, yp, x, y))
+                    samples.emplace_back(xp + (x - xp) / 2, std::numeric_limits<double>::quiet_NaN());
+            }
+        }
+        samples.emplace_back(x, y);
+    }
     curves.curveCount = 3;
-    curves.pointsPerCurve.assign(3, divisions + 1);
+    curves.pointsPerCurve.assign(3, static_cast<std::int32_t>(samples.size()));
     curves.curves.resize(3);
     double offset = -0.2;
     for (ChartCurve& curve : curves.curves) {
-        curve.resize(points);
-        for (std::size_t l = 0; l < points; ++l) {
-            const double x = static_cast<double>(l) * step + xMin;
-            double y = std::numeric_limits<double>::quiet_NaN();
-            if (f) {
-                f->Set(0, x);
-                y = f->Value();
-            }
+        curve.resize(samples.size());
+        for (std::size_t l = 0; l < samples.size(); ++l) {
             ChartPoint& p = curve[l];
             p.resize(3);
-            p[0] = x;
-            p[1] = y + offset;
+            p[0] = samples[l].first;
+            p[1] = samples[l].second + offset;
             p[2] = 0.0;
         }
         offset += 0.2;
@@ -69,6 +109,10 @@ bool SampleExpression(CurveData& curves, std::string_view expression, double xMi
 void ShowDivisionsMessage() {
     os::MessageBox(nullptr, u"The number of divisions must be a whole number from 1 to 100000.", u"#Div",
                    os::MB_OK | os::MB_ICONWARNING);
+}
+
+void ShowRangeMessage() {
+    os::MessageBox(nullptr, u"X-Min and X-Max must each be a number.", u"X-Min, X-Max", os::MB_OK | os::MB_ICONWARNING);
 }
 
 CalculatorResult Calculate(const std::string& expression) {

@@ -17,10 +17,14 @@ inline constexpr int kMaxDivisions = 100000;
 // Samples `expression` (a function of x alone; one that does not compile
 // gives NaN for every y) at xMin + l * (xMax - xMin) / N, l = 0 .. N, into
 // three curves shifted by -0.2, 0 and +0.2, reusing the storage's vectors.
+// Where a pole lies between two samples (1/x between -0.01 and 0.01) a point
+// with y NaN stands between them, so the chart breaks the curve there.
 // False, curves untouched, when N is below 1 or above kMaxDivisions.
 bool SampleExpression(CurveData& curves, std::string_view expression, double xMin, double xMax, int divisions);
-// The box the equation tools show for a refused division count.
+// The boxes the equation tools show for a refused division count and for a
+// range edit that does not hold a number.
 void ShowDivisionsMessage();
+void ShowRangeMessage();
 
 // The calculator's value of `expression` for x = 2.2, or why it cannot be
 // evaluated (an unknown name, a syntax error): the parser's message, the value NaN.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cwctype>
@@ -49,15 +50,36 @@ int GetWindowInt(os::HWND hwnd) {
     return int(value);
 }
 
-double GetWindowDouble(os::HWND hwnd) {
+namespace {
+
+// The window text up to its first character that is not ASCII (no
+// character of a number is), and whether that was its end.
+std::string AsciiWindowText(os::HWND hwnd, bool* whole = nullptr) {
     const std::u16string text = WindowTextUpTo(hwnd, kWindowNumberUnits);
-    // Every character of a number is ASCII: the first other one ends it.
     std::string narrow;
     for (char16_t c : text) {
         if (c == 0 || c > 0x7F) break;
         narrow += char(c);
     }
-    return strtod_l(narrow.c_str(), nullptr, CLocale());
+    if (whole) *whole = narrow.size() == text.size();
+    return narrow;
+}
+
+bool Blank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
+double GetWindowDouble(os::HWND hwnd) { return strtod_l(AsciiWindowText(hwnd).c_str(), nullptr, CLocale()); }
+
+std::optional<double> GetWindowNumber(os::HWND hwnd) {
+    bool whole = false;
+    const std::string text = AsciiWindowText(hwnd, &whole);
+    char* end = nullptr;
+    const double value = strtod_l(text.c_str(), &end, CLocale());
+    if (!whole || end == text.c_str() || !std::isfinite(value)) return std::nullopt;
+    while (*end && Blank(*end)) ++end;
+    if (*end) return std::nullopt;
+    return value;
 }
 
 std::string GetWindowTextUtf8(os::HWND hwnd) { return WideToUtf8String(WindowTextUpTo(hwnd, kWindowTextUtf8Units)); }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/types.h"
@@ -25,6 +26,9 @@ int GetWindowInt(os::HWND hwnd);
 // exponent, inf, nan and hexadecimal forms); 0.0 without a number. ',' ends
 // the number.
 double GetWindowDouble(os::HWND hwnd);
+// The window text as one finite number read as GetWindowDouble reads it, with
+// nothing but blanks around it; nothing for any other text ("abc", "2 m", "").
+std::optional<double> GetWindowNumber(os::HWND hwnd);
 // The window text (at most kWindowTextUtf8Units units) in UTF-8.
 std::string GetWindowTextUtf8(os::HWND hwnd);
 

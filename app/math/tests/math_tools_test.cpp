@@ -93,6 +93,43 @@ TEST(SampleExpression, RangesCountsAndExpressionsThatDoNotCompile) {
     EXPECT_EQ(curves.curves[0].size(), static_cast<std::size_t>(kMaxDivisions) + 1);
 }
 
+TEST(SampleExpression, APoleBreaksTheCurveAndNothingElseDoes) {
+    struct Case {
+        const char* expression;
+        double xMin, xMax;
+        int divisions;
+        std::vector<double> poles;  // where the curve has no value
+        std::size_t added;          // points put between samples
+    };
+    const Case cases[] = {
+        {"1/x", -1, 1, 100, {0}, 0},  // a sample on the pole
+        {"1/x", -1, 1, 99, {0}, 1},   // the pole between two samples
+        {"tan(x)", 0, 6, 100, {1.5707963267948966, 4.71238898038469}, 2},
+        {"1/(x-0.3)+2", -1, 1, 64, {0.3}, 1},
+        {"1/x^2", -1, 1, 99, {}, 0},   // no change of sign: the spike is drawn
+        {"sgn(x)", -1, 1, 99, {}, 0},  // a finite jump is drawn
+        {"sin(20x)", 0, 10, 1000, {}, 0},
+        {"x^3-x", -2, 2, 99, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.expression) + " N=" + std::to_string(c.divisions));
+        CurveData curves;
+        ASSERT_TRUE(SampleExpression(curves, c.expression, c.xMin, c.xMax, c.divisions));
+        const double step = (c.xMax - c.xMin) / c.divisions;
+        for (const ChartCurve& curve : curves.curves) {
+            std::vector<double> gaps;
+            for (const ChartPoint& p : curve)
+                if (!std::isfinite(p[1])) gaps.push_back(p[0]);
+            ASSERT_EQ(gaps.size(), c.poles.size());
+            for (std::size_t i = 0; i < gaps.size(); ++i) EXPECT_NEAR(gaps[i], c.poles[i], step);
+            // Every sample is kept, in order.
+            EXPECT_EQ(curve.size(), static_cast<std::size_t>(c.divisions) + 1 + c.added);
+            for (std::size_t l = 1; l < curve.size(); ++l) EXPECT_LT(curve[l - 1][0], curve[l][0]);
+        }
+        EXPECT_EQ(curves.pointsPerCurve[0], static_cast<int>(curves.curves[0].size()));
+    }
+}
+
 TEST(Calculator, ValuesAtXEquals2Point2AndTheirTexts) {
     const struct {
         const char* expression;
@@ -282,6 +319,29 @@ TEST_F(ToolWindows, GraphToolPlotsItsDefaultsAndCallsBack) {
         EXPECT_NE(text.find(u"from 1 to 100000"), std::u16string::npos);
         EXPECT_EQ(curves.curves[1].size(), 11u);
     }
+    // A range edit without a number: its box, the curves kept, the callback made.
+    os::SetWindowText(tool.Control(kEqnDivisionsEditId), u"10");
+    for (const auto& [edit, text] : {std::pair{kEqnMinEditId, u"abc"}, std::pair{kEqnMaxEditId, u""},
+                                     std::pair{kEqnMinEditId, u"2 m"}, std::pair{kEqnMaxEditId, u"1e999"}}) {
+        os::SetWindowText(tool.Control(kEqnMinEditId), u"-1");
+        os::SetWindowText(tool.Control(kEqnMaxEditId), u"1");
+        os::SetWindowText(tool.Control(edit), text);
+        std::u16string box;
+        Answer(u"X-Min, X-Max", &box);
+        calls.clear();
+        Press(tool.Frame().window, tool.ControlAt(18));
+        EXPECT_EQ(box, u"X-Min and X-Max must each be a number.");
+        EXPECT_EQ(curves.curves[1].size(), 11u);
+        EXPECT_DOUBLE_EQ(curves.curves[1][0][0], 0.0);
+        EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{4, 11}}));
+    }
+    os::SetWindowText(tool.Control(kEqnMinEditId), u" -1.5 ");
+    os::SetWindowText(tool.Control(kEqnMaxEditId), u"1e0");
+    Press(tool.Frame().window, tool.ControlAt(18));
+    EXPECT_DOUBLE_EQ(curves.curves[1][0][0], -1.5);
+    EXPECT_DOUBLE_EQ(curves.curves[1][10][0], 1.0);
+    EXPECT_TRUE(os::script::Unused().empty());
+
     tool.Resize(23, 500, 360);
     os::Rect r{};
     os::GetWindowRect(tool.Control(kEqnDivisionsEditId), &r);

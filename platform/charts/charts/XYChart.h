@@ -310,6 +310,9 @@ private:
     void paintAxes(Canvas& canvas);
     void paintLegend(Canvas& canvas);
     std::vector<PointD> linePoints(Layer& layer, int dataSet) const;
+    // The same points in runs between data without a value (NoValue, not
+    // finite): a line has a gap there.
+    std::vector<std::vector<PointD>> lineRuns(Layer& layer, int dataSet) const;
 
     PlotArea plot_;
     Axis xAxis_;

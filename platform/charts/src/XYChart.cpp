@@ -454,14 +454,24 @@ double XYChart::getNearestXValue(double px) {
 
 std::vector<PointD> XYChart::linePoints(Layer& layer, int dataSet) const {
     std::vector<PointD> pts;
-    if (dataSet < 0 || dataSet >= layer.getDataSetCount()) return pts;
+    for (const std::vector<PointD>& run : lineRuns(layer, dataSet)) pts.insert(pts.end(), run.begin(), run.end());
+    return pts;
+}
+
+std::vector<std::vector<PointD>> XYChart::lineRuns(Layer& layer, int dataSet) const {
+    std::vector<std::vector<PointD>> runs(1);
+    if (dataSet < 0 || dataSet >= layer.getDataSetCount()) return {};
     const DataSet& d = *layer.dataSets_[std::size_t(dataSet)];
     const Axis* axis = d.axis_ ? d.axis_ : layer.axis_;
     for (int i = 0; i < d.size(); ++i) {
         const double v = d.values_[std::size_t(i)], x = layer.xAt(i);
-        if (Valid(v) && Valid(x)) pts.push_back({xPixel(x), yPixel(v, axis)});
+        if (Valid(v) && Valid(x))
+            runs.back().push_back({xPixel(x), yPixel(v, axis)});
+        else if (!runs.back().empty())
+            runs.emplace_back();
     }
-    return pts;
+    if (runs.back().empty()) runs.pop_back();
+    return runs;
 }
 
 namespace {
@@ -555,8 +565,9 @@ void XYChart::paintLayer(Canvas& canvas, Layer& layer) {
         DataSet& d = *layer.dataSets_[std::size_t(k)];
         const std::vector<PointD> pts = linePoints(layer, k);
         if (layer.kind_ != Layer::Kind::Scatter) {
-            canvas.strokePolyline(layer.kind_ == Layer::Kind::Spline ? Spline(pts) : pts, false, d.color_,
-                                  layer.lineWidth_);
+            for (const std::vector<PointD>& run : lineRuns(layer, k))
+                canvas.strokePolyline(layer.kind_ == Layer::Kind::Spline ? Spline(run) : run, false, d.color_,
+                                      layer.lineWidth_);
         }
         if (d.symbol_ != NoSymbol) {
             const Color fill = d.symFill_ == DefaultColor ? d.color_ : d.symFill_;

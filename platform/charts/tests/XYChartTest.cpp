@@ -171,6 +171,30 @@ TEST(XYChartTest, LabelAxisSplineScatterAndLegendDraw) {
     testing::SavePicture(c, "xy_spline_scatter");
 }
 
+TEST(XYChartTest, ALineHasAGapWhereADataPointHasNoValue) {
+    for (const double missing : {NoValue, double(NAN), double(INFINITY), -double(INFINITY)}) {
+        SCOPED_TRACE(missing);
+        auto c = CurveChart({0, 1, 2, 3, 4}, {1, 1, missing, 1, 1});
+        c->getLayerByZ(0)->getDataSet(0)->setDataSymbol(NoSymbol);
+        c->yAxis()->setLinearScale(0, 2, 1);
+        c->makeChart();
+        const auto px = c->makePixels();
+        const auto red = [&](double x) {
+            const int X = c->getXCoor(x), Y = c->getYCoor(1);
+            // The line's colour, blended with the white plot area by its edges.
+            for (int y = Y - 1; y <= Y + 1; ++y) {
+                const std::uint32_t p = px[std::size_t(y) * 600 + std::size_t(X)];
+                if (((p >> 16) & 0xFF) > 0xE0 && ((p >> 8) & 0xFF) < 0xB0 && (p & 0xFF) < 0xB0) return true;
+            }
+            return false;
+        };
+        EXPECT_TRUE(red(0.5));
+        EXPECT_TRUE(red(3.5));
+        EXPECT_FALSE(red(1.5)) << "no line across the missing point";
+        EXPECT_FALSE(red(2.5));
+    }
+}
+
 TEST(XYChartTest, InterLineLayerFillsBetweenTheLines) {
     XYChart c(400, 300);
     c.setPlotArea(50, 30, 300, 220, 0xFFFFFF, DefaultColor, DefaultColor, Transparent, Transparent);
