@@ -204,6 +204,15 @@ double ConvertTemperature(double x, int from, int to) {
 
 }  // namespace
 
+bool BelowAbsoluteZero(double value, int unit) {
+    switch (unit) {
+    case kCelsius: return value < -kKelvinOffset;
+    case kFahrenheit: return value < -459.67;
+    case kKelvin: return value < 0;
+    default: return false;
+    }
+}
+
 double ConvertUnitValue(double value, int from, int to) {
     if (from < 0 || from >= kUnitCount || to < 0 || to >= kUnitCount) return kUnitIdError;
     if (GroupOf(from) != GroupOf(to)) return kUnitGroupError;

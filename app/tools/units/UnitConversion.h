@@ -31,6 +31,10 @@ extern const double UnitFactorTable[kUnitCount];
 // registry has no such key.
 std::int32_t LookupUnitId(std::string_view identifier);
 
+// Whether `value` in unit `unit` is a temperature below absolute zero
+// (-273.15 C, -459.67 F, 0 K), which no conversion can give.
+bool BelowAbsoluteZero(double value, int unit);
+
 // value in unit `from` as units `to`: value / factor[from] x factor[to], or
 // for temperatures the conversion formula (equal units give the value back).
 double ConvertUnitValue(double value, int from, int to);

@@ -51,7 +51,9 @@ void UnitConverterModel::ChooseGroup(int group) {
 std::u16string UnitConverterModel::ConvertText(std::u16string_view input) const {
     const int from = LookupUnitId(At(unitIdentifiers, inputUnitIndex));
     const int to = LookupUnitId(At(unitIdentifiers, outputUnitIndex));
-    return ConvertedValueText(ConvertUnitValue(ReadInputNumber(input), from, to));
+    const double value = ReadInputNumber(input);
+    if (BelowAbsoluteZero(value, from)) return kBelowAbsoluteZero;
+    return ConvertedValueText(ConvertUnitValue(value, from, to));
 }
 
 std::u16string UnitConverterModel::InputAbbreviation() const { return WideText(At(unitAbbreviations, inputUnitIndex)); }

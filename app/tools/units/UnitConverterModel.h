@@ -31,6 +31,8 @@ enum UnitConverterControl : int {
 inline constexpr int kUnitRowHeight = 18;
 inline constexpr int kInputTextLimit = 126;  // characters of the input that are read
 
+inline constexpr const char16_t* kBelowAbsoluteZero = u"Below absolute zero";
+
 struct UnitConverterModel {
     int groupCount = 0;
     int unitCount = 0;
@@ -48,7 +50,8 @@ struct UnitConverterModel {
     // A group chosen in the combo (none: below 0) becomes current, with the
     // first unit on both sides.
     void ChooseGroup(int group);
-    // The output text for an input text converted between the chosen units.
+    // The output text for an input text converted between the chosen units;
+    // kBelowAbsoluteZero for a temperature below absolute zero.
     std::u16string ConvertText(std::u16string_view input) const;
     std::u16string InputAbbreviation() const;
     std::u16string OutputAbbreviation() const;

@@ -14,6 +14,7 @@
 #include "gdi/recorder.h"
 #include "tools/TestDialog.h"
 #include "tools/units/CUnitConvertWndAF.h"
+#include "tools/units/UnitConversion.h"
 #include "ui/controls.h"
 #include "ui/script.h"
 
@@ -130,6 +131,33 @@ TEST_F(Converter, ConvertsOnListPicksUpdateAndGroupChoicesButNotOnTyping) {
     PickRow(converter.Control(kInputListId), 0);
     PickRow(converter.Control(kOutputListId), 4);
     EXPECT_EQ(Output(), u"1.268428093e-15") << "twelve metres in light years: the digits, not 0.0";
+}
+
+TEST_F(Converter, SaysWhenATemperatureIsBelowAbsoluteZero) {
+    ChooseGroup(12);  // rows C, F, K
+    struct Case {
+        int from, to;
+        const char16_t* input;
+        const char16_t* output;
+    };
+    const Case cases[] = {
+        {0, 2, u"-300", kBelowAbsoluteZero},
+        {0, 0, u"-300", kBelowAbsoluteZero},
+        {1, 0, u"-460", kBelowAbsoluteZero},
+        {2, 1, u"-0.01", kBelowAbsoluteZero},
+        {0, 2, u"-273.15", u"0.0"},
+        {1, 2, u"-459.67", u"7.777777773e-05"},
+        {2, 0, u"0", u"-273.15"},
+        {0, 1, u"-40", u"-40.0"},
+    };
+    for (const Case& c : cases) {
+        PickRow(converter.Control(kInputListId), c.from);
+        PickRow(converter.Control(kOutputListId), c.to);
+        os::SetWindowText(converter.Control(kInputEditId), c.input);
+        Update();
+        EXPECT_EQ(Output(), c.output) << c.from << " " << c.to << " " << std::string(c.input, c.input + 6);
+    }
+    EXPECT_FALSE(BelowAbsoluteZero(-1e9, 1)) << "only temperatures";
 }
 
 TEST_F(Converter, ReadsTheNumberTheInputStartsWith) {
