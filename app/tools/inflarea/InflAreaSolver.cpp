@@ -302,7 +302,12 @@ void InflAreaSolver::SampleEdges() {
 
 // A parabola between a point and a segment, from vertex0 to vertex1, in the
 // segment's frame: y = ((x - px)^2 + py^2) / (2 py), split in halves until
-// each chord lies within the maximum distance of the curve.
+// each chord lies within kCurveTolerance of the box width of the curve. Each
+// chord then gets a middle point 4/3 of the curve's distance from it: the
+// triangle it makes has the area of the parabola's segment over the chord
+// (Archimedes), so the polyline bounds exactly the curve's area on either
+// side, and every cell beside a wall has its exact area, up to where the
+// boundary cuts it within one chord.
 void InflAreaSolver::DiscretizeCurvedEdge(size_t edge, std::vector<Point>& samples) const {
     const auto& vd = diagram_->vd;
     const auto& e = vd.edges()[edge];
@@ -321,7 +326,7 @@ void InflAreaSolver::DiscretizeCurvedEdge(size_t edge, std::vector<Point>& sampl
     if (std::fabs(pl[1]) < 1e-12) return;
     auto curve = [&](double x) { return ((x - pl[0]) * (x - pl[0]) + pl[1] * pl[1]) / (2 * pl[1]); };
     auto toWorld = [&](double x, double y) { return Point{s[0] + x * ux - y * uy, s[1] + x * uy + y * ux}; };
-    const double maxDistance = std::max(0.001 * (workBox[1] - workBox[0]), 1e-6);
+    const double maxDistance = std::max(kCurveTolerance * (workBox[1] - workBox[0]), 1e-6);
     const Point a = samples.front(), b = samples.back();
     std::vector<double> xs{toLocal(a)[0]};
     std::vector<double> stack{toLocal(b)[0]};
@@ -331,17 +336,24 @@ void InflAreaSolver::DiscretizeCurvedEdge(size_t edge, std::vector<Point>& sampl
         const double y0 = curve(x0), y1 = curve(x1), ym = curve(xm);
         const double chord = std::hypot(x1 - x0, y1 - y0);
         const double dist = chord > 0 ? std::fabs((x1 - x0) * (ym - y0) - (y1 - y0) * (xm - x0)) / chord : 0;
-        if (dist > maxDistance && xs.size() + stack.size() < kMaxParabolaPoints) {
+        if (dist > maxDistance && 2 * (xs.size() + stack.size()) < kMaxParabolaPoints) {
             stack.push_back(xm);
         } else {
             xs.push_back(x1);
             stack.pop_back();
         }
     }
+    std::vector<double> ys(xs.size());
+    for (size_t i = 0; i < xs.size(); ++i) ys[i] = curve(xs[i]);
+    ys.front() = toLocal(a)[1];
+    ys.back() = toLocal(b)[1];
     samples.clear();
     samples.push_back(a);
-    for (size_t i = 1; i + 1 < xs.size(); ++i) samples.push_back(toWorld(xs[i], curve(xs[i])));
-    samples.push_back(b);
+    for (size_t i = 1; i < xs.size(); ++i) {
+        const double xm = (xs[i - 1] + xs[i]) / 2, chord = (ys[i - 1] + ys[i]) / 2;
+        samples.push_back(toWorld(xm, chord + 4.0 / 3.0 * (curve(xm) - chord)));
+        samples.push_back(i + 1 < xs.size() ? toWorld(xs[i], ys[i]) : b);
+    }
 }
 
 // Two points for an edge with a missing end: the missing end becomes a far

@@ -108,6 +108,9 @@ public:
     // Limits of the site preparation and the sampling.
     static constexpr int kMaxSplitRounds = 16;
     static constexpr size_t kMaxParabolaPoints = 4096;
+    // How far a chord of a parabolic edge may lie from the curve, as a part
+    // of the working box's width.
+    static constexpr double kCurveTolerance = 1e-5;
 
 private:
     struct Diagram;

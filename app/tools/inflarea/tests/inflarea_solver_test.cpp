@@ -382,6 +382,135 @@ TEST(InflAreaCells, APlanGivesTheSameAreasInMetresMillimetresAndFeet) {
     }
 }
 
+// Exact cells of a plan with walls, for columns and wall ends: each such
+// cell is convex and holds its site, so its area is half the integral of
+// r(theta)^2 around the site, r the distance along the ray to the nearest of
+// the cell's limits, each exact: the rectangle's sides, the bisector of
+// every other column, and for every wall the nearest of its points' bisectors.
+struct WallPlanReference {
+    std::vector<Point> columns;
+    std::vector<std::array<double, 4>> walls;
+    std::array<double, 4> rect;  // xMin, yMin, xMax, yMax
+
+    // Along u from p, where the points nearer to p than to s end.
+    static double PointLimit(const Point& p, const Point& s, const Point& u) {
+        const double dx = s[0] - p[0], dy = s[1] - p[1], along = dx * u[0] + dy * u[1];
+        return along > 0 ? (dx * dx + dy * dy) / (2 * along) : INFINITY;
+    }
+    // The same for every point of a wall: the least over t of
+    // |w + t v|^2 / (2 (w + t v) . u), at an end or where its derivative is 0.
+    static double WallLimit(const Point& p, const std::array<double, 4>& wall, const Point& u) {
+        const Point a{wall[0], wall[1]}, b{wall[2], wall[3]};
+        double best = std::min(PointLimit(p, a, u), PointLimit(p, b, u));
+        const double wx = a[0] - p[0], wy = a[1] - p[1], vx = b[0] - a[0], vy = b[1] - a[1];
+        const double wa = wx * u[0] + wy * u[1], vb = vx * u[0] + vy * u[1];
+        const double vv = vx * vx + vy * vy, wv = wx * vx + wy * vy, ww = wx * wx + wy * wy;
+        // vb t^2 + 2 wa vv t + (2 wa wv - vb ww) = 0
+        const double qa = vb * vv, qb = 2 * wa * vv, qc = 2 * wa * wv - vb * ww;
+        std::vector<double> roots;
+        if (std::fabs(qa) > 1e-300) {
+            const double disc = qb * qb - 4 * qa * qc;
+            if (disc >= 0) roots = {(-qb + std::sqrt(disc)) / (2 * qa), (-qb - std::sqrt(disc)) / (2 * qa)};
+        } else if (qb != 0) {
+            roots = {-qc / qb};
+        }
+        for (double t : roots)
+            if (t > 0 && t < 1) best = std::min(best, PointLimit(p, {a[0] + t * vx, a[1] + t * vy}, u));
+        return best;
+    }
+    double Limit(const Point& p, const Point& u, int ownColumn, int ownWall) const {
+        double r = INFINITY;
+        if (u[0] > 0) r = std::min(r, (rect[2] - p[0]) / u[0]);
+        if (u[0] < 0) r = std::min(r, (rect[0] - p[0]) / u[0]);
+        if (u[1] > 0) r = std::min(r, (rect[3] - p[1]) / u[1]);
+        if (u[1] < 0) r = std::min(r, (rect[1] - p[1]) / u[1]);
+        for (size_t j = 0; j < columns.size(); ++j)
+            if (int(j) != ownColumn) r = std::min(r, PointLimit(p, columns[j], u));
+        for (size_t w = 0; w < walls.size(); ++w)
+            if (int(w) != ownWall) r = std::min(r, WallLimit(p, walls[w], u));
+        return std::max(r, 0.0);
+    }
+    // Gauss-Legendre on 6,000 arcs of the circle.
+    double Area(const Point& p, int ownColumn, int ownWall, const Point& away) const {
+        constexpr int kArcs = 6000;
+        const double nodes[3] = {-0.7745966692414834, 0, 0.7745966692414834};
+        const double weights[3] = {5.0 / 9, 8.0 / 9, 5.0 / 9};
+        const double h = 2 * M_PI / kArcs;
+        double sum = 0;
+        for (int k = 0; k < kArcs; ++k)
+            for (int g = 0; g < 3; ++g) {
+                const double theta = (k + 0.5 + nodes[g] / 2) * h;
+                const Point u{std::cos(theta), std::sin(theta)};
+                // A wall end's cell lies behind the wall.
+                if (u[0] * away[0] + u[1] * away[1] < 0) continue;
+                const double r = Limit(p, u, ownColumn, ownWall);
+                sum += weights[g] / 2 * h / 2 * r * r;
+            }
+        return sum;
+    }
+    double ColumnArea(size_t c) const { return Area(columns[c], int(c), -1, {0, 0}); }
+    double WallEndArea(size_t w, bool end) const {
+        const auto& s = walls[w];
+        const Point at = end ? Point{s[2], s[3]} : Point{s[0], s[1]};
+        const Point away = end ? Point{s[2] - s[0], s[3] - s[1]} : Point{s[0] - s[2], s[1] - s[3]};
+        return Area(at, -1, int(w), away);
+    }
+};
+
+TEST(InflAreaCells, CellsBesideWallsHaveTheirExactAreasInMetresMillimetresAndFeet) {
+    // A 40 m x 14 m slab with a wall along its lower edge, a core wall and a
+    // slanted wall: column cells bounded by parabolas, wall ends inside.
+    WallPlanReference ref;
+    ref.columns = {{20, 3.5}, {8, 9}, {31, 10.5}, {3, 3}, {36.5, 4}, {20, 11}, {10.25, 2.75}};
+    ref.walls = {{5, 0, 35, 0}, {14, 7, 14, 12}, {24, 8, 28, 12}};
+    ref.rect = {0, 0, 40, 14};
+    std::vector<double> exact;
+    for (size_t c = 0; c < ref.columns.size(); ++c) exact.push_back(ref.ColumnArea(c));
+    std::vector<std::array<double, 2>> exactEnds;
+    for (size_t w = 0; w < ref.walls.size(); ++w)
+        exactEnds.push_back({ref.WallEndArea(w, false), ref.WallEndArea(w, true)});
+    double exactWalls = 40 * 14;
+    for (double a : exact) exactWalls -= a;
+    for (const auto& e : exactEnds) exactWalls -= e[0] + e[1];
+
+    struct Unit {
+        const char* name;
+        double perMetre;
+        double tolerance;  // plan units squared: below half the labels' last digit
+    };
+    for (const Unit unit : {Unit{"m", 1.0, 0.002}, Unit{"mm", 1000.0, 2000}, Unit{"ft", 1 / 0.3048, 0.002}}) {
+        SCOPED_TRACE(unit.name);
+        const double k = unit.perMetre, k2 = k * k;
+        Plan plan;
+        for (const Point& c : ref.columns) plan.columns.push_back({c[0] * k, c[1] * k});
+        for (const auto& w : ref.walls) plan.walls.push_back({w[0] * k, w[1] * k, w[2] * k, w[3] * k});
+        plan.boundaries = {Rect(0, 0, 40 * k, 14 * k)};
+        InflAreaInput in = MakeInput(plan);
+        InflAreaSolver solver;
+        solver.SetInput(&in);
+        ASSERT_EQ(solver.Run(), InflAreaSolver::SiteCheck::Ok);
+        double walls = 0;
+        for (size_t c = 0; c < solver.cellAreas.size(); ++c) {
+            const size_t source = size_t(solver.cellSourceIndex[c]);
+            const double area = solver.cellAreas[c];
+            switch (solver.cellSource[c]) {
+            case InflAreaSolver::CellSource::Column:
+                EXPECT_NEAR(area, exact[source] * k2, unit.tolerance) << "column " << source;
+                break;
+            case InflAreaSolver::CellSource::WallStart:
+            case InflAreaSolver::CellSource::WallEnd: {
+                const size_t w = source - ref.columns.size();
+                const bool end = solver.cellSource[c] == InflAreaSolver::CellSource::WallEnd;
+                EXPECT_NEAR(area, exactEnds[w][end] * k2, unit.tolerance) << "wall " << w << (end ? " end" : " start");
+                break;
+            }
+            case InflAreaSolver::CellSource::Wall: walls += area; break;
+            }
+        }
+        EXPECT_NEAR(walls, exactWalls * k2, unit.tolerance) << "the walls' own cells together";
+    }
+}
+
 TEST(InflAreaCells, ListingNamesEachCellsSource) {
     Plan plan{{{-500, 300.7}}, {{0, 0, 1000, 0}}, {Rect(-1000, -1000, 2000, 1000)}};
     InflAreaInput in = MakeInput(plan);
@@ -412,33 +541,45 @@ TEST(InflAreaCells, ListingNamesEachCellsSource) {
     }
 }
 
-TEST(InflAreaCells, CurvedEdgesAreSampledWithinTheBox) {
-    // A column beside a wall: the parabola between them is sampled at most
-    // 0.1 % of the box width from the curve.
+TEST(InflAreaCells, CurvedEdgesFollowTheParabolaAndKeepItsArea) {
+    // A column beside a wall: the parabola between them is sampled within
+    // 1e-5 of the box width of the curve.
     Plan plan{{{500, 400}}, {{0, 0, 1000, 0}}, {Rect(-200, -500, 1200, 1000)}};
     InflAreaInput in = MakeInput(plan);
     InflAreaSolver solver;
     solver.SetInput(&in);
     ASSERT_EQ(solver.Run(), InflAreaSolver::SiteCheck::Ok);
     // Points as far from the column as from the wall's line: the parabola
-    // y = (x - 500)^2 / 800 + 200. Its samples and the middles of the chords
-    // between them lie within 0.1 % of the box width (1.4) of it.
+    // y = (x - 500)^2 / 800 + 200. Every other sample lies on it, the ones
+    // between at 4/3 of its distance from their chord; every sample and the
+    // middle of every chord lie within 1e-5 of the box width of it.
     const double cx = solver.iCentreX, cy = solver.iCentreY;
-    const auto off = [](double x, double y) { return std::fabs(y - ((x - 500) * (x - 500) / 800 + 200)); };
+    const double tolerance = InflAreaSolver::kCurveTolerance * (solver.workBox[1] - solver.workBox[0]);
+    EXPECT_NEAR(tolerance, 0.0216, 1e-9);  // the box holds the boundary: 2160 wide
+    const auto curve = [](double x) { return (x - 500) * (x - 500) / 800 + 200; };
+    const auto off = [&](double x, double y) { return std::fabs(y - curve(x)); };
     size_t longest = 0, curved = 0;
     for (const auto& s : solver.edgeSamples) {
         longest = std::max(longest, s.size());
         if (s.size() <= 2) continue;
         ++curved;
+        ASSERT_EQ(s.size() % 2, 1u);
+        double polylineArea = 0;  // between the polyline and the wall's line y = 0
         for (size_t i = 0; i < s.size(); ++i) {
             const double x = s[i][0] + cx, y = s[i][1] + cy;
             EXPECT_GE(x, -200 - 1e-6);
             EXPECT_LE(x, 1200 + 1e-6);
-            EXPECT_LT(off(x, y), 1e-6) << x;
+            EXPECT_LT(off(x, y), i % 2 ? tolerance : 1e-6) << x;
             if (i > 0) {
-                EXPECT_LE(off((x + s[i - 1][0] + cx) / 2, (y + s[i - 1][1] + cy) / 2), 1.4) << x;
+                const double px = s[i - 1][0] + cx, py = s[i - 1][1] + cy;
+                EXPECT_LE(off((x + px) / 2, (y + py) / 2), tolerance) << x;
+                polylineArea += (x - px) * (y + py) / 2;
             }
         }
+        // The same area as the curve's: its integral between the ends.
+        const double x0 = s.front()[0] + cx, x1 = s.back()[0] + cx;
+        const auto integral = [](double x) { return (x - 500) * (x - 500) * (x - 500) / 2400 + 200 * x; };
+        EXPECT_NEAR(polylineArea, integral(x1) - integral(x0), 1e-6 * std::fabs(integral(x1) - integral(x0)));
     }
     EXPECT_GE(curved, 1u);
     EXPECT_GT(longest, 4u);
