@@ -202,19 +202,18 @@ bool InitInstance(os::HINSTANCE instance, int showCommand) {
 }
 
 bool TranslateMainWindowKey(const os::Msg& msg) {
-    const os::HWND main = theApp.MainWindow();
-    if (msg.message != os::WM_KEYDOWN || !main || (msg.hwnd != main && !os::IsChild(main, msg.hwnd))) return false;
+    if (msg.message != os::WM_KEYDOWN || !IsInMainWindow(msg.hwnd)) return false;
     return theApp.OnKeyDown(uint32_t(msg.wParam));
 }
 
 int RunMessageLoop() {
-    const os::HACCEL accelerators = os::LoadAccelerators(theApp.Instance(), kMainMenuId);
+    theApp.SetAccelerators(os::LoadAccelerators(theApp.Instance(), kMainMenuId));
     os::Msg msg;
     for (;;) {
         const int got = os::GetMessage(&msg, nullptr, 0, 0);
         if (got == 0) break;
         if (got == -1) continue;
-        if (os::TranslateAccelerator(msg.hwnd, accelerators, &msg) || TranslateMainWindowKey(msg)) continue;
+        if (TranslateMenuShortcut(msg) || TranslateMainWindowKey(msg)) continue;
         os::TranslateMessage(&msg);
         os::DispatchMessage(&msg);
     }

@@ -8,6 +8,7 @@
 
 #include "CustomCommands.h"
 #include "FerroluxApp.h"
+#include "MainMenu.h"
 #include "TextStyleSample.h"
 #include "commandids/CommandIds.h"
 #include "core/os.h"
@@ -119,7 +120,7 @@ void FerroluxApp::OnCadKey(DrHandle event) {
     // The pixel is -1, -1 while the pointer is not over the window: a place
     // the window has not seen is in no corner.
     const int x = EventInt(event, 5), y = EventInt(event, 6);
-    if (OnKeyDown(key)) {
+    if (OnKeyDown(key) || RunDrawingShortcut(key)) {
         drEventReturnCode(1);
         return;
     }

@@ -19,6 +19,7 @@
 #include "panes/CToolsWndAF.h"
 #include "tools/CWvCtrlToolbar.h"
 #include "tools/browser/CSteelSecWnd.h"
+#include "ui/menu.h"
 
 // The product and the names of its per-user data folder.
 inline constexpr char16_t kProductName[] = u"Ferrolux";
@@ -112,6 +113,9 @@ public:
     void SetMainWindow(os::HWND window) { mainWindow = window; }
     os::HMENU MainMenu() const { return mainMenu; }
     void SetMainMenu(os::HMENU menu) { mainMenu = menu; }
+    // Accelerator table 109, loaded by the message loop.
+    os::HACCEL Accelerators() const { return accelerators; }
+    void SetAccelerators(os::HACCEL table) { accelerators = table; }
     // The window rectangle the settings hold, right and bottom inclusive.
     const os::Rect& SavedRect() const { return savedRect; }
     void SetSavedRect(const os::Rect& rect) { savedRect = rect; }
@@ -228,6 +232,7 @@ private:
     char16_t language[kLanguageCapacity] = {};
 
     os::HMENU mainMenu = nullptr;
+    os::HACCEL accelerators = nullptr;
     os::HWND cadViewWindow = nullptr;
     int cadViewRenderMode = 0;
     bool solidKernelOn = true;

@@ -12,12 +12,27 @@
 #include "MainWindow.h"
 #include "commandids/CommandIds.h"
 #include "core/os.h"
+#include "ui/controls.h"
 #include "ui/menu.h"
 
 namespace {
 
 // A caption key is read into 64 units, of which 59 characters are taken.
 constexpr int kKeyReadCapacity = 60;
+
+// Keys a control that takes typed text has its own use for: Delete, and the
+// clipboard and undo keys.
+bool IsTextEditingKey(os::WPARAM key) {
+    if (key == os::VK_DELETE) return true;
+    const bool ctrl = os::GetKeyState(int(os::VK_CONTROL)) < 0;
+    return ctrl && (key == 'C' || key == 'X' || key == 'V' || key == 'Z' || key == 'Y');
+}
+
+// Edits, combo boxes and the grid control: the controls that take typed
+// characters, as they tell a dialog.
+bool TakesTypedText(os::HWND hwnd) {
+    return (os::SendMessage(hwnd, os::WM_GETDLGCODE, 0, 0) & os::DLGC_WANTCHARS) != 0;
+}
 
 // clang-format off
 std::vector<os::MenuTemplateItem> MainMenuItems() {
@@ -284,9 +299,40 @@ CWvList& MenuTagList() {
 
 void RegisterMainMenu() {
     os::RegisterMenuTemplate(kMainMenuId, MainMenuItems());
-    // The CAD window keeps its own shortcuts; Ctrl+N and Ctrl+O are the main
-    // window's (FerroluxApp::OnKeyDown). The table has no entries.
-    os::RegisterAcceleratorTemplate(kMainMenuId, {});
+    // The shortcuts the captions show. Ctrl+N and Ctrl+O are the
+    // application's own keys (FerroluxApp::OnKeyDown), with its own save
+    // question, so they have no entry.
+    constexpr os::BYTE ctrl = os::FVIRTKEY | os::FCONTROL;
+    os::RegisterAcceleratorTemplate(kMainMenuId, {
+                                                     {ctrl, 'S', ID_SAVE},
+                                                     {ctrl, 'Z', ID_UNDO},
+                                                     {ctrl, 'Y', ID_REDO},
+                                                     {ctrl, 'X', ID_CBCUT},
+                                                     {ctrl, 'C', ID_CBCOPY},
+                                                     {ctrl, 'V', ID_CBPASTE},
+                                                     {ctrl, 'E', ID_ZOOMEXT},
+                                                     {ctrl, 'W', ID_ZOOMWIN},
+                                                     {os::FVIRTKEY, os::VK_DELETE, ID_ERASE},
+                                                 });
+}
+
+bool TranslateMenuShortcut(const os::Msg& msg) {
+    const os::HWND main = theApp.MainWindow();
+    if (msg.message != os::WM_KEYDOWN || !IsInMainWindow(msg.hwnd)) return false;
+    // The drawing's keys go through its own key order first (its input
+    // boxes, terrain steps and selection nudges take theirs); it hands the
+    // rest to its host (RunDrawingShortcut).
+    if (msg.hwnd == theApp.CadViewWindow()) return false;
+    if (IsTextEditingKey(msg.wParam) && TakesTypedText(msg.hwnd)) return false;
+    return os::TranslateAccelerator(main, theApp.Accelerators(), &msg) != 0;
+}
+
+bool RunDrawingShortcut(uint32_t key) {
+    os::Msg msg{};
+    msg.hwnd = theApp.CadViewWindow();
+    msg.message = os::WM_KEYDOWN;
+    msg.wParam = key;
+    return theApp.MainWindow() && os::TranslateAccelerator(theApp.MainWindow(), theApp.Accelerators(), &msg) != 0;
 }
 
 void TagMenuItems(os::HMENU menu) {

@@ -30,8 +30,18 @@ private:
 // the last tagging recorded them.
 CWvList& MenuTagList();
 
-// Registers menu template 109 and the (empty) accelerator table 109.
+// Registers menu template 109 and accelerator table 109: the shortcuts the
+// captions show, but for the application's own Ctrl+N and Ctrl+O.
 void RegisterMainMenu();
+// Offers a key press in a window of the main window to accelerator table 109
+// (FerroluxApp::Accelerators); true when it became the menu item's WM_COMMAND
+// to the main window. A window that uses a key itself keeps it: the CAD view
+// every key (RunDrawingShortcut serves those it leaves to its host), a
+// control that takes typed text Delete and the clipboard and undo keys.
+bool TranslateMenuShortcut(const os::Msg& msg);
+// A key the CAD view leaves to its host (event 111): the menu item of its
+// shortcut runs as from the menu; true when the key has one.
+bool RunDrawingShortcut(uint32_t key);
 // Appends one CMenuTag per item of the menu and, recursively, its popups.
 void TagMenuItems(os::HMENU menu);
 // The caption of a key: the UI string (the key itself without one); for

@@ -70,6 +70,11 @@ const StatusBarLayout& StatusBarCells() {
     return layout;
 }
 
+bool IsInMainWindow(os::HWND hwnd) {
+    const os::HWND main = theApp.MainWindow();
+    return main && (hwnd == main || os::IsChild(main, hwnd));
+}
+
 os::LRESULT MainWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
     switch (msg) {
     case os::WM_COMMAND:

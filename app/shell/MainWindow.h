@@ -13,6 +13,8 @@ os::LRESULT MainWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPAR
 // Builds the content once the window exists; may turn the show command into
 // SW_MAXIMIZE. Always true.
 bool CreateMainWindowContent(os::HWND mainWindow, int& showCommand);
+// Whether a window is the main window or lies inside it.
+bool IsInMainWindow(os::HWND hwnd);
 void LayoutMainWindow(int sizeType, int width, int height, bool updateMaximized);
 void ResizePanes(int width, int height, int top, int statusBarHeight);
 

@@ -142,62 +142,71 @@ int EntityCount(DrHandle block) {
     return n;
 }
 
-// A user's saved and modified drawing survives the sample routes: S, O and
-// Ctrl+S while the pointer has not been over the view are no corner keys,
-// and the sample comes only after the save question, as a new untitled
-// drawing (Cancel keeps everything).
+// A user's saved and modified drawing survives the sample routes: S and O
+// while the pointer has not been over the view are no corner keys, Ctrl+S
+// saves it under its own name, and the sample comes only after the save
+// question, as a new untitled drawing (Cancel keeps everything).
 TEST_F(CadEventRunTest, TheSampleNeverTakesTheUsersDrawingUnasked) {
     WritePathSettings();
     const fs::path file = root / "user.qdt";
-    EXPECT_EQ(Run([&](os::HWND main) {
-                  FerroluxApp& app = theApp;
-                  const DrHandle block = drPropGetHandle(app.CadWindow(), DR_PROP_WND_BLOCK);
-                  drBlockClear(block, nullptr);
-                  drBlockPurge(block);
-                  drBlockAddLine(block, 0, 0, 10, 10);
-                  ASSERT_EQ(drDrwSave(app.Drawing(), file.u16string().c_str(), 0, nullptr), 1);
-                  drBlockAddLine(block, 0, 10, 10, 0);
-                  drPropPutBool(app.Drawing(), DR_PROP_DRW_MODIFIED, 1);
-                  app.UpdateCaption();
-                  const std::u16string caption = os::GetWindowTextString(main);
-                  const auto untouched = [&](const char* what) {
-                      EXPECT_EQ(std::u16string(drPropGetStr(app.Drawing(), DR_PROP_DRW_FILE_NAME)), file.u16string())
-                          << what;
-                      EXPECT_EQ(EntityCount(drPropGetHandle(app.CadWindow(), DR_PROP_WND_BLOCK)), 2) << what;
-                      EXPECT_TRUE(drPropGetBool(app.Drawing(), DR_PROP_DRW_MODIFIED)) << what;
-                      EXPECT_EQ(os::GetWindowTextString(main), caption) << what;
-                  };
-                  os::SetFocus(app.CadViewWindow());
-                  for (const os::UINT key : {os::UINT('S'), os::UINT('O')}) {
-                      os::headless::KeyPress(key);
-                      os::headless::PumpMessages();
-                  }
-                  os::headless::KeyDown(os::VK_CONTROL);
-                  os::headless::KeyPress('S');
-                  os::headless::KeyUp(os::VK_CONTROL);
-                  os::headless::PumpMessages();
-                  untouched("S, O and Ctrl+S");
+    EXPECT_EQ(
+        Run([&](os::HWND main) {
+            FerroluxApp& app = theApp;
+            const DrHandle block = drPropGetHandle(app.CadWindow(), DR_PROP_WND_BLOCK);
+            drBlockClear(block, nullptr);
+            drBlockPurge(block);
+            drBlockAddLine(block, 0, 0, 10, 10);
+            ASSERT_EQ(drDrwSave(app.Drawing(), file.u16string().c_str(), 0, nullptr), 1);
+            drBlockAddLine(block, 0, 10, 10, 0);
+            drPropPutBool(app.Drawing(), DR_PROP_DRW_MODIFIED, 1);
+            app.UpdateCaption();
+            const std::u16string caption = os::GetWindowTextString(main);
+            const auto untouched = [&](const char* what) {
+                EXPECT_EQ(std::u16string(drPropGetStr(app.Drawing(), DR_PROP_DRW_FILE_NAME)), file.u16string()) << what;
+                EXPECT_EQ(EntityCount(drPropGetHandle(app.CadWindow(), DR_PROP_WND_BLOCK)), 2) << what;
+                EXPECT_TRUE(drPropGetBool(app.Drawing(), DR_PROP_DRW_MODIFIED)) << what;
+                EXPECT_EQ(os::GetWindowTextString(main), caption) << what;
+            };
+            const auto linesSaved = [&] {
+                const DrHandle check = drCreateDrawing();
+                const int loaded = drDrwLoad(check, file.u16string().c_str(), nullptr);
+                const int lines = loaded ? EntityCount(drPropGetHandle(check, DR_PROP_DRW_MODEL_SPACE)) : -1;
+                drDeleteDrawing(check);
+                return lines;
+            };
+            os::SetFocus(app.CadViewWindow());
+            for (const os::UINT key : {os::UINT('S'), os::UINT('O')}) {
+                os::headless::KeyPress(key);
+                os::headless::PumpMessages();
+            }
+            untouched("S and O");
 
-                  os::script::on(u"Ferrolux").click(os::IDCANCEL);
-                  app.ShowCadViewKind(0);  // the browser's "DrSample"
-                  untouched("cancelled");
+            os::script::on(u"Ferrolux").click(os::IDCANCEL);
+            app.ShowCadViewKind(0);  // the browser's "DrSample"
+            untouched("cancelled");
 
-                  os::script::on(u"Ferrolux").click(os::IDNO);
-                  app.ShowCadViewKind(1);  // "Agg2D"
-                  EXPECT_EQ(std::u16string(drPropGetStr(app.Drawing(), DR_PROP_DRW_FILE_NAME)), u"");
-                  EXPECT_GT(EntityCount(drPropGetHandle(app.CadWindow(), DR_PROP_WND_BLOCK)), 2);
-                  std::u16string shown = u"Ferrolux (x64) - [UnTitled]";
-                  if (drPropGetBool(app.Drawing(), DR_PROP_DRW_MODIFIED)) shown += u"*";
-                  EXPECT_EQ(os::GetWindowTextString(main), shown);
-                  drPropPutBool(app.Drawing(), DR_PROP_DRW_MODIFIED, 0);
+            os::headless::KeyDown(os::VK_CONTROL);
+            os::headless::KeyPress('S');
+            os::headless::KeyUp(os::VK_CONTROL);
+            os::headless::PumpMessages();
+            EXPECT_FALSE(drPropGetBool(app.Drawing(), DR_PROP_DRW_MODIFIED));
+            EXPECT_EQ(os::GetWindowTextString(main), caption.substr(0, caption.size() - 1)) << "no * after Ctrl+S";
+            EXPECT_EQ(linesSaved(), 2);
 
-                  // The file holds the user's saved line, not the sample.
-                  const DrHandle check = drCreateDrawing();
-                  ASSERT_EQ(drDrwLoad(check, file.u16string().c_str(), nullptr), 1);
-                  EXPECT_EQ(EntityCount(drPropGetHandle(check, DR_PROP_DRW_MODEL_SPACE)), 1);
-                  drDeleteDrawing(check);
-              }),
-              0);
+            drBlockAddLine(block, 5, 0, 5, 10);
+            drPropPutBool(app.Drawing(), DR_PROP_DRW_MODIFIED, 1);
+            os::script::on(u"Ferrolux").click(os::IDNO);
+            app.ShowCadViewKind(1);  // "Agg2D"
+            EXPECT_EQ(std::u16string(drPropGetStr(app.Drawing(), DR_PROP_DRW_FILE_NAME)), u"");
+            EXPECT_GT(EntityCount(drPropGetHandle(app.CadWindow(), DR_PROP_WND_BLOCK)), 3);
+            std::u16string shown = u"Ferrolux (x64) - [UnTitled]";
+            if (drPropGetBool(app.Drawing(), DR_PROP_DRW_MODIFIED)) shown += u"*";
+            EXPECT_EQ(os::GetWindowTextString(main), shown);
+            drPropPutBool(app.Drawing(), DR_PROP_DRW_MODIFIED, 0);
+            // The file holds the user's saved lines, not the sample.
+            EXPECT_EQ(linesSaved(), 2);
+        }),
+        0);
 }
 
 // The 3D view (render mode 100): a wheel turn over the CAD view moves the

@@ -1,5 +1,7 @@
 """The CAD window as a person uses it: the drawing takes the keys and follows
-the pointer after start-up and after a dialog or a tool window closed; the
+the pointer after start-up and after a dialog or a tool window closed,
+Ctrl+S saves it through the Save As dialog while it has no name and from a
+text field, whose Ctrl+C stays the field's copy; the
 property panel follows the selection; its drop-down lists show their
 choices, take a click and keep their keys; the colour dialog picks the cell
 pressed; a new layer takes its name at once; the program ends cleanly when
@@ -36,6 +38,8 @@ STRUT_ROW = (740, 403, 200)
 PALETTE_CELL, BLUE_SWATCH, NEW_SAMPLE = (100, 81), (140, 174), (355, 247, 90, 28)
 NEW_LAYER, NAME_CELL = (17, 17), (60, 76, 145, 14)
 NO_BUTTON = (156, 77)  # in the box asking whether to save the drawing
+# The tools pane's Convert tab and the unit converter's input field.
+CONVERT_TAB, CONVERTER_INPUT = (221, 453), (118, 737)
 
 
 class CadWindow(DesktopCase):
@@ -99,6 +103,31 @@ class CadWindow(DesktopCase):
         order.close()
         d.wait_gone("^Layers Order")
         self.assert_drawing_has_the_keys(main_window, "after the tool window closed by its close box", 2)
+
+        # Ctrl+S over the untitled drawing asks for its name and writes it.
+        drawing = os.path.join(d.home, "plan.qdt")
+        d.key("ctrl+s")
+        asked = d.wait_window("^Save File As$", timeout=20)
+        d.wait_until(lambda: d.focus_window() == asked, 10, "the save dialog to take the focus")
+        d.type(drawing)
+        d.key("Return")
+        d.wait_gone("^Save File As$")
+        d.wait_until(lambda: main_window.title.endswith("plan.qdt]"), 20, "the drawing's name in the title")
+        with open(drawing, "rb") as f:
+            self.assertEqual(f.read(4), b"DRD0")
+
+        # A text field keeps Ctrl+C, its own copy; Ctrl+S from it saves.
+        d.click(*self.at(main_window, CONVERT_TAB))
+        d.settle(1)
+        d.click(*self.at(main_window, CONVERTER_INPUT))
+        d.key("ctrl+a")
+        d.type("123")
+        d.key("ctrl+a")
+        d.key("ctrl+c")
+        d.wait_until(lambda: d.clipboard() == "123", 10, "the field's text on the clipboard")
+        saved = os.path.getmtime(drawing)
+        d.key("ctrl+s")
+        d.wait_until(lambda: os.path.exists(drawing) and os.path.getmtime(drawing) != saved, 20, "Ctrl+S to save")
         self.stop_program(app)
 
 

@@ -8,8 +8,8 @@ the open dialog's preview, the influence areas of a six-column plan (saved
 through the program's Save As and read back from the file) and the 3D
 view's wheel, the converter's result and unit label, the linear solver's new count, the section
 browser's sideways scroll, the graph's track labels apart and its labels of a huge range; a
-damaged window place, a user's modified drawing kept through S, O and Ctrl+S with the pointer off
-the CAD view, and a print to a PDF file asked for. Each case starts the program once (start-up
+damaged window place, a user's modified drawing kept through S and O with the pointer off the CAD
+view and saved by Ctrl+S, and a print to a PDF file asked for. Each case starts the program once (start-up
 under the sanitizers takes a while)."""
 
 import os
@@ -325,9 +325,10 @@ class Program(DesktopCase):
     def test_damaged_place_user_drawing_and_pdf_print(self):
         """A window rectangle far larger than the screen opens at the default
         place, and close stores that place; with a user's drawing open and
-        modified and the pointer never over the CAD view, S, O and Ctrl+S
-        leave it as it is, on screen and on disk; File > Print on the PDF
-        file printer with no file set asks for the file and writes it."""
+        modified and the pointer never over the CAD view, S and O leave it as
+        it is, on screen and on disk, and Ctrl+S saves it under its name;
+        File > Print on the PDF file printer with no file set asks for the
+        file and writes it."""
         d = self.desktop
         config = os.path.join(d.tmp, "config", "Draftel")
         os.makedirs(config)
@@ -364,7 +365,7 @@ class Program(DesktopCase):
         d.wait_until(lambda: d.grab(*cad).data != shown, 10, "the text erased")
         d.settle(1)
         erased = d.grab(*cad).data
-        for key in ("s", "o", "ctrl+s"):
+        for key in ("s", "o"):
             d.key(key)
             d.settle(1)
             self.assertEqual(d.windows("^Ferrolux$"), [], key)
@@ -372,6 +373,16 @@ class Program(DesktopCase):
             self.assertEqual(d.grab(*cad).data, erased, f"{key}: the CAD view shows the user's drawing as it was")
         code, out, err = d.run_headless([helper_path("desktop_drawing_texts"), plan])
         self.assertEqual((code, out.split()[2:]), (0, ["USER", "PLAN"]), err)
+        # Ctrl+S saves it as it is shown, under its own name, asking nothing.
+        saved = os.path.getmtime(plan)
+        d.key("ctrl+s")
+        d.wait_until(lambda: os.path.exists(plan) and os.path.getmtime(plan) != saved, 20, "Ctrl+S to write the drawing")
+        d.settle(1)
+        self.assertEqual(d.windows("^Save File As$"), [])
+        self.assertTrue(main_window.title.endswith("plan.qdt]"), main_window.title)
+        self.assertEqual(d.grab(*cad).data, erased)
+        code, out, err = d.run_headless([helper_path("desktop_drawing_texts"), plan])
+        self.assertEqual((code, out), (0, ""), err)
 
         # File > Print, OK: the save dialog asks for the PDF file.
         pdf = os.path.join(d.home, "plan.pdf")
@@ -392,10 +403,8 @@ class Program(DesktopCase):
         with open(pdf, "rb") as f:
             self.assertEqual(f.read(5), b"%PDF-")
 
-        # Still modified: ended, it asks to save (No); it stores the place it took.
+        # Saved: ended, it asks nothing; it stores the place it took.
         app.proc.send_signal(signal.SIGTERM)
-        d.wait_window("^Ferrolux$", timeout=20)
-        d.key("n")
         d.wait_until(lambda: not app.alive(), 30, "the program to end")
         self.stop_program(app)
         with open(settings) as f:
