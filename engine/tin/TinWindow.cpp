@@ -14,6 +14,7 @@
 #include "base/TextHelpers.h"
 #include "commands/framework/DrCommandText.h"
 #include "commands/framework/DrDialogEntries.h"
+#include "commands/framework/DrPlainCommandTable.h"
 #include "commands/framework/DrPlainCommands.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
@@ -570,38 +571,38 @@ void TinIsolinesToDrawing(DrWindow& w) {
 bool RunTinCommand(DrWindow& w, int32_t id) {
     CTinModel& m = Model();
     switch (id) {
-    case 251:
+    case kCmdTinClear:
         if (Message(w, Text(u"TIN_ASKCLEAR"), os::MB_YESNO | os::MB_ICONQUESTION) == os::IDYES) {
             m.Clear();
             w.ApplyBlockSettings();
         }
         Redraw(w, true);
         return true;
-    case 252: TinLoadFile(w, nullptr); return true;
-    case 253: TinSaveFile(w, nullptr, false); return true;
-    case 254: RunTinPropsDialog(w); return true;
-    case 256: TinLoadPoints(w, nullptr); return true;
-    case 259: TinDeleteDuplicates(w); return true;
-    case 260:
+    case kCmdTinLoad: TinLoadFile(w, nullptr); return true;
+    case kCmdTinSave: TinSaveFile(w, nullptr, false); return true;
+    case kCmdTinProperties: RunTinPropsDialog(w); return true;
+    case kCmdTinLoadPoints: TinLoadPoints(w, nullptr); return true;
+    case kCmdTinDeleteDuplicatePoints: TinDeleteDuplicates(w); return true;
+    case kCmdTinDeleteAllTriangles:
         if (Message(w, Text(u"TIN_ASKDELTR"), os::MB_YESNO | os::MB_ICONQUESTION) == os::IDYES) {
             m.ClearTrians();
             w.ApplyBlockSettings();
         }
         Redraw(w, true);
         return true;
-    case 263:
+    case kCmdTinZoomExtents:
         ZoomToModel(w);
         Redraw(w, true);
         return true;
-    case 265: TinAutoBoundary(w, -1.0); return true;
-    case 266: TinTriangulate(w); return true;
-    case 267: TinDeleteTrianglesByBoundary(w); return true;
-    case 268: TinDeletePointsByBoundary(w); return true;
-    case 269: TinDeleteBoundary(w); return true;
-    case 270: TinSaveFile(w, nullptr, true); return true;
-    case 271: TinIsolinesToDrawing(w); return true;
-    case 272: m.m_switches[kTinShowTiles] = m.m_switches[kTinShowTiles] ? 0 : 1; return true;
-    case 273:
+    case kCmdTinBoundaryAuto: TinAutoBoundary(w, -1.0); return true;
+    case kCmdTinTriangulate: TinTriangulate(w); return true;
+    case kCmdTinBoundaryDeleteTriangle: TinDeleteTrianglesByBoundary(w); return true;
+    case kCmdTinBoundaryDeletePoint: TinDeletePointsByBoundary(w); return true;
+    case kCmdTinBoundaryClear: TinDeleteBoundary(w); return true;
+    case kCmdTinBoundarySave: TinSaveFile(w, nullptr, true); return true;
+    case kCmdTinToDrawing: TinIsolinesToDrawing(w); return true;
+    case kCmdTinTiles: m.m_switches[kTinShowTiles] = m.m_switches[kTinShowTiles] ? 0 : 1; return true;
+    case kCmdTinHeights:
         m.m_switches[kTinHoverZ] = m.m_switches[kTinHoverZ] ? 0 : 1;
         if (w.Cursor().hover[0]) {
             w.Overlays().SetHoverText(nullptr, 0, 0, 0);

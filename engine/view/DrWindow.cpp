@@ -202,8 +202,8 @@ void DrWindow::BuildCommands() {
         const DrCommandTableEntry& e = entries[i];
         if (!e.create || FindCommand(e.id)) continue;
         DrWindowCommand* c = AddCommand(e.create(*this, e));
-        if (c && e.id == 111) m_commands.distance = c;
-        if (c && e.id == 112) m_commands.area = c;
+        if (c && e.id == kDrDistanceCommandId) m_commands.distance = c;
+        if (c && e.id == kDrAreaCommandId) m_commands.area = c;
     }
 }
 
@@ -243,7 +243,7 @@ void DrWindow::TakeFocus() {
         m_pointer.RestoreCursor();
         m_pictures.ShowBackBuffer();
     }
-    if (!m_commands.current) m_commands.pickMode = m_commands.selectMode ? 1 : 0;
+    if (!m_commands.current) m_commands.ResetPickMode();
 }
 
 void DrWindow::Invalidate() {
@@ -368,7 +368,7 @@ bool DrWindow::HandleOwnMessage(os::UINT message, os::WPARAM wParam, os::LPARAM)
 
 void DrWindow::CancelCommand(bool selectMode) {
     m_commands.selectMode = selectMode;
-    m_commands.pickMode = selectMode ? 1 : 0;
+    m_commands.ResetPickMode();
     m_commands.step = 0;
     if (m_commands.current) {
         DrWindowCommand* c = m_commands.current;
@@ -390,7 +390,7 @@ void DrWindow::CancelCommand(bool selectMode) {
 
 void DrWindow::Escape(int32_t code, bool cancel) {
     m_commands.step = 0;
-    m_commands.pickMode = m_commands.selectMode ? 1 : 0;
+    m_commands.ResetPickMode();
     if (cancel && WindowCommandHooks().endCommand) WindowCommandHooks().endCommand(*this, code);
     ClearSelection(code);
     m_paperState.printPreview = false;

@@ -15,6 +15,11 @@
 
 class DrWindowCommand;
 
+// The ids of the resident distance and area commands, which the window keeps
+// at hand (`distance`, `area`).
+inline constexpr int32_t kDrDistanceCommandId = 111;
+inline constexpr int32_t kDrAreaCommandId = 112;
+
 struct DrWindowCommandState {
     std::vector<std::unique_ptr<DrWindowCommand>> list;
     DrWindowCommand* current = nullptr;

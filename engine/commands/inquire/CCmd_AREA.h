@@ -6,10 +6,11 @@
 
 #include "commands/framework/CBaseCmd.h"
 #include "commands/inquire/DrMeasureChain.h"
+#include "view/DrWindowCommandState.h"
 
 class CCmd_AREA : public CDefaultCmd {
 public:
-    static constexpr int32_t kId = 112;
+    static constexpr int32_t kId = kDrAreaCommandId;
     static constexpr const char16_t* kName = u"AREA";
     static constexpr const char16_t* kPrompt = u"CMD_AREA";
 

@@ -6,10 +6,11 @@
 
 #include "commands/framework/CBaseCmd.h"
 #include "commands/inquire/DrMeasureChain.h"
+#include "view/DrWindowCommandState.h"
 
 class CCmd_DIST : public CDefaultCmd {
 public:
-    static constexpr int32_t kId = 111;
+    static constexpr int32_t kId = kDrDistanceCommandId;
     static constexpr const char16_t* kName = u"DIST";
     static constexpr const char16_t* kPrompt = u"CMD_DIST";
     enum Mode : int32_t { kSerial = 0, kSeparate = 1 };
