@@ -65,7 +65,7 @@ void BM_TriangulatorCore(benchmark::State& state) {
         start = TinResetPeak();
         CTinTriangulator tri;
         tri.Init(m.PointCount());
-        for (CTinPoint* p = m.FirstPoint(); p; p = p->Next()) tri.AddPoint(p, p->x, p->y);
+        for (CTinPoint* p = m.FirstPoint(); p; p = p->Next()) tri.AddPoint(p);
         std::vector<int64_t> pos;
         for (int64_t i = 0; i < m.BndCount(); ++i) pos.push_back(m.GetBndPoint(i)->m_index);
         for (size_t i = 0; i < pos.size(); ++i) tri.AddFrontEdge(pos[i], pos[(i + 1) % pos.size()]);

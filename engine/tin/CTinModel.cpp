@@ -137,7 +137,6 @@ void CTinModel::AbortStep() {
     if (!m_stepMode) return;
     m_stepTri.Free();
     m_stepMode = 0;
-    m_stepMarks.clear();
 }
 
 // ---- points ----
@@ -352,8 +351,8 @@ void CTinModel::CompactTrians() {
 
 void CTinModel::DropTrianHandles() {
     for (CTinTrian* handle : m_trianHandles) delete handle;
-    m_trianHandles = {};
-    m_freeHandles = {};
+    TinRelease(m_trianHandles);
+    TinRelease(m_freeHandles);
     for (TinTriangle& t : m_tris) t.handle = -1;
 }
 

@@ -388,8 +388,10 @@ private:
     void AbortStep();
     int64_t RemoveMarkedPoints(uint8_t mark);
     void CommitTriangles(const CTinTriangulator& tri, int64_t* made);
-    bool Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, TinBigVector<int32_t>& savedMarks);
-    void RestoreMarks(const TinBigVector<int32_t>& savedMarks);
+    // Marks the points (each keeps its mark before in m_savedTriMark) and
+    // starts tri; a refused start restores the marks.
+    bool Prepare(CTinTriangulator& tri, bool withReach, int64_t& used);
+    void RestoreMarks();
 
     TinPointStore m_points;
     TinBigVector<TinTriangle> m_tris;  // live and deleted records
@@ -415,7 +417,6 @@ private:
     int64_t m_stepUsed = 0;
     int64_t m_stepMade = 0;
     int64_t m_stepStart = 0;
-    TinBigVector<int32_t> m_stepMarks;
 };
 
 // The engine's one terrain model.

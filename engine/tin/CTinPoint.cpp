@@ -2,9 +2,22 @@
 
 #include "tin/CTinModel.h"
 
+static_assert(sizeof(CTinPoint) == 56, "a million points are 56 MB of records");
+
+void TinPointTexts::Set(Kind kind, std::u16string_view text) {
+    if (!m_block) {
+        if (text.empty()) return;
+        m_block = new Block;
+    }
+    m_block->text[kind].assign(text);
+    for (const std::u16string& t : m_block->text) {
+        if (!t.empty()) return;
+    }
+    Clear();
+}
+
 void CTinPoint::SetName(std::u16string_view text) {
-    m_name.clear();
-    if (!text.empty() && text.size() <= kMaxNameLength) m_name.assign(text);
+    m_texts.Set(TinPointTexts::kName, text.size() <= kMaxNameLength ? text : std::u16string_view());
 }
 
 bool CTinPoint::SetColourIndex(int64_t index) {
@@ -16,7 +29,7 @@ bool CTinPoint::SetColourIndex(int64_t index) {
 bool CTinPoint::GetUserFields(std::u16string (&fields)[kUserFieldCount]) const {
     for (auto& f : fields) f.clear();
     int slot = 0;
-    for (char16_t c : m_userText.View()) {
+    for (char16_t c : UserText()) {
         if (c == u'\n') {
             if (++slot >= kUserFieldCount) return false;
             continue;
@@ -37,7 +50,7 @@ bool CTinPoint::SetUserField(int slot, std::u16string_view text) {
         joined += fields[i];
         if (i + 1 < kUserFieldCount) joined.push_back(u'\n');
     }
-    m_userText = joined;
+    SetUserText(joined);
     return true;
 }
 
@@ -53,12 +66,9 @@ bool CTinPoint::GetUserField(int slot, char16_t* buffer, size_t size) const {
 }
 
 void CTinPoint::CopyFrom(const CTinPoint& other) {
-    m_name = other.m_name;
-    m_description = other.m_description;
+    m_texts = other.m_texts;
     m_index = other.m_index;
     m_mark = other.m_mark;
-    m_fileName = other.m_fileName;
-    m_userText = other.m_userText;
     m_colour = other.m_colour;
     x = other.x;
     y = other.y;

@@ -2,7 +2,7 @@
 // an optional name, description, referenced file and ten short user fields,
 // plus the marks that boundary, region and triangulation passes leave on it.
 //
-// Points are records of 80 bytes in the model's point pages (TinPointStore),
+// Points are records of 56 bytes in the model's point pages (TinPointStore),
 // in list order: no object of its own per point. A point's address is its
 // handle and stays while the point lives; a deleted point's record stays
 // in its page, marked dead, until every record of the page is dead.
@@ -21,56 +21,44 @@ constexpr uint16_t kTinPointTag = 11351;
 constexpr uint16_t kTinTrianTag = 11352;
 
 // Triangulation marks of a point.
-enum TinTriMark : int32_t {
+enum TinTriMark : int8_t {
     kTinUnused = 0,
     kTinBoundaryVertex = 1,
     kTinInside = 2,
 };
 
-// A text of a point: one pointer, null while the text is empty (most
-// points of a survey have none).
-class TinPointText {
+// The four texts of a point (name, description, referenced file, user
+// fields): one pointer, null while every one is empty (most points of a
+// survey have none), so a record without texts spends one word on them.
+class TinPointTexts {
 public:
-    TinPointText() = default;
-    ~TinPointText() { delete m_text; }
-    TinPointText(const TinPointText& other) { assign(other.View()); }
-    TinPointText& operator=(const TinPointText& other) {
-        if (this != &other) assign(other.View());
-        return *this;
-    }
-    TinPointText& operator=(std::u16string_view text) {
-        assign(text);
-        return *this;
-    }
+    enum Kind { kName, kDescription, kFileName, kUserText, kCount };
 
-    void assign(std::u16string_view text) {
-        if (text.empty()) {
-            clear();
-        } else if (m_text) {
-            m_text->assign(text);
-        } else {
-            m_text = new std::u16string(text);
+    TinPointTexts() = default;
+    ~TinPointTexts() { delete m_block; }
+    TinPointTexts(const TinPointTexts&) = delete;
+    TinPointTexts& operator=(const TinPointTexts& other) {
+        if (this != &other) {
+            for (int k = 0; k < kCount; ++k) Set(Kind(k), other.Get(Kind(k)));
         }
+        return *this;
     }
-    void clear() {
-        delete m_text;
-        m_text = nullptr;
-    }
-    bool empty() const { return !m_text || m_text->empty(); }
-    size_t size() const { return m_text ? m_text->size() : 0; }
-    std::u16string_view View() const { return m_text ? std::u16string_view(*m_text) : std::u16string_view(); }
-    operator std::u16string_view() const { return View(); }
-    std::u16string str() const { return std::u16string(View()); }
-    std::u16string substr(size_t pos, size_t n = std::u16string::npos) const {
-        return std::u16string(View().substr(pos, n));
-    }
-    const char16_t* begin() const { return View().data(); }
-    const char16_t* end() const { return View().data() + size(); }
 
-    friend bool operator==(const TinPointText& a, std::u16string_view b) { return a.View() == b; }
+    std::u16string_view Get(Kind kind) const {
+        return m_block ? std::u16string_view(m_block->text[kind]) : std::u16string_view();
+    }
+    // An empty text clears it; the block goes with the last text.
+    void Set(Kind kind, std::u16string_view text);
+    void Clear() {
+        delete m_block;
+        m_block = nullptr;
+    }
 
 private:
-    std::u16string* m_text = nullptr;
+    struct Block {
+        std::u16string text[kCount];
+    };
+    Block* m_block = nullptr;
 };
 
 class CTinPoint {
@@ -88,9 +76,16 @@ public:
 
     // The old name is dropped; a text of 1..99 characters becomes the name.
     void SetName(std::u16string_view text);
-    void SetDescription(std::u16string_view text) { m_description.assign(text); }
+    void SetDescription(std::u16string_view text) { m_texts.Set(TinPointTexts::kDescription, text); }
     // An empty text clears the file name.
-    void SetFileName(std::u16string_view text) { m_fileName.assign(text); }
+    void SetFileName(std::u16string_view text) { m_texts.Set(TinPointTexts::kFileName, text); }
+    // The ten user fields joined by line feeds, as they are.
+    void SetUserText(std::u16string_view text) { m_texts.Set(TinPointTexts::kUserText, text); }
+    std::u16string_view Name() const { return m_texts.Get(TinPointTexts::kName); }  // empty: no name
+    std::u16string_view Description() const { return m_texts.Get(TinPointTexts::kDescription); }
+    std::u16string_view FileName() const { return m_texts.Get(TinPointTexts::kFileName); }
+    std::u16string_view UserText() const { return m_texts.Get(TinPointTexts::kUserText); }
+    void ClearTexts() { m_texts.Clear(); }
     // Accepted only below the terrain model's point colour count.
     bool SetColourIndex(int64_t index);
 
@@ -112,13 +107,11 @@ public:
     double y = 0.0;
     double z = 0.0;
     int64_t m_index = 0;
-    TinPointText m_name;  // empty: no name
-    TinPointText m_description;
-    TinPointText m_fileName;
-    TinPointText m_userText;  // ten fields joined by line feeds
-    int32_t m_mark = 0;       // work mark of copy, boundary and region passes
-    int32_t m_triMark = kTinUnused;
+    TinPointTexts m_texts;
+    int32_t m_mark = 0;   // work mark of copy, boundary and region passes
     uint32_t m_slot = 0;  // the record's place in its page
+    int8_t m_triMark = kTinUnused;
+    int8_t m_savedTriMark = kTinUnused;  // the mark before the triangulation's preparation
     uint8_t m_colour = 0;
     uint8_t m_visible = 0;   // written by the window's terrain drawing
     uint8_t m_live = 1;      // 0: deleted, the record waits for its page to go

@@ -5,6 +5,7 @@
 #include <limits>
 #include <numeric>
 
+#include "tin/CTinPoint.h"
 #include "tin/TinDelaunay.h"
 #include "tin/TinMemory.h"
 #include "tin/TinPredicates.h"
@@ -40,43 +41,30 @@ CTinTriangulator::CTinTriangulator() = default;
 CTinTriangulator::~CTinTriangulator() = default;
 
 void CTinTriangulator::Free() {
-    m_dt.reset();
-    m_entries = {};
-    m_tris = {};
-    m_edges = {};
-    m_slots = {};
-    m_slotsUsed = 0;
-    m_degree = {};
-    m_used = {};
-    m_cellStart = {};
-    m_cellRecs = {};
-    m_recOf = {};
-    m_cellHead = {};
-    m_nodes = {};
+    ReleaseWork();
+    TinRelease(m_points);
+    TinRelease(m_xy);
+    TinRelease(m_tris);
     m_capacity = 0;
     m_triCapacity = 0;
-    m_head = m_tail = -1;
-    m_frontCount = 0;
     m_seq = 0;
-    m_freeNode = -1;
     m_stamp = 0;
     m_cols = m_rows = 0;
-    m_running = false;
     m_reach2 = 0.0;
 }
 
 void CTinTriangulator::ReleaseWork() {
     m_dt.reset();
-    m_edges = {};
-    m_slots = {};
+    TinRelease(m_edges);
+    TinRelease(m_slots);
     m_slotsUsed = 0;
-    m_degree = {};
-    m_used = {};
-    m_cellStart = {};
-    m_cellRecs = {};
-    m_recOf = {};
-    m_cellHead = {};
-    m_nodes = {};
+    TinRelease(m_degree);
+    TinRelease(m_used);
+    TinRelease(m_cellStart);
+    TinRelease(m_cellRecs);
+    TinRelease(m_recOf);
+    TinRelease(m_cellHead);
+    TinRelease(m_nodes);
     m_head = m_tail = -1;
     m_frontCount = 0;
     m_freeNode = -1;
@@ -86,25 +74,30 @@ void CTinTriangulator::ReleaseWork() {
 bool CTinTriangulator::Init(int64_t capacity) {
     Free();
     if (capacity < 0 || capacity > kMaxPoints) return false;
-    m_entries.reserve(static_cast<size_t>(capacity));
-    m_degree.reserve(static_cast<size_t>(capacity));
-    m_used.reserve(static_cast<size_t>(capacity));
+    m_points.reserve(static_cast<size_t>(capacity));
+    m_xy.reserve(static_cast<size_t>(capacity));
     m_capacity = capacity;
     return true;
 }
 
-bool CTinTriangulator::AddPoint(CTinPoint* point, double x, double y) {
-    if (static_cast<int64_t>(m_entries.size()) >= m_capacity) return false;
-    if (!std::isfinite(x) || !std::isfinite(y)) return false;
-    m_entries.push_back({point, x, y});
-    m_degree.push_back(0);
-    m_used.push_back(0);
+bool CTinTriangulator::AddPoint(CTinPoint* point) {
+    if (static_cast<int64_t>(m_points.size()) >= m_capacity) return false;
+    if (!std::isfinite(point->x) || !std::isfinite(point->y)) return false;
+    m_points.push_back(point);
+    m_xy.push_back({point->x, point->y});
     return true;
 }
 
+void CTinTriangulator::CopyCoordinates() {
+    if (m_xy.size() == m_points.size()) return;
+    m_xy.clear();
+    m_xy.reserve(m_points.size());
+    for (const CTinPoint* p : m_points) m_xy.push_back({p->x, p->y});
+}
+
 int64_t CTinTriangulator::FindPoint(double x, double y, double tolerance) const {
-    for (const Entry& e : m_entries) {
-        if (std::fabs(e.x - x) < tolerance && std::fabs(e.y - y) < tolerance) return &e - m_entries.data();
+    for (const XY& e : m_xy) {
+        if (std::fabs(e.x - x) < tolerance && std::fabs(e.y - y) < tolerance) return &e - m_xy.data();
     }
     return -1;
 }
@@ -121,7 +114,7 @@ void CTinTriangulator::FindPoints(const double* xy, int64_t n, double tolerance,
     // may lie within the tolerance of it, and earlier in the list.
     int64_t left = static_cast<int64_t>(order.size());
     for (const double reach : {0.0, tolerance}) {
-        for (const Entry& e : m_entries) {
+        for (const XY& e : m_xy) {
             if (left == 0) break;
             auto it = std::lower_bound(order.begin(), order.end(), e.x - reach,
                                        [&](int64_t v, double key) { return xy[2 * v] < key; });
@@ -132,7 +125,7 @@ void CTinTriangulator::FindPoints(const double* xy, int64_t n, double tolerance,
                                        ? e.x == xy[2 * v] && e.y == xy[2 * v + 1]
                                        : std::fabs(e.x - xy[2 * v]) < reach && std::fabs(e.y - xy[2 * v + 1]) < reach;
                 if (match) {
-                    out[v] = &e - m_entries.data();
+                    out[v] = &e - m_xy.data();
                     --left;
                 }
             }
@@ -202,9 +195,11 @@ int64_t CTinTriangulator::AppendEdge(int64_t from, int64_t to) {
     m_tail = e;
     ++m_frontCount;
     IndexInsert(Key(from, to), e);
-    for (int64_t v : {from, to}) {
-        ++m_degree[static_cast<size_t>(v)];
-        m_used[static_cast<size_t>(v)] = 1;
+    if (!m_degree.empty()) {
+        for (int64_t v : {from, to}) {
+            ++m_degree[static_cast<size_t>(v)];
+            m_used[static_cast<size_t>(v)] = 1;
+        }
     }
     if (m_cols > 0) RegisterEdge(e);
     return e;
@@ -221,6 +216,7 @@ void CTinTriangulator::RemoveEdge(int64_t e) {
     --m_frontCount;
     IndexErase(Key(edge.from, edge.to));
     for (int64_t v : {edge.from, edge.to}) {
+        if (m_degree.empty()) break;
         if (--m_degree[static_cast<size_t>(v)] == 0 && !m_recOf.empty()) {
             m_cellRecs[static_cast<size_t>(m_recOf[static_cast<size_t>(v)])].closed = 1;
         }
@@ -228,7 +224,7 @@ void CTinTriangulator::RemoveEdge(int64_t e) {
 }
 
 bool CTinTriangulator::AddFrontEdge(int64_t from, int64_t to) {
-    const int64_t n = static_cast<int64_t>(m_entries.size());
+    const int64_t n = static_cast<int64_t>(m_points.size());
     if (from == to || from < 0 || to < 0 || from >= n || to >= n) return false;
     if (FindEdge(from, to) >= 0) return false;
     AppendEdge(from, to);
@@ -266,15 +262,26 @@ int64_t CTinTriangulator::RowOf(double y) const {
 }
 
 void CTinTriangulator::BuildGrid() {
+    CopyCoordinates();
+    // The front's degrees and marks, kept from here as the front changes (no
+    // front edge has closed yet).
+    m_degree.assign(m_points.size(), 0);
+    m_used.assign(m_points.size(), 0);
+    for (int64_t e = m_head; e >= 0; e = m_edges[static_cast<size_t>(e)].next) {
+        for (const int64_t v : {m_edges[static_cast<size_t>(e)].from, m_edges[static_cast<size_t>(e)].to}) {
+            ++m_degree[static_cast<size_t>(v)];
+            m_used[static_cast<size_t>(v)] = 1;
+        }
+    }
     m_x0 = m_y0 = std::numeric_limits<double>::infinity();
     m_x1 = m_y1 = -std::numeric_limits<double>::infinity();
-    for (const Entry& e : m_entries) {
+    for (const XY& e : m_xy) {
         m_x0 = std::min(m_x0, e.x);
         m_y0 = std::min(m_y0, e.y);
         m_x1 = std::max(m_x1, e.x);
         m_y1 = std::max(m_y1, e.y);
     }
-    const double n = static_cast<double>(m_entries.size());
+    const double n = static_cast<double>(m_xy.size());
     const double target = std::max(1.0, n / 2.0);
     const double w = m_x1 - m_x0;
     const double h = m_y1 - m_y0;
@@ -293,24 +300,24 @@ void CTinTriangulator::BuildGrid() {
 
     const int64_t cells = m_cols * m_rows;
     m_cellStart.assign(static_cast<size_t>(cells + 1), 0);
-    std::vector<int64_t> cellOf(m_entries.size());
-    for (size_t i = 0; i < m_entries.size(); ++i) {
-        cellOf[i] = RowOf(m_entries[i].y) * m_cols + ColOf(m_entries[i].x);
+    std::vector<int64_t> cellOf(m_xy.size());
+    for (size_t i = 0; i < m_xy.size(); ++i) {
+        cellOf[i] = RowOf(m_xy[i].y) * m_cols + ColOf(m_xy[i].x);
         ++m_cellStart[static_cast<size_t>(cellOf[i] + 1)];
     }
     std::partial_sum(m_cellStart.begin(), m_cellStart.end(), m_cellStart.begin());
-    m_cellRecs.assign(m_entries.size(), CellRec{});
-    m_recOf.assign(m_entries.size(), 0);
+    m_cellRecs.assign(m_xy.size(), CellRec{});
+    m_recOf.assign(m_xy.size(), 0);
     std::vector<int64_t> fill(m_cellStart.begin(), m_cellStart.end() - 1);
-    for (size_t i = 0; i < m_entries.size(); ++i) {
+    for (size_t i = 0; i < m_xy.size(); ++i) {
         const int64_t k = fill[static_cast<size_t>(cellOf[i])]++;
         const int64_t q = static_cast<int64_t>(i);
-        m_cellRecs[static_cast<size_t>(k)] = {m_entries[i].x, m_entries[i].y, q, static_cast<uint8_t>(IsClosed(q))};
+        m_cellRecs[static_cast<size_t>(k)] = {m_xy[i].x, m_xy[i].y, q, static_cast<uint8_t>(IsClosed(q))};
         m_recOf[i] = k;
     }
     m_cellHead.assign(static_cast<size_t>(cells), -1);
     m_nodes.clear();
-    m_nodes.reserve(4 * m_entries.size() + 64);
+    m_nodes.reserve(4 * m_xy.size() + 64);
     m_freeNode = -1;
     for (int64_t e = m_head; e >= 0; e = m_edges[static_cast<size_t>(e)].next) RegisterEdge(e);
 }
@@ -365,8 +372,8 @@ void CTinTriangulator::ForCellsOfConvex(const double* xy, int n, F&& f) const {
 
 void CTinTriangulator::RegisterEdge(int64_t e) {
     const Edge& edge = m_edges[static_cast<size_t>(e)];
-    const Entry& a = m_entries[static_cast<size_t>(edge.from)];
-    const Entry& b = m_entries[static_cast<size_t>(edge.to)];
+    const XY& a = m_xy[static_cast<size_t>(edge.from)];
+    const XY& b = m_xy[static_cast<size_t>(edge.to)];
     const double xy[4] = {a.x, a.y, b.x, b.y};
     ForCellsOfConvex(xy, 2, [&](int64_t cell) {
         int64_t node;
@@ -389,15 +396,15 @@ void CTinTriangulator::RegisterEdge(int64_t e) {
 // points.
 bool CTinTriangulator::Conflicts(int64_t s1, int64_t s2, int64_t u, int64_t v) const {
     if ((u == s1 && v == s2) || (u == s2 && v == s1)) return false;
-    const Entry& S1 = m_entries[static_cast<size_t>(s1)];
-    const Entry& S2 = m_entries[static_cast<size_t>(s2)];
-    const Entry& U = m_entries[static_cast<size_t>(u)];
-    const Entry& V = m_entries[static_cast<size_t>(v)];
+    const XY& S1 = m_xy[static_cast<size_t>(s1)];
+    const XY& S2 = m_xy[static_cast<size_t>(s2)];
+    const XY& U = m_xy[static_cast<size_t>(u)];
+    const XY& V = m_xy[static_cast<size_t>(v)];
     const bool shared = u == s1 || u == s2 || v == s1 || v == s2;
     if (shared) {
-        const Entry& X = (u == s1 || u == s2) ? U : V;
-        const Entry& Y = (&X == &S1) ? S2 : S1;
-        const Entry& Z = (&X == &U) ? V : U;
+        const XY& X = (u == s1 || u == s2) ? U : V;
+        const XY& Y = (&X == &S1) ? S2 : S1;
+        const XY& Z = (&X == &U) ? V : U;
         if (Orient(X.x, X.y, Y.x, Y.y, Z.x, Z.y) != 0.0) return false;
         return (Y.x - X.x) * (Z.x - X.x) + (Y.y - X.y) * (Z.y - X.y) > 0.0;
     }
@@ -414,9 +421,9 @@ bool CTinTriangulator::Conflicts(int64_t s1, int64_t s2, int64_t u, int64_t v) c
 }
 
 bool CTinTriangulator::Admissible(int64_t a, int64_t b, int64_t p) {
-    const Entry& A = m_entries[static_cast<size_t>(a)];
-    const Entry& B = m_entries[static_cast<size_t>(b)];
-    const Entry& P = m_entries[static_cast<size_t>(p)];
+    const XY& A = m_xy[static_cast<size_t>(a)];
+    const XY& B = m_xy[static_cast<size_t>(b)];
+    const XY& P = m_xy[static_cast<size_t>(p)];
     if (++m_stamp == 0) {
         for (Edge& e : m_edges) e.stamp = 0;
         m_stamp = 1;
@@ -452,14 +459,14 @@ bool CTinTriangulator::Admissible(int64_t a, int64_t b, int64_t p) {
     if (!ok) return false;
 
     // No open point inside the triangle or on its new edges.
-    auto same = [](const Entry& q, const Entry& r) { return q.x == r.x && q.y == r.y; };
+    auto same = [](const XY& q, const XY& r) { return q.x == r.x && q.y == r.y; };
     const double abp[6] = {A.x, A.y, B.x, B.y, P.x, P.y};
     ForCellsOfConvex(abp, 3, [&](int64_t cell) {
         for (int64_t k = m_cellStart[static_cast<size_t>(cell)]; k < m_cellStart[static_cast<size_t>(cell + 1)]; ++k) {
             const CellRec& rec = m_cellRecs[static_cast<size_t>(k)];
             const int64_t q = rec.q;
             if (q == a || q == b || q == p || rec.closed) continue;
-            const Entry& Q = m_entries[static_cast<size_t>(q)];
+            const XY& Q = m_xy[static_cast<size_t>(q)];
             if (same(Q, A) || same(Q, B) || same(Q, P)) continue;
             if (!(Orient(A.x, A.y, B.x, B.y, Q.x, Q.y) < 0.0)) continue;
             if (Orient(B.x, B.y, P.x, P.y, Q.x, Q.y) <= 0.0 && Orient(P.x, P.y, A.x, A.y, Q.x, Q.y) <= 0.0) {
@@ -489,8 +496,8 @@ int64_t CTinTriangulator::FindBest(int64_t ia, int64_t ib) {
 }
 
 int64_t CTinTriangulator::Search(int64_t ia, int64_t ib, bool admitEach, const std::vector<int64_t>& refused) {
-    const Entry& A = m_entries[static_cast<size_t>(ia)];
-    const Entry& B = m_entries[static_cast<size_t>(ib)];
+    const XY& A = m_xy[static_cast<size_t>(ia)];
+    const XY& B = m_xy[static_cast<size_t>(ib)];
     const double dx = B.x - A.x;
     const double dy = B.y - A.y;
     const double mx = 0.5 * (A.x + B.x);
@@ -618,13 +625,13 @@ int64_t CTinTriangulator::Search(int64_t ia, int64_t ib, bool admitEach, const s
 // ---- run ----
 
 bool CTinTriangulator::Start() {
-    if (m_entries.size() < 3) return false;
-    m_triCapacity = 2 * static_cast<int64_t>(m_entries.size());
+    if (m_points.size() < 3) return false;
+    m_triCapacity = 2 * static_cast<int64_t>(m_points.size());
     m_tris.clear();
     m_tris.reserve(static_cast<size_t>(m_triCapacity));
     m_running = true;
     if (StartReplay()) return true;
-    m_edges.reserve(m_edges.size() + 3 * m_entries.size() + 16);
+    m_edges.reserve(m_edges.size() + 3 * m_points.size() + 16);
     BuildGrid();
     return true;
 }
@@ -637,16 +644,19 @@ bool CTinTriangulator::StartReplay() {
         front.push_back({m_edges[static_cast<size_t>(e)].from, m_edges[static_cast<size_t>(e)].to});
     }
     auto dt = std::make_unique<TinDelaunay>();
-    static_assert(sizeof(Entry) % sizeof(double) == 0);
+    static_assert(sizeof(XY) == 2 * sizeof(double));
     // Without a reach the points may go in in any order: the replay's
     // triangles follow from the Delaunay cells alone (points on one circle
     // are settled by their order in the entries, not by how the cell was
     // split). A reach is tested on the triangles themselves, so a run with one
     // inserts along the curve, as the search's check was made.
-    const bool built = !front.empty() && dt->Build(&m_entries[0].x, &m_entries[0].y, sizeof(Entry) / sizeof(double),
-                                                   static_cast<int64_t>(m_entries.size()), m_reach2 <= 0.0);
-    if (built && dt->SetFront(front) &&
-        (m_reach2 <= 0.0 || dt->RegionWithin(m_reach2))) {
+    if (front.empty() || !dt->Load(&m_xy[0].x, &m_xy[0].y, 2, static_cast<int64_t>(m_xy.size()), m_reach2 <= 0.0)) {
+        return false;
+    }
+    // The Delaunay triangulation holds its own copy; the search makes
+    // the coordinates again if it takes over.
+    TinRelease(m_xy);
+    if (dt->Build() && dt->SetFront(front) && (m_reach2 <= 0.0 || dt->RegionWithin(m_reach2))) {
         m_dt = std::move(dt);
         return true;
     }
@@ -690,18 +700,14 @@ bool CTinTriangulator::Run(double reach, int64_t* out) {
         m_reach2 = reach * reach;
         // A reach the replay's triangles exceed: search instead, while
         // nothing is made yet.
-        if (m_dt && m_reach2 > 0.0 && m_tris.empty() &&
-            (m_dt->Spread() ? !StartReplay() : !m_dt->RegionWithin(m_reach2))) {
-            m_dt.reset();
-            m_edges.reserve(m_edges.size() + 3 * m_entries.size() + 16);
-            BuildGrid();
+        if (m_dt && m_reach2 > 0.0 && m_tris.empty()) {
+            if (m_dt->Spread()) CopyCoordinates();
+            if (m_dt->Spread() ? !StartReplay() : !m_dt->RegionWithin(m_reach2)) {
+                m_dt.reset();
+                m_edges.reserve(m_edges.size() + 3 * m_points.size() + 16);
+                BuildGrid();
+            }
         }
-    }
-    if (m_dt) {
-        // From here the replay runs to its end: the search's degrees and
-        // marks are not needed.
-        m_degree = {};
-        m_used = {};
     }
     int64_t steps = 0;
     bool finished = true;

@@ -31,11 +31,6 @@ class CTinTriangulator {
 public:
     using Callback = int (*)(CTinTriangulator* tri, uint64_t user);
 
-    struct Entry {
-        CTinPoint* point = nullptr;
-        double x = 0.0;
-        double y = 0.0;
-    };
     struct Triangle {
         int32_t a, b, c;  // edge start, edge end, chosen point
     };
@@ -47,8 +42,9 @@ public:
 
     // Empties everything and makes room for capacity points.
     bool Init(int64_t capacity);
-    // Refused at capacity and for coordinates that are not finite.
-    bool AddPoint(CTinPoint* point, double x, double y);
+    // Refused at capacity and for coordinates that are not finite. The
+    // triangulator reads the point's position now and while it runs.
+    bool AddPoint(CTinPoint* point);
     // First entry with |dx| < tolerance and |dy| < tolerance, or -1.
     int64_t FindPoint(double x, double y, double tolerance) const;
     // FindPoint for n positions at once (out[i] = -1 when none), except that
@@ -84,8 +80,9 @@ public:
     void ReleaseWork();
 
     bool IsRunning() const { return m_running; }
-    int64_t PointCount() const { return static_cast<int64_t>(m_entries.size()); }
-    const Entry& GetEntry(int64_t i) const { return m_entries[static_cast<size_t>(i)]; }
+    int64_t PointCount() const { return static_cast<int64_t>(m_points.size()); }
+    CTinPoint* GetPoint(int64_t i) const { return m_points[static_cast<size_t>(i)]; }
+    CTinPoint* const* Points() const { return m_points.data(); }
     int64_t TriangleCount() const { return static_cast<int64_t>(m_tris.size()); }
     int64_t TriangleCapacity() const { return m_triCapacity; }
     const Triangle& GetTriangle(int64_t i) const { return m_tris[static_cast<size_t>(i)]; }
@@ -128,7 +125,16 @@ private:
     bool Admissible(int64_t a, int64_t b, int64_t p);
     bool Conflicts(int64_t s1, int64_t s2, int64_t u, int64_t v) const;
 
-    TinBigVector<Entry> m_entries;
+    // The points by position, and their coordinates for the search and the
+    // Delaunay build: freed once the replay runs (the Delaunay triangulation
+    // holds its own copy), made again from the points if the search takes
+    // over.
+    TinBigVector<CTinPoint*> m_points;
+    struct XY {
+        double x, y;
+    };
+    TinBigVector<XY> m_xy;
+    void CopyCoordinates();
     int64_t m_capacity = 0;
     TinBigVector<Triangle> m_tris;
     int64_t m_triCapacity = 0;

@@ -215,7 +215,7 @@ bool HullCorners(CTinPoint* first, int64_t count, std::vector<CTinPoint*>& hull)
         if (k > 0 && keys[k].x == keys[k - 1].x && keys[k].y == keys[k - 1].y) continue;
         sorted.push_back(keys[k].p);
     }
-    keys = {};
+    TinRelease(keys);
     if (sorted.size() < 3) return false;
     auto rightTurn = [](const CTinPoint* a, const CTinPoint* b, const CTinPoint* c) {
         return TinOrient(a->x, a->y, b->x, b->y, c->x, c->y) < 0;

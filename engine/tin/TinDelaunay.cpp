@@ -13,6 +13,10 @@
 namespace {
 
 constexpr int32_t kDead = -2;
+// The marks of the insertion sequence in a vertex's triangle slot before it
+// goes in: the rest, or the sample that goes first.
+constexpr int32_t kRest = -1;
+constexpr int32_t kSample = -3;
 constexpr int64_t kMaxPoints = INT64_C(1) << 29;  // triangle slots stay within int32
 // Coordinates whose in-circle products neither overflow nor underflow, so
 // the expansion arithmetic stays exact.
@@ -140,7 +144,7 @@ inline int TinDelaunay::InCircle(double ax, double ay, double bx, double by, dou
     return m_gridExact ? PlainInCircle(ax, ay, bx, by, cx, cy, dx, dy) : TinInCircle(ax, ay, bx, by, cx, cy, dx, dy);
 }
 
-size_t TinDelaunay::SpreadOrder(TinRawVector<uint64_t>& order) {
+void TinDelaunay::MarkSpread(const TinRawVector<uint64_t>& order) {
     const size_t n = order.size();
     // Exactly equal points share a curve position: of each such group only
     // the first point (the earliest vertex, the caller's earliest) is
@@ -166,28 +170,28 @@ size_t TinDelaunay::SpreadOrder(TinRawVector<uint64_t>& order) {
     // the whole set, so its cavities stay small (in curve order alone each
     // point lands at the edge of what is made, among long thin triangles out
     // to the hull), while the sample's few triangles stay in the cache.
-    constexpr int kRounds = 2;
-    auto roundOf = [](uint64_t v) {
+    auto sampled = [](uint64_t v) {
         v += 0x9E3779B97F4A7C15ull;
         v = (v ^ (v >> 30)) * 0xBF58476D1CE4E5B9ull;
         v = (v ^ (v >> 27)) * 0x94D049BB133111EBull;
         v ^= v >> 31;
-        return (v & 31u) == 0 ? 0 : 1;
+        return (v & 31u) == 0;
     };
-    size_t start[kRounds + 1] = {};
     for (size_t v = 0; v < n; ++v) {
-        if (m_vt[v] != kDead) ++start[roundOf(v) + 1];
+        if (m_vt[v] != kDead && sampled(v)) m_vt[v] = kSample;
     }
-    for (int r = 0; r < kRounds; ++r) start[r + 1] += start[r];
-    const size_t count = start[kRounds];
-    for (size_t v = 0; v < n; ++v) {
-        if (m_vt[v] == kDead) {
-            m_vt[v] = -1;
-            continue;
+}
+
+int32_t TinDelaunay::NextInSequence(Cursor& c) const {
+    while (true) {
+        if (c.v >= m_points) {
+            if (!m_spread || c.round == 1) return -1;
+            c.round = 1;
+            c.v = 0;
         }
-        order[start[roundOf(v)]++] = v;
+        const int32_t v = c.v++;
+        if (!m_spread || m_vt[static_cast<size_t>(v)] == (c.round == 0 ? kSample : kRest)) return v;
     }
-    return count;
 }
 
 int32_t TinDelaunay::NewTriangle() {
@@ -319,7 +323,7 @@ void TinDelaunay::Insert(int32_t p, int32_t start) {
     }
 }
 
-bool TinDelaunay::Build(const double* px, const double* py, size_t stride, int64_t n, bool spread) {
+bool TinDelaunay::Load(const double* px, const double* py, size_t stride, int64_t n, bool spread) {
     m_xy = nullptr;
     m_points = 0;
     m_failed = false;
@@ -365,7 +369,6 @@ bool TinDelaunay::Build(const double* px, const double* py, size_t stride, int64
     SortByCurve(order);
     m_sxy.resize(2 * static_cast<size_t>(n));
     m_orig.resize(static_cast<size_t>(n));
-    m_rank.resize(static_cast<size_t>(n));
     for (size_t i = 0; i < order.size(); ++i) {
         // The points along the curve lie anywhere in the caller's array.
         constexpr size_t kAhead = 16;
@@ -373,35 +376,38 @@ bool TinDelaunay::Build(const double* px, const double* py, size_t stride, int64
             const size_t ahead = static_cast<size_t>(order[i + kAhead] & 0xFFFFFFFFu);
             __builtin_prefetch(&px[ahead * stride]);
             __builtin_prefetch(&py[ahead * stride]);
-            __builtin_prefetch(&m_rank[ahead], 1);
         }
         const int32_t q = static_cast<int32_t>(order[i] & 0xFFFFFFFFu);
         m_orig[i] = q;
-        m_rank[static_cast<size_t>(q)] = static_cast<int32_t>(i);
         m_sxy[2 * i] = xAt(static_cast<size_t>(q));
         m_sxy[2 * i + 1] = yAt(static_cast<size_t>(q));
     }
     m_xy = m_sxy.data();
-    m_vt.assign(static_cast<size_t>(n), -1);
-    // The insertion sequence (vertices, in the words of order).
-    const size_t count = spread ? SpreadOrder(order) : order.size();
-    if (!spread) {
-        for (size_t i = 0; i < count; ++i) order[i] = i;
-    }
-    auto seq = [&order](size_t i) { return static_cast<int32_t>(order[i]); };
+    m_vt.assign(static_cast<size_t>(n), kRest);
+    if (spread) MarkSpread(order);
+    return true;
+}
 
+bool TinDelaunay::Build() {
+    if (m_points < 3) return false;
+    const int64_t n = m_points;
     // The first triangle: the first point, the next one apart from it and
     // the next one off their line.
-    const int32_t p0 = count > 0 ? seq(0) : 0;
+    Cursor rest;
+    const int32_t p0 = NextInSequence(rest);
+    if (p0 < 0) return false;
     int32_t p1 = -1, p2 = -1;
-    size_t i1 = 0;
-    for (size_t i = 1; i < count && p1 < 0; ++i) {
-        if (X(seq(i)) != X(p0) || Y(seq(i)) != Y(p0)) p1 = seq(i1 = i);
+    Cursor ahead = rest;
+    while (p1 < 0) {
+        const int32_t v = NextInSequence(ahead);
+        if (v < 0) return false;
+        if (X(v) != X(p0) || Y(v) != Y(p0)) p1 = v;
     }
-    for (size_t i = i1 + 1; p1 >= 0 && i < count && p2 < 0; ++i) {
-        if (Orient(X(p0), Y(p0), X(p1), Y(p1), X(seq(i)), Y(seq(i))) != 0) p2 = seq(i);
+    while (p2 < 0) {
+        const int32_t v = NextInSequence(ahead);
+        if (v < 0) return false;
+        if (Orient(X(p0), Y(p0), X(p1), Y(p1), X(v), Y(v)) != 0) p2 = v;
     }
-    if (p2 < 0) return false;
     const size_t slots = 3 * static_cast<size_t>(2 * n + 8);
     m_tri.reserve(slots / 3);
     m_fanOf.assign(static_cast<size_t>(n) + 1, -1);
@@ -424,14 +430,13 @@ bool TinDelaunay::Build(const double* px, const double* py, size_t stride, int64
             }
         }
     }
-    m_vt[static_cast<size_t>(a)] = m_vt[static_cast<size_t>(b)] = m_vt[static_cast<size_t>(c)] = t[0];
     m_last = t[0];
-    for (size_t i = 1; i < count; ++i) {
-        const int32_t v = seq(i);
+    for (int32_t v = NextInSequence(rest); v >= 0; v = NextInSequence(rest)) {
         if (v != p1 && v != p2) Insert(v, m_last);
     }
-    order = {};
-    // A triangle at each vertex, once the points are in (Insert keeps none).
+    // A triangle at each vertex, once the points are in (Insert keeps none;
+    // a point left out keeps -1).
+    std::fill(m_vt.begin(), m_vt.end(), -1);
     for (size_t x = 0; x < Slots(); ++x) {
         const Tri& r = m_tri[x];
         if (r.v[0] == kDead) continue;
@@ -439,9 +444,9 @@ bool TinDelaunay::Build(const double* px, const double* py, size_t stride, int64
             if (v >= 0) m_vt[static_cast<size_t>(v)] = static_cast<int32_t>(x);
         }
     }
-    m_fanOf = {};
-    m_cavity = {};
-    m_rim = {};
+    TinRelease(m_fanOf);
+    TinRelease(m_cavity);
+    TinRelease(m_rim);
     return true;
 }
 
@@ -616,14 +621,32 @@ bool TinDelaunay::SetFront(const std::vector<std::pair<int64_t, int64_t>>& edges
     m_queue.clear();
     m_queue.reserve(2 * edges.size() + 1024);
     m_head = m_frontCount = 0;
-    std::vector<std::pair<int32_t, int32_t>> front;
-    front.reserve(edges.size());
+    // The vertices of the edges' ends: one pass over the caller's positions
+    // of the vertices finds the few asked for.
+    std::vector<int32_t> asked;
+    asked.reserve(2 * edges.size());
     for (const auto& [a, b] : edges) {
         if (a < 0 || a >= m_points || b < 0 || b >= m_points) return false;
-        front.push_back({m_rank[static_cast<size_t>(a)], m_rank[static_cast<size_t>(b)]});
+        asked.push_back(static_cast<int32_t>(a));
+        asked.push_back(static_cast<int32_t>(b));
     }
-    // The caller's positions are not asked for again.
-    m_rank = {};
+    std::sort(asked.begin(), asked.end());
+    asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+    std::vector<uint64_t> isAsked((static_cast<size_t>(m_points) + 63) / 64);
+    for (const int32_t q : asked) isAsked[static_cast<size_t>(q) >> 6] |= uint64_t(1) << (q & 63);
+    std::vector<int32_t> vertexOf(asked.size(), -1);
+    for (int32_t v = 0; v < m_points; ++v) {
+        const int32_t q = m_orig[static_cast<size_t>(v)];
+        if ((isAsked[static_cast<size_t>(q) >> 6] >> (q & 63)) & 1) {
+            vertexOf[static_cast<size_t>(std::lower_bound(asked.begin(), asked.end(), q) - asked.begin())] = v;
+        }
+    }
+    auto vertex = [&](int64_t q) {
+        return vertexOf[static_cast<size_t>(std::lower_bound(asked.begin(), asked.end(), q) - asked.begin())];
+    };
+    std::vector<std::pair<int32_t, int32_t>> front;
+    front.reserve(edges.size());
+    for (const auto& [a, b] : edges) front.push_back({vertex(a), vertex(b)});
     // Boundary edges first: those the triangulation has, then the others made.
     std::vector<std::pair<int32_t, int32_t>> missing, made;
     for (const auto& [a, b] : front) {

@@ -23,13 +23,17 @@
 
 class TinDelaunay {
 public:
-    // Triangulates n points (point i at x[i * stride], y[i * stride];
-    // copied in Hilbert order, so that the work on neighbouring points
-    // touches neighbouring memory; positions in and out are the caller's).
-    // False when fewer than three points are not on one line, or more than
-    // the arrays can index. Spread: a sample of the points goes in first
-    // (SpreadOrder), else all go along the curve.
-    bool Build(const double* x, const double* y, size_t stride, int64_t n, bool spread = false);
+    // Takes n points (point i at x[i * stride], y[i * stride]), copied in
+    // Hilbert order, so that the work on neighbouring points touches
+    // neighbouring memory (positions in and out are the caller's); the
+    // caller's arrays are not read again. False for more points than the
+    // arrays can index or coordinates the predicates cannot take. Spread: a
+    // sample of the points goes in first (MarkSpread), else all go along the
+    // curve.
+    bool Load(const double* x, const double* y, size_t stride, int64_t n, bool spread = false);
+    // Triangulates the points loaded; false when fewer than three points are
+    // not on one line.
+    bool Build();
     bool Spread() const { return m_spread; }
 
     // Makes the front from the directed edges (clockwise, the region on
@@ -84,9 +88,17 @@ private:
     int IndexOf(int32_t t, int32_t v) const { return V(t, 0) == v ? 0 : V(t, 1) == v ? 1 : 2; }
     int EdgeTo(int32_t t, int32_t u) const { return N(t, 0) == u ? 0 : N(t, 1) == u ? 1 : 2; }
 
-    // The insertion sequence of the two rounds in order's words (vertices),
-    // from the vertices in curve order; its length. Marks no vertex.
-    size_t SpreadOrder(TinRawVector<uint64_t>& order);
+    // Marks the insertion sequence of the two rounds in m_vt from the
+    // vertices in curve order (order: their curve positions in the high
+    // words): the sample, the rest, and exactly equal points after the first
+    // left out.
+    void MarkSpread(const TinRawVector<uint64_t>& order);
+    // The next vertex of the insertion sequence, or -1 at its end.
+    struct Cursor {
+        int round = 0;
+        int32_t v = 0;
+    };
+    int32_t NextInSequence(Cursor& c) const;
     int32_t NewTriangle();
     bool Conflict(int32_t t, double px, double py) const;
     int32_t Locate(double px, double py, int32_t start) const;
@@ -116,7 +128,6 @@ private:
     int32_t m_points = 0;
     TinRawVector<double> m_sxy;    // coordinates in Hilbert order
     TinRawVector<int32_t> m_orig;  // the caller's position of each vertex
-    TinRawVector<int32_t> m_rank;  // the vertex of each caller's position (until SetFront)
     // One record per triangle (32 bytes, so a triangle is one memory access):
     // vertices counter-clockwise, the neighbour across the edge opposite each
     // vertex, a work stamp, and the front bits per edge: bit 0 "a live front
@@ -129,7 +140,7 @@ private:
         uint8_t made;
     };
     TinBigVector<Tri> m_tri;
-    TinBigVector<int32_t> m_vt;  // a triangle at each vertex (-1 for left-out points)
+    TinBigVector<int32_t> m_vt;  // a triangle at each vertex (-1 for left-out points); the sequence's marks before
     std::vector<int32_t> m_freeTris;
     int32_t m_last = 0;
 

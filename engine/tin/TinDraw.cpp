@@ -237,7 +237,7 @@ void DrawTinPoints(os::HDC dc, DrWindow& w, CTinModel& m) {
         dc->SelectObject(brushes[size_t(c)]);
         if (names || indices || zs) dc->SetTextColor(colourOf(p->m_colour));
         dc->Rectangle(q.x - 1, q.y - 1, q.x + 2, q.y + 2);
-        if (names) Text(dc, {q.x - 5, q.y + 1}, p->m_name.str(), os::TA_RIGHT | os::TA_BOTTOM);
+        if (names) Text(dc, {q.x - 5, q.y + 1}, std::u16string(p->Name()), os::TA_RIGHT | os::TA_BOTTOM);
         if (indices) Text(dc, {q.x + 4, q.y - 1}, Decimal(p->m_index), os::TA_LEFT | os::TA_BOTTOM);
         if (zs) {
             char16_t z[64];
@@ -284,7 +284,7 @@ void DrawTinStepTriangles(os::HDC dc, DrWindow& w, CTinModel& m) {
     const CGeRect& view = w.VisibleRect();
     for (int64_t i = 0; i < tri.TriangleCount(); ++i) {
         const CTinTriangulator::Triangle& t = tri.GetTriangle(i);
-        const CTinTriangulator::Entry* e[3] = {&tri.GetEntry(t.a), &tri.GetEntry(t.b), &tri.GetEntry(t.c)};
+        const CTinPoint* e[3] = {tri.GetPoint(t.a), tri.GetPoint(t.b), tri.GetPoint(t.c)};
         const double xmin = std::min({e[0]->x, e[1]->x, e[2]->x}), xmax = std::max({e[0]->x, e[1]->x, e[2]->x});
         const double ymin = std::min({e[0]->y, e[1]->y, e[2]->y}), ymax = std::max({e[0]->y, e[1]->y, e[2]->y});
         if (xmax < view.xmin || xmin > view.xmax || ymax < view.ymin || ymin > view.ymax) continue;
@@ -299,8 +299,8 @@ void DrawTinFronts(os::HDC dc, DrWindow& w, CTinModel& m) {
     const double px = w.ScaleX();
     bool first = true;
     for (int64_t e = tri.FrontFirst(); e >= 0; e = tri.FrontNext(e), first = false) {
-        const CTinTriangulator::Entry& a = tri.GetEntry(tri.FrontFrom(e));
-        const CTinTriangulator::Entry& b = tri.GetEntry(tri.FrontTo(e));
+        const CTinPoint& a = *tri.GetPoint(tri.FrontFrom(e));
+        const CTinPoint& b = *tri.GetPoint(tri.FrontTo(e));
         const bool shown =
             (Inside(view, a.x, a.y) && Inside(view, b.x, b.y)) || view.IntersectsSegment(CGeLine{a.x, a.y, b.x, b.y});
         if (!shown) continue;

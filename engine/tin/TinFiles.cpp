@@ -174,8 +174,8 @@ bool CTinModel::WriteLandXml(const char16_t* path) const {
     char16_t number[32];
     for (const CTinPoint* p = FirstPoint(); p && out.Ok(); p = p->Next()) {
         IntToText(p->m_index, number, std::size(number));
-        out.Line(u"    <P id=\"" + std::u16string(number) + u"\"" + Attr(u"name", p->m_name) + u">" +
-                 Num(p->x) + u" " + Num(p->y) + u" " + Num(p->z) + u"</P>");
+        out.Line(u"    <P id=\"" + std::u16string(number) + u"\"" + Attr(u"name", p->Name()) + u">" + Num(p->x) + u" " +
+                 Num(p->y) + u" " + Num(p->z) + u"</P>");
     }
     out.Line(u"   </Pnts>");
     out.Line(u"   <Faces>");

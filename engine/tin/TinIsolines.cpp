@@ -324,7 +324,7 @@ void CTinModel::ClearIsolines() {
             DrLiveHandles::Remove(item, DrLiveKind::Isoline);
         }
         if (g_isoPublisher == this) g_isoPublisher = nullptr;
-        m_isoVertexIndex = {};
+        TinRelease(m_isoVertexIndex);
     }
     m_isolines.RemoveAll();
 }

@@ -30,8 +30,20 @@ std::vector<std::pair<void*, size_t>>& Mappings() {
 
 size_t Rounded(size_t bytes) { return (bytes + bytes / 4 + kTinHugePage - 1) & ~(kTinHugePage - 1); }
 
-void* Map(size_t bytes) {
-    void* data = TinMapHuge(bytes);
+// The whole huge pages of bytes.
+size_t WholePages(size_t bytes) { return bytes & ~(kTinHugePage - 1); }
+
+void Advise(void* data, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    if (bytes > 0) madvise(data, bytes, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
+void* Map(size_t bytes, size_t advised) {
+    void* data = TinMapHuge(bytes, advised);
     const std::lock_guard<std::mutex> hold(MappingsLock());
     try {
         Mappings().push_back({data, bytes});
@@ -71,7 +83,7 @@ void DropKept() {
 
 }  // namespace
 
-void* TinMapHuge(size_t bytes) {
+void* TinMapHuge(size_t bytes, size_t advised) {
     // Mapped whole and trimmed to the alignment; the system's allocator would
     // take blocks below its moving mapping threshold from the heap, where a
     // freed block need not go back to the system.
@@ -83,9 +95,7 @@ void* TinMapHuge(size_t bytes) {
     if (aligned > base) munmap(mapped, aligned - base);
     if (base + span > aligned + bytes)
         munmap(reinterpret_cast<void*>(aligned + bytes), base + span - (aligned + bytes));
-#ifdef MADV_HUGEPAGE
-    madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE);
-#endif
+    Advise(reinterpret_cast<void*>(aligned), WholePages(std::min(advised, bytes)));
     return reinterpret_cast<void*>(aligned);
 }
 
@@ -100,11 +110,12 @@ void* TinBigAllocate(size_t bytes) {
             void* data = reuse.kept;
             reuse.kept = nullptr;
             reuse.keptBytes = 0;
+            Advise(data, WholePages(bytes));
             return data;
         }
         DropKept();
     }
-    return Map(Rounded(bytes));
+    return Map(Rounded(bytes), bytes);
 }
 
 void TinBigFree(void* data, size_t bytes) noexcept {

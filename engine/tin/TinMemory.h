@@ -11,17 +11,19 @@
 #include <vector>
 
 // Blocks of kTinHugePage bytes or more are mappings of their own (so a
-// freed one goes back to the system at once), whole aligned 2 MiB pages
-// advised for huge pages (advice only: nothing happens where the kernel
-// declines), a quarter larger than asked (address space only: a page never
-// touched is never backed); smaller ones come from operator new. Throws
-// std::bad_alloc.
+// freed one goes back to the system at once), aligned to 2 MiB and a
+// quarter larger than asked (address space only: a page never touched is
+// never backed); the whole 2 MiB pages of what was asked are advised for
+// huge pages (advice only: nothing happens where the kernel declines), the
+// rest is small pages, so a block is not backed up to its next 2 MiB.
+// Smaller ones come from operator new. Throws std::bad_alloc.
 constexpr size_t kTinHugePage = size_t(2) << 20;
 void* TinBigAllocate(size_t bytes);
 void TinBigFree(void* data, size_t bytes) noexcept;
 // A mapping of exactly bytes (a multiple of kTinHugePage) aligned to a huge
-// page and advised for huge pages; throws std::bad_alloc.
-void* TinMapHuge(size_t bytes);
+// page, its first advised bytes (whole huge pages) advised for huge pages;
+// throws std::bad_alloc.
+void* TinMapHuge(size_t bytes, size_t advised);
 void TinUnmapHuge(void* data, size_t bytes) noexcept;
 
 // While one is alive, the largest big block freed is kept for the next big
@@ -76,6 +78,13 @@ struct TinBigRawAllocator : TinBigAllocator<T> {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
 };
+
+// Empties a vector and gives its block back (`v = {}` would assign an empty
+// list and keep the block).
+template <class V>
+void TinRelease(V& v) noexcept {
+    V().swap(v);
+}
 
 // The work arrays of a million-point run: each page faults in once per
 // 2 MiB instead of once per 4 KiB (tens of microseconds each on a busy

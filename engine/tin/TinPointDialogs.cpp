@@ -143,7 +143,7 @@ bool RunTinPointFieldsDialog(HWND owner, Point position) {
     CTinModel* model = g_point.model;
     if (!point || !model) return false;
     g_point.folder = model->m_pointFolder;
-    g_point.file = point->m_fileName.substr(0, kFieldLength);
+    g_point.file = std::u16string(point->FileName().substr(0, kFieldLength));
     if (!point->GetUserFields(g_point.fields))
         for (std::u16string& f : g_point.fields) f.clear();
     if (DialogBoxParam(nullptr, kTinPointFieldsTemplate, owner, FieldsDlgProc, LPARAM(&position)) != 1) return false;

@@ -28,7 +28,7 @@ TinPointPage* TinPointStore::NewPage() {
     const size_t bytes = capacity == kBigCapacity ? kBigPageBytes : sizeof(TinPointPage) + capacity * sizeof(CTinPoint);
     void* memory = nullptr;
     if (bytes == kBigPageBytes) {
-        memory = TinMapHuge(kBigPageBytes);
+        memory = TinMapHuge(kBigPageBytes, kBigPageBytes);
     } else {
         memory = ::operator new(bytes);
     }
@@ -81,10 +81,7 @@ CTinPoint* TinPointStore::Append(double x, double y, double z) {
 
 void TinPointStore::Kill(CTinPoint& p, TinPointPage& page) {
     p.m_live = 0;
-    p.m_name.clear();
-    p.m_description.clear();
-    p.m_fileName.clear();
-    p.m_userText.clear();
+    p.ClearTexts();
     --page.live;
     --m_live;
 }

@@ -160,14 +160,14 @@ bool TinPointGetProp(const void* handle, int id, DrPropValue& value) {
     case kIdPointX: value.doubleValue = p->x; return true;
     case kIdPointY: value.doubleValue = p->y; return true;
     case kIdPointZ: value.doubleValue = p->z; return true;
-    case kIdPointName: value.SetString(std::u16string_view(p->m_name)); return true;
-    case kIdPointDescription: value.SetString(std::u16string_view(p->m_description)); return true;
+    case kIdPointName: value.SetString(p->Name()); return true;
+    case kIdPointDescription: value.SetString(p->Description()); return true;
     case kIdPointColour: value.intValue = p->m_colour; return true;
-    case kIdPointFileName: value.SetString(std::u16string_view(p->m_fileName)); return true;
+    case kIdPointFileName: value.SetString(p->FileName()); return true;
     case kIdPointFilePath: {
         std::u16string path = TinModel().m_pointFolder;
         if (path.size() > 1 && path.back() != u'\\' && path.back() != u'/') path.push_back(u'\\');
-        path += p->m_fileName;
+        path += p->FileName();
         value.SetString(std::u16string_view(path));
         return true;
     }

@@ -128,10 +128,10 @@ void CTinPoint::WriteRecord(CWvStream& s) const {
     s.WriteDouble(y);
     s.WriteDouble(z);
     s.WriteByte(m_colour);
-    WriteFlagged(s, m_name);
-    WriteFlagged(s, m_description);
-    WriteFlagged(s, m_fileName);
-    WriteFlagged(s, m_userText);
+    WriteFlagged(s, Name());
+    WriteFlagged(s, Description());
+    WriteFlagged(s, FileName());
+    WriteFlagged(s, UserText());
 }
 
 bool CTinPoint::ReadRecord(CWvStream& s, int32_t v) {
@@ -151,7 +151,7 @@ bool CTinPoint::ReadRecord(CWvStream& s, int32_t v) {
     if (ReadFlagged(s, kMaxPointText, text)) SetDescription(text);
     if (v >= kVersionPointFiles) {
         if (ReadFlagged(s, kMaxPointText, text) && text.size() > 1) SetFileName(text);
-        if (ReadFlagged(s, kMaxPointText, text) && text.size() > 1) m_userText = text;
+        if (ReadFlagged(s, kMaxPointText, text) && text.size() > 1) SetUserText(text);
     }
     return !s.HasError();
 }

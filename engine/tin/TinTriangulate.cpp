@@ -29,8 +29,8 @@ double SignedArea(const std::vector<CGePoint>& v) {
 double FrontArea(const CTinTriangulator& tri) {
     double s = 0.0;
     for (int64_t e = tri.FrontFirst(); e >= 0; e = tri.FrontNext(e)) {
-        const CTinTriangulator::Entry& a = tri.GetEntry(tri.FrontFrom(e));
-        const CTinTriangulator::Entry& b = tri.GetEntry(tri.FrontTo(e));
+        const CTinPoint& a = *tri.GetPoint(tri.FrontFrom(e));
+        const CTinPoint& b = *tri.GetPoint(tri.FrontTo(e));
         s += a.x * b.y - b.x * a.y;
     }
     return s;
@@ -42,7 +42,7 @@ double FrontArea(const CTinTriangulator& tri) {
 bool SearchCovered(const CTinTriangulator& tri, int64_t boundaryEdges) {
     std::vector<std::pair<double, double>> xy;
     xy.reserve(static_cast<size_t>(tri.PointCount()));
-    for (int64_t i = 0; i < tri.PointCount(); ++i) xy.push_back({tri.GetEntry(i).x, tri.GetEntry(i).y});
+    for (int64_t i = 0; i < tri.PointCount(); ++i) xy.push_back({tri.GetPoint(i)->x, tri.GetPoint(i)->y});
     std::sort(xy.begin(), xy.end());
     const int64_t distinct = static_cast<int64_t>(std::unique(xy.begin(), xy.end()) - xy.begin());
     return tri.TriangleCount() == 2 * distinct - boundaryEdges - 2;
@@ -70,12 +70,11 @@ bool ConvexClockwise(const std::vector<CGePoint>& v) {
 
 }  // namespace
 
-void CTinModel::RestoreMarks(const TinBigVector<int32_t>& saved) {
-    size_t i = 0;
-    for (CTinPoint* p = FirstPoint(); p && i < saved.size(); p = p->Next()) p->m_triMark = saved[i++];
+void CTinModel::RestoreMarks() {
+    for (CTinPoint* p = FirstPoint(); p; p = p->Next()) p->m_triMark = p->m_savedTriMark;
 }
 
-bool CTinModel::Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, TinBigVector<int32_t>& saved) {
+bool CTinModel::Prepare(CTinTriangulator& tri, bool withReach, int64_t& used) {
     used = 0;
     if (m_bnd.size() < 3) return false;
     CGePolyline outline;
@@ -87,10 +86,10 @@ bool CTinModel::Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, Ti
     if (!finite) return false;  // nothing marked yet
     // The boundary vertices keep their own marks aside (once a point) and are
     // marked before the one walk of the list below, which saves every mark
-    // in list order and marks the other points.
+    // in its point and marks the other points.
     struct Held {
         CTinPoint* point;
-        int32_t mark;
+        int8_t mark;
     };
     std::vector<Held> held;
     held.reserve(m_bnd.size());
@@ -98,16 +97,13 @@ bool CTinModel::Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, Ti
     std::stable_sort(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.point < b.point; });
     held.erase(std::unique(held.begin(), held.end(), [](const Held& a, const Held& b) { return a.point == b.point; }),
                held.end());
-    for (const Held& h : held) h.point->m_triMark = kTinBoundaryVertex;
-    auto heldMark = [&held](const CTinPoint* p, int32_t& mark) {
+    auto heldMark = [&held](const CTinPoint* p, int8_t& mark) {
         const auto it = std::lower_bound(held.begin(), held.end(), p,
                                          [](const Held& h, const CTinPoint* q) { return h.point < q; });
         if (it == held.end() || it->point != p) return false;
         mark = it->mark;
         return true;
     };
-    saved.clear();
-    saved.reserve(static_cast<size_t>(m_pointCount));
     if (poly.size() < 3 || SignedArea(poly) >= 0.0) std::reverse(poly.begin(), poly.end());
     TinPolygon inside;
     inside.Assign(poly);
@@ -167,14 +163,15 @@ bool CTinModel::Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, Ti
     std::vector<OnEdge> onEdge;
     int64_t marked = 0;
     int64_t order = 0;
+    for (const Held& h : held) h.point->m_triMark = kTinBoundaryVertex;
     for (CTinPoint* p = FirstPoint(); p; p = p->Next(), ++order) {
-        int32_t own = p->m_triMark;
+        int8_t own = p->m_triMark;
         if (own == kTinBoundaryVertex && heldMark(p, own)) {
-            saved.push_back(own);
+            p->m_savedTriMark = own;
             ++marked;
             continue;
         }
-        saved.push_back(own);
+        p->m_savedTriMark = own;
         p->m_triMark = kTinUnused;
         if (p->x > boxX0 && p->x < boxX1 && p->y > boxY0 && p->y < boxY1) {
             p->m_triMark = kTinInside;
@@ -203,9 +200,27 @@ bool CTinModel::Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, Ti
             if ((p->x == a.x && p->y == a.y) || (p->x == b.x && p->y == b.y)) continue;
             const double dx = b.x - a.x, dy = b.y - a.y;
             const double t = ((p->x - a.x) * dx + (p->y - a.y) * dy) / (dx * dx + dy * dy);
-            if (t > 0.0 && t < 1.0) onEdge.push_back({e, t, order, p});
+            if (!(t > 0.0 && t < 1.0)) continue;
+            try {
+                onEdge.push_back({e, t, order, p});
+            } catch (...) {
+                // No room: the marks of the points walked and of the
+                // boundary vertices are put back.
+                for (CTinPoint* q = FirstPoint(); q != p; q = q->Next()) q->m_triMark = q->m_savedTriMark;
+                p->m_triMark = p->m_savedTriMark;
+                for (const Held& h : held) h.point->m_triMark = h.mark;
+                throw;
+            }
         }
     }
+    // From here every point holds its mark before: any failure puts them back.
+    struct Restore {
+        CTinModel& model;
+        bool armed = true;
+        ~Restore() {
+            if (armed) model.RestoreMarks();
+        }
+    } restore{*this};
     std::sort(onEdge.begin(), onEdge.end(), [](const OnEdge& l, const OnEdge& r) {
         if (l.edge != r.edge) return l.edge < r.edge;
         if (l.t != r.t) return l.t < r.t;
@@ -234,7 +249,7 @@ bool CTinModel::Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, Ti
     for (CTinPoint* p = FirstPoint(); p && ok; p = p->Next()) {
         if (p->m_triMark == kTinUnused) continue;
         if (!onEdge.empty() && p->m_triMark == kTinBoundaryVertex) entryOf.emplace(p, tri.PointCount());
-        ok = tri.AddPoint(p, p->x, p->y);
+        ok = tri.AddPoint(p);
     }
     if (ok) {
         std::vector<double> xy;
@@ -271,20 +286,19 @@ bool CTinModel::Prepare(CTinTriangulator& tri, bool withReach, int64_t& used, Ti
     }
     if (!ok) {
         tri.Free();
-        RestoreMarks(saved);
         return false;
     }
+    restore.armed = false;
     used = marked;
     return true;
 }
 
 void CTinModel::CommitTriangles(const CTinTriangulator& tri, int64_t* made) {
     // Room first, so that nothing fails once the old triangles are gone. The
-    // points by position in one compact array: the triangles name them in
-    // front order, far apart in the entries.
+    // triangles name the points by position, in front order: far apart in
+    // the triangulator's compact array of them.
     ReserveTrians(tri.TriangleCount());
-    TinRawVector<CTinPoint*> points(static_cast<size_t>(tri.PointCount()));
-    for (size_t i = 0; i < points.size(); ++i) points[i] = tri.GetEntry(static_cast<int64_t>(i)).point;
+    CTinPoint* const* points = tri.Points();
     DelTriansInBnd();
     int64_t n = 0;
     const int64_t count = tri.TriangleCount();
@@ -313,25 +327,28 @@ bool CTinModel::Triangulate(int64_t* pointsUsed, int64_t* trianglesMade, CTinTri
                             uint64_t user) {
     if (pointsUsed) *pointsUsed = 0;
     if (trianglesMade) *trianglesMade = 0;
+    bool prepared = false;
     try {
-        // The commit's records take the pages of the Delaunay records.
-        const TinBigReuse reuse;
         CTinTriangulator tri;
         int64_t used = 0;
-        TinBigVector<int32_t> saved;
-        if (!Prepare(tri, true, used, saved)) return false;
+        if (!Prepare(tri, true, used)) return false;
+        prepared = true;
         if (pointsUsed) *pointsUsed = used;
         tri.SetCallback(progress, user);
         const int64_t boundaryEdges = tri.FrontCount();
         const bool checkCover = !tri.Replays() && !(m_bndDistance > 0.0) && FrontArea(tri) != 0.0;
         if (!tri.Run(-1.0, nullptr) || (checkCover && !SearchCovered(tri, boundaryEdges))) {
-            RestoreMarks(saved);
+            RestoreMarks();
             return false;
         }
+        // The commit's records take the pages of the Delaunay records (and
+        // no block freed before waits for them).
+        const TinBigReuse reuse;
         tri.ReleaseWork();
         CommitTriangles(tri, trianglesMade);
         return true;
     } catch (const std::bad_alloc&) {
+        if (prepared) RestoreMarks();  // the commit finds its room before it changes anything
         return false;
     }
 }
@@ -340,10 +357,7 @@ bool CTinModel::StepStart() {
     AbortStep();
     try {
         int64_t used = 0;
-        if (!Prepare(m_stepTri, false, used, m_stepMarks)) {
-            m_stepMarks.clear();
-            return false;
-        }
+        if (!Prepare(m_stepTri, false, used)) return false;
         m_stepMode = 1;
         m_stepUsed = used;
         m_stepMade = 0;
@@ -352,7 +366,6 @@ bool CTinModel::StepStart() {
         return true;
     } catch (const std::bad_alloc&) {
         m_stepTri.Free();
-        m_stepMarks.clear();
         return false;
     }
 }
@@ -371,7 +384,6 @@ bool CTinModel::StepFinish() {
     m_stepTri.ReleaseWork();
     CommitTriangles(m_stepTri, &m_stepMade);
     m_stepTri.Free();
-    m_stepMarks.clear();
     m_stepMode = 0;
     return true;
 }

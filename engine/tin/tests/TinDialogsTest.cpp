@@ -235,7 +235,7 @@ TEST_F(TinDialogsTest, FieldsAreKeptWhenThePointDialogIsCancelled) {
     edit.OnPoint(at, {10, 10}, false, false);
     EXPECT_TRUE(os::script::Unused().empty());
     EXPECT_EQ(shownFile.size(), 31u);
-    EXPECT_EQ(p->m_fileName, shownFile);
+    EXPECT_EQ(p->FileName(), shownFile);
     EXPECT_EQ(p->z, 3.0);  // the point dialog was cancelled
     EXPECT_EQ(M().m_pointFolder, u"/images");
     std::u16string fields[CTinPoint::kUserFieldCount];
@@ -243,7 +243,7 @@ TEST_F(TinDialogsTest, FieldsAreKeptWhenThePointDialogIsCancelled) {
     EXPECT_EQ(fields[2], u"third");
 
     // A user text that does not split shows empty fields and is kept.
-    p->m_userText = std::u16string(32, u'a');
+    p->SetUserText(std::u16string(32, u'a'));
     std::u16string first = u"?";
     os::script::on(kTinPointTemplate).click(kTinPointFields).click(kDlgOk);
     os::script::on(kTinPointFieldsTemplate)
@@ -252,8 +252,8 @@ TEST_F(TinDialogsTest, FieldsAreKeptWhenThePointDialogIsCancelled) {
         .click(kDlgOk);
     edit.OnPoint(at, {10, 10}, false, false);
     EXPECT_TRUE(first.empty());
-    EXPECT_EQ(p->m_userText, std::u16string(32, u'a'));
-    EXPECT_TRUE(p->m_fileName.empty());
+    EXPECT_EQ(p->UserText(), std::u16string(32, u'a'));
+    EXPECT_TRUE(p->FileName().empty());
 }
 
 TEST_F(TinDialogsTest, EditPointRefusesAnEmptyModel) {

@@ -297,14 +297,14 @@ TEST_F(TinFilesTest, PointsTextAddsNamedPoints) {
     ASSERT_TRUE(M().LoadPoints(Path("pts.txt").c_str()));
     ASSERT_EQ(M().PointCount(), 5);
     const CTinPoint* p = M().GetPointI(1);
-    EXPECT_EQ(p->m_name, u"P1");
+    EXPECT_EQ(p->Name(), u"P1");
     EXPECT_EQ(p->x, 10.5);
     EXPECT_EQ(p->y, 20.25);
     EXPECT_EQ(p->z, 3.0);
     EXPECT_EQ(M().GetPointI(2)->x, 1.0);
-    EXPECT_EQ(M().GetPointI(3)->m_name, std::u16string(31, u'N'));
+    EXPECT_EQ(M().GetPointI(3)->Name(), std::u16string(31, u'N'));
     EXPECT_DOUBLE_EQ(M().GetPointI(3)->z, std::stod(std::string(31, '5')));
-    EXPECT_EQ(M().GetPointI(4)->m_name, u"last");
+    EXPECT_EQ(M().GetPointI(4)->Name(), u"last");
     EXPECT_EQ(M().m_ymax, 20.25);
 
     WriteText("none.txt", "a,1\nb\n");

@@ -29,15 +29,15 @@ TEST_F(TinModelTest, NearPointUsesManhattanDistanceAndTheEarlierOfEqualOnes) {
 
 TEST_F(TinModelTest, PointTextsAndUserFields) {
     CTinPoint* p = M().AddPoint2(u"P1", 0, 0, 0, 0, u"first");
-    EXPECT_EQ(p->m_name, u"P1");
-    EXPECT_EQ(p->m_description, u"first");
+    EXPECT_EQ(p->Name(), u"P1");
+    EXPECT_EQ(p->Description(), u"first");
     p->SetName(std::u16string(99, u'a'));
-    EXPECT_EQ(p->m_name.size(), 99u);
+    EXPECT_EQ(p->Name().size(), 99u);
     p->SetName(std::u16string(100, u'a'));
-    EXPECT_TRUE(p->m_name.empty());
+    EXPECT_TRUE(p->Name().empty());
 
     EXPECT_TRUE(p->SetUserField(2, u"two"));
-    EXPECT_EQ(p->m_userText, u"\n\ntwo\n\n\n\n\n\n\n");
+    EXPECT_EQ(p->UserText(), u"\n\ntwo\n\n\n\n\n\n\n");
     char16_t buf[32];
     EXPECT_TRUE(p->GetUserField(2, buf, 32));
     EXPECT_EQ(std::u16string(buf), u"two");
@@ -47,11 +47,29 @@ TEST_F(TinModelTest, PointTextsAndUserFields) {
     EXPECT_FALSE(p->SetUserField(1, std::u16string(32, u'x')));
 
     // A text whose line is 32 characters long does not split: nothing changes.
-    p->m_userText = std::u16string(32, u'y');
+    p->SetUserText(std::u16string(32, u'y'));
     EXPECT_FALSE(p->SetUserField(0, u"z"));
-    EXPECT_EQ(p->m_userText, std::u16string(32, u'y'));
-    p->m_userText = std::u16string(10, u'\n');  // an eleventh field would begin
+    EXPECT_EQ(p->UserText(), std::u16string(32, u'y'));
+    p->SetUserText(std::u16string(10, u'\n'));  // an eleventh field would begin
     EXPECT_FALSE(p->GetUserField(0, buf, 32));
+
+    // The four texts share one block: clearing one keeps the others, a copy
+    // takes all four, and clearing the last leaves the point without texts.
+    p->SetFileName(u"a.jpg");
+    p->SetUserText(u"");
+    p->SetName(u"");
+    EXPECT_EQ(p->Description(), u"first");
+    EXPECT_EQ(p->FileName(), u"a.jpg");
+    CTinPoint* q = M().AddPoint(1, 1, 1);
+    q->SetName(u"Q");
+    q->CopyFrom(*p);
+    EXPECT_TRUE(q->Name().empty());
+    EXPECT_EQ(q->Description(), u"first");
+    EXPECT_EQ(q->FileName(), u"a.jpg");
+    p->SetDescription(u"");
+    p->SetFileName(u"");
+    EXPECT_TRUE(p->Description().empty() && p->FileName().empty() && p->UserText().empty());
+    EXPECT_EQ(q->FileName(), u"a.jpg");
 
     EXPECT_FALSE(p->SetColourIndex(1));  // one point colour at start
     EXPECT_TRUE(M().SetColourCount(3));

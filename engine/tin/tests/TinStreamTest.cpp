@@ -239,9 +239,9 @@ TEST_F(TinStreamTest, HandMadeVersion16ReadsFieldByFieldAndWritesTheSameBytes) {
     ASSERT_EQ(m.PointCount(), 4);
     const auto pts = Points(m);
     for (size_t i = 0; i < pts.size(); ++i) EXPECT_EQ(pts[i]->m_index, static_cast<int64_t>(i));
-    EXPECT_EQ(pts[0]->m_name, u"A");
-    EXPECT_EQ(pts[0]->m_description, u"corner");
-    EXPECT_EQ(pts[0]->m_fileName, u"a.jpg");
+    EXPECT_EQ(pts[0]->Name(), u"A");
+    EXPECT_EQ(pts[0]->Description(), u"corner");
+    EXPECT_EQ(pts[0]->FileName(), u"a.jpg");
     EXPECT_EQ(pts[0]->m_colour, 1);
     EXPECT_EQ(m.TrianCount(), 2);
     EXPECT_EQ(m.FirstTrian()->P(2), pts[2]);
@@ -387,7 +387,7 @@ TEST_F(TinStreamTest, RefusedTagsAndHostileCounts) {
     StreamContent s = SmallContent();
     s.points[0].name = std::u16string(510, u'n');
     ASSERT_TRUE(ReadBytes(M(), Build(s)));
-    EXPECT_TRUE(M().FirstPoint()->m_name.empty());
+    EXPECT_TRUE(M().FirstPoint()->Name().empty());
 }
 
 TEST_F(TinStreamTest, ACutStreamFailsAndLeavesTheModel) {
