@@ -4,6 +4,7 @@
 // and the BMP file image of previews.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -103,6 +104,7 @@ void FillRect(os::HDC dc, int width, int height, os::COLORREF color) {
 bool DrBmpFileSink::Take(os::HDC dc, os::HBITMAP bitmap, int width, int height) {
     CWvDib layout;
     if (!layout.SetLayout(width, height, 24, false)) return false;
+    layout.m_header.xPelsPerMeter = layout.m_header.yPelsPerMeter = m_pixelsPerMetre;
     Rows rows{dc, bitmap, width, height};
     return layout.SaveBmpFileRows(m_fileName, &Rows::Copy, &rows);
 }
@@ -487,13 +489,19 @@ bool DrWindowPictures::RenderToFile(const CGeRect& rect, double u, const char16_
     // The picture shows the drawing without the window's aids.
     const bool frame = m_w.m_paintOptions.showEditFrame, basePoint = m_w.m_paintOptions.showBasePoint;
     m_w.m_paintOptions.showEditFrame = m_w.m_paintOptions.showBasePoint = false;
+    // The file says the resolution it was made at, a drawing unit being a
+    // millimetre: 1000 / u pixels per metre.
+    const double perMetre = u > 0.0 ? std::trunc(1000.0 / u + 0.5) : 0.0;
+    const int32_t pixelsPerMetre = perMetre < double(INT32_MAX) ? int32_t(perMetre) : INT32_MAX;
     bool written = false;
     if (IsBmpFileName(fileName)) {
-        DrBmpFileSink sink(fileName);
+        DrBmpFileSink sink(fileName, pixelsPerMetre);
         written = RenderAtScale(rect, u, sink);
     } else {
         CWvDib picture;
-        written = RenderAtScale(rect, u, picture) && picture.SaveFile(fileName);
+        written = RenderAtScale(rect, u, picture);
+        picture.m_header.xPelsPerMeter = picture.m_header.yPelsPerMeter = pixelsPerMetre;
+        written = written && picture.SaveFile(fileName);
     }
     m_w.m_paintOptions.showEditFrame = frame;
     m_w.m_paintOptions.showBasePoint = basePoint;

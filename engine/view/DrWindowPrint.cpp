@@ -83,9 +83,15 @@ bool DrWindowPrint::Print(os::PrintDevice& device, const DrPrintParams& params) 
     const int copies = params.m_nCopies >= 1 && params.m_nCopies <= 100 ? params.m_nCopies : 1;
     os::HDC dc = device.Dc();
     bool ownState = false;
+    // The page's view is no view change: the host hears of none (its status
+    // bar keeps the window's view), and the shown block keeps its stored
+    // view rectangle.
+    const bool notify = m_w.m_view.noViewNotify;
+    m_w.m_view.noViewNotify = true;
     auto restore = [&] {
         if (ownState) m_w.RestoreState();
         ownState = false;
+        m_w.m_view.noViewNotify = notify;
         m_w.m_paint.printing = m_w.m_paint.painting = false;
     };
     if (!m_w.m_buffers.printPicture) m_w.m_buffers.printPicture = std::make_unique<CWvDib>();

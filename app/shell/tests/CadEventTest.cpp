@@ -6,8 +6,11 @@
 #include "ShellFixture.h"
 #include "TextStyleSample.h"
 #include "bars/MainToolbar.h"
+#include "commandids/CommandIds.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
+#include "gdi/recorder.h"
+#include "ui/commdlg.h"
 #include "ui/menu.h"
 
 namespace shelltest {
@@ -131,6 +134,48 @@ TEST_F(CadEventRunTest, KeysInTheCornerSwitchTheModeAndTheRulersFollowTheirPrope
                   EXPECT_EQ(os::GetMenuState(app.MainMenu(), 32771, os::MF_BYCOMMAND) & os::MF_CHECKED, os::MF_CHECKED);
                   drPropPutBool(app.CadWindow(), DR_PROP_WND_CROSSHAIR, 0);  // another window property
                   EXPECT_TRUE(app.RulersOn());
+              }),
+              0);
+}
+
+// The texts the status bar paints, cell by cell.
+std::vector<std::u16string> StatusTexts(os::HWND main) {
+    os::Rect client;
+    os::GetClientRect(main, &client);
+    const os::HWND bar = ChildAt(main, 10, client.bottom - 10);
+    os::DcRecording rec;
+    os::SetRecorderForNewDcs(&rec);
+    os::InvalidateRect(bar, nullptr, true);
+    os::UpdateWindow(bar);
+    os::SetRecorderForNewDcs(nullptr);
+    std::vector<std::u16string> texts;
+    for (const os::DcCall& call : rec.calls)
+        if (!call.text.empty()) texts.push_back(call.text);
+    return texts;
+}
+
+// Printing and the raster export render the drawing at views of their own;
+// the status bar keeps showing the window's view, before and after.
+TEST_F(CadEventRunTest, PrintAndRasterExportLeaveTheStatusOfTheView) {
+    WritePathSettings();
+    const fs::path pdf = root / "sheet.pdf", bmp = root / "plan.bmp";
+    EXPECT_EQ(Run([&](os::HWND main) {
+                  const std::vector<std::u16string> shown = StatusTexts(main);
+                  ASSERT_EQ(shown.size(), 4u);
+                  EXPECT_EQ(shown[2].substr(0, 11), u"Pixel size:");
+
+                  os::script::on(1903).click(os::IDOK);  // the print dialog
+                  os::script::on(os::kSaveFileTemplate).type(os::kFileNameEdit, pdf.u16string()).click(os::IDOK);
+                  theApp.OnCommand(ID_PRINT);
+                  EXPECT_TRUE(fs::exists(pdf));
+                  EXPECT_EQ(StatusTexts(main), shown) << "after the print";
+
+                  os::script::on(1908).type(102, bmp.u16string()).click(os::IDOK);  // the raster export dialog
+                  os::script::on(u"Draft").click(os::IDOK);
+                  theApp.OnCommand(ID_MAKERASTER);
+                  EXPECT_TRUE(fs::exists(bmp));
+                  EXPECT_EQ(StatusTexts(main), shown) << "after the raster export";
+                  drPropPutBool(theApp.Drawing(), DR_PROP_DRW_MODIFIED, 0);
               }),
               0);
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "commands/framework/DrCommandText.h"
 #include "commands/framework/DrRasterExportParams.h"
@@ -180,6 +182,36 @@ TEST_F(OutputCommandsTest, TheExtentsPictureHoldsEntitiesOnItsEdgesWhole) {
     command.Start(0);
     ASSERT_EQ(g_exports.size(), 1u);
     EXPECT_EQ(InkPixels(g_file), whole) << "all four sides";
+}
+
+// The BMP file's header gives the resolution the dialog showed, in pixels
+// per metre rounded (a drawing unit is a millimetre), byte for byte.
+TEST_F(OutputCommandsTest, TheRasterFileSaysTheResolutionTheDialogShowed) {
+    AddLine(model, {0, 0}, {100, 50})->Regen();
+    const struct {
+        double dpi;
+        uint8_t perMetre[4];
+    } cases[] = {{53.56, {0x3D, 0x08, 0, 0}},   // 2108.66 -> 2109
+                 {150.0, {0x12, 0x17, 0, 0}},   // 5905.51 -> 5906
+                 {254.0, {0x10, 0x27, 0, 0}}};  // 10000
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dpi);
+        g_file = (folder / "resolution.bmp").u16string();
+        g_answers = {1};
+        CCmd_RASTERIZE command(window);
+        command.exportParams->region = DrRasterExportParams::kRectangle;
+        command.exportParams->rect = {0, 0, 100, 50};
+        command.exportParams->pixelsPerUnit = c.dpi / 25.4;
+        AnswerMessageBox();
+        command.Start(0);
+        std::ifstream in(folder / "resolution.bmp", std::ios::binary);
+        std::vector<uint8_t> header(54);
+        ASSERT_TRUE(in.read(reinterpret_cast<char*>(header.data()), 54));
+        const std::vector<uint8_t> x(header.begin() + 38, header.begin() + 42),
+            y(header.begin() + 42, header.end() - 8);
+        EXPECT_EQ(x, std::vector<uint8_t>(c.perMetre, c.perMetre + 4));
+        EXPECT_EQ(y, x);
+    }
 }
 
 TEST_F(OutputCommandsTest, RasterExportStartsInTheLastUsedFolder) {

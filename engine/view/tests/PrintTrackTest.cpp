@@ -202,6 +202,23 @@ TEST_F(PrintTest, CopiesAreJobsOfTheirOwnAndFailuresPutTheViewBack) {
     EXPECT_EQ(window->PixelWidth(), 200u);
 }
 
+// The page's view is no view change: the host hears of none and the shown
+// block keeps its stored view rectangle, raster or not.
+TEST_F(PrintTest, APrintIsNoViewChange) {
+    for (const bool raster : {false, true}) {
+        PrinterSettings().rasterOn = raster;
+        auto device = os::PrintDevice::CreatePdf((folder / "quiet.pdf").u16string(), A4At72());
+        Listen({kEventViewChanged});
+        Log().clear();
+        model->SetViewRect({1, 2, 3, 4});
+        ASSERT_TRUE(window->Printing().Print(*device, params)) << raster;
+        EXPECT_EQ(Count(kEventViewChanged), 0) << raster;
+        EXPECT_EQ(model->GetViewRect().xmax, 3.0) << raster;
+        window->ZoomAt(2.0, true, 0, 0);
+        EXPECT_GT(Count(kEventViewChanged), 0) << "after the print, view changes are heard again";
+    }
+}
+
 TEST_F(PrintTest, TheRasterBitmapIsTwoPixelsLarger) {
     CWvDib picture;
     ASSERT_TRUE(window->Printing().RenderForPrint({0, 0, 25.4, 12.7}, 1.0, 100, 100, picture));
