@@ -55,6 +55,8 @@ public:
     void ClearInput();
     // c after the typed input; false, nothing added, at limit units.
     bool AppendInput(char16_t c, size_t limit);
+    // The typed input without its last character; false when it is empty.
+    bool RemoveLastInput();
 
     // ---- The cursor: text, drags, selection start, last snap ----
     void ClearCursorText();

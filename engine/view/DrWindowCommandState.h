@@ -56,4 +56,10 @@ struct DrWindowCommandState {
         input[n + 1] = 0;
         return true;
     }
+    bool RemoveLastInput() {
+        const size_t n = std::char_traits<char16_t>::length(input);
+        if (n == 0) return false;
+        input[n - 1] = 0;
+        return true;
+    }
 };

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/CWvLangTable.h"
 #include "base/TextHelpers.h"
 #include "base/win32/Win32Helpers.h"
 #include "core/os.h"
@@ -282,8 +283,8 @@ void DrWindowOverlays::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os:
             dc->SetBkMode(mode);
             m_w.m_paint.dc = nullptr;
         }
-        if (m_w.m_commands.prompt[0]) DrawTextBox(dc, 3, 3, true, m_w.m_commands.prompt);
     }
+    DrawPromptBox(dc);
     if (m_w.m_cursor.text[0]) {
         const int mode = dc->SetBkMode(os::OPAQUE);
         dc->SetTextAlign(os::TA_LEFT | os::TA_TOP);
@@ -330,7 +331,30 @@ void DrWindowOverlays::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os:
     if (m_w.m_frame.magnifierShown) m_w.m_navigation.PaintMagnifier(dc);
 }
 
+void DrWindowOverlays::DrawPromptBox(os::HDC dc) {
+    const DrWindowCommandState& c = m_w.m_commands;
+    std::u16string line;
+    if (c.current) line = c.prompt;
+    if (c.input[0]) {
+        // The typed text after the prompt, as a command line shows it; with
+        // no command running after "Command:".
+        if (line.empty() && !c.current) line = u" " + std::u16string(LangTable().GetText(u"COMMAND"));
+        if (line.empty() || line.back() != u' ') line += u' ';
+        line += c.input;
+        line += u' ';
+    }
+    if (!line.empty()) DrawTextBox(dc, 3, 3, true, line.c_str());
+}
+
 void DrWindowOverlays::ShowCursorOverlays(int x, int y, uint32_t keys) {
+    ShowOverPicture([&](os::HDC mem) { DrawOverlays(mem, x, y, keys, m_w.m_paintOptions.cursorColor); });
+}
+
+void DrWindowOverlays::ShowPromptBox() {
+    ShowOverPicture([&](os::HDC mem) { DrawPromptBox(mem); });
+}
+
+void DrWindowOverlays::ShowOverPicture(const std::function<void(os::HDC)>& draw) {
     if (!m_w.m_frame.hwnd || !m_w.Pictures().MakeOverlayBuffer()) return;
     os::HDC dc = os::GetDC(m_w.m_frame.hwnd);
     if (!dc) return;
@@ -343,7 +367,7 @@ void DrWindowOverlays::ShowCursorOverlays(int x, int y, uint32_t keys) {
     mem->BitBlt(0, 0, header.biWidth, std::abs(header.biHeight), picture, 0, 0, os::SRCCOPY);
     picture->SelectObject(oldPicture);
     os::DeleteDC(picture);
-    DrawOverlays(mem, x, y, keys, m_w.m_paintOptions.cursorColor);
+    draw(mem);
     dc->BitBlt(0, 0, int(m_w.m_nWidth), int(m_w.m_nHeight), mem, 0, 0, os::SRCCOPY);
     mem->SelectObject(old);
     os::DeleteDC(mem);

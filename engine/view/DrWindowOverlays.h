@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "core/types.h"
 
@@ -30,6 +31,13 @@ public:
     // A mouse move's picture: a copy of the back buffer with the cursor
     // overlays at (x, y), shown.
     void ShowCursorOverlays(int x, int y, uint32_t keys);
+    // The prompt box at the window's top left: the running command's prompt
+    // and the typed text after it ("Command:" and the typed text while no
+    // command runs); nothing when both are empty.
+    void DrawPromptBox(os::HDC dc);
+    // A copy of the back buffer with the prompt box alone, shown: the typed
+    // text while the pointer is away from the window.
+    void ShowPromptBox();
 
     // The paper of a layout or the window's own sheet; false when none.
     bool DrawPaper(os::HDC dc);
@@ -48,5 +56,8 @@ public:
     void DrawTextBox(os::HDC dc, int x, int y, bool anchorTop, const char16_t* text);
 
 private:
+    // A copy of the back buffer with what draw draws over it, shown.
+    void ShowOverPicture(const std::function<void(os::HDC)>& draw);
+
     DrWindow& m_w;
 };

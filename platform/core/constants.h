@@ -208,6 +208,9 @@ inline constexpr UINT VK_OEM_4 = 0xDB;       // [{
 inline constexpr UINT VK_OEM_5 = 0xDC;       // \|
 inline constexpr UINT VK_OEM_6 = 0xDD;       // ]}
 inline constexpr UINT VK_OEM_7 = 0xDE;       // '"
+// A key that types a character the US keys above do not have (a letter with
+// a diacritic, a layout's own symbol): the character comes with WM_CHAR.
+inline constexpr UINT VK_PACKET = 0xE7;
 
 // Key lParam flags (in the high word of lParam).
 inline constexpr UINT KF_EXTENDED = 0x0100;

@@ -105,8 +105,8 @@ void SetCommandInput(DrWindow& w, const char16_t* text) {
 }
 
 void ProcessTypedInput(DrWindow& w, const char16_t* text) {
-    DrCommandLineLink* link = GetCommandWindow(w);
-    if (!link || !link->IsShown()) return;
+    // The line is taken with or without a command-line window: the window
+    // shows the typed text itself.
     if (!text) text = u"";
     if (w.Cursor().gripDrag) {
         CGePoint point;

@@ -191,26 +191,56 @@ bool GripStage(DrWindow& w, os::UINT key) {
     return true;
 }
 
-void AppendTyped(DrWindow& w, char16_t c) {
-    if (!w.Change().AppendInput(c, kTypedLimit)) return;
+// The window shows its prompt box again: with the cursor overlays while the
+// pointer is over the window, over the painted picture alone while it is
+// away (the keys still come to the window).
+void ShowTypedLine(DrWindow& w) {
+    if (w.PaintOptions().renderMode != 0) return;
+    if (InputOf(w).pointerOver && InputOf(w).hasFocus)
+        w.Overlays().ShowCursorOverlays(w.View().cursorPx, w.View().cursorPy, 0);
+    else
+        w.Overlays().ShowPromptBox();
+}
+
+// The typed line changed: the command-line window takes it, and the window
+// shows it in its prompt box.
+void ShowTyped(DrWindow& w) {
     DrCommandLineLink* link = GetCommandWindow(w);
     if (link && link->IsShown()) SetCommandInput(w, w.Commands().input);
+    ShowTypedLine(w);
+}
+
+void AppendTyped(DrWindow& w, char16_t c) {
+    if (w.Change().AppendInput(c, kTypedLimit)) ShowTyped(w);
+}
+
+// The character the key typed. The key's translation queued it as WM_CHAR
+// with the key's own lParam: the keyboard layout's text, which the key code
+// alone does not give (a shifted digit on one layout, a symbol typed with
+// AltGr on another). A key sent without translation has the key table's.
+char16_t TypedCharacter(const DrWindow& w, os::LPARAM lParam, char16_t fromTable) {
+    const os::HWND hwnd = w.Frame().hwnd;
+    os::Msg queued;
+    if (!hwnd || !os::PeekMessage(&queued, hwnd, os::WM_CHAR, os::WM_CHAR, os::PM_NOREMOVE) || queued.lParam != lParam)
+        return fromTable;
+    os::PeekMessage(&queued, hwnd, os::WM_CHAR, os::WM_CHAR, os::PM_REMOVE);
+    return char16_t(queued.wParam);
 }
 
 // Stage 6: shortcuts and the typed command line. True when it ends the
 // handling.
-bool TypedStage(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
+bool TypedStage(DrWindow& w, os::UINT key, os::LPARAM lParam, bool shift, bool ctrl) {
     const int32_t mask = (shift ? kShortcutShift : 0) | (ctrl ? kShortcutCtrl : 0);
     int32_t commandId = 0, param = 0;
     char16_t c = KeyToChar(key, shift);
-    if (c == 0) {
-        if (!FindShortcut(int32_t(key), false, mask, commandId, param)) return false;
+    if (c == 0 ? FindShortcut(int32_t(key), false, mask, commandId, param)
+               : FindShortcut(c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c, true, mask, commandId, param)) {
         RunShortcutCommand(w, commandId, param);
         return true;
     }
-    if (c >= u'a' && c <= u'z') c = char16_t(c - u'a' + u'A');
-    if (FindShortcut(c, true, mask, commandId, param)) {
-        RunShortcutCommand(w, commandId, param);
+    c = TypedCharacter(w, lParam, c);
+    if (key == os::VK_BACK) {
+        if (w.Change().RemoveLastInput()) ShowTyped(w);
         return true;
     }
     if (c == u' ' || c == u'\r') {
@@ -222,9 +252,11 @@ bool TypedStage(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
         const std::u16string line = w.Commands().input;
         w.Change().ClearInput();
         ProcessTypedInput(w, line.c_str());
+        if (IsLive(&w)) ShowTypedLine(w);
         return true;
     }
-    AppendTyped(w, c);
+    // Control characters (Escape, Tab, Ctrl with a letter) are no text.
+    if (c >= u' ' && c != 0x7F) AppendTyped(w, c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c);
     return false;
 }
 
@@ -238,7 +270,12 @@ void NavigationStage(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
     case os::VK_DOWN: ExecuteCommand(w, kCmdPanDown, 0); return;
     case os::VK_ADD: ExecuteCommand(w, kCmdZoomIn, 0); return;
     case os::VK_SUBTRACT: ExecuteCommand(w, kCmdZoomOut, 0); return;
-    case os::VK_ESCAPE: w.Escape(1, true); return;
+    case os::VK_ESCAPE: {
+        const bool typed = w.Commands().input[0] != 0;
+        w.Escape(1, true);
+        if (typed && IsLive(&w)) ShowTypedLine(w);
+        return;
+    }
     case os::VK_RETURN:
         if (w.Paper().printPreview) ExecuteCommand(w, kCmdPrint, 0);
         return;
@@ -267,7 +304,7 @@ void OnKeyDown(DrWindow& w, os::UINT key, os::LPARAM lParam) {
     if (SelectionStage(w, key, shift, ctrl)) return;
     if (!IsLive(&w) || RaiseKeyEvent(w, key, lParam, shift, ctrl) || !IsLive(&w)) return;
     if (GripStage(w, key)) return;
-    if (TypedStage(w, key, shift, ctrl) || !IsLive(&w)) return;
+    if (TypedStage(w, key, lParam, shift, ctrl) || !IsLive(&w)) return;
     NavigationStage(w, key, shift, ctrl);
 }
 

@@ -103,9 +103,16 @@ TEST_F(CommandLineTest, SubmittedLinesRunCommandsByNameOrAlias) {
     EXPECT_NE(InputOf(*window).history.find(u"Unknown command \"NOSUCH\".  Press F1 for help."), std::u16string::npos);
     EXPECT_EQ(commandLine.prompt, u"Command:");
 
+    // The window shows what is typed itself: a hidden command-line window,
+    // or none, takes nothing away.
     commandLine.shown = false;
+    Click(4, 4);
     ProcessTypedInput(*window, u"DRAW");
-    EXPECT_EQ(line->starts, 3);
+    EXPECT_EQ(line->starts, 4);
+    AttachCommandWindow(*window, nullptr);
+    Click(5, 5);
+    ProcessTypedInput(*window, u"Draw");
+    EXPECT_EQ(line->starts, 5);
 }
 
 TEST_F(CommandLineTest, EmptyLineWithoutRecentCommandsIsUnknown) {

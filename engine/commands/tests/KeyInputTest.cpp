@@ -2,11 +2,14 @@
 // of the selection and the navigation keys.
 #include <gtest/gtest.h>
 
+#include "base/CWvLangTable.h"
 #include "commands/framework/DrNumberText.h"
 #include "commands/framework/DrShortcuts.h"
 #include "commands/input/DrKeyInput.h"
 #include "commands/framework/DrPlainCommands.h"
 #include "commands/input/DrWindowInput.h"
+#include "core/backend.h"
+#include "gdi/recorder.h"
 #include "commands/tests/CommandTestSupport.h"
 #include "database/undo/DrUndoList.h"
 #include "edit/selection/DrSelection.h"
@@ -93,6 +96,80 @@ TEST_F(KeyInputTest, TypedCharactersAreUpperCasedAndSubmitted) {
     EXPECT_EQ(window->Commands().input[0], 0);
     for (int i = 0; i < 70; ++i) Press('A');
     EXPECT_EQ(std::char_traits<char16_t>::length(window->Commands().input), kTypedLimit);
+}
+
+// Keys as a keyboard layout delivers them through the layer's input (the
+// desktop's path): the key code and the character the layout typed, which
+// the US key table would not give.
+struct LayoutKey {
+    os::UINT vk;
+    char16_t ch;
+    bool shift = false;
+};
+
+void TypeKeys(std::initializer_list<LayoutKey> keys) {
+    for (const LayoutKey& k : keys) {
+        if (k.shift) os::input::Key(os::VK_SHIFT, true);
+        os::input::Key(k.vk, true, k.ch);
+        os::input::Key(k.vk, false);
+        if (k.shift) os::input::Key(os::VK_SHIFT, false);
+    }
+}
+
+TEST_F(KeyInputTest, TheTypedLineTakesTheLayoutsTextAndShowsItWithoutACommandLineWindow) {
+    AttachCommandWindow(*window, nullptr);
+    os::DcRecording drawn;
+    os::SetRecorderForNewDcs(&drawn);
+    const auto promptBox = [&] {
+        const auto texts = drawn.Of(os::DcOp::TextOut);
+        return texts.empty() ? std::u16string() : texts.back()->text;
+    };
+    // Lower case, a wrong letter taken back with Backspace.
+    TypeKeys({{'D', u'd'}, {'R', u'r'}, {'X', u'x'}, {os::VK_BACK, u'\b'}, {'A', u'a'}, {'W', u'w'}});
+    os::headless::PumpMessages();
+    EXPECT_EQ(std::u16string(window->Commands().input), u"DRAW");
+    EXPECT_EQ(promptBox(), u" " + std::u16string(LangTable().GetText(u"COMMAND")) + u" DRAW ");
+    // The running command takes the typed point: "@" typed with AltGr on the
+    // key of 2 (German), digits typed with Shift (French), a symbol on a key
+    // the US keys lack; Space submits.
+    Check([&] {
+        TypeKeys({{'2', u'@'},
+                  {'1', u'1', true},
+                  {'0', u'0', true},
+                  {os::VK_OEM_PERIOD, u'.'},
+                  {'5', u'5'},
+                  {os::VK_OEM_COMMA, u','},
+                  {'3', u'3'},
+                  {os::VK_OEM_COMMA, u'<'},
+                  {'9', u'9'},
+                  {os::VK_PACKET, u'°'}});
+    })
+        .Check([&] {
+            EXPECT_EQ(std::u16string(window->Commands().input), u"@10.5,3<9°");
+            EXPECT_NE(promptBox().find(u"@10.5,3<9° "), std::u16string::npos) << "shown after the prompt";
+            TypeKeys({{os::VK_SPACE, u' '}});
+        })
+        .Check([&] { lineCmd->Exit(); });
+    TypeKeys({{os::VK_RETURN, u'\r'}});
+    os::headless::PumpMessages();
+    EXPECT_EQ(lineCmd->starts, 1);
+    ASSERT_EQ(lineCmd->texts.size(), 1u);
+    EXPECT_EQ(lineCmd->texts[0], u"@10.5,3<9°");
+    // Escape empties the line, and the box goes with it; Ctrl with a letter
+    // types nothing.
+    TypeKeys({{'L', u'l'}});
+    os::input::Key(os::VK_CONTROL, true);
+    TypeKeys({{'Q', u'\x11'}});
+    os::input::Key(os::VK_CONTROL, false);
+    os::headless::PumpMessages();
+    EXPECT_EQ(std::u16string(window->Commands().input), u"L");
+    drawn.Clear();
+    TypeKeys({{os::VK_ESCAPE, u'\x1b'}});
+    os::headless::PumpMessages();
+    os::SetRecorderForNewDcs(nullptr);
+    EXPECT_EQ(window->Commands().input[0], 0);
+    EXPECT_FALSE(drawn.calls.empty()) << "the window shown again";
+    EXPECT_TRUE(drawn.Of(os::DcOp::TextOut).empty());
 }
 
 TEST_F(KeyInputTest, TabOpensTheCommandBoxOrTheRunningCommandsBox) {

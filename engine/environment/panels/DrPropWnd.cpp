@@ -532,6 +532,11 @@ void DrPropWnd::OnGridRButtonDown(int x, int y) {
     Repaint();
 }
 
+bool DrPropWnd::HasFocus() const {
+    const os::HWND focus = os::GetFocus();
+    return m_hWnd && focus && (focus == m_hWnd || os::IsChild(m_hWnd, focus));
+}
+
 void DrPropWnd::OnGridKeyDown(os::UINT key) {
     if (m_hEditor) {
         OnEditorKey(key);
@@ -543,6 +548,10 @@ void DrPropWnd::OnGridKeyDown(os::UINT key) {
         break;
     case os::VK_UP: MoveToRow(-1); break;
     case os::VK_DOWN: MoveToRow(1); break;
+    case os::VK_ESCAPE:
+        // Escape steps out of the panel: the drawing has the keys again.
+        if (DrWindow* w = GetCadWindow()) w->TakeFocus();
+        break;
     default: break;
     }
 }

@@ -170,6 +170,8 @@ public:
     void PaintListValue(const DrPropRow& row, int64_t value, os::HDC dc, const os::Rect& cell, bool selected,
                         bool listItem);
     os::HWND GetEditor() const { return m_hEditor; }
+    // True while the keyboard focus is in the panel or one of its windows.
+    bool HasFocus() const;
 
     // ---- Input ----
     void OnGridLButtonDown(int x, int y);

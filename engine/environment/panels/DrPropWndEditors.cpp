@@ -227,7 +227,9 @@ os::LRESULT KeyboardHook(int code, os::WPARAM wParam, os::LPARAM lParam) {
     if (code < 0) return os::CallNextHookEx(h.hook, code, wParam, lParam);
     ++h.events;
     DrPropWnd* owner = DrPropWnd::IsValid(h.owner) ? h.owner : nullptr;
-    const bool editing = owner && owner->GetEditor() && os::IsWindow(owner->GetEditor());
+    // Keys typed elsewhere (the drawing clicked while the editor stayed open)
+    // go their way.
+    const bool editing = owner && owner->GetEditor() && os::IsWindow(owner->GetEditor()) && owner->HasFocus();
     const bool editorKey = wParam == os::VK_TAB || wParam == os::VK_RETURN || wParam == os::VK_ESCAPE ||
                            wParam == os::VK_UP || wParam == os::VK_DOWN;
     // An open drop-down list takes its own keys: the arrows move in it,
@@ -620,7 +622,14 @@ void DrPropWnd::OnListPick() {
 void DrPropWnd::OnEditorKey(os::UINT key) {
     switch (key) {
     case os::VK_RETURN: CloseEditor(true); break;
-    case os::VK_ESCAPE: CloseEditor(false); break;
+    case os::VK_ESCAPE: {
+        // A list closed on its pick ends with its choice kept, and the
+        // drawing has the keys again; an edit box leaves them with the grid.
+        const bool picked = m_nCurrentRow >= 0 && m_nCurrentRow < m_nRows && m_rows[size_t(m_nCurrentRow)].kind == 2;
+        CloseEditor(false);
+        if (DrWindow* w = picked ? GetCadWindow() : nullptr) w->TakeFocus();
+        break;
+    }
     case os::VK_UP:
         CloseEditor(true);
         MoveToRow(-1);

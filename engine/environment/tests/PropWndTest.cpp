@@ -419,6 +419,48 @@ TEST_F(PropWndTest, AListRowShowsItsChoicesAtOnceAndKeepsItsKeysAfterAPick) {
     os::headless::PumpMessages();
     EXPECT_EQ(a->y1, before);
     EXPECT_GT(prop->GetCurrentRow(), colour);
+    // The next Escape hands the keys back to the drawing.
+    os::headless::KeyPress(os::VK_ESCAPE);
+    os::headless::PumpMessages();
+    EXPECT_EQ(os::GetFocus(), window->Frame().hwnd);
+}
+
+TEST_F(PropWndTest, EscapeAfterAListPickGivesTheDrawingItsKeys) {
+    DrDbLine* a = Line(0);
+    Select({a});
+    const int colour = RowOf(kEntPropColor);
+    ASSERT_GE(colour, 0);
+    const auto pick = [&] {
+        ClickValue(colour);
+        ASSERT_TRUE(prop->GetEditor());
+        os::headless::KeyPress(os::VK_DOWN);
+        os::headless::KeyPress(os::VK_RETURN);
+        os::headless::PumpMessages();
+        ASSERT_TRUE(prop->GetEditor());
+        ASSERT_EQ(os::SendMessage(prop->GetEditor(), os::CB_GETDROPPEDSTATE, 0, 0), 0);
+    };
+
+    // Escape after the pick ends the list with its choice kept and gives
+    // the focus to the drawing, whose next Escape clears the selection.
+    pick();
+    const int32_t picked = a->GetColor();
+    os::headless::KeyPress(os::VK_ESCAPE);
+    os::headless::PumpMessages();
+    EXPECT_EQ(prop->GetEditor(), nullptr);
+    EXPECT_EQ(a->GetColor(), picked);
+    EXPECT_EQ(os::GetFocus(), window->Frame().hwnd);
+    EXPECT_EQ(model->GetSelSet().GetCount(), 1);
+    os::headless::KeyPress(os::VK_ESCAPE);
+    os::headless::PumpMessages();
+    EXPECT_EQ(model->GetSelSet().GetCount(), 0);
+
+    // The drawing clicked while the list stays: its first Escape is its own.
+    Select({a});
+    pick();
+    os::SetFocus(window->Frame().hwnd);
+    os::headless::KeyPress(os::VK_ESCAPE);
+    os::headless::PumpMessages();
+    EXPECT_EQ(model->GetSelSet().GetCount(), 0);
 }
 
 TEST_F(PropWndTest, ByLayerShowsTheColourOfTheEntitysLayer) {

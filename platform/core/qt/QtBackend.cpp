@@ -138,8 +138,9 @@ UINT VirtualKey(const QKeyEvent& e) {
     case Qt::Key_Enter: return VK_RETURN;
     case Qt::Key_Shift: return VK_SHIFT;
     case Qt::Key_Control: return VK_CONTROL;
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr: return VK_MENU;
+    // AltGr (Qt::Key_AltGr) has none: it picks the characters of a layout's
+    // third level and is no Alt, which would make the keys it types menu keys.
+    case Qt::Key_Alt: return VK_MENU;
     case Qt::Key_Pause: return VK_PAUSE;
     case Qt::Key_CapsLock: return VK_CAPITAL;
     case Qt::Key_Escape: return VK_ESCAPE;
@@ -342,9 +343,11 @@ class HostWidget final : public QWidget {
   }
 
   void Key(QKeyEvent* e, bool down) {
-    const UINT vk = VirtualKey(*e);
-    if (!vk) return;
+    // A key the table does not name still types its text.
     const QString text = e->text();
+    UINT vk = VirtualKey(*e);
+    if (!vk && text.size() == 1 && text.at(0).isPrint()) vk = VK_PACKET;
+    if (!vk) return;
     const char16_t ch = down && text.size() == 1 ? static_cast<char16_t>(text.at(0).unicode()) : 0;
     // Shift and Ctrl as the desktop holds them: a release that a native
     // widget took (an edit takes the keys typed into it) leaves no key held

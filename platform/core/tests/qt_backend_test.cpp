@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QCursor>
 #include <QTest>
@@ -178,6 +180,45 @@ TEST_F(QtBackendTest, SyntheticClicksAndKeysArriveAsMessages) {
   Recorder::Get().Reset();
   QTest::keyRelease(widget, Qt::Key_Shift, Qt::NoModifier);
   EXPECT_TRUE(PumpUntil(WM_KEYUP, w));
+}
+
+TEST_F(QtBackendTest, KeysTypeTheTextOfTheKeyboardLayout) {
+  HWND w = CreateWindowEx(0, u"Recorder", u"Qt layout", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300, 200, 150, nullptr,
+                          nullptr, nullptr, nullptr);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(PumpUntil(WM_PAINT, w));
+  QWidget* widget = TopLevel(QStringLiteral("Qt layout"));
+  ASSERT_TRUE(widget);
+  SetFocus(w);
+  Recorder::Get().Reset();
+  const auto send = [&](QEvent::Type type, Qt::Key key, const QString& text, Qt::KeyboardModifiers held) {
+    QTest::sendKeyEvent(type == QEvent::KeyPress ? QTest::Press : QTest::Release, widget, key, text, held);
+  };
+  // "@" with AltGr (a German layout): AltGr is no Alt, so the key stays a
+  // plain key press with the layout's text; then a key whose character the
+  // US keys do not have.
+  send(QEvent::KeyPress, Qt::Key_AltGr, QString(), Qt::GroupSwitchModifier);
+  send(QEvent::KeyPress, Qt::Key_At, QStringLiteral("@"), Qt::GroupSwitchModifier);
+  send(QEvent::KeyRelease, Qt::Key_At, QStringLiteral("@"), Qt::NoModifier);
+  send(QEvent::KeyRelease, Qt::Key_AltGr, QString(), Qt::NoModifier);
+  send(QEvent::KeyPress, Qt::Key_degree, QStringLiteral("\u00B0"), Qt::NoModifier);
+  send(QEvent::KeyRelease, Qt::Key_degree, QStringLiteral("\u00B0"), Qt::NoModifier);
+  ASSERT_TRUE(testing::PumpUntil(
+      [&] {
+        for (const auto& r : Recorder::Get().log)
+          if (r.msg == WM_KEYUP && r.wParam == VK_PACKET) return true;
+        return false;
+      },
+      5000));
+  std::vector<std::pair<UINT, WPARAM>> got;
+  for (const auto& r : Recorder::Get().log)
+    if (r.msg == WM_KEYDOWN || r.msg == WM_CHAR || r.msg == WM_SYSKEYDOWN || r.msg == WM_SYSCHAR)
+      got.emplace_back(r.msg, r.wParam);
+  const std::vector<std::pair<UINT, WPARAM>> want = {
+      {WM_KEYDOWN, '2'}, {WM_CHAR, u'@'}, {WM_KEYDOWN, VK_PACKET}, {WM_CHAR, 0xB0}};
+  EXPECT_EQ(got, want);
+  EXPECT_GE(GetKeyState(VK_MENU), 0);
+  DestroyWindow(w);
 }
 
 TEST_F(QtBackendTest, MaximizedWindowsAreMaximizedInQt) {

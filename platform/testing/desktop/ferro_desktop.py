@@ -39,6 +39,7 @@ except ImportError:  # Debian's python3-xlib lives beside the system interpreter
     from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
     from Xlib.ext import xtest
 
+XK.load_keysym_group("xkb")  # ISO_Level3_Shift, the AltGr of most layouts
 WIDTH, HEIGHT = 1920, 1080
 SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak|UndefinedBehavior)Sanitizer|runtime error:")
 
@@ -667,26 +668,46 @@ class Desktop:
                 time.sleep(delay)
         self.settle(settle)
 
+    # The modifiers that reach each column of the core keyboard mapping:
+    # plain, Shift, the second group's two (not used) and AltGr's two.
+    _LEVELS = {0: (), 1: ("Shift_L",), 4: ("ISO_Level3_Shift",), 5: ("ISO_Level3_Shift", "Shift_L")}
+
+    def _typed_key(self, ch):
+        """The key that types ch on the server's layout and the modifiers it needs."""
+        name = {" ": "space", "\n": "Return", "\b": "BackSpace", "\t": "Tab"}.get(ch)
+        sym = XK.string_to_keysym(name) if name else (ord(ch) if ord(ch) < 0x100 else 0x01000000 + ord(ch))
+        found = [(index, code) for code, index in self.dpy.keysym_to_keycodes(sym) if index in self._LEVELS]
+        if not found:
+            raise ValueError(f"no key types {ch!r} on this layout")
+        index, code = min(found)
+        return code, [self._keycode(m) for m in self._LEVELS[index]]
+
     def type(self, text, settle=0.2, delay=0.01):
-        """Types plain text (letters, digits, space and the shifted symbols of a US layout),
-        `delay` seconds between keys; with 0 every key goes to the server at once, as from a
-        fast typist whose keys arrive while the program is busy."""
+        """Types text as the server's keyboard layout types it: each character on the key
+        that has it, with Shift or AltGr as its place on the key needs; `delay` seconds
+        between keys; with 0 every key goes to the server at once, as from a fast typist
+        whose keys arrive while the program is busy."""
         for ch in text:
-            name = {" ": "space", "\n": "Return", ".": "period", "-": "minus", "/": "slash", "_": "underscore",
-                    ":": "colon"}.get(ch, ch)
-            sym = XK.string_to_keysym(name)
-            code = self.dpy.keysym_to_keycode(sym)
-            shifted = self.dpy.keycode_to_keysym(code, 0) != sym
-            if shifted:
-                xtest.fake_input(self.dpy, X.KeyPress, self._keycode("Shift_L"))
+            code, held = self._typed_key(ch)
+            for m in held:
+                xtest.fake_input(self.dpy, X.KeyPress, m)
             xtest.fake_input(self.dpy, X.KeyPress, code)
             xtest.fake_input(self.dpy, X.KeyRelease, code)
-            if shifted:
-                xtest.fake_input(self.dpy, X.KeyRelease, self._keycode("Shift_L"))
+            for m in reversed(held):
+                xtest.fake_input(self.dpy, X.KeyRelease, m)
             if delay:
                 self.dpy.sync()
                 time.sleep(delay)
         self.settle(settle)
+
+    def set_layout(self, layout):
+        """Switches the server's keyboard layout (an XKB layout name: "us", "de", "fr"),
+        as a user does in the desktop's settings; `type` follows it."""
+        subprocess.run(["setxkbmap", "-display", self.display, layout], check=True, timeout=20,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        first = self.dpy.display.info.min_keycode
+        self.dpy._update_keymap(first, self.dpy.display.info.max_keycode - first + 1)
+        self.settle(0.5)
 
 
 class DesktopCase(unittest.TestCase):

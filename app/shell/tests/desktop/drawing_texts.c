@@ -4,7 +4,8 @@
    makes a drawing of the given (ASCII) texts instead, one above the other,
    as a user's file for the program to open; with --lines a drawing of n
    random short lines over 10,000 x 10,000 units (those of the large-drawing
-   benchmarks). It links only the engine's library and asks nobody anything
+   benchmarks); with --list-lines it lists the drawing's lines instead,
+   "<x1> <y1> <x2> <y2>" a line. It links only the engine's library and asks nobody anything
    (headless). Exit status 1 with the engine's reason when the file cannot be
    read or written. */
 #include "DraftelCore.h"
@@ -14,7 +15,7 @@
 #include <stdlib.h>
 #include <string.h>
 
-enum { kTypeText = 110, kMaxPath = 4096, kMaxTextUnits = 65536 };
+enum { kTypeLine = 101, kTypeText = 110, kMaxPath = 4096, kMaxTextUnits = 65536 };
 
 /* Writes UTF-16 as UTF-8, at most kMaxTextUnits units; a lone surrogate
    becomes U+FFFD. */
@@ -107,9 +108,11 @@ int main(int argc, char** argv) {
     static char16_t path[kMaxPath];
     const int writing = argc >= 3 && strcmp(argv[1], "--write") == 0;
     const int lines = argc == 4 && strcmp(argv[1], "--lines") == 0;
-    if ((argc != 2 && !writing && !lines) || !Widen(argv[writing || lines ? 2 : 1], path)) {
+    const int listLines = argc == 3 && strcmp(argv[1], "--list-lines") == 0;
+    if ((argc != 2 && !writing && !lines && !listLines) || !Widen(argv[argc == 2 ? 1 : 2], path)) {
         fprintf(stderr,
-                "usage: %s <drawing file> | --write <drawing file> <text>... (ASCII) | --lines <drawing file> <n>\n",
+                "usage: %s <drawing file> | --list-lines <drawing file> | --write <drawing file> <text>... (ASCII) | "
+                "--lines <drawing file> <n>\n",
                 argv[0]);
         return 2;
     }
@@ -126,6 +129,12 @@ int main(int argc, char** argv) {
     if (!drawing || !drDrwLoad(drawing, path, NULL)) return Fail("read");
     DrHandle model = drDrwGetFirstObject(drawing, DR_TABLE_BLOCK);
     for (DrHandle e = drBlockGetFirstEnt(model); e; e = drBlockGetNextEnt(model, e)) {
+        if (listLines) {
+            if (drPropGetInt(e, DR_PROP_ENT_TYPE) == kTypeLine)
+                printf("%.6f %.6f %.6f %.6f\n", drPropGetFloat(e, DR_PROP_LINE_X1), drPropGetFloat(e, DR_PROP_LINE_Y1),
+                       drPropGetFloat(e, DR_PROP_LINE_X2), drPropGetFloat(e, DR_PROP_LINE_Y2));
+            continue;
+        }
         if (drPropGetInt(e, DR_PROP_ENT_TYPE) != kTypeText) continue;
         printf("%.6f %.6f ", drPropGetFloat(e, DR_PROP_TEXT_X), drPropGetFloat(e, DR_PROP_TEXT_Y));
         PutUtf8(drPropGetStr(e, DR_PROP_TEXT_STRING));

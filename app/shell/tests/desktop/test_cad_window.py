@@ -1,9 +1,11 @@
 """The CAD window as a person uses it: the drawing takes the keys and follows
 the pointer after start-up and after a dialog or a tool window closed,
 Ctrl+S saves it through the Save As dialog while it has no name and from a
-text field, whose Ctrl+C stays the field's copy; the
-property panel follows the selection; its drop-down lists show their
-choices, take a click and keep their keys; the colour dialog picks the cell
+text field, whose Ctrl+C stays the field's copy; typed command names and
+points draw, on the US and on a German layout under a German locale, the
+typed text shown in the prompt box; the property panel follows the
+selection; its drop-down lists show their choices, take a click and keep
+their keys until Escape gives the drawing its keys back; the colour dialog picks the cell
 pressed; a new layer takes its name at once; the program ends cleanly when
 the X server goes away under it. Each case starts the program
 once (start-up under the sanitizers takes a while)."""
@@ -12,7 +14,7 @@ import os
 import signal
 import subprocess
 
-from ferro_desktop import DesktopCase, main, program_path
+from ferro_desktop import DesktopCase, helper_path, main, program_path
 
 CYAN = (0, 255, 255)  # the sample drawing's outline
 CROSS_HAIR = (0x34, 0x98, 0xDB)  # the program's cursor colour
@@ -40,6 +42,11 @@ NEW_LAYER, NAME_CELL = (17, 17), (60, 76, 145, 14)
 NO_BUTTON = (156, 77)  # in the box asking whether to save the drawing
 # The tools pane's Convert tab and the unit converter's input field.
 CONVERT_TAB, CONVERTER_INPUT = (221, 453), (118, 737)
+# The File menu and its Save As item; the prompt box at the CAD view's top
+# left, which shows the running command's prompt and the typed text, and its
+# background.
+FILE_MENU, SAVE_AS_ITEM = (12, 8), (40, 145)
+PROMPT_BOX, PROMPT_BACK = (586, 46, 220, 24), (255, 255, 200)
 
 
 class CadWindow(DesktopCase):
@@ -130,6 +137,65 @@ class CadWindow(DesktopCase):
         d.wait_until(lambda: os.path.exists(drawing) and os.path.getmtime(drawing) != saved, 20, "Ctrl+S to save")
         self.stop_program(app)
 
+
+    def test_typed_commands_and_points_draw_on_every_layout(self):
+        d = self.desktop
+        exe = program_path()
+        app = d.launch([exe], cwd=os.path.dirname(exe), env={"LC_ALL": "de_DE.UTF-8"})
+        main_window = d.wait_window("Ferrolux", timeout=120)
+        d.settle(3)
+        region = lambda: d.grab(*self.rect(main_window, PROMPT_BOX))
+        box = lambda: region().count(PROMPT_BACK)
+        d.move(*self.at(main_window, IN_VIEW))
+        d.settle(0.5)
+        self.assertEqual(box(), 0, "a prompt box before anything was typed")
+
+        # The name, shown as typed; Backspace takes a wrong letter back.
+        d.type("LINX")
+        d.wait_until(lambda: box() > 300, 10, "the typed name in the prompt box")
+        typed = box()
+        d.type("\b")
+        d.wait_until(lambda: 0 < box() < typed, 10, "Backspace to take the last letter back")
+        short = box()
+        d.type("E")
+        d.wait_until(lambda: box() > short, 10, "the name typed whole")
+        named = region().data
+        d.type("\n")
+        d.wait_until(lambda: box() > 0 and region().data != named, 10, "the line command's prompt")
+        d.settle(0.5)
+        shown = region()
+        prompt, prompt_box = shown.data, shown.count(PROMPT_BACK)
+        # Two points, absolute and relative; each shown while typed.
+        d.type("10,10")
+        d.wait_until(lambda: box() > prompt_box, 10, "the typed point after the prompt")
+        d.type("\n@20,0\n")
+        d.wait_until(lambda: region().data == prompt, 10, "the prompt alone after the points")
+        d.key("Escape")
+        d.wait_until(lambda: box() == 0, 10, "Escape to end the command")
+
+        # A German layout ("@" with AltGr, "<" on a key of its own) under a
+        # German locale with its decimal comma: the same points, typed in
+        # lower case, Space submitting.
+        d.set_layout("de")
+        d.type("line 10.5,3 @20<90\n")
+        d.wait_until(lambda: box() > 0, 10, "the line command started on the German layout")
+        d.key("Escape")
+        d.wait_until(lambda: box() == 0, 10, "Escape to end the command")
+
+        self.menu(main_window, FILE_MENU, SAVE_AS_ITEM)
+        dialog = d.wait_window("^Save", timeout=20)
+        d.wait_until(lambda: d.focus_window() == dialog, 10, "the save dialog to take the focus")
+        folder = d.home
+        saved = os.path.join(folder, "typed.qdt")
+        d.type(saved + "\n", delay=0.02)
+        d.wait_gone("^Save")
+        d.wait_until(lambda: os.path.exists(saved), 20, "the saved drawing")
+        code, out, err = d.run_headless([helper_path("desktop_drawing_texts"), "--list-lines", saved])
+        self.assertEqual(code, 0, err)
+        lines = [tuple(round(float(v), 6) for v in row.split()) for row in out.splitlines()]
+        self.assertIn((10.0, 10.0, 30.0, 10.0), lines, "the typed points' line")
+        self.assertIn((10.5, 3.0, 10.5, 23.0), lines, "the line typed on the German layout")
+        self.stop_program(app)
 
     def test_the_panel_its_lists_the_colour_dialog_and_a_new_layer(self):
         d = self.desktop
