@@ -21,8 +21,9 @@ packages=(
   zbar-tools
   dmtx-utils
   locales
-  # the desktop test harness: an X server, a window manager, X input and queries
-  xvfb openbox xdotool x11-utils python3-xlib
+  # the desktop test harness: an X server, a window manager, X input and queries,
+  # and the keyboard layouts its typing switches to
+  xvfb openbox xdotool x11-utils python3-xlib x11-xkb-utils xkb-data
   # the JPEG decoder
   libturbojpeg0-dev
   # the DXF tests' fixtures are made and read with ezdxf (a test tool only)

@@ -226,14 +226,19 @@ class CadWindow(DesktopCase):
         d.click(*at(YELLOW_ENTRY))
         d.wait_until(lambda: grab(COLOR_ROW).count(YELLOW) > 20 and grab(DROPPED_LIST).count(GREEN) == 0, 10,
                      "a click on Yellow to pick it and close the list")
-        # The closed list keeps the keys: Down picks the next colour, and
-        # after Escape a Down moves in the panel, never the shape.
+        # The closed list keeps the keys: Down picks the next colour. Escape
+        # ends it with that choice and gives the drawing its keys back, no
+        # click needed: the next Escape ends the selection.
         d.key("Down")
         d.wait_until(lambda: grab(COLOR_ROW).count(GREEN) > 20, 10, "Down after the pick to take Green")
-        d.key("Escape")
-        d.key("Down")
-        d.settle(1)
         self.assertEqual(grab(GEOMETRY_ROWS).data, geometry, "a Down after the pick moved the shape")
+        d.key("Escape")
+        d.settle(0.5)
+        self.assertNotEqual(grab(PANEL_TOP).data, nothing, "the list's Escape ended the selection too")
+        d.key("Escape")
+        d.wait_until(lambda: grab(PANEL_TOP).data == nothing, 10, "the next Escape to end the selection")
+        d.click(*strut)
+        d.wait_until(lambda: grab(COLOR_ROW).count(GREEN) > 20, 10, "the shape picked again, green")
         d.click(*at(COLOR_VALUE))
         d.wait_until(lambda: grab(DROPPED_LIST).count(GREEN) > 20, 10, "the Color list to show again")
         d.key("Down")
