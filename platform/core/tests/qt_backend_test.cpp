@@ -67,6 +67,14 @@ class QtBackendTest : public ::testing::Test {
 
   static QWidget* TopLevel(const QString& title) { return testing::TopLevel(title); }
 
+  // A shown top-level window of the recorder, painted once, and its widget.
+  HWND ShownWindow(const char16_t* title, int x, int y, QWidget** widget) {
+    HWND w = CreateWindowEx(0, u"Recorder", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, 200, 150, nullptr, nullptr,
+                            nullptr, nullptr);
+    *widget = w && PumpUntil(WM_PAINT, w) ? TopLevel(QString::fromUtf16(title)) : nullptr;
+    return *widget ? w : nullptr;
+  }
+
   const testing::Received* Find(UINT msg, HWND hwnd) {
     for (const auto& r : Recorder::Get().log)
       if (r.msg == msg && r.hwnd == hwnd) return &r;
@@ -183,12 +191,9 @@ TEST_F(QtBackendTest, SyntheticClicksAndKeysArriveAsMessages) {
 }
 
 TEST_F(QtBackendTest, KeysTypeTheTextOfTheKeyboardLayout) {
-  HWND w = CreateWindowEx(0, u"Recorder", u"Qt layout", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 400, 300, 200, 150, nullptr,
-                          nullptr, nullptr, nullptr);
+  QWidget* widget = nullptr;
+  HWND w = ShownWindow(u"Qt layout", 400, 300, &widget);
   ASSERT_TRUE(w);
-  ASSERT_TRUE(PumpUntil(WM_PAINT, w));
-  QWidget* widget = TopLevel(QStringLiteral("Qt layout"));
-  ASSERT_TRUE(widget);
   SetFocus(w);
   Recorder::Get().Reset();
   const auto send = [&](QEvent::Type type, Qt::Key key, const QString& text, Qt::KeyboardModifiers held) {
@@ -239,12 +244,9 @@ TEST_F(QtBackendTest, MaximizedWindowsAreMaximizedInQt) {
 // A library starts the Qt back-end for its host only on an X display it can
 // reach; once a program has initialised the layer it never does.
 TEST_F(QtBackendTest, ClipCursorKeepsQtsPointerInside) {
-  HWND w = CreateWindowEx(0, u"Recorder", u"Qt clip", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 200, 150, nullptr,
-                          nullptr, nullptr, nullptr);
+  QWidget* widget = nullptr;
+  HWND w = ShownWindow(u"Qt clip", 50, 60, &widget);
   ASSERT_TRUE(w);
-  ASSERT_TRUE(PumpUntil(WM_PAINT, w));
-  QWidget* widget = TopLevel(QStringLiteral("Qt clip"));
-  ASSERT_TRUE(widget);
   SetCapture(w);
   Rect window;
   GetWindowRect(w, &window);
