@@ -40,6 +40,7 @@ comma_suites+=':PointsSegments*:PointsFileTest*:PropText*:CurvePropText*:QuickSe
 comma_suites+=':DrawingFileTest*:DrawingFileEntities*:EngineSettingsTest*:SvgTest*:BlockSvgPicture*:BlockExportApi*'
 comma_suites+=':UnitText*:TypedInput*:NumberText*:DrawCommandsTest.LineTyped*:SettingsTest*:SelPropsTest*:PropWndTest*'
 comma_suites+=':ImageMapTest*:MarkupTest*:ViewPortTest*:XYChartTest*:SolidKernel*:ResultGrids*:GridTest*:SvgRasterTest*'
+comma_suites+=':OutputCommandsTest.TheRasterFile*:CadEventRunTest.PrintAndRasterExport*'
 comma_locale() {
   if ! locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; then
     echo "no de_DE.UTF-8 locale: scripts/deps.sh makes it" >&2
