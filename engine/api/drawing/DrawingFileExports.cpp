@@ -20,6 +20,7 @@
 #include "core/message.h"
 #include "core/window.h"
 #include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 #include "database/drawing/DrProgress.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbBlockTable.h"
@@ -255,10 +256,16 @@ DRAPI int32_t drDrwSave(DrHandle hDrw, const char16_t* fileName, int32_t backup,
             return 0;
         }
         std::u16string file;
-        const bool ask = given == kDialogName || (given == kOriginName && !drawing->HasFileName());
+        // A drawing read through an import plug-in alone cannot be written
+        // under its own name: it goes through the dialog, which offers a
+        // native drawing beside the file it came from.
+        std::u16string seed = drawing->GetFileName();
+        const bool ownTypeSaves = seed.empty() || CanSaveDrawingFile(seed.c_str());
+        if (!ownTypeSaves) seed = NativeDrawingFileBeside(seed);
+        const bool ask = given == kDialogName || (given == kOriginName && (!drawing->HasFileName() || !ownTypeSaves));
         if (ask) {
             bool ok = false;
-            if (ApiHooks().saveDrawing) ok = ApiHooks().saveDrawing(owner, drawing->GetFileName(), file);
+            if (ApiHooks().saveDrawing) ok = ApiHooks().saveDrawing(owner, seed.c_str(), file);
             if (owner) os::InvalidateRect(owner, nullptr, 1);
             if (!ok || file.empty()) {
                 DrApiError::SetCode(DR_ERR_CANCELLED);

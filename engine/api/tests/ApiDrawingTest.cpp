@@ -10,6 +10,7 @@
 #include "ApiTestSupport.h"
 #include "core/constants.h"
 #include "database/drawing/DrDrawing.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
 #include "entities/basic/DrDbLine.h"
@@ -381,14 +382,16 @@ protected:
         ApiWindowTest::TearDown();
     }
     std::u16string File(const char* name) const { return (dir / name).u16string(); }
-    static bool SaveDialog(os::HWND, const char16_t*, std::u16string& file) {
+    static bool SaveDialog(os::HWND, const char16_t* seed, std::u16string& file) {
         ++saveCalls;
+        offered = seed ? seed : u"";
         file = answer;
         return !answer.empty();
     }
 
     static inline int saveCalls = 0;
     static inline std::u16string answer;
+    static inline std::u16string offered;  // the name the dialog started with
     os::testing::TempFolder temp;
     std::filesystem::path dir;
     DrHandle h = nullptr;
@@ -427,6 +430,38 @@ TEST_F(DrawingFileTest, SaveAsksForTheNameCancelsAndBacksUp) {
     ASSERT_EQ(drDrwSave(h, u"<Origin>", 0, window), 1);
     EXPECT_EQ(drDrwUndo(h, 0), 1);
     EXPECT_EQ(static_cast<DrDrawing*>(h)->GetModelSpace()->CountEntities(), 0);
+}
+
+TEST_F(DrawingFileTest, ADrawingReadFromAnImportOnlyTypeIsSavedThroughTheDialog) {
+    // A plan read from a DXF file keeps its name, but no plug-in writes DXF:
+    // its save asks, offering the native drawing beside it, and leaves the
+    // DXF file alone.
+    ApiHooks().saveDrawing = &SaveDialog;
+    const std::u16string dxf = File("cols_only.dxf");
+    {
+        std::ofstream out(dir / "cols_only.dxf", std::ios::binary);
+        out << "0\nSECTION\n";
+    }
+    static_cast<DrDrawing*>(h)->SetFileName(dxf.c_str());
+    EXPECT_EQ(drDrwSave(h, u"<Origin>", 1, window), 0);
+    EXPECT_EQ(drGetErrorCode(), 3) << "Cancel in the dialog";
+    EXPECT_EQ(saveCalls, 1);
+    EXPECT_EQ(offered, File("cols_only.qdt"));
+    answer = File("cols_only.qdt");
+    ASSERT_EQ(drDrwSave(h, u"<Origin>", 1, window), 1);
+    EXPECT_EQ(std::u16string(drPropGetStr(h, DR_PROP_DRW_FILE_NAME)), answer);
+    EXPECT_TRUE(std::filesystem::exists(dir / "cols_only.qdt"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "cols_only.bak"));
+    EXPECT_EQ(std::filesystem::file_size(dir / "cols_only.dxf"), 10u) << "the DXF file is untouched";
+    // Now native, it saves under its name without asking; Save As offers it.
+    ASSERT_EQ(drDrwSave(h, u"<Origin>", 0, window), 1);
+    EXPECT_EQ(saveCalls, 2);
+    answer.clear();
+    EXPECT_EQ(drDrwSave(h, u"<Dialog>", 0, window), 0);
+    EXPECT_EQ(offered, File("cols_only.qdt"));
+    // A name without an extension gets the native one.
+    EXPECT_EQ(NativeDrawingFileBeside(u"/a.b/plan"), u"/a.b/plan.qdt");
+    EXPECT_EQ(NativeDrawingFileBeside(u"C:\\x\\plan.DXF"), u"C:\\x\\plan.qdt");
 }
 
 TEST_F(DrawingFileTest, AFailedLoadShowsTheMessageAndKeepsTheDrawing) {

@@ -77,6 +77,22 @@ bool IsNativeExtension(const char16_t* fileName) {
 
 bool IsNativeDrawingFile(const char16_t* fileName) { return fileName && IsNativeExtension(fileName); }
 
+bool CanSaveDrawingFile(const char16_t* fileName) {
+    if (!fileName || !fileName[0]) return false;
+    if (IsNativeExtension(fileName)) return true;
+    DrPlugFileRegistry* plugins = GetPlugFileRegistry();
+    DrPlugFileInterface iface;
+    return plugins && plugins->Find(kPlugExport, GetFileExt(fileName), iface) && iface.exportFn;
+}
+
+std::u16string NativeDrawingFileBeside(const std::u16string& fileName) {
+    // The extension is what follows the last '.' of the last path part.
+    const size_t part = fileName.find_last_of(u"/\\");
+    const size_t dot = fileName.rfind(u'.');
+    const bool hasExtension = dot != std::u16string::npos && (part == std::u16string::npos || dot > part);
+    return (hasExtension ? fileName.substr(0, dot) : fileName) + u"." + kNativeExtension;
+}
+
 bool DrDrawing::WriteNativeTag(CWvStream& stream) {
     char tag[kNativeTagSize + 1];
     std::snprintf(tag, sizeof tag, "DRD%04d", kNativeVersion);

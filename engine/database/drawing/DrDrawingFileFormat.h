@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 constexpr int32_t kNativeVersion = 157;
 constexpr size_t kNativeTagSize = 8;
@@ -118,3 +119,9 @@ constexpr const char16_t* kTextUnsupportedVersion = u"Unsupported file format ve
 
 // The file name has the native extension (ignoring case).
 bool IsNativeDrawingFile(const char16_t* fileName);
+// A drawing can be saved under the file name: it is native, or an export
+// plug-in takes its type. A file read through an import plug-in alone (DXF)
+// cannot be written back under its own name.
+bool CanSaveDrawingFile(const char16_t* fileName);
+// The native file beside a file: its name with the native extension.
+std::u16string NativeDrawingFileBeside(const std::u16string& fileName);

@@ -5,7 +5,8 @@ solid kernel mapped while no 3D view is shown, the property panel docked at the 
 by a signal during a modal dialog; Ctrl+O, a failed open's boxes and Delete
 after a cancelled open dialog; maximised, the tools that fill the pane,
 the open dialog's preview, the influence areas of a six-column plan (saved
-through the program's Save As and read back from the file) and the 3D
+through the program's Save As and read back from the file), a modified plan read from a DXF file
+saved beside it through Save As when another is opened, and the 3D
 view's wheel, the converter's result and unit label, the linear solver's new count, the section
 browser's sideways scroll, the graph's track labels apart and its labels of a huge range; a
 damaged window place, a user's modified drawing kept through S and O with the pointer off the CAD
@@ -628,6 +629,73 @@ class Program(DesktopCase):
                 runs.append([x, x])
         self.assertEqual(len(runs), 11, runs)
         self.assertLess(max(b - a for a, b in runs), 60, runs)
+        self.stop_program(app)
+
+    def test_maximised_imported_plan_saved_beside(self):
+        """A modified plan read from a DXF file, left for another through the tool's DXF Open: Yes to
+        the save question saves it through Save As as a native drawing beside the DXF file, and Cancel
+        there cancels the open; the DXF file is never written over."""
+        s = self.start_maximisable()
+        d, app, folder, at, placed = s.d, s.app, s.folder, s.at, s.placed
+        s.maximise()
+        first = os.path.join(folder, "cols_only.dxf")
+        with open(first, "w") as f:
+            f.write("0\nSECTION\n2\nENTITIES\n")
+            for x, y in COLUMNS[:3]:
+                f.write(f"0\nPOINT\n8\nNODES\n10\n{x}\n20\n{y}\n")
+            f.write("0\nLWPOLYLINE\n8\nBOUNDARY\n70\n1\n10\n0\n20\n0\n10\n12000\n20\n0\n10\n12000\n20\n4000\n"
+                    "10\n0\n20\n4000\n0\nENDSEC\n0\nEOF\n")
+        with open(first, "rb") as f:
+            dxf_bytes = f.read()
+        native = os.path.join(folder, "cols_only.qdt")
+
+        def open_dxf(path):
+            d.click(*at(DXF_OPEN_BUTTON))
+            dialog = placed("^Title-1$")
+            x, y, _, _ = dialog.geometry
+            d.click(x + FILE_NAME[0], y + FILE_NAME[1])
+            d.key("ctrl+a")
+            d.type(path + "\n", delay=0.02)
+            d.wait_gone("^Title-1$")
+
+        def caption_names(name):
+            d.wait_until(lambda: name in s.main_window.title, 20, f"the caption to name {name}")
+
+        d.click(*at(strip_tabs(d, s.main_window)["InflArea"]))
+        open_dxf(first)
+        caption_names("cols_only.dxf")
+        # Drawing the areas changes the plan.
+        d.click(*at(DRAW_AREAS_BUTTON))
+        for title in ("^Extract_Col_Point_Wall_Line_for_Voronoi_V0", "^load_File_Extract_Col_Point_Wall_Line"):
+            d.wait_window(title)
+            d.key("Return")
+            d.wait_gone(title)
+        app.wait_output(r"Cell #2 contains a point", 20)
+
+        for accept in (False, True):
+            with self.subTest(save_as="Save" if accept else "Cancel"):
+                open_dxf(os.path.join(folder, "plan.dxf"))
+                d.wait_window("^Draft$")  # the engine's question
+                d.key("Return")  # Yes, the default answer
+                d.wait_gone("^Draft$")
+                dialog = placed("^Save File As$")
+                # It offers the native drawing beside the DXF file.
+                x, y, _, _ = dialog.geometry
+                d.click(x + FILE_NAME[0], y + FILE_NAME[1])
+                d.key("ctrl+a")
+                d.key("ctrl+c")
+                d.wait_until(lambda: d.clipboard().endswith("cols_only.qdt"), 10, "the native name offered")
+                d.key("Return" if accept else "Escape")
+                d.wait_gone("^Save File As$")
+                d.settle(1)
+                self.assertFalse([w for w in d.windows() if w.title == "Draft" and w.mapped], "no message follows")
+                caption_names("plan.dxf" if accept else "cols_only.dxf")
+                self.assertEqual(os.path.exists(native), accept)
+                with open(first, "rb") as f:
+                    self.assertEqual(f.read(), dxf_bytes, "the DXF file as it was")
+                self.assertFalse(os.path.exists(os.path.join(folder, "cols_only.bak")))
+        with open(native, "rb") as f:
+            self.assertEqual(f.read(7), b"DRD0157", "a native drawing")
         self.stop_program(app)
 
     def test_maximised_influence_areas(self):
