@@ -108,7 +108,9 @@ DrDrawing::DrDrawing()
 
 DrDrawing::~DrDrawing() {
     DrLiveHandles::Remove(this, DrLiveKind::Drawing);
-    // Blocks go first, while the undo history still hears of their entities.
+    // The history goes first, so the entities leave no record to forget;
+    // the list itself stays until the blocks are gone.
+    m_undo->Clear();
     m_blocks.reset();
     m_layers.reset();
     m_linetypes.reset();
@@ -128,6 +130,7 @@ void DrDrawing::Reset() {
     m_uid = NewObjectId();
     SetFileName(u"");
     ClearXData();
+    m_undo->Clear();
     ClearAll(true);
     m_minPixelSize = 0.0001;
     m_viewLimits = {};

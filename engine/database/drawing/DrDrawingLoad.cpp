@@ -733,6 +733,8 @@ bool DrDrawing::LoadFile(const char16_t* fileName, char16_t* text, DrProgressBox
     }
     ok = ok && LoadStep([&] { return loaded.AfterLoad(progress); });
     if (ok) {
+        // The history of the old content goes before it.
+        m_undo->Clear();
         TakeContentFrom(loaded);
         SetFileName(fileName);
         m_modified = 0;

@@ -371,11 +371,16 @@ public:
     void SetElevation(double z);
     int64_t GetOrderKey() const { return Rare().orderKey; }
     void SetOrderKey(int64_t key);
-    uint8_t GetGridMark() const { return m_gridMark; }
+    uint8_t GetGridMark() const { return m_marks & kMarkGrid; }
     void SetGridMark(uint8_t mark) {
-        m_gridMark = mark;
+        m_marks = uint8_t((m_marks & ~kMarkGrid) | (mark ? kMarkGrid : 0));
         NoteChange();
     }
+    // A record of the drawing's undo history has pointed at the entity, so
+    // the history looks for its records when the entity is destroyed. Kept
+    // in memory only, never cleared while the entity lives.
+    bool HasUndoRecords() const { return (m_marks & kMarkUndo) != 0; }
+    void MarkUndoRecords() { m_marks |= kMarkUndo; }
 
     // ---- Flags ----
     uint32_t GetFlags() const { return m_flags; }
@@ -591,7 +596,10 @@ private:
     int32_t m_fillColor;
     int16_t m_width = kWidthByLayer;
     uint8_t m_fillAlpha = 255;
-    uint8_t m_gridMark = 0;
+    // Marks kept in memory only: the line grid's, the undo history's.
+    static constexpr uint8_t kMarkGrid = 0x1;
+    static constexpr uint8_t kMarkUndo = 0x2;
+    uint8_t m_marks = 0;
 };
 
 // An entity that stores its extents as Regen computed them: every class but

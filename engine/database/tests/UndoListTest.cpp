@@ -392,6 +392,82 @@ TEST_F(UndoList, GeometrySnapshotsFitTheVertexCountFirst) {
     EXPECT_TRUE(undo.Undo(&block));
 }
 
+// Destroying entities after an edit history visits each entity's own
+// records, not the whole history for each entity: the step count grows with
+// the records, not with entities times records.
+TEST_F(UndoList, DestroyingEntitiesVisitsEachRecordAFewTimes) {
+    constexpr int kEntities = 3000;
+    std::vector<UndoEntity*> made;
+    undo.BeginGroup();
+    for (int i = 0; i < kEntities; ++i) {
+        made.push_back(Add(block, i, 0, i + 1, 1));
+        undo.RecordAddEntity(made.back());
+    }
+    undo.EndGroup();
+    undo.BeginGroup();
+    for (UndoEntity* e : made) {
+        e->SetColor(5);
+        e->SetErased(true);
+    }
+    undo.EndGroup();
+    ASSERT_TRUE(undo.Undo(&block));
+    ASSERT_TRUE(undo.Redo(&block));
+    ASSERT_TRUE(undo.Undo(&block));
+    const int records = undo.GetRecords().GetCount();  // 3 per entity and 4 markers
+    ASSERT_EQ(records, 3 * kEntities + 4);
+    // Half of them go first, then a new step drops the undone one (which
+    // points at the rest), then the rest go.
+    CWvObject* half = block.GetEntityList().GetHead();
+    for (int i = 0; i < kEntities / 2; ++i) half = half->m_next;
+    while (block.GetEntityList().GetHead() != half) block.GetEntityList().DeleteHead();
+    undo.BeginGroup();
+    undo.EndGroup();
+    block.DeleteEntities();
+    EXPECT_LE(undo.GetChainVisits(), uint64_t(4 * records));
+    for (CWvObject* o = undo.GetRecords().GetHead(); o; o = o->m_next)
+        if (o->m_type == kUndoEntProp || o->m_type == kUndoAddEntity)
+            EXPECT_EQ(static_cast<CUndoEntityRecord*>(o)->entity, nullptr);
+    EXPECT_TRUE(undo.Undo(&block));
+}
+
+// Records dropped while the index is kept leave their entities' chains:
+// the entities destroyed afterwards touch no freed record (ASan).
+TEST_F(UndoList, DroppedRecordsLeaveTheChains) {
+    UndoEntity* a = Add(block, 0, 0, 1, 1);
+    UndoEntity* b = Add(block, 0, 0, 1, 1);
+    UndoEntity* c = Add(block, 0, 0, 1, 1);
+    undo.BeginGroup();
+    a->SetColor(1);
+    b->SetColor(1);
+    undo.EndGroup();
+    undo.BeginGroup();
+    a->SetColor(2);
+    b->SetColor(2);
+    c->SetColor(2);
+    undo.EndGroup();
+    ASSERT_TRUE(undo.Undo(&block));
+    block.GetEntityList().Delete(c);  // the index is made here
+    undo.EndGroup();                  // drops the undone step, a's and b's newest records
+    block.GetEntityList().Delete(a);
+    ASSERT_TRUE(undo.Undo(&block));
+    EXPECT_EQ(b->GetColor(), int32_t(0x80000100u));
+    block.DeleteEntities();
+    EXPECT_TRUE(undo.Redo(&block));
+}
+
+// A new drawing, a close and an open start by dropping the history, so the
+// entities that go leave no record to forget.
+TEST_F(UndoList, ResetDropsTheHistoryBeforeTheEntities) {
+    drawing.Reset();
+    DrDbBlock* model = drawing.GetModelSpace();
+    undo.BeginGroup();
+    for (int i = 0; i < 100; ++i) undo.RecordAddEntity(Add(*model, i, 0, i + 1, 1));
+    undo.EndGroup();
+    drawing.Reset();
+    EXPECT_EQ(undo.GetChainVisits(), 0u);
+    EXPECT_TRUE(undo.GetRecords().IsEmpty());
+}
+
 TEST_F(UndoList, DestroyedEntitiesAreNeverTouched) {
     UndoEntity* e = Add(block, 0, 0, 1, 1);
     UndoEntity* keep = Add(block, 0, 0, 1, 1);

@@ -109,29 +109,72 @@ bool RestoreCommonRecord(DrDbEntity& e, int32_t id, int64_t recordId) {
     return true;
 }
 
-// Finds the undo block's entities by id. A record with many ids first
-// indexes the block's entities (the first entity of an id wins, as in the
-// list search), so undoing a large selection stays linear.
+// Finds the undo block's entities by id, the first entity of an id, as the
+// list search does. A record with many ids looks them up without a search
+// of the list each: while the block's ids grow along its list (so each is
+// there once) and the ids asked for grow too, one cursor walks the list
+// beside them; otherwise the block's entities are indexed once, in one
+// table of open addressing sized for them (the first entity of an id wins),
+// so that undoing a large selection stays linear and allocates nothing per
+// entity.
 class EntityFinder {
 public:
     static constexpr size_t kIndexedLookups = 64;
 
     EntityFinder(const DrDbBlock* block, size_t lookups) : m_block(block) {
         if (!block || lookups < kIndexedLookups) return;
-        for (DrDbEntity* e = block->GetFirstEntity(); e; e = e->Next()) m_index.emplace(e->GetId(), e);
-        m_indexed = true;
+        m_bulk = true;
+        m_cursor = block->GetFirstEntity();
+        for (const DrDbEntity* e = m_cursor; e && m_ordered; e = e->Next())
+            m_ordered = !e->Next() || e->GetId() < e->Next()->GetId();
+        if (!m_ordered) MakeIndex();
     }
-    DrDbEntity* operator()(uint64_t id) const {
+    DrDbEntity* operator()(uint64_t id) {
         if (!m_block) return nullptr;
-        if (!m_indexed) return m_block->FindEntityById(id);
-        const auto it = m_index.find(id);
-        return it == m_index.end() ? nullptr : it->second;
+        if (!m_bulk) return m_block->FindEntityById(id);
+        if (m_ordered && (!m_asked || id >= m_last)) {
+            m_asked = true;
+            m_last = id;
+            while (m_cursor && m_cursor->GetId() < id) m_cursor = m_cursor->Next();
+            return m_cursor && m_cursor->GetId() == id ? m_cursor : nullptr;
+        }
+        if (m_slots.empty()) MakeIndex();
+        m_ordered = false;
+        return m_slots[SlotOf(id)].entity;
     }
 
 private:
+    struct Slot {
+        uint64_t id = 0;
+        DrDbEntity* entity = nullptr;
+    };
+    void MakeIndex() {
+        size_t n = 0;
+        for (DrDbEntity* e = m_block->GetFirstEntity(); e; e = e->Next()) ++n;
+        size_t size = 64;
+        while (size < 2 * n) size *= 2;
+        m_slots.resize(size);
+        m_mask = size - 1;
+        for (DrDbEntity* e = m_block->GetFirstEntity(); e; e = e->Next()) {
+            Slot& slot = m_slots[SlotOf(e->GetId())];
+            if (!slot.entity) slot = {e->GetId(), e};
+        }
+    }
+    // Ids made one after another take neighbouring slots.
+    size_t SlotOf(uint64_t id) const {
+        size_t i = size_t(id ^ (id >> 32) * 0x9E3779B97F4A7C15ull) & m_mask;
+        while (m_slots[i].entity && m_slots[i].id != id) i = (i + 1) & m_mask;
+        return i;
+    }
+
     const DrDbBlock* m_block;
-    bool m_indexed = false;
-    std::unordered_map<uint64_t, DrDbEntity*> m_index;
+    bool m_bulk = false;
+    bool m_ordered = true;
+    bool m_asked = false;
+    uint64_t m_last = 0;
+    DrDbEntity* m_cursor = nullptr;
+    size_t m_mask = 0;
+    std::vector<Slot> m_slots;
 };
 
 // Undo takes back, and redo brings again, an entity the step made. The
@@ -147,11 +190,78 @@ void SetMadeErased(DrDbEntity* e, bool erased) {
 
 }  // namespace
 
+// ---- The entity index ----
+
+size_t DrUndoEntityIndex::Home(const DrDbEntity* e) const {
+    // Neighbouring entities keep neighbouring slots (the low bits), while
+    // the high bits scatter the address space's regions over the table.
+    const uint64_t a = uint64_t(reinterpret_cast<uintptr_t>(e));
+    return size_t(((a >> 4) ^ ((a >> 24) * 0x9E3779B97F4A7C15ull)) & (m_slots.size() - 1));
+}
+
+// The slot holding e, or the free slot where it would go.
+size_t DrUndoEntityIndex::SlotOf(const DrDbEntity* e) const {
+    const size_t mask = m_slots.size() - 1;
+    size_t i = Home(e);
+    while (m_slots[i].key && m_slots[i].key != e) i = (i + 1) & mask;
+    return i;
+}
+
+CUndoEntityRecord* DrUndoEntityIndex::Find(const DrDbEntity* e) const {
+    if (m_count == 0 || !e) return nullptr;
+    return m_slots[SlotOf(e)].value;
+}
+
+CUndoEntityRecord*& DrUndoEntityIndex::At(const DrDbEntity* e) {
+    if ((m_count + 1) * 2 > m_slots.size()) Grow();
+    Slot& slot = m_slots[SlotOf(e)];
+    if (!slot.key) {
+        slot.key = e;
+        slot.value = nullptr;
+        ++m_count;
+    }
+    return slot.value;
+}
+
+void DrUndoEntityIndex::Erase(const DrDbEntity* e) {
+    if (m_count == 0 || !e) return;
+    const size_t mask = m_slots.size() - 1;
+    size_t hole = SlotOf(e);
+    if (!m_slots[hole].key) return;
+    --m_count;
+    // Moves back every later entry of the run that may not stay behind the
+    // hole, so that no lookup stops early.
+    for (size_t j = (hole + 1) & mask; m_slots[j].key; j = (j + 1) & mask) {
+        const size_t home = Home(m_slots[j].key);
+        const bool between = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
+        if (between) continue;
+        m_slots[hole] = m_slots[j];
+        hole = j;
+    }
+    m_slots[hole] = Slot{};
+}
+
+void DrUndoEntityIndex::Clear() {
+    std::vector<Slot>().swap(m_slots);
+    m_count = 0;
+}
+
+void DrUndoEntityIndex::Grow() {
+    std::vector<Slot> old;
+    old.swap(m_slots);
+    m_slots.resize(old.empty() ? 64 : old.size() * 2);
+    for (const Slot& slot : old)
+        if (slot.key) m_slots[SlotOf(slot.key)] = slot;
+}
+
+// ---- The history ----
+
 DrUndoList::~DrUndoList() { Clear(); }
 
 void DrUndoList::Clear() {
+    // The index goes first: the entities' chains end with their records.
+    DropIndex();
     m_records.RemoveAll();
-    m_refs.clear();
     m_groupOpen = 0;
     m_redo = nullptr;
 }
@@ -162,10 +272,63 @@ bool DrUndoList::SetRecording(bool on) {
     return true;
 }
 
-void DrUndoList::DeleteUncommitted() { m_records.DeleteZeroIds(); }
+// The uncommitted records are the newest ones (a group not closed, or the
+// undone groups marked so): destroyed from the tail, each entity's records
+// leave its chain from the newest.
+void DrUndoList::DeleteUncommitted() {
+    for (CWvObject* tail = m_records.GetTail(); tail && tail->m_id == 0; tail = m_records.GetTail()) {
+        Unchain(static_cast<CUndoRecord*>(tail));
+        m_records.DeleteTail();
+    }
+}
+
+void DrUndoList::BuildIndex() {
+    m_refs.Clear();
+    for (CWvObject* o = m_records.GetHead(); o; o = o->m_next) {
+        ++m_chainVisits;
+        auto* r = static_cast<CUndoRecord*>(o);
+        if (!PointsAtEntity(r)) continue;
+        auto* er = static_cast<CUndoEntityRecord*>(r);
+        if (!er->entity) continue;
+        CUndoEntityRecord*& newest = m_refs.At(er->entity);
+        er->older = newest;
+        newest = er;
+    }
+    m_indexed = true;
+}
+
+void DrUndoList::DropIndex() {
+    m_refs.Clear();
+    m_indexed = false;
+}
+
+void DrUndoList::Unchain(CUndoRecord* record) {
+    if (!m_indexed || !PointsAtEntity(record)) return;
+    auto* r = static_cast<CUndoEntityRecord*>(record);
+    if (!r->entity) return;
+    CUndoEntityRecord* head = m_refs.Find(r->entity);
+    ++m_chainVisits;
+    if (head == r) {
+        if (r->older)
+            m_refs.At(r->entity) = r->older;
+        else
+            m_refs.Erase(r->entity);
+        return;
+    }
+    for (CUndoEntityRecord* o = head; o; o = o->older) {
+        ++m_chainVisits;
+        if (o->older == r) {
+            o->older = r->older;
+            return;
+        }
+    }
+}
 
 void DrUndoList::BeginGroup() {
     if (!m_recording) return;
+    // Each operation starts without the index; one that destroys an entity
+    // with records makes it again with one walk.
+    DropIndex();
     if (m_redo) {
         // New work drops every undone group for good.
         for (CWvObject* o = m_redo; o; o = o->m_next) o->m_id = 0;
@@ -233,20 +396,26 @@ bool DrUndoList::Redo(DrDbBlock* block) {
 void DrUndoList::Append(CUndoRecord* record) { m_records.Add(record); }
 
 void DrUndoList::AppendRef(CUndoEntityRecord* record) {
-    if (record->entity) ++m_refs[record->entity];
+    if (DrDbEntity* e = record->entity) {
+        e->MarkUndoRecords();
+        if (m_indexed) {
+            CUndoEntityRecord*& newest = m_refs.At(e);
+            record->older = newest;
+            newest = record;
+        }
+    }
     Append(record);
 }
 
 void DrUndoList::ForgetEntity(const DrDbEntity* e) {
-    auto it = m_refs.find(e);
-    if (it == m_refs.end()) return;
-    m_refs.erase(it);
-    for (CWvObject* o = m_records.GetHead(); o; o = o->m_next) {
-        auto* r = static_cast<CUndoRecord*>(o);
-        if (PointsAtEntity(r)) {
-            auto* er = static_cast<CUndoEntityRecord*>(r);
-            if (er->entity == e) er->entity = nullptr;
-        }
+    if (!e || !e->HasUndoRecords() || m_records.IsEmpty()) return;
+    if (!m_indexed) BuildIndex();
+    CUndoEntityRecord* newest = m_refs.Find(e);
+    if (!newest) return;
+    m_refs.Erase(e);
+    for (CUndoEntityRecord* r = newest; r; r = r->older) {
+        ++m_chainVisits;
+        r->entity = nullptr;
     }
 }
 
@@ -343,10 +512,13 @@ void DrUndoList::RecordPlineStartVertex(DrDbEntity* pline, int32_t index, const 
 
 void DrUndoList::RecordPlineReduce(DrDbEntity* pline) { AppendRef(new CUndoPlineReduce(pline)); }
 
-void DrUndoList::RecordSelErase(const CWvList& ids) {
+void DrUndoList::RecordSelErase(const CWvList& ids) { RecordSelErase(IdsOf(ids)); }
+
+void DrUndoList::RecordSelErase(std::vector<uint64_t> ids) {
     auto* r = new CUndoSelEdit;
     r->subKind = kSelEditErase;
-    r->ids = IdsOf(ids);
+    r->ids = std::move(ids);
+    r->ids.shrink_to_fit();
     Append(r);
 }
 
@@ -488,7 +660,7 @@ void DrUndoList::Apply(CUndoRecord* record, bool undo) {
         break;
     case kUndoSelCopy: {
         const auto& ids = static_cast<CUndoSelCopy*>(record)->ids;
-        const EntityFinder find(m_block, ids.size());
+        EntityFinder find(m_block, ids.size());
         for (uint64_t id : ids) SetMadeErased(find(id), undo);
         UpdateBlockExtents();
         break;
@@ -496,7 +668,7 @@ void DrUndoList::Apply(CUndoRecord* record, bool undo) {
     case kUndoSelAlign: {
         auto& r = *static_cast<CUndoSelAlign*>(record);
         const size_t n = std::min(r.ids.size(), r.offsets.size());
-        const EntityFinder find(m_block, n);
+        EntityFinder find(m_block, n);
         for (size_t i = 0; i < n; ++i) {
             DrDbEntity* e = find(r.ids[i]);
             if (!e) continue;
@@ -509,7 +681,7 @@ void DrUndoList::Apply(CUndoRecord* record, bool undo) {
     }
     case kUndoExplode: {
         const auto& v = static_cast<CUndoExplode*>(record)->values;
-        const EntityFinder find(m_block, v.size());
+        EntityFinder find(m_block, v.size());
         size_t i = 0;
         while (i + 1 < v.size()) {
             if (DrDbEntity* e = find(v[i])) e->SetErased(!undo);
@@ -522,7 +694,7 @@ void DrUndoList::Apply(CUndoRecord* record, bool undo) {
     }
     case kUndoJoin: {
         auto& r = *static_cast<CUndoJoin*>(record);
-        const EntityFinder find(m_block, r.ids.size());
+        EntityFinder find(m_block, r.ids.size());
         if (r.mode == 0) {
             SetMadeErased(r.ids.empty() ? nullptr : find(r.ids[0]), undo);
             for (size_t i = 1; i < r.ids.size(); ++i)
@@ -668,7 +840,7 @@ void DrUndoList::ApplyEntGeometry(CUndoEntGeometry& r, bool undo) {
 }
 
 void DrUndoList::ApplySelEdit(CUndoSelEdit& r, bool undo) {
-    const EntityFinder find(m_block, r.ids.size());
+    EntityFinder find(m_block, r.ids.size());
     for (uint64_t id : r.ids) {
         DrDbEntity* e = find(id);
         if (!e) continue;

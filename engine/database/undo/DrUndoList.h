@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 #include "base/CWvList.h"
@@ -79,12 +79,37 @@ enum : int32_t {
     kUndoVertexArc = 10021,
 };
 
+// The text of a recorded value: one pointer, the characters apart only
+// for a text that is not empty, so that a record of a number stays small.
+class DrUndoText {
+public:
+    DrUndoText() = default;
+    DrUndoText(const DrUndoText& other) { *this = other.c_str(); }
+    DrUndoText(DrUndoText&&) noexcept = default;
+    DrUndoText& operator=(const DrUndoText& other) {
+        if (this != &other) *this = other.c_str();
+        return *this;
+    }
+    DrUndoText& operator=(DrUndoText&&) noexcept = default;
+    DrUndoText& operator=(const char16_t* text) {
+        m_text = text && text[0] ? std::make_unique<std::u16string>(text) : nullptr;
+        return *this;
+    }
+
+    const char16_t* c_str() const { return m_text ? m_text->c_str() : u""; }
+    bool empty() const { return !m_text; }
+    friend bool operator==(const DrUndoText& a, const char16_t* b) { return std::u16string_view(a.c_str()) == b; }
+
+private:
+    std::unique_ptr<std::u16string> m_text;
+};
+
 // One recorded value: a double, an int (also bytes and bools), a 64-bit
 // record id, or a text.
 struct DrUndoValue {
     double d = 0.0;
     int64_t i = 0;
-    std::u16string text;
+    DrUndoText text;
 
     static DrUndoValue Double(double v) { DrUndoValue u; u.d = v; return u; }
     static DrUndoValue Int(int64_t v) { DrUndoValue u; u.i = v; return u; }
@@ -117,6 +142,36 @@ public:
     CUndoEntityRecord(uint16_t kind, DrDbEntity* e, uint16_t valueType = kUndoValuePlain)
         : CUndoRecord(kind, valueType), entity(e) {}
     DrDbEntity* entity;
+    // The entity's next older record in the history, while the undo list
+    // keeps its index: it chains each entity's records, newest first, so
+    // that forgetting an entity visits only its own records.
+    CUndoEntityRecord* older = nullptr;
+};
+
+// The newest record of each entity some record of the history points at:
+// open addressing over the entities' addresses, at most half full, so that
+// recording a million entities allocates nothing per entity.
+class DrUndoEntityIndex {
+public:
+    CUndoEntityRecord* Find(const DrDbEntity* e) const;
+    // The entry of e, made (null) when there is none.
+    CUndoEntityRecord*& At(const DrDbEntity* e);
+    void Erase(const DrDbEntity* e);
+    void Clear();
+    bool IsEmpty() const { return m_count == 0; }
+    size_t GetCount() const { return m_count; }
+
+private:
+    struct Slot {
+        const DrDbEntity* key = nullptr;
+        CUndoEntityRecord* value = nullptr;
+    };
+    size_t Home(const DrDbEntity* e) const;
+    size_t SlotOf(const DrDbEntity* e) const;
+    void Grow();
+
+    std::vector<Slot> m_slots;  // empty, or a power of two
+    size_t m_count = 0;
 };
 
 class CUndoDrwPropVar : public CUndoRecord {
@@ -132,9 +187,9 @@ class CUndoEntPropVar : public CUndoEntityRecord {
 public:
     CUndoEntPropVar(DrDbEntity* e, uint16_t valueType) : CUndoEntityRecord(kUndoEntProp, e, valueType) {}
     int32_t propId = 0;
+    int32_t index = 0;
     DrUndoValue oldValue;
     DrUndoValue newValue;
-    int32_t index = 0;
 };
 
 class CUndoAddEntity : public CUndoEntityRecord {
@@ -296,6 +351,7 @@ public:
     void RecordPlineReduce(DrDbEntity* pline);
     // Id lists: any list whose items carry entity ids in their id field.
     void RecordSelErase(const CWvList& ids);
+    void RecordSelErase(std::vector<uint64_t> ids);
     void RecordSelMove(const CWvList& ids, double dx, double dy);
     void RecordSelRotate(const CWvList& ids, const CGePoint& base, double angle);
     void RecordSelScale(const CWvList& ids, const CGePoint& base, double factor);
@@ -319,13 +375,25 @@ public:
     void RecordEntGeometry(DrDbEntity* e, std::vector<uint8_t> before);
 
     // An entity is being destroyed: every record that points at it stops
-    // pointing at it, so undo and redo never touch freed memory.
+    // pointing at it, so undo and redo never touch freed memory. Visits only
+    // the entity's own records.
     void ForgetEntity(const DrDbEntity* e);
+    // The records visited to make and keep the entity chains and to forget
+    // entities (a measure of that work, for tests).
+    uint64_t GetChainVisits() const { return m_chainVisits; }
 
 private:
     void Append(CUndoRecord* record);
     void AppendRef(CUndoEntityRecord* record);
     void DeleteUncommitted();
+    // The index of the entities' records: made by one walk over the history
+    // when an entity with records is destroyed, kept up by the records made
+    // and dropped after that, and dropped when an operation begins, so that
+    // recording costs nothing per entity while no entity is destroyed.
+    void BuildIndex();
+    void DropIndex();
+    // Takes a record about to be destroyed out of its entity's chain.
+    void Unchain(CUndoRecord* record);
     void Apply(CUndoRecord* record, bool undo);
     void ApplyDrwProp(CUndoDrwPropVar& r, bool undo);
     void ApplyEntProp(CUndoEntPropVar& r, bool undo);
@@ -341,8 +409,11 @@ private:
     DrDrawing* m_drawing = nullptr;
     DrDbBlock* m_block = nullptr;
     uint8_t m_recording = 1;
-    // Entities some record points at (a record may outlive its count).
-    std::unordered_map<const DrDbEntity*, int> m_refs;
+    // Entities some record points at, with their newest records (while
+    // m_indexed).
+    DrUndoEntityIndex m_refs;
+    bool m_indexed = false;
+    uint64_t m_chainVisits = 0;
 };
 
 // The host's undo call: refused (false) without a block or while a group is

@@ -178,17 +178,18 @@ int SelMirror(DrDbBlock& block, const CGeLine& line, bool copy, bool selectCopie
 void SelErase(DrDbBlock& block) {
     DrUndoList* undo = UndoOf(block);
     const bool records = undo && undo->WantsRecords();
-    CWvList ids;
+    std::vector<uint64_t> ids;
+    if (records) ids.reserve(size_t(block.GetSelSet().GetCount()));
     for (DrEntPtr* p = block.GetSelSet().GetFirst(); p; p = p->Next()) {
         DrDbEntity* e = p->entity;
         if (!e || e->IsLocked()) continue;
         // Only an entity this call erased is unerased by undo: one that was
         // erased already, or refuses, stays as it is.
-        if (e->SetErased(true) && records) AddId(ids, e->GetId());
+        if (e->SetErased(true) && records) ids.push_back(e->GetId());
         UpdateHatchesBoundedBy(e);
     }
     block.UpdateExtents(nullptr);
-    if (records) undo->RecordSelErase(ids);
+    if (records) undo->RecordSelErase(std::move(ids));
     UnselectAll(block);
 }
 
