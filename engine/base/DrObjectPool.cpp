@@ -209,6 +209,11 @@ DrObjectPool::Slab* DrObjectPool::NewSlab(uint32_t slotSize) {
     if (m_freeSlabs) {
         s = m_freeSlabs;
         m_freeSlabs = s->next;
+#ifdef MADV_POPULATE_WRITE
+        // A slab whose pages went back (its header reads as zeros but for
+        // the link) takes them again in one call, not a fault a page.
+        if (s->used == 0) madvise(s, kSlabBytes, MADV_POPULATE_WRITE);
+#endif
     } else {
         if ((m_used + 1) * kSlabBytes > m_bytes) return nullptr;
         s = reinterpret_cast<Slab*>(m_base + m_used * kSlabBytes);

@@ -36,6 +36,16 @@ constexpr std::array<int32_t, kRecordCount - 1> kEventIds = {
     170, 171, 212, 303,
 };
 
+// The table index of each id up to the largest (-1: no record), so that a
+// raise finds its record without a search.
+constexpr int32_t kLargestId = 303;
+constexpr auto kIndexOfId = [] {
+    std::array<int8_t, kLargestId + 1> index{};
+    for (auto& i : index) i = -1;
+    for (size_t i = 0; i < kEventIds.size(); ++i) index[size_t(kEventIds[i])] = int8_t(i);
+    return index;
+}();
+
 struct EventState {
     std::array<std::unique_ptr<DrEventRecord>, kRecordCount> records;
     bool enabled = true;
@@ -136,11 +146,8 @@ bool DrEventRecord::SetPropValue(int id, const DrPropValue& value) {
 }
 
 DrEventRecord* GetEventRecord(int32_t id) {
-    if (id == 0) return nullptr;
-    EventState& s = State();
-    for (int i = 0; i < kRecordCount - 1; ++i)
-        if (kEventIds[size_t(i)] == id) return s.records[size_t(i)].get();
-    return nullptr;
+    if (id <= 0 || id > kLargestId || kIndexOfId[size_t(id)] < 0) return nullptr;
+    return State().records[size_t(kIndexOfId[size_t(id)])].get();
 }
 
 DrEventRecord* GetSpareEventRecord() { return State().records[kRecordCount - 1].get(); }
@@ -171,16 +178,17 @@ double GetPickTolerance() { return State().pickTolerance; }
 
 
 DrEventRaise::DrEventRaise(int32_t id) : m_record(GetEventRecord(id)) {
-    SetEventAnswer(0);
-    if (id == kEventHelp && !EventsEnabled()) {
-        SetEventsEnabled(true);
+    EventState& s = State();
+    s.answer = 0;
+    if (id == kEventHelp && !s.enabled) {
+        s.enabled = true;
         m_forcedOn = true;
     }
-    if (!m_record || !m_record->proc || !EventsEnabled()) return;
+    if (!m_record || !m_record->proc || !s.enabled) return;
     m_active = true;
     if (m_record->depth > 0) {
         m_nested = true;
-        m_saved = m_record->data;
+        m_saved.emplace(m_record->data);
         m_savedText1 = CopyText(m_record->text1);
         m_savedText2 = CopyText(m_record->text2);
     }
@@ -191,7 +199,7 @@ DrEventRaise::DrEventRaise(int32_t id) : m_record(GetEventRecord(id)) {
 DrEventRaise::~DrEventRaise() {
     if (m_forcedOn) SetEventsEnabled(false);
     if (!m_nested) return;
-    m_record->data = m_saved;
+    m_record->data = *m_saved;
     m_record->text1 = std::move(m_savedText1);
     m_record->text2 = std::move(m_savedText2);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 class DrDbBlock;
@@ -136,7 +137,8 @@ private:
     bool m_nested = false;
     bool m_called = false;
     bool m_forcedOn = false;
-    DrEventRecord::Data m_saved;
+    // The outer raise's data, kept only by a nested raise.
+    std::optional<DrEventRecord::Data> m_saved;
     std::unique_ptr<std::u16string> m_savedText1;
     std::unique_ptr<std::u16string> m_savedText2;
 };
