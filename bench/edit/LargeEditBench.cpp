@@ -91,40 +91,33 @@ void BM_SelectAllMillionLines(benchmark::State& state) {
     UnselectAll(*s.Model());
 }
 
-void BM_EraseMillionLines(benchmark::State& state) {
+// The erase's step and the steps before and after it: 0 the erase, 1 its
+// undo, 2 its redo. Each iteration starts from an empty history with every
+// line shown and none selected, and leaves it so.
+void EraseSteps(benchmark::State& state, int timed) {
     Shown& s = MillionLines();
     for (auto _ : state) {
         s.Undo().Clear();
         SelectAll(*s.Model());
-        Time(state, [&] { s.Erase(); });
-        s.Undo().Undo(s.Model());
+        if (timed == 0)
+            Time(state, [&] { s.Erase(); });
+        else
+            s.Erase();
+        if (timed == 1)
+            Time(state, [&] { benchmark::DoNotOptimize(s.Undo().Undo(s.Model())); });
+        else
+            s.Undo().Undo(s.Model());
+        if (timed == 2) {
+            Time(state, [&] { benchmark::DoNotOptimize(s.Undo().Redo(s.Model())); });
+            s.Undo().Undo(s.Model());
+        }
     }
     s.Undo().Clear();
 }
 
-void BM_UndoEraseMillionLines(benchmark::State& state) {
-    Shown& s = MillionLines();
-    for (auto _ : state) {
-        s.Undo().Clear();
-        SelectAll(*s.Model());
-        s.Erase();
-        Time(state, [&] { benchmark::DoNotOptimize(s.Undo().Undo(s.Model())); });
-    }
-    s.Undo().Clear();
-}
-
-void BM_RedoEraseMillionLines(benchmark::State& state) {
-    Shown& s = MillionLines();
-    for (auto _ : state) {
-        s.Undo().Clear();
-        SelectAll(*s.Model());
-        s.Erase();
-        s.Undo().Undo(s.Model());
-        Time(state, [&] { benchmark::DoNotOptimize(s.Undo().Redo(s.Model())); });
-        s.Undo().Undo(s.Model());
-    }
-    s.Undo().Clear();
-}
+void BM_EraseMillionLines(benchmark::State& state) { EraseSteps(state, 0); }
+void BM_UndoEraseMillionLines(benchmark::State& state) { EraseSteps(state, 1); }
+void BM_RedoEraseMillionLines(benchmark::State& state) { EraseSteps(state, 2); }
 
 // A drawing of its own per iteration: select all, erase, undo, then the
 // window lets go of the block and the drawing is destroyed (closed) or reset
@@ -149,23 +142,18 @@ void Teardown(benchmark::State& state, int lines, bool reset) {
 void BM_CloseAfterUndo(benchmark::State& state) { Teardown(state, int(state.range(0)), false); }
 void BM_NewAfterUndo(benchmark::State& state) { Teardown(state, int(state.range(0)), true); }
 
-BENCHMARK(BM_SelectAllMillionLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_EraseMillionLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_UndoEraseMillionLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RedoEraseMillionLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CloseAfterUndo)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(kLines)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK(BM_NewAfterUndo)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Arg(kLines)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+// The edits of the million lines (5 iterations), the teardowns at three
+// sizes (3 each: every one builds its drawing).
+void Edits(benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5); }
+void Teardowns(benchmark::internal::Benchmark* b) {
+    b->Arg(10000)->Arg(100000)->Arg(kLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+}
+
+BENCHMARK(BM_SelectAllMillionLines)->Apply(Edits);
+BENCHMARK(BM_EraseMillionLines)->Apply(Edits);
+BENCHMARK(BM_UndoEraseMillionLines)->Apply(Edits);
+BENCHMARK(BM_RedoEraseMillionLines)->Apply(Edits);
+BENCHMARK(BM_CloseAfterUndo)->Apply(Teardowns);
+BENCHMARK(BM_NewAfterUndo)->Apply(Teardowns);
 
 }  // namespace
