@@ -58,7 +58,8 @@ CGeTessVertex ReadDrVertex(const CWvObject& item) {
 CDispBuffer& ScratchBuffer() {
     static CDispBuffer* buffer = [] {
         auto* b = new CDispBuffer;
-        b->Alloc(CDispBuffer::kPointCapacity, 64);
+        // The parts of a painted buffer: a wide outline takes one a segment.
+        b->Alloc(CDispBuffer::kPointCapacity, CDispBuffer::kPartCapacity);
         return b;
     }();
     buffer->Reset();
