@@ -62,6 +62,13 @@ bool CountsForExtents(const DrDbEntity* e) {
     return e->GetType() != kEntClipRect && e->GetType() != kEntXLine;
 }
 
+// An entity without size counts where it stands (a point, a line of no
+// length); one whose extents are all zero drew nothing, unless it is a point,
+// whose extents are its position.
+bool DrawsSomething(const DrDbEntity* e) {
+    return !e->HasNoSize() || e->GetType() == kEntPoint || !e->GetExtents().IsZero();
+}
+
 DrEntityReadFixup g_readFixup = nullptr;
 
 }  // namespace
@@ -564,7 +571,7 @@ bool DrDbBlock::Regen() {
             e->RegenOnly();
             e->SetFlag(kEntFlagRegen, false);
         }
-        if (!CountsForExtents(e) || e->HasNoSize()) continue;
+        if (!CountsForExtents(e) || !DrawsSomething(e)) continue;
         if (!any) {
             r = e->GetExtents();
             any = true;
@@ -605,7 +612,7 @@ void DrDbBlock::UpdateExtents(DrDbEntity* entity) {
     bool any = false;
     CGeRect r;
     for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
-        if (e->IsErased() || e->IsHidden() || !e->IsLayerOn() || !CountsForExtents(e) || e->HasNoSize()) continue;
+        if (e->IsErased() || e->IsHidden() || !e->IsLayerOn() || !CountsForExtents(e) || !DrawsSomething(e)) continue;
         if (!any) {
             r = e->GetExtents();
             any = true;
