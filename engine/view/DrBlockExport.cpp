@@ -165,16 +165,19 @@ int32_t Export(const void* handle, const DrBlockExportRect& in, const ExportRequ
     window->SetView(rect, true);  // refused while the view is locked
     const double u = (rect.xmax - rect.xmin) / width;
 
+    // The export's pictures hold the drawing alone, at the resolution its
+    // files always give.
     int32_t result = 0;
     if (request.output == Output::File && IsBmpFileName(request.fileName)) {
         DrBmpFileSink sink(request.fileName);
-        result = window->Pictures().RenderAtScale(rect, u, sink) ? 1 : 0;
+        result = window->Pictures().RenderDrawingAtScale(rect, u, sink) ? 1 : 0;
     } else if (request.output == Output::File) {
         CWvDib picture;
-        result = window->Pictures().RenderAtScale(rect, u, picture) && picture.SaveFile(request.fileName) ? 1 : 0;
+        result =
+            window->Pictures().RenderDrawingAtScale(rect, u, picture) && picture.SaveFile(request.fileName) ? 1 : 0;
     } else {
         PackedSink sink(handle, in, request);
-        result = window->Pictures().RenderAtScale(rect, u, sink) ? sink.result : 0;
+        result = window->Pictures().RenderDrawingAtScale(rect, u, sink) ? sink.result : 0;
         if (request.output == Output::Memory && !request.buffer) LastSizeQuery() = {handle, in, result};
         if (svg) SvgResult() = std::move(window->Paint().svgText);
     }

@@ -484,28 +484,34 @@ bool DrWindowPictures::RenderPicture(const CGeRect& rect, double fw, double fh, 
     return made;
 }
 
-bool DrWindowPictures::RenderToFile(const CGeRect& rect, double u, const char16_t* fileName) {
-    if (!fileName || !fileName[0]) return false;
-    // The picture shows the drawing without the window's aids.
+bool DrWindowPictures::RenderDrawingAtScale(const CGeRect& rect, double u, DrPictureSink& sink) {
     const bool frame = m_w.m_paintOptions.showEditFrame, basePoint = m_w.m_paintOptions.showBasePoint;
     m_w.m_paintOptions.showEditFrame = m_w.m_paintOptions.showBasePoint = false;
+    const bool made = RenderAtScale(rect, u, sink);
+    m_w.m_paintOptions.showEditFrame = frame;
+    m_w.m_paintOptions.showBasePoint = basePoint;
+    return made;
+}
+
+bool DrWindowPictures::RenderDrawingAtScale(const CGeRect& rect, double u, CWvDib& picture) {
+    DibSink sink(picture);
+    return RenderDrawingAtScale(rect, u, sink);
+}
+
+bool DrWindowPictures::RenderToFile(const CGeRect& rect, double u, const char16_t* fileName) {
+    if (!fileName || !fileName[0]) return false;
     // The file says the resolution it was made at, a drawing unit being a
     // millimetre: 1000 / u pixels per metre.
     const double perMetre = u > 0.0 ? std::trunc(1000.0 / u + 0.5) : 0.0;
     const int32_t pixelsPerMetre = perMetre < double(INT32_MAX) ? int32_t(perMetre) : INT32_MAX;
-    bool written = false;
     if (IsBmpFileName(fileName)) {
         DrBmpFileSink sink(fileName, pixelsPerMetre);
-        written = RenderAtScale(rect, u, sink);
-    } else {
-        CWvDib picture;
-        written = RenderAtScale(rect, u, picture);
-        picture.m_header.xPelsPerMeter = picture.m_header.yPelsPerMeter = pixelsPerMetre;
-        written = written && picture.SaveFile(fileName);
+        return RenderDrawingAtScale(rect, u, sink);
     }
-    m_w.m_paintOptions.showEditFrame = frame;
-    m_w.m_paintOptions.showBasePoint = basePoint;
-    return written;
+    CWvDib picture;
+    const bool written = RenderDrawingAtScale(rect, u, picture);
+    picture.m_header.xPelsPerMeter = picture.m_header.yPelsPerMeter = pixelsPerMetre;
+    return written && picture.SaveFile(fileName);
 }
 
 std::vector<uint8_t> DrWindowPictures::RenderToBmp(int32_t width, int32_t height) {

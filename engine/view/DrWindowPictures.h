@@ -81,8 +81,13 @@ public:
     // a sink as it stands.
     bool RenderAtScale(const CGeRect& rect, double unitsPerPixel, CWvDib& picture);
     bool RenderAtScale(const CGeRect& rect, double unitsPerPixel, DrPictureSink& sink);
-    // A BMP file is written from the rendered picture a few rows at a time;
-    // other types go through a 24-bit picture and the image library.
+    // The same picture of the drawing alone: without the block-edit frame
+    // and the base-point mark, which belong to the window.
+    bool RenderDrawingAtScale(const CGeRect& rect, double unitsPerPixel, DrPictureSink& sink);
+    bool RenderDrawingAtScale(const CGeRect& rect, double unitsPerPixel, CWvDib& picture);
+    // The drawing's picture into a file, which says the resolution it was
+    // made at. A BMP file is written from the rendered picture a few rows at
+    // a time; other types go through a 24-bit picture and the image library.
     bool RenderToFile(const CGeRect& rect, double unitsPerPixel, const char16_t* fileName);
     // The view widened to width : height as a BMP file image of exactly that
     // size; empty when it cannot be rendered.

@@ -62,7 +62,7 @@ TEST_F(BlockExportApi, BmpFileIsTheFileHeaderAndThePackedBitmap) {
         int32_t width, height;
         uint64_t hash;
     };
-    for (const Case& c : {Case{2000, 1500, 0x456bcdbf1a85e746ull}, Case{301, 0, 0xbb321aa3b0db6a99ull}}) {
+    for (const Case& c : {Case{2000, 1500, 0xfa47f74a4bd45167ull}, Case{301, 0, 0x5db2c607a6168ea5ull}}) {
         SCOPED_TRACE(c.width);
         ASSERT_EQ(drBlockRasterize(model, name.c_str(), -2, -2, 102, 52, c.width, c.height), 1);
         const std::vector<char> bytes = FileBytes(file);
