@@ -85,6 +85,16 @@ void ShowMessage(os::HWND owner, const char16_t* key, const std::u16string& name
     os::MessageBox(owner, message.c_str(), Environment().appName.c_str(), os::MB_OK | os::MB_ICONERROR);
 }
 
+// A load that succeeded with a word from its reader (a plug-in telling
+// what it left out) says it in a message and keeps it as the custom error
+// text, where a host without windows finds it.
+void ShowLoadNote(os::HWND owner, const std::u16string& name, const char16_t* note) {
+    if (!note || !note[0]) return;
+    DrApiError::SetCustomText(note);
+    const std::u16string message = name + u"\n" + note;
+    os::MessageBox(owner, message.c_str(), Environment().appName.c_str(), os::MB_OK | os::MB_ICONINFORMATION);
+}
+
 // The file a load or insert reads: a name as given, or one the user picks in
 // the open dialog (empty name, "<Dialog>") or the recent-files dialog
 // ("<Recent>"). False, with error 3, when the user cancelled.
@@ -217,6 +227,7 @@ DRAPI int32_t drDrwLoad(DrHandle hDrw, const char16_t* fileName, DrHandle hWnd) 
         const bool loaded = drawing->LoadFile(file.c_str(), text, progress.get(), false);
         progress.reset();
         if (loaded) {
+            ShowLoadNote(owner, file, text);
             if (window) {
                 ReloadXrefs(*drawing, owner);
                 window->SetBlock(ShownBlock(*drawing), true);
@@ -324,6 +335,7 @@ DRAPI int32_t drDrwInsert(DrHandle hDrw, const char16_t* fileName, int32_t mode,
             if (DrApiError::Code() == 0) DrApiError::SetCode(DR_ERR_LOAD);
             return 0;
         }
+        ShowLoadNote(OwnerOf(window), file, text);
         if (window) {
             window->TakeFocus();
             window->ApplyBlockSettings();
