@@ -294,7 +294,10 @@ enum class Source : uint8_t {
     Spline,
     Leader,
     Hatch,
-    Viewport
+    Viewport,
+    Xline,
+    Mline,
+    Image
 };
 
 // The groups of an entity that decide how it is built, besides its own.
@@ -414,12 +417,21 @@ void SplineBezierPieces(const std::vector<Vertex>& control, const std::vector<do
 }
 
 // The contents of an MTEXT as the engine's multiline text reads them: the
-// same inline codes; only the character set is made UTF-8.
+// same inline codes, but a column break (\N), which the engine's texts do
+// not have, is a new paragraph (\P); the character set is made UTF-8.
 std::string MTextContents(std::string_view raw) {
-    if (IsUtf8(raw)) return std::string(raw);
-    std::string out;
-    for (unsigned char c : raw) AppendUtf8(out, c < 0x80 ? c : c < 0xA0 ? kCp1252High[c - 0x80] : c);
-    return out;
+    std::string in;
+    if (IsUtf8(raw)) {
+        in.assign(raw);
+    } else {
+        for (unsigned char c : raw) AppendUtf8(in, c < 0x80 ? c : c < 0xA0 ? kCp1252High[c - 0x80] : c);
+    }
+    for (size_t i = 0; i + 1 < in.size(); ++i) {
+        if (in[i] != '\\') continue;
+        if (in[i + 1] == 'N') in[i + 1] = 'P';
+        ++i;  // past the code's letter, or the backslash it escapes
+    }
+    return in;
 }
 
 // A plane map: x' = a x + b y + c, y' = d x + e y + f.
@@ -631,6 +643,11 @@ void Place(Entity& e, const Transform& t) {
         PlaceText(e, t);
         return;
     }
+    if (e.kind == Kind::Xline || e.kind == Kind::Ray) {
+        t.Apply(e.vertices[0].x, e.vertices[0].y);
+        t.Turn(e.vertices[1].x, e.vertices[1].y);
+        return;
+    }
     const bool mirrored = t.Mirrored(), conformal = t.Conformal();
     const double scale = t.Scale(), turn = t.Angle() * 180 / kPi;
     if (!conformal && e.kind == Kind::Polyline && e.fit == kFitLines &&
@@ -649,6 +666,10 @@ void Place(Entity& e, const Transform& t) {
         }
     }
     for (double& w : e.widths) w *= scale;
+    // A mirror puts a multiline's lines on the other side of its path: it
+    // runs back.
+    if (e.kind == Kind::Mline && mirrored) std::reverse(e.vertices.begin(), e.vertices.end());
+    if (e.kind == Kind::Mline) e.widthFactor *= scale;
     switch (e.kind) {
     case Kind::Circle:
     case Kind::Arc:
@@ -705,6 +726,8 @@ struct Insert {
     std::string block;
     std::string layer = "0";
     int32_t colour = kByLayer;
+    int32_t linetype = kLinetypeByLayer;
+    int32_t lineweight = kWeightByLayer;
     double x = 0, y = 0, sx = 1, sy = 1, angleDeg = 0;
     // MINSERT: columns and rows of copies, and their spacings.
     int32_t columns = 1, rows = 1;
@@ -717,6 +740,7 @@ struct Block {
     double baseX = 0, baseY = 0;
     std::vector<Entity> entities;
     std::vector<Insert> inserts;
+    std::vector<std::pair<uint32_t, uint64_t>> skipped;  // kinds left out and their counts
 };
 
 // Heap bytes a text holds beyond its object (short texts are held inside).
@@ -771,7 +795,7 @@ public:
             else if (name == "BLOCKS")
                 Blocks();
             else if (name == "ENTITIES")
-                Entities(model_, &paper_, true);
+                Entities(model_, &paper_, true, true);
             else if (name == "OBJECTS")
                 Objects();
             else
@@ -784,6 +808,11 @@ public:
         doc.entities.reserve(keep_);
         for (const Insert& ins : model_.inserts) Flatten(doc.entities, ins, Transform{}, 0);
         MakeLayouts(doc);
+        NameImageFiles(doc.entities);
+        for (Layout& layout : doc.layouts) NameImageFiles(layout.entities);
+        for (Linetype& linetype : linetypes_) doc.linetypes.push_back(std::move(linetype));
+        doc.mlineStyles = std::move(mlineStyles_);
+        ListSkipped(doc);
     }
 
 private:
@@ -817,6 +846,23 @@ private:
         return false;
     }
 
+    // On to the next object of one of the types in this section and past its
+    // type: the type's index; -1 at the section's end.
+    int NextObjectOf(std::initializer_list<std::string_view> types) {
+        for (; !AtEnd() && !AtZero("ENDSEC"); Advance()) {
+            if (cur_.code != 0) continue;
+            int index = 0;
+            for (std::string_view type : types) {
+                if (Value() == type) {
+                    Advance();
+                    return index;
+                }
+                ++index;
+            }
+        }
+        return -1;
+    }
+
     void SkipSection() {
         while (!AtEnd() && !AtZero("ENDSEC")) Advance();
         EndSection();
@@ -826,6 +872,7 @@ private:
         while (!AtEnd() && !AtZero("ENDSEC")) {
             const std::string_view name = cur_.code == 9 ? Value() : std::string_view();
             const bool units = name == "$INSUNITS", mode = name == "$PDMODE", size = name == "$PDSIZE";
+            double* scale = name == "$LTSCALE" ? &doc.ltScale : name == "$CELTSCALE" ? &doc.celtScale : nullptr;
             Advance();
             if (AtEnd()) break;
             if ((units || mode) && cur_.code == 70) {
@@ -835,16 +882,25 @@ private:
                 doc.pointSize = Number(cur_);
                 if (doc.pointMode < 0) doc.pointMode = 0;
                 Advance();
+            } else if (scale && cur_.code == 40) {
+                *scale = Number(cur_);
+                Advance();
             }
         }
         EndSection();
     }
 
     void Tables(Document& doc) {
-        while (NextObject("LAYER")) {
+        for (int type; (type = NextObjectOf({"LAYER", "LTYPE"})) >= 0;) {
+            if (type == 1) {
+                ReadLinetype();
+                continue;
+            }
             Layer layer;
             for (; !AtEnd() && cur_.code != 0; Advance()) {
                 if (cur_.code == 2) layer.name = Text(Value());
+                if (cur_.code == 6) layer.linetype = LinetypeIndex(Value());
+                if (cur_.code == 370) layer.lineweight = Integer(cur_);
                 if (cur_.code == 62) {
                     // Negative: the layer is off. Any other index than 1-255 gives 7.
                     const int32_t c = Integer(cur_);
@@ -862,6 +918,40 @@ private:
         EndSection();
     }
 
+    // An LTYPE record: its element lengths (code 49), at most
+    // kMaxLinetypeElements of them.
+    void ReadLinetype() {
+        std::string name;
+        std::vector<double> pattern;
+        for (; !AtEnd() && cur_.code != 0; Advance()) {
+            if (cur_.code == 2) name = Text(Value());
+            if (cur_.code == 49 && pattern.size() < kMaxLinetypeElements) pattern.push_back(Number(cur_));
+        }
+        if (name.empty()) return;
+        const int32_t index = LinetypeIndex(name);
+        if (index < 0) return;
+        Charge(pattern.size() * sizeof(double));
+        Linetype& linetype = linetypes_[size_t(index)];
+        linetype.pattern = std::move(pattern);
+        linetype.defined = true;
+    }
+
+    // The index of the named linetype, added the first time a name is seen
+    // (names compared without case); ByLayer and ByBlock their codes.
+    int32_t LinetypeIndex(std::string_view raw) {
+        std::string key;
+        for (char c : Trim(raw)) key += char(std::toupper(static_cast<unsigned char>(c)));
+        if (key == "BYLAYER") return kLinetypeByLayer;
+        if (key == "BYBLOCK") return kLinetypeByBlock;
+        if (const auto found = linetypeIndex_.find(key); found != linetypeIndex_.end()) return found->second;
+        if (linetypes_.size() >= kMaxLinetypes) throw Failure{"The DXF file has too many linetypes."};
+        Charge(sizeof(Linetype) + 64 + 3 * HeapBytes(key));
+        const int32_t index = int32_t(linetypes_.size());
+        linetypes_.push_back({Text(Trim(raw)), {}, false});
+        linetypeIndex_.emplace(std::move(key), index);
+        return index;
+    }
+
     void Blocks() {
         while (NextObject("BLOCK")) {
             std::string name, record;
@@ -872,7 +962,7 @@ private:
                 if (cur_.code == 20) block.baseY = Number(cur_);
                 if (cur_.code == 330) record = Value().substr(0, 16);  // its block record's handle
             }
-            Entities(block, nullptr, false);
+            Entities(block, nullptr, false, IsPaperSpace(name));
             if (AtZero("ENDBLK")) {
                 Advance();
                 SkipGroups();
@@ -890,8 +980,10 @@ private:
     }
 
     // Entities up to ENDSEC (or ENDBLK inside a block), into a block; in the
-    // ENTITIES section those of paper space (code 67 = 1) into paper.
-    void Entities(Block& into, Block* paper, bool section) {
+    // ENTITIES section those of paper space (code 67 = 1) into paper. Those
+    // left out count once (direct: model and paper space) or with each copy
+    // of the block.
+    void Entities(Block& into, Block* paper, bool section, bool direct) {
         while (!AtEnd() && !AtZero("ENDSEC") && !(!section && AtZero("ENDBLK"))) {
             if (cur_.code != 0) Damaged(cur_.line);
             const std::string type(Value());
@@ -942,8 +1034,16 @@ private:
                 e.kind = Kind::Hatch, source = Source::Hatch;
             else if (type == "VIEWPORT")
                 e.kind = Kind::Viewport, e.vertices.resize(1), source = Source::Viewport;
+            else if (type == "XLINE" || type == "RAY")
+                e.kind = type == "RAY" ? Kind::Ray : Kind::Xline, e.vertices.resize(2), source = Source::Xline;
+            else if (type == "MLINE")
+                e.kind = Kind::Mline, source = Source::Mline;
+            else if (type == "IMAGE")
+                e.kind = Kind::Image, source = Source::Image;
             else {
                 SkipGroups();
+                // An attribute definition of a block is no drawing of it.
+                if (type != "ATTDEF") NoteSkipped(type, direct ? nullptr : &into);
                 continue;
             }
             Groups g;
@@ -959,6 +1059,8 @@ private:
             if (source == Source::Hatch && e.loops.empty()) keep = false;
             // Viewport 1 is the paper itself; one without a size shows nothing.
             if (source == Source::Viewport && (g.id == 1 || !(e.wrapWidth > 0) || !(e.height > 0))) keep = false;
+            if (source == Source::Mline && e.vertices.size() < 2) keep = false;
+            if (source == Source::Image && e.vertices.size() < 3) keep = false;
             if (!keep) continue;
             if (g.extruded && HasObjectSystem(source, g)) Place(e, ObjectSystem(g.nx, g.ny, g.nz, g.elevation));
             // Numbers made of the file's (axes, spline pieces, points seen
@@ -983,6 +1085,41 @@ private:
         case Source::Polyline: return (g.flags & (16 | 64)) == 0;  // meshes are in world coordinates
         default: return false;
         }
+    }
+
+    // One more entity of a kind left out: of the file itself, or of a block
+    // (counted with each copy of it).
+    void NoteSkipped(const std::string& type, Block* block) {
+        uint32_t kind = 0;
+        if (const auto found = skippedIndex_.find(type); found != skippedIndex_.end()) {
+            kind = found->second;
+        } else if (skippedNames_.size() < kMaxSkippedKinds) {
+            Charge(64 + 3 * HeapBytes(type));
+            kind = uint32_t(skippedNames_.size());
+            skippedNames_.push_back(type);
+            skippedCounts_.push_back(0);
+            skippedIndex_.emplace(type, kind);
+        } else {
+            kind = OtherSkippedKind();
+        }
+        if (!block) {
+            skippedCounts_[kind] = Cost::Add(skippedCounts_[kind], 1);
+            return;
+        }
+        for (auto& [k, count] : block->skipped)
+            if (k == kind) return void(++count);
+        Charge(sizeof(std::pair<uint32_t, uint64_t>));
+        block->skipped.push_back({kind, 1});
+    }
+
+    // The kind that counts the kinds past kMaxSkippedKinds together.
+    uint32_t OtherSkippedKind() {
+        if (otherSkipped_ < 0) {
+            otherSkipped_ = int64_t(skippedNames_.size());
+            skippedNames_.push_back("other");
+            skippedCounts_.push_back(0);
+        }
+        return uint32_t(otherSkipped_);
     }
 
     static uint64_t EntityBytes(const Entity& e) {
@@ -1019,8 +1156,9 @@ private:
         vertices.push_back(v);
     }
 
-    // An INSERT, or the block of a DIMENSION (its picture, drawn in world
-    // coordinates).
+    // An INSERT, or the block of a DIMENSION: its picture, drawn in world
+    // coordinates and moved by the dimension's clone offset (code 12, in its
+    // object system), which writers set on baseline and continued ones.
     Insert ReadInsert(bool dimension, bool& paper) {
         Insert ins;
         double nx = 0, ny = 0, nz = 1, z = 0;
@@ -1031,10 +1169,19 @@ private:
             case 2: ins.block = Text(Value()); break;
             case 8: ins.layer = Text(Value()); break;
             case 62: ins.colour = Integer(g); break;
+            case 6: ins.linetype = LinetypeIndex(Value()); break;
+            case 370: ins.lineweight = Integer(g); break;
             case 67: paper = Integer(g) == 1; break;
+            case 210: nx = Number(g), extruded = true; break;
+            case 220: ny = Number(g), extruded = true; break;
+            case 230: nz = Number(g), extruded = true; break;
             default: break;
             }
-            if (dimension) continue;
+            if (dimension) {
+                if (g.code == 12) ins.x = Number(g);
+                if (g.code == 22) ins.y = Number(g);
+                continue;
+            }
             switch (g.code) {
             case 10: ins.x = Number(g); break;
             case 20: ins.y = Number(g); break;
@@ -1046,13 +1193,14 @@ private:
             case 71: ins.rows = std::max(1, Integer(g)); break;
             case 44: ins.columnSpacing = Number(g); break;
             case 45: ins.rowSpacing = Number(g); break;
-            case 210: nx = Number(g), extruded = true; break;
-            case 220: ny = Number(g), extruded = true; break;
-            case 230: nz = Number(g), extruded = true; break;
             default: break;
             }
         }
-        if (extruded) ins.ocs = ObjectSystem(nx, ny, nz, z);
+        if (dimension) {
+            if (extruded) ObjectSystem(nx, ny, nz, 0).Apply(ins.x, ins.y);
+        } else if (extruded) {
+            ins.ocs = ObjectSystem(nx, ny, nz, z);
+        }
         return ins;
     }
 
@@ -1063,6 +1211,9 @@ private:
         case 8: e.layer = Text(Value()); return true;
         case 62: e.colour = Integer(g); return true;
         case 420: e.rgb = Integer(g) & 0xFFFFFF; return true;
+        case 6: e.linetype = LinetypeIndex(Value()); return true;
+        case 48: e.linetypeScale = Number(g); return true;
+        case 370: e.lineweight = Integer(g); return true;
         case 67: gr.paper = Integer(g) == 1; return true;
         case 210: gr.nx = Number(g), gr.extruded = true; return true;
         case 220: gr.ny = Number(g), gr.extruded = true; return true;
@@ -1080,13 +1231,43 @@ private:
         const bool lightweight = source == Source::LwPolyline;
         const bool pointList = lightweight || source == Source::Spline || source == Source::Leader;
         const bool textLike = e.kind == Kind::Text;
+        // An MTEXT of R2018 on ends with the groups of an embedded object
+        // (its columns), which repeat the codes of the text's own.
+        bool embedded = false;
+        // IMAGE: its corner, the vectors of a pixel along its rows and
+        // columns, its pixels along them (codes 10-13, 20-23).
+        double image[8] = {};
         for (; !AtEnd() && cur_.code != 0; Advance()) {
             const Pair& g = cur_;
+            if (embedded) continue;
+            if (g.code == 101 && e.kind == Kind::MText) {
+                embedded = true;
+                continue;
+            }
             if (CommonGroup(e, gr)) continue;
             switch (g.code) {
             case 38: gr.elevation = Number(g); continue;
             case 70: gr.flags = Integer(g); continue;
             default: break;
+            }
+            if (source == Source::Mline) {
+                switch (g.code) {
+                case 2: e.text = Text(Value()); break;
+                case 40: e.widthFactor = Number(g); break;
+                case 71: gr.m = Integer(g); break;
+                case 11: AddVertex(e.vertices, {Number(g), 0, 0}); break;
+                case 21:
+                    if (!e.vertices.empty()) e.vertices.back().y = Number(g);
+                    break;
+                default: break;
+                }
+                continue;
+            }
+            if (source == Source::Image) {
+                if ((g.code >= 10 && g.code <= 13) || (g.code >= 20 && g.code <= 23))
+                    image[(g.code % 10) * 2 + (g.code / 10 - 1)] = Number(g);
+                if (g.code == 340) e.text = std::string(Value().substr(0, 16));
+                continue;
             }
             if (pointList) {
                 switch (g.code) {
@@ -1142,13 +1323,15 @@ private:
                     e.vertices[0].y = Number(g);
                 break;
             case 11:
-                if (source == Source::Line || source == Source::Face || source == Source::Solid)
+                if (source == Source::Line || source == Source::Face || source == Source::Solid ||
+                    source == Source::Xline)
                     e.vertices[1].x = Number(g);
                 else
                     x2 = Number(g), second = true;
                 break;
             case 21:
-                if (source == Source::Line || source == Source::Face || source == Source::Solid)
+                if (source == Source::Line || source == Source::Face || source == Source::Solid ||
+                    source == Source::Xline)
                     e.vertices[1].y = Number(g);
                 else
                     y2 = Number(g), second = true;
@@ -1286,6 +1469,19 @@ private:
             for (Vertex& v : e.vertices) v.z = 0;
         }
         if (source == Source::LwPolyline || source == Source::Polyline) e.closed = (gr.flags & 1) != 0;
+        if (source == Source::Face) e.alignment = gr.flags & 15;
+        if (source == Source::Mline) {
+            e.alignment = gr.flags >= 0 && gr.flags <= 2 ? gr.flags : 0;
+            e.closed = (gr.m & 2) != 0;
+        }
+        if (source == Source::Image) {
+            // Its corners; an image of no pixels shows nothing.
+            const double x = image[0], y = image[1], su = image[6], sv = image[7];
+            if (su >= 1 && sv >= 1)
+                e.vertices = {{x, y, 0},
+                              {x + image[2] * su, y + image[3] * su, 0},
+                              {x + image[4] * sv, y + image[5] * sv, 0}};
+        }
         if (!e.widths.empty()) e.widths.resize(2 * e.vertices.size(), 0);
         if (lightweight && gr.width != 0)
             for (size_t i = 0; i < e.vertices.size(); ++i) SetWidth(e, i, 0, gr.width), SetWidth(e, i, 1, gr.width);
@@ -1707,7 +1903,16 @@ private:
             if (!std::isfinite(p)) return false;
         return std::isfinite(e.cx) && std::isfinite(e.cy) && std::isfinite(e.radius) && std::isfinite(e.startDeg) &&
                std::isfinite(e.endDeg) && std::isfinite(e.height) && std::isfinite(e.rotationDeg) &&
-               std::isfinite(e.widthFactor) && std::isfinite(e.wrapWidth);
+               std::isfinite(e.widthFactor) && std::isfinite(e.wrapWidth) && std::isfinite(e.linetypeScale);
+    }
+
+    // Layer 0 and what is by block take the reference's.
+    static void TakeFromReference(std::string& layer, int32_t& colour, int32_t& linetype, int32_t& lineweight,
+                                  const Insert& ins) {
+        if (layer == "0") layer = ins.layer;
+        if (colour == kByBlock) colour = ins.colour;
+        if (linetype == kLinetypeByBlock) linetype = ins.linetype;
+        if (lineweight == kWeightByBlock) lineweight = ins.lineweight;
     }
 
     // The block's entities through the reference's transform (and those of
@@ -1736,11 +1941,12 @@ private:
                 local.c = ins.x + std::cos(r) * gx - std::sin(r) * gy - (local.a * block.baseX + local.b * block.baseY);
                 local.f = ins.y + std::sin(r) * gx + std::cos(r) * gy - (local.d * block.baseX + local.e * block.baseY);
                 const Transform t = local.Then(ins.ocs).Then(outer);
+                for (const auto& [kind, count] : block.skipped)
+                    skippedCounts_[kind] = Cost::Add(skippedCounts_[kind], count);
                 for (const Entity& source : block.entities) {
                     CountEntity(source.vertices.size());
                     Entity e = source;
-                    if (e.layer == "0") e.layer = ins.layer;
-                    if (e.colour == kByBlock) e.colour = ins.colour;
+                    TakeFromReference(e.layer, e.colour, e.linetype, e.lineweight, ins);
                     Place(e, t);
                     // A map that is not conformal draws bulges through points.
                     if (e.vertices.size() > source.vertices.size()) {
@@ -1752,8 +1958,7 @@ private:
                 }
                 for (const Insert& inner : block.inserts) {
                     Insert copy = inner;
-                    if (copy.layer == "0") copy.layer = ins.layer;
-                    if (copy.colour == kByBlock) copy.colour = ins.colour;
+                    TakeFromReference(copy.layer, copy.colour, copy.linetype, copy.lineweight, ins);
                     Flatten(out, copy, t, depth + 1);
                 }
             }
@@ -1777,9 +1982,17 @@ private:
         return true;
     }
 
-    // The LAYOUT objects of OBJECTS.
+    // The LAYOUT, IMAGEDEF and MLINESTYLE objects of OBJECTS.
     void Objects() {
-        while (NextObject("LAYOUT")) {
+        for (int type; (type = NextObjectOf({"LAYOUT", "IMAGEDEF", "MLINESTYLE"})) >= 0;) {
+            if (type == 1) {
+                ReadImageDef();
+                continue;
+            }
+            if (type == 2) {
+                ReadMlineStyle();
+                continue;
+            }
             LayoutObject layout;
             bool own = false;  // in the groups of the layout, past those of its plot settings
             for (; !AtEnd() && cur_.code != 0; Advance()) {
@@ -1797,6 +2010,60 @@ private:
             layoutObjects_.push_back(std::move(layout));
         }
         EndSection();
+    }
+
+    // An IMAGEDEF: the file of the images that name its handle.
+    void ReadImageDef() {
+        std::string handle, file;
+        for (; !AtEnd() && cur_.code != 0; Advance()) {
+            if (cur_.code == 5) handle = Value().substr(0, 16);
+            if (cur_.code == 1) file = Text(Value());
+        }
+        if (handle.empty() || file.empty() || imageFiles_.count(handle)) return;
+        if (imageFiles_.size() >= kMaxImageFiles) throw Failure{"The DXF file has too many images."};
+        Charge(64 + HeapBytes(handle) + HeapBytes(file));
+        imageFiles_.emplace(std::move(handle), std::move(file));
+    }
+
+    // An MLINESTYLE: its name, flags and lines (each from its offset, code
+    // 49, with the colour and linetype after it).
+    void ReadMlineStyle() {
+        MlineStyle style;
+        bool tooMany = false;
+        for (; !AtEnd() && cur_.code != 0; Advance()) {
+            const Pair& g = cur_;
+            if (g.code == 2) style.name = Text(Value());
+            if (g.code == 70) style.flags = Integer(g);
+            if (g.code == 49) {
+                tooMany = style.elements.size() >= kMaxMlineElements;
+                if (!tooMany) style.elements.push_back({Number(g), kByLayer, kLinetypeByLayer});
+            }
+            if (style.elements.empty() || tooMany) continue;
+            if (g.code == 62) style.elements.back().colour = Integer(g);
+            if (g.code == 6) style.elements.back().linetype = LinetypeIndex(Value());
+        }
+        if (style.name.empty()) return;
+        if (mlineStyles_.size() >= kMaxMlineStyles) throw Failure{"The DXF file has too many multiline styles."};
+        Charge(sizeof(MlineStyle) + HeapBytes(style.name) + style.elements.size() * sizeof(MlineStyle::Element));
+        mlineStyles_.push_back(std::move(style));
+    }
+
+    // Images take their files' names; one whose IMAGEDEF is missing shows
+    // nothing.
+    void NameImageFiles(std::vector<Entity>& entities) {
+        for (Entity& e : entities) {
+            if (e.kind != Kind::Image) continue;
+            const auto found = imageFiles_.find(e.text);
+            e.text = found == imageFiles_.end() ? std::string() : found->second;
+        }
+    }
+
+    // The kinds left out with their counts, most first.
+    void ListSkipped(Document& doc) const {
+        for (size_t k = 0; k < skippedNames_.size(); ++k)
+            if (skippedCounts_[k] > 0) doc.skipped.push_back({skippedNames_[k], skippedCounts_[k]});
+        std::stable_sort(doc.skipped.begin(), doc.skipped.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
     }
 
     // The paper spaces as layouts in the order of their tabs: those the
@@ -1879,6 +2146,14 @@ private:
     std::map<std::string, std::string> paperOfRecord_;  // paper space blocks by their records' handles
     std::vector<LayoutObject> layoutObjects_;
     std::map<const Block*, std::array<std::optional<Cost>, kMaxInsertDepth>> costs_;
+    std::vector<Linetype> linetypes_;
+    std::map<std::string, int32_t> linetypeIndex_;  // by their names in capitals
+    std::vector<MlineStyle> mlineStyles_;
+    std::map<std::string, std::string> imageFiles_;  // by the handles of their IMAGEDEF objects
+    std::vector<std::string> skippedNames_;          // kinds of entities left out
+    std::vector<uint64_t> skippedCounts_;
+    std::map<std::string, uint32_t> skippedIndex_;
+    int64_t otherSkipped_ = -1;  // the kind "other", once there is one
 };
 
 bool Read(LineSource& lines, Document& doc, std::string& error) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dxf {
@@ -21,6 +22,17 @@ inline constexpr size_t kMaxTotalVertices = 8000000;  // of every polyline, afte
 inline constexpr int kMaxInsertDepth = 16;
 inline constexpr size_t kMaxLayers = 65536;
 inline constexpr size_t kMaxLayouts = 4096;
+// Linetypes (the LTYPE records and the names entities give), multiline
+// styles and image files of one file; kinds of entities left out, past
+// which they are counted together.
+inline constexpr size_t kMaxLinetypes = 65536;
+inline constexpr size_t kMaxMlineStyles = 4096;
+inline constexpr size_t kMaxImageFiles = 65536;
+inline constexpr size_t kMaxSkippedKinds = 256;
+// Elements of a linetype's pattern and lines of a multiline style, as many
+// as the engine's records hold; further ones are left out.
+inline constexpr size_t kMaxLinetypeElements = 15;
+inline constexpr size_t kMaxMlineElements = 16;
 // What the reader may build (entities with their vertices and texts, layers,
 // blocks), references flattened; reckoned before the references are copied.
 // A drawing at the entity and vertex limits above fits.
@@ -28,6 +40,13 @@ inline constexpr uint64_t kMaxBuildBytes = uint64_t(512) << 20;
 
 inline constexpr int32_t kByBlock = 0;
 inline constexpr int32_t kByLayer = 256;
+// Linetypes by index into Document::linetypes, or one of these.
+inline constexpr int32_t kLinetypeByLayer = -1;
+inline constexpr int32_t kLinetypeByBlock = -2;
+// Lineweights in hundredths of a millimetre, or one of these.
+inline constexpr int32_t kWeightByLayer = -1;
+inline constexpr int32_t kWeightByBlock = -2;
+inline constexpr int32_t kWeightDefault = -3;
 
 // Fit kinds of a polyline, the engine's numbers.
 inline constexpr int32_t kFitLines = 0;
@@ -40,9 +59,51 @@ struct Layer {
     int32_t rgb = -1;    // true colour 0xRRGGBB, or -1
     bool off = false;
     bool frozen = false;
+    int32_t linetype = kLinetypeByLayer;  // none given: continuous
+    int32_t lineweight = kWeightDefault;
 };
 
-enum class Kind : uint8_t { Point, Line, Polyline, Circle, Arc, Text, Face, Ellipse, MText, Hatch, Viewport };
+// A linetype: its dashes (positive), gaps (negative) and dots (0) in
+// drawing units; the shapes and texts of a complex one are left out, their
+// room kept. defined: the file's LTYPE table has it (else only an entity
+// names it).
+struct Linetype {
+    std::string name;  // UTF-8
+    std::vector<double> pattern;
+    bool defined = false;
+};
+
+// A multiline style: its lines, highest offset first as the file lists
+// them, and its joints and caps (the DXF flags 2, 16, 64, 256, 1024, which
+// are the engine's).
+struct MlineStyle {
+    struct Element {
+        double offset = 0;
+        int32_t colour = kByLayer;
+        int32_t linetype = kLinetypeByLayer;
+    };
+    std::string name;  // UTF-8
+    int32_t flags = 0;
+    std::vector<Element> elements;
+};
+
+enum class Kind : uint8_t {
+    Point,
+    Line,
+    Polyline,
+    Circle,
+    Arc,
+    Text,
+    Face,
+    Ellipse,
+    MText,
+    Hatch,
+    Viewport,
+    Xline,
+    Ray,
+    Mline,
+    Image
+};
 
 struct Vertex {
     double x = 0, y = 0, bulge = 0;
@@ -54,11 +115,16 @@ struct Entity {
     std::string layer = "0";
     int32_t colour = kByLayer;  // 0 by block, 1-255, 256 by layer
     int32_t rgb = -1;           // true colour 0xRRGGBB, or -1
-    // Point: vertex 0. Line: vertices 0 and 1. Polyline: all, with bulges.
-    // Face (3DFACE): its four corners, the fourth the third again for a
-    // triangle. Text, MText: vertex 0 the insertion point, for an aligned or
-    // fitted text vertex 1 the end of its baseline. Hatch: the points of
-    // its boundary loops one after the other.
+    int32_t linetype = kLinetypeByLayer;
+    int32_t lineweight = kWeightByLayer;
+    double linetypeScale = 1;
+    // Point: vertex 0. Line: vertices 0 and 1. Polyline, Mline: all, with
+    // bulges. Face (3DFACE): its four corners, the fourth the third again
+    // for a triangle. Text, MText: vertex 0 the insertion point, for an
+    // aligned or fitted text vertex 1 the end of its baseline. Hatch: the
+    // points of its boundary loops one after the other. Xline, Ray: vertex 0
+    // its base point, vertex 1 its direction. Image: its corners at the
+    // start, the end of its first row and the top of its first column.
     std::vector<Vertex> vertices;
     // Polyline: kFitLines (lines and bulge arcs), kFitBezier (cubic pieces:
     // anchor, two control points, anchor, ...) or kFitSpline (a spline
@@ -80,9 +146,13 @@ struct Entity {
     // Text: 0-8, bottom (the baseline), middle, top by left, centre, right,
     // or 11 aligned and 12 fit between vertices 0 and 1. MText: the same
     // nine. Polyline of kFitSpline: bit 1 a start tangent given, its
-    // direction in startDeg, bit 2 an end tangent, in endDeg.
+    // direction in startDeg, bit 2 an end tangent, in endDeg. Face: its
+    // invisible edges (bit k the edge from corner k). Mline: its
+    // justification (0 top, 1 middle, 2 bottom), its scale in widthFactor.
     int32_t alignment = 0;
-    std::string text;  // UTF-8; hatch: the pattern's name
+    // UTF-8; hatch: the pattern's name; mline: its style's; image: its
+    // file's as the file gives it.
+    std::string text;
     // Polyline: start and end width of each vertex, empty for a thin one.
     std::vector<double> widths;
     // Hatch: the point count of each boundary loop; the pattern's lines,
@@ -106,9 +176,15 @@ struct Document {
     // header sets neither.
     int32_t pointMode = -1;
     double pointSize = 0;
+    double ltScale = 1, celtScale = 1;  // $LTSCALE, $CELTSCALE
     std::vector<Layer> layers;
+    std::vector<Linetype> linetypes;
+    std::vector<MlineStyle> mlineStyles;
     std::vector<Entity> entities;  // of model space
     std::vector<Layout> layouts;   // in the order of their tabs
+    // The kinds of entities left out and how many of each, references
+    // counted, most first; "other" past kMaxSkippedKinds kinds.
+    std::vector<std::pair<std::string, uint64_t>> skipped;
 };
 
 // Reads a whole DXF file image, which must end with its EOF group. On

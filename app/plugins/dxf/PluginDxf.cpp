@@ -3,9 +3,11 @@
 // hands it through the engine's C interface, whose functions the library
 // takes from the process that loaded it.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,20 @@ constexpr size_t kMessageCapacity = 256;
 constexpr char16_t kPlineCircleOption[] = u"IMP_PLINECIRCLE";
 // The paper a layout takes when the file gives no size.
 constexpr int32_t kPaperA4 = 5;
+// Property ids of the records and entities the import fills beyond those
+// DraftelCore.h names.
+constexpr int32_t kPropDrawingLtScale = 3053;  // of new entities
+constexpr int32_t kPropLayerLinetype = 4111;
+constexpr int32_t kPropLayerWeight = 4112;
+constexpr int32_t kPropLinetypeScale = 4146;
+constexpr int32_t kPropMlStyleFlags = 4282;  // to 4286: joints, start line, start arc, end line, end arc
+constexpr int32_t kPropMlStyleLines = 4287;
+constexpr int32_t kPropMlineStyle = 5351;
+constexpr int32_t kPropMlineJustification = 5352;
+constexpr int32_t kPropMlineScale = 5353;
+// The engine's linetype scales and widths (thousandths of a millimetre).
+constexpr double kMinLtScale = 0.001, kMaxLtScale = 1000;
+constexpr int32_t kMaxWidth = 32500;
 
 struct Options {
     // A closed polyline of two half-circle arcs comes in as a circle.
@@ -67,6 +83,88 @@ DrHandle FindOrAddLayer(DrHandle drawing, const std::string& name, const std::u1
     const std::u16string wide = Utf16(name.empty() ? "0" : name);
     if (DrHandle layer = drDrwGetObjectByName(drawing, DR_TABLE_LAYER, wide.c_str())) return layer;
     return drDrwAddLayer(drawing, wide.c_str(), colour.c_str(), nullptr, -3);
+}
+
+// Names compared as DXF compares them: without case.
+bool SameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// A number of a definition text, the same in every locale.
+std::string NumberText(double v) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+    return std::string(buffer, end);
+}
+
+// The engine's width of a DXF lineweight (hundredths of a millimetre, or by
+// layer, by block, default).
+int32_t EngineWidth(int32_t weight) {
+    if (weight < 0) return weight >= dxf::kWeightDefault ? weight : dxf::kWeightByLayer;
+    return weight > kMaxWidth / 10 ? kMaxWidth : weight * 10;
+}
+
+// The drawing's records of the file's linetypes (index for index) and
+// multiline styles (by name), made as the import needs them.
+struct Records {
+    DrHandle drawing = nullptr;
+    std::vector<DrHandle> linetypes;
+    std::map<std::string, DrHandle> mlineStyles;
+    std::map<std::string, DrHandle> images;  // by file
+    std::string folder;                      // of the DXF file, for images named relative to it
+
+    // The linetype of an index, or the standard ByLayer and ByBlock.
+    DrHandle Linetype(int32_t index) const {
+        if (index == dxf::kLinetypeByBlock) return drDrwGetObjectByName(drawing, DR_TABLE_LINETYPE, u"ByBlock");
+        if (index < 0 || size_t(index) >= linetypes.size()) return nullptr;
+        return linetypes[size_t(index)];
+    }
+};
+
+// The file's linetypes: its pattern as the engine's definition text ("A,"
+// and the element lengths), scaled by $LTSCALE; a name the drawing has
+// already (Continuous and the other standard ones) is the drawing's record.
+void AddLinetypes(Records& records, const dxf::Document& doc) {
+    for (const dxf::Linetype& linetype : doc.linetypes) {
+        const std::u16string name = Utf16(linetype.name);
+        DrHandle record = drDrwGetObjectByName(records.drawing, DR_TABLE_LINETYPE, name.c_str());
+        if (!record) {
+            std::string definition;
+            if (!linetype.pattern.empty()) {
+                definition = "A";
+                for (double length : linetype.pattern) definition += "," + NumberText(length);
+            }
+            record = drDrwAddLinetype(records.drawing, name.c_str(), Utf16(definition).c_str());
+            if (record && doc.ltScale > 0 && doc.ltScale != 1) drPropPutFloat(record, kPropLinetypeScale, doc.ltScale);
+        }
+        records.linetypes.push_back(record);
+    }
+}
+
+// The multiline style of a name: the file's MLINESTYLE of that name (its
+// lines, joints and caps) as a style of the drawing, made once; a name the
+// file does not define is the drawing's style of that name, if any.
+DrHandle MlineStyle(Records& records, const dxf::Document& doc, const std::string& name) {
+    if (const auto found = records.mlineStyles.find(name); found != records.mlineStyles.end()) return found->second;
+    const std::u16string wide = Utf16(name);
+    DrHandle style = drDrwGetObjectByName(records.drawing, DR_TABLE_MLINE_STYLE, wide.c_str());
+    const auto defined = std::find_if(doc.mlineStyles.begin(), doc.mlineStyles.end(),
+                                      [&](const dxf::MlineStyle& s) { return SameName(s.name, name); });
+    if (defined != doc.mlineStyles.end() && !defined->elements.empty()) {
+        if (!style) style = drDrwAddMlineStyle(records.drawing, wide.c_str());
+        if (style) {
+            for (int32_t n = drPropGetInt(style, kPropMlStyleLines); n > 0; --n) drMLStyleDelLine(style, n - 1);
+            for (const dxf::MlineStyle::Element& line : defined->elements)
+                drMLStyleAddLine(style, line.offset, ColourText(line.colour, -1).c_str(), records.Linetype(line.linetype));
+            drMLStyleSortLines(style);
+            const int32_t flags[] = {2, 16, 64, 256, 1024};
+            for (int k = 0; k < 5; ++k) drPropPutBool(style, kPropMlStyleFlags + k, (defined->flags & flags[k]) != 0);
+        }
+    }
+    records.mlineStyles[name] = style;
+    return style;
 }
 
 // The point style of the file's $PDMODE and $PDSIZE, which the engine's
@@ -141,7 +239,29 @@ DrHandle AddHatch(DrHandle model, const dxf::Entity& e) {
     return hatch;
 }
 
-DrHandle AddEntity(DrHandle model, const dxf::Entity& e, DrHandle pointStyle) {
+// The image record of a file: one for each file, named after it. A file
+// named relative to the DXF file is looked for beside it; a file that is not
+// there gives a record without a picture, which its references show as the
+// engine shows a missing image.
+DrHandle ImageRecord(Records& records, const std::string& file) {
+    if (const auto found = records.images.find(file); found != records.images.end()) return found->second;
+    std::string path = file;
+    const bool absolute = !file.empty() && (file[0] == '/' || file[0] == '\\' || (file.size() > 1 && file[1] == ':'));
+    if (!absolute && !records.folder.empty()) {
+        std::replace(path.begin(), path.end(), '\\', '/');
+        path = records.folder + "/" + path;
+    }
+    const std::u16string wide = Utf16(path);
+    DrHandle image = drDrwAddImage(records.drawing, nullptr, wide.c_str());
+    // Two files of one name part: the later one is numbered.
+    for (size_t n = records.images.size() + 1; !image && n < records.images.size() + 100; ++n)
+        image = drDrwAddImage(records.drawing, Utf16("Image " + std::to_string(n)).c_str(), wide.c_str());
+    records.images[file] = image;
+    return image;
+}
+
+DrHandle AddEntity(DrHandle model, const dxf::Entity& e, DrHandle pointStyle, Records& records,
+                   const dxf::Document& doc) {
     switch (e.kind) {
     case dxf::Kind::Point: {
         DrHandle point = drBlockAddPoint(model, e.vertices[0].x, e.vertices[0].y);
@@ -218,29 +338,96 @@ DrHandle AddEntity(DrHandle model, const dxf::Entity& e, DrHandle pointStyle) {
         return drBlockAddViewport(model, e.vertices[0].x - w / 2, e.vertices[0].y - h / 2, w, h, e.cx, e.cy,
                                   scale > 0 && std::isfinite(scale) ? scale : 0, e.rotationDeg * kPi / 180);
     }
-    // 3D faces have no place in a drawing of lines and curves.
+    case dxf::Kind::Xline:
+    case dxf::Kind::Ray: {
+        const dxf::Vertex &base = e.vertices[0], &direction = e.vertices[1];
+        if (direction.x == 0 && direction.y == 0) return nullptr;
+        return drBlockAddXline(model, base.x, base.y, std::atan2(direction.y, direction.x),
+                               e.kind == dxf::Kind::Ray ? 1 : 0);
+    }
+    case dxf::Kind::Mline: {
+        DrHandle mline = drBlockAddMline(model, 0, e.closed ? 1 : 0);
+        if (!mline) return nullptr;
+        if (DrHandle style = MlineStyle(records, doc, e.text)) drPropPutHandle(mline, kPropMlineStyle, style);
+        drPropPutInt(mline, kPropMlineJustification, e.alignment);
+        if (e.widthFactor > 0) drPropPutFloat(mline, kPropMlineScale, e.widthFactor);
+        for (const dxf::Vertex& v : e.vertices) drMlineAddVer(mline, nullptr, v.x, v.y);
+        return mline;
+    }
+    case dxf::Kind::Image: {
+        DrHandle image = e.text.empty() ? nullptr : ImageRecord(records, e.text);
+        if (!image) return nullptr;
+        // Its box; the engine's image references stand upright.
+        const dxf::Vertex &a = e.vertices[0], &b = e.vertices[1], &c = e.vertices[2];
+        const double x = std::min({a.x, b.x, c.x, b.x + c.x - a.x}), y = std::min({a.y, b.y, c.y, b.y + c.y - a.y});
+        return drBlockAddImageRef(model, image, x, y, std::hypot(b.x - a.x, b.y - a.y), std::hypot(c.x - a.x, c.y - a.y),
+                                  0);
+    }
+    // A 3D face is the lines of its visible edges (AddEntities).
     case dxf::Kind::Face: return nullptr;
     }
     return nullptr;
 }
 
+// The layer, colour, linetype, linetype scale and width of an entity made
+// of e; what is by layer the engine's new entities are already.
+void Style(DrHandle entity, const dxf::Entity& e, DrHandle layer, const Records& records) {
+    if (layer) drPropPutHandle(entity, DR_PROP_LAYER, layer);
+    drPropPutStr(entity, DR_PROP_COLOR, ColourText(e.colour, e.rgb).c_str());
+    if (e.linetype != dxf::kLinetypeByLayer)
+        if (DrHandle linetype = records.Linetype(e.linetype)) drPropPutHandle(entity, DR_PROP_LINETYPE, linetype);
+    if (e.linetypeScale != 1) drPropPutFloat(entity, DR_PROP_LTSCALE, std::clamp(e.linetypeScale, kMinLtScale, kMaxLtScale));
+    if (e.lineweight != dxf::kWeightByLayer) drPropPutInt(entity, DR_PROP_LWIDTH, EngineWidth(e.lineweight));
+}
+
+// The visible edges of a 3D face as lines, as those of a polyface mesh: each
+// edge once (a triangle's fourth corner is its third).
+void AddFaceEdges(DrHandle block, const dxf::Entity& e, DrHandle layer, const Records& records) {
+    for (size_t k = 0; k < 4; ++k) {
+        if (e.alignment & (1 << k)) continue;
+        const dxf::Vertex &a = e.vertices[k], &b = e.vertices[(k + 1) % 4];
+        if (a.x == b.x && a.y == b.y) continue;
+        if (DrHandle line = drBlockAddLine(block, a.x, a.y, b.x, b.y)) Style(line, e, layer, records);
+    }
+}
+
 // The entities of model space or of a layout, on their layers.
-void AddEntities(DrHandle drawing, DrHandle block, const std::vector<dxf::Entity>& entities, DrHandle pointStyle,
-                 int32_t (*progress)(int32_t, int64_t, DrHandle)) {
+void AddEntities(Records& records, const dxf::Document& doc, DrHandle block, const std::vector<dxf::Entity>& entities,
+                 DrHandle pointStyle, int32_t (*progress)(int32_t, int64_t, DrHandle)) {
     std::string lastLayerName;
     DrHandle lastLayer = nullptr;
     for (size_t i = 0; i < entities.size(); ++i) {
         const dxf::Entity& e = entities[i];
         if (!lastLayer || e.layer != lastLayerName) {
-            lastLayer = FindOrAddLayer(drawing, e.layer, u"7");
+            lastLayer = FindOrAddLayer(records.drawing, e.layer, u"7");
             lastLayerName = e.layer;
         }
-        if (DrHandle entity = AddEntity(block, e, pointStyle)) {
-            if (lastLayer) drPropPutHandle(entity, DR_PROP_LAYER, lastLayer);
-            drPropPutStr(entity, DR_PROP_COLOR, ColourText(e.colour, e.rgb).c_str());
-        }
-        if (progress && (i & 1023) == 1023) progress(3, int64_t(i), drawing);
+        if (e.kind == dxf::Kind::Face)
+            AddFaceEdges(block, e, lastLayer, records);
+        else if (DrHandle entity = AddEntity(block, e, pointStyle, records, doc))
+            Style(entity, e, lastLayer, records);
+        if (progress && (i & 1023) == 1023) progress(3, int64_t(i), records.drawing);
     }
+}
+
+// What the message of a load says of the entities left out: how many of
+// which kinds, most first, as many kinds as the message holds.
+std::string SkippedMessage(const dxf::Document& doc) {
+    uint64_t total = 0;
+    for (const auto& [kind, count] : doc.skipped) total += count;
+    if (total == 0) return {};
+    std::string text = std::to_string(total) + (total == 1 ? " entity of the DXF file was" : " entities of the DXF file were") +
+                       " left out:";
+    for (size_t k = 0; k < doc.skipped.size(); ++k) {
+        const std::string item = " " + std::to_string(doc.skipped[k].second) + " " + doc.skipped[k].first;
+        const bool last = k + 1 == doc.skipped.size();
+        if (text.size() + item.size() + (last ? 1 : 6) >= kMessageCapacity) {
+            text += " ...";
+            break;
+        }
+        text += item + (last ? "." : ",");
+    }
+    return text;
 }
 
 }  // namespace
@@ -253,8 +440,8 @@ DRPLUG_EXPORT int32_t DrPlug_GetIType(int32_t) { return 2; }
 DRPLUG_EXPORT int32_t DrPlug_GetIName(int32_t, char name[64], char description[256], char author[64]) {
     std::strcpy(name, "DXF import");
     std::strcpy(description,
-                "Reads ASCII DXF drawings: layers, points, lines, polylines, circles, arcs, ellipses, splines, texts "
-                "and hatches");
+                "Reads ASCII DXF drawings: layers, linetypes, points, lines, polylines, circles, arcs, ellipses, "
+                "splines, texts, hatches, construction lines, multilines and images");
     std::strcpy(author, "Ferrolux");
     return 1;
 }
@@ -302,10 +489,18 @@ DRPLUG_EXPORT int32_t DrPlug_Import(int32_t, DrHandle drawing, const char16_t* f
         CopyMessage(message, "The drawing takes no entities.");
         return 0;
     }
+    Records records;
+    records.drawing = drawing;
+    const std::string file = Utf8(fileName);
+    records.folder = file.substr(0, file.find_last_of('/') == std::string::npos ? 0 : file.find_last_of('/'));
+    AddLinetypes(records, doc);
     for (const dxf::Layer& layer : doc.layers) {
         DrHandle record = FindOrAddLayer(drawing, layer.name, ColourText(layer.colour, layer.rgb));
+        if (!record) continue;
         // The engine has no frozen layers: a frozen one is off.
-        if (record && (layer.off || layer.frozen)) drPropPutBool(record, DR_PROP_LAYER_ON, 0);
+        if (layer.off || layer.frozen) drPropPutBool(record, DR_PROP_LAYER_ON, 0);
+        if (DrHandle linetype = records.Linetype(layer.linetype)) drPropPutHandle(record, kPropLayerLinetype, linetype);
+        if (layer.lineweight != dxf::kWeightDefault) drPropPutInt(record, kPropLayerWeight, EngineWidth(layer.lineweight));
     }
     // The point style, when the file sets one and has points to take it.
     const auto isPoint = [](const dxf::Entity& e) { return e.kind == dxf::Kind::Point; };
@@ -314,7 +509,7 @@ DRPLUG_EXPORT int32_t DrPlug_Import(int32_t, DrHandle drawing, const char16_t* f
         points = points || std::any_of(layout.entities.begin(), layout.entities.end(), isPoint);
     DrHandle pointStyle = doc.pointMode >= 0 && points ? AddPointStyle(drawing, doc.pointMode, doc.pointSize) : nullptr;
     if (progress) progress(2, int64_t(doc.entities.size()), drawing);
-    AddEntities(drawing, model, doc.entities, pointStyle, progress);
+    AddEntities(records, doc, model, doc.entities, pointStyle, progress);
     // Paper space into the drawing's layouts of the same names.
     for (const dxf::Layout& layout : doc.layouts) {
         const std::u16string name = Utf16(layout.name);
@@ -323,7 +518,12 @@ DRPLUG_EXPORT int32_t DrPlug_Import(int32_t, DrHandle drawing, const char16_t* f
             sheet = drDrwAddBlockPaper(drawing, name.c_str(), kPaperA4, 0, layout.paperWidth, layout.paperHeight);
         else if (layout.paperWidth > 0 && layout.paperHeight > 0)
             drBlockSetPaperSize(sheet, kPaperA4, 0, layout.paperWidth, layout.paperHeight);
-        if (sheet) AddEntities(drawing, sheet, layout.entities, pointStyle, nullptr);
+        if (sheet) AddEntities(records, doc, sheet, layout.entities, pointStyle, nullptr);
     }
+    // New entities take $CELTSCALE; the file's have their own scales.
+    if (doc.celtScale >= kMinLtScale && doc.celtScale <= kMaxLtScale)
+        drPropPutFloat(drawing, kPropDrawingLtScale, doc.celtScale);
+    // The load tells what it left out.
+    CopyMessage(message, SkippedMessage(doc));
     return 1;
 }

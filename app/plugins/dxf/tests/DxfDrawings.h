@@ -178,10 +178,55 @@ inline const std::string kCurves =
 
 // clang-format on
 
+// What newer writers put in: linetypes and weights, a text in columns, a
+// dimension clone, construction lines, a multiline of its style, an image of
+// its definition, a 3D face with a hidden edge, and a 3D solid left out, in
+// model space and twice in a block inserted twice.
+inline const std::string kModern =
+    Section("HEADER", Pairs({{9, "$LTSCALE"}, {40, "2"}, {9, "$CELTSCALE"}, {40, "0.5"}})) +
+    Section("TABLES", Pairs({{0, "TABLE"}, {2, "LTYPE"},
+                             {0, "LTYPE"}, {2, "DASHED"}, {70, "0"}, {73, "2"}, {40, "0.75"}, {49, "0.5"}, {74, "0"},
+                             {49, "-0.25"}, {74, "0"},
+                             {0, "LTYPE"}, {2, "GAS"}, {73, "3"}, {49, "0.5"}, {49, "-0.2"}, {74, "2"}, {75, "0"},
+                             {340, "11"}, {46, "0.1"}, {9, "GAS"}, {49, "-0.25"},
+                             {0, "ENDTAB"}, {0, "TABLE"}, {2, "LAYER"},
+                             {0, "LAYER"}, {2, "PIPES"}, {62, "2"}, {6, "gas"}, {370, "35"},
+                             {0, "ENDTAB"}})) +
+    Section("BLOCKS", Pairs({{0, "BLOCK"}, {2, "*D1"}, {70, "1"}, {10, "0"}, {20, "0"},
+                             {0, "LINE"}, {6, "BYBLOCK"}, {370, "-2"}, {10, "0"}, {20, "0"}, {11, "10"}, {21, "0"},
+                             {0, "ENDBLK"},
+                             {0, "BLOCK"}, {2, "SOLIDS"}, {10, "0"}, {20, "0"},
+                             {0, "3DSOLID"}, {1, "ACIS"}, {0, "3DSOLID"}, {1, "ACIS"},
+                             {0, "ENDBLK"}})) +
+    Section("ENTITIES", Pairs({{0, "MTEXT"}, {8, "0"}, {10, "210"}, {20, "-10"}, {40, "7.5"}, {41, "80"}, {71, "1"},
+                               {1, "One\\NTwo\\\\N"}, {101, "Embedded Object"}, {70, "1"}, {10, "1"}, {20, "0"},
+                               {11, "210"}, {21, "-10"}, {40, "80"}, {41, "40"}, {71, "2"}, {72, "2"},
+                               {0, "DIMENSION"}, {8, "DIMS"}, {2, "*D1"}, {6, "DASHED"}, {370, "50"}, {10, "10"},
+                               {20, "0"}, {12, "100"}, {22, "50"}, {70, "32"},
+                               {0, "XLINE"}, {8, "0"}, {10, "1"}, {20, "2"}, {11, "0.6"}, {21, "0.8"},
+                               {0, "RAY"}, {8, "0"}, {10, "3"}, {20, "4"}, {11, "0"}, {21, "1"},
+                               {0, "MLINE"}, {8, "0"}, {2, "TRIPLE"}, {340, "2A"}, {40, "1.5"}, {70, "2"}, {71, "3"},
+                               {72, "2"}, {73, "3"}, {10, "0"}, {20, "0"}, {11, "0"}, {21, "0"}, {12, "1"}, {22, "0"},
+                               {11, "40"}, {21, "0"}, {12, "1"}, {22, "0"},
+                               {0, "IMAGE"}, {8, "0"}, {10, "400"}, {20, "-300"}, {11, "0.1"}, {21, "0"}, {12, "0"},
+                               {22, "0.1"}, {13, "640"}, {23, "360"}, {340, "3B"}, {14, "0"}, {24, "0"},
+                               {0, "3DFACE"}, {8, "0"}, {70, "2"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"},
+                               {12, "1"}, {22, "1"}, {13, "0"}, {23, "1"},
+                               {0, "3DSOLID"}, {8, "0"}, {1, "ACIS"},
+                               {0, "LINE"}, {8, "PIPES"}, {48, "3"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"},
+                               {0, "INSERT"}, {2, "SOLIDS"}, {10, "0"}, {20, "0"},
+                               {0, "INSERT"}, {2, "SOLIDS"}, {10, "5"}, {20, "0"}})) +
+    Section("OBJECTS", Pairs({{0, "IMAGEDEF"}, {5, "3B"}, {1, "plans/site.png"}, {10, "640"}, {20, "360"},
+                              {0, "MLINESTYLE"}, {5, "2A"}, {2, "TRIPLE"}, {70, "274"}, {62, "256"}, {71, "3"},
+                              {49, "2"}, {62, "1"}, {6, "BYLAYER"}, {49, "0"}, {62, "2"}, {6, "DASHED"},
+                              {49, "-2"}, {62, "3"}, {6, "BYLAYER"}})) +
+    Pairs({{0, "EOF"}});
+
 // Every valid test drawing.
 inline const std::vector<std::pair<const char*, std::string>> kDrawings = {
     {"sample", kSample}, {"faces", kFaces},       {"self reference", kSelfReference},
-    {"plan", kPlan},     {"entities", kEntities}, {"curves", kCurves}};
+    {"plan", kPlan},     {"entities", kEntities}, {"curves", kCurves},
+    {"modern", kModern}};
 
 // A file of data/ beside the tests.
 inline std::string DataFile(const char* name) {

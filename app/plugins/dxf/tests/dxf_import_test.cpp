@@ -222,10 +222,12 @@ private:
     int background_ = 0;
 };
 
-// What ezdxf read of data/drawn.dxf (made by fixtures/make_drawn.py): per
-// layer the extents of its entities, and the world insertion points of texts.
-std::map<std::string, std::vector<double>> EzdxfReading() {
-    std::istringstream in(DataFile("drawn.txt"));
+// What ezdxf read of data/drawn.dxf (made by fixtures/make_drawn.py; of
+// modern.dxf and clones.dxf in modern.txt, made by fixtures/make_modern.py):
+// per layer the extents of its entities, and the world insertion points of
+// texts.
+std::map<std::string, std::vector<double>> EzdxfReading(const char* file = "drawn.txt") {
+    std::istringstream in(DataFile(file));
     in.imbue(std::locale::classic());
     std::map<std::string, std::vector<double>> out;
     std::string name;
@@ -289,7 +291,7 @@ TEST_F(DrawnDrawing, EntitiesComeInAsTheirEngineCounterparts) {
     EXPECT_EQ(layers.Types("hatch_pattern"), std::vector<int>{124});
     EXPECT_EQ(layers.Types("trace"), std::vector<int>{102});
     EXPECT_EQ(layers.Types("attdef"), std::vector<int>{110});
-    EXPECT_EQ(layers.Types("face"), std::vector<int>{});
+    EXPECT_EQ(layers.Types("face"), std::vector<int>(3, 101));  // the triangle's edges
     // Seen askew, circles and arcs are ellipses; so in a reference stretched
     // one way, where the bulged polyline keeps its place as points.
     EXPECT_EQ(layers.Types("tilt_circle"), std::vector<int>{109});
@@ -554,3 +556,206 @@ TEST(DxfImport, PolylinesPastTheTessellationBufferHaveExtentsAndAreDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The drawings of modern.dxf and clones.dxf, loaded.
+class ModernDrawing : public testing::Test {
+protected:
+    static DrHandle Load(const char* name) {
+        DrHandle drawing = drCreateDrawing();
+        const std::u16string path = WriteFile(name, DataFile(name));
+        EXPECT_EQ(drDrwLoad(drawing, path.c_str(), nullptr), 1) << Narrow(drGetErrorStr());
+        return drawing;
+    }
+    void SetUp() override {
+        drawing = Load("modern.dxf");
+        note = Narrow(drGetErrorStr());
+        code = drGetErrorCode();
+    }
+    void TearDown() override { drDeleteDrawing(drawing); }
+    // The extents of the layer against ezdxf's, within a part of their size.
+    static void ExpectEzdxfBox(const Layers& layers, const std::string& name, double part) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(layers.boxes.count(name));
+        const std::vector<double> want = EzdxfReading("modern.txt").at(name);
+        const Box& box = layers.boxes.at(name);
+        const double tolerance = part * std::max(want[2] - want[0], want[3] - want[1]) + 1e-6;
+        EXPECT_NEAR(box.xmin, want[0], tolerance);
+        EXPECT_NEAR(box.ymin, want[1], tolerance);
+        EXPECT_NEAR(box.xmax, want[2], tolerance);
+        EXPECT_NEAR(box.ymax, want[3], tolerance);
+    }
+    DrHandle drawing = nullptr;
+    std::string note;
+    int32_t code = -1;
+};
+
+std::string RecordName(DrHandle record) { return Narrow(drPropGetStr(record, DR_PROP_REC_NAME)); }
+
+}  // namespace
+
+// A text in columns (R2018) is the text its own groups give: at its
+// insertion point, of its height, within its width; the embedded object's
+// groups after it describe the columns.
+TEST_F(ModernDrawing, AColumnTextIsTheTextOfItsOwnGroups) {
+    const Layers layers(drawing);
+    ASSERT_EQ(layers.Types("mtext_columns"), std::vector<int>{122});
+    const std::vector<double> groups = EzdxfReading("modern.txt").at("mtext_columns.groups");
+    const double x = groups[0], top = groups[1], height = groups[2], width = groups[3];
+    const Box& box = layers.boxes.at("mtext_columns");
+    // Attached top left at (210, -10): lines of 7.5 below it, none wider
+    // than 80 (the columns one under the other).
+    EXPECT_NEAR(box.xmin, x, 0.2 * height);
+    EXPECT_NEAR(box.ymax, top, 0.3 * height);
+    EXPECT_LE(box.xmax, x + width + 0.5);
+    EXPECT_GT(box.ymax - box.ymin, 0.6 * height);
+    EXPECT_LT(box.ymax - box.ymin, 4 * 1.7 * height);
+}
+
+// Dimensions of an R12 file: the clone's picture stands at its offset
+// (code 12), the other one where its block draws it, as ezdxf puts them.
+TEST_F(ModernDrawing, ADimensionCloneStandsAtItsOffset) {
+    DrHandle clones = Load("clones.dxf");
+    const Layers layers(clones);
+    EXPECT_EQ(layers.Types("clone").size(), 4u);
+    // The text's ink reaches a little less high than ezdxf reckons it.
+    for (const char* name : {"clone", "plain"}) ExpectEzdxfBox(layers, name, 0.05);
+    drDeleteDrawing(clones);
+}
+
+// A wide polyline of 500 vertices, a constant width or widths at its
+// vertices, has the extents of its whole outline, in the drawing and as
+// the engine's own polylines.
+TEST_F(ModernDrawing, WidePolylinesHaveTheExtentsOfTheirWholeOutline) {
+    const Layers layers(drawing);
+    for (const char* name : {"wide_lw", "wide_poly"}) ExpectEzdxfBox(layers, name, 1e-4);
+    DrHandle model = drDrwGetFirstObject(drawing, DR_TABLE_BLOCK);
+    drPlineAddVer(nullptr, DR_VERTEX_CLEAR, 0, 0);
+    for (int k = 0; k < 500; ++k) {
+        const double t = 2 * 3.14159265358979323846 * k / 500;
+        drPlineAddVer2(nullptr, nullptr, 50 * std::cos(t), 50 * std::sin(t), 0, 2, 2);
+    }
+    DrHandle ring = drBlockAddPolyline(model, 0, 1, 0);
+    ASSERT_NE(ring, nullptr);
+    EXPECT_NEAR(drPropGetFloat(ring, DR_PROP_XMIN), -51, 1e-3);
+    EXPECT_NEAR(drPropGetFloat(ring, DR_PROP_YMIN), -51, 1e-3);
+    EXPECT_NEAR(drPropGetFloat(ring, DR_PROP_XMAX), 51, 1e-3);
+    EXPECT_NEAR(drPropGetFloat(ring, DR_PROP_YMAX), 51, 1e-3);
+}
+
+// A drawing of points alone has the extents of its points, and a far point
+// beside a line widens the line's.
+TEST(DxfImport, PointsCountInTheDrawingsExtents) {
+    const struct {
+        std::string body;
+        double box[4];
+    } cases[] = {
+        {Pairs({{0, "POINT"}, {10, "3"}, {20, "4"}, {0, "POINT"}, {10, "-2"}, {20, "9"}}), {-2, 4, 3, 9}},
+        {Pairs({{0, "POINT"}, {10, "7"}, {20, "7"}}), {7, 7, 7, 7}},
+        {Pairs({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}, {0, "POINT"}, {10, "500"}, {20, "-40"}}),
+         {0, -40, 500, 1}},
+    };
+    for (const auto& c : cases) {
+        const std::u16string path = WriteFile("points.dxf", Section("ENTITIES", c.body) + Pairs({{0, "EOF"}}));
+        DrHandle drawing = drCreateDrawing();
+        ASSERT_EQ(drDrwLoad(drawing, path.c_str(), nullptr), 1) << Narrow(drGetErrorStr());
+        DrHandle model = drDrwGetFirstObject(drawing, DR_TABLE_BLOCK);
+        EXPECT_EQ(drPropGetFloat(model, DR_PROP_BLOCK_XMIN), c.box[0]);
+        EXPECT_EQ(drPropGetFloat(model, DR_PROP_BLOCK_YMIN), c.box[1]);
+        EXPECT_EQ(drPropGetFloat(model, DR_PROP_BLOCK_XMAX), c.box[2]);
+        EXPECT_EQ(drPropGetFloat(model, DR_PROP_BLOCK_YMAX), c.box[3]);
+        drDeleteDrawing(drawing);
+    }
+}
+
+// The file's linetypes are the drawing's: their dashes, gaps and dots (a
+// complex one's text left out, its room kept), scaled by $LTSCALE; the
+// entities' and layers' linetypes, scales and weights are theirs, and new
+// entities take $CELTSCALE.
+TEST_F(ModernDrawing, LinetypesAndWeightsAreTheFiles) {
+    const struct {
+        const char16_t* name;
+        std::vector<double> pattern;
+    } linetypes[] = {{u"DASH_GAP", {10, -5}}, {u"DOTS", {0, -2}}, {u"GAS", {0.5, -0.2, -0.25}}};
+    constexpr int32_t kScale = 4146, kCount = 4153, kSelect = 4154, kLength = 4155;
+    for (const auto& lt : linetypes) {
+        DrHandle record = drDrwGetObjectByName(drawing, DR_TABLE_LINETYPE, lt.name);
+        ASSERT_NE(record, nullptr) << Narrow(lt.name);
+        EXPECT_EQ(drPropGetFloat(record, kScale), 2);
+        ASSERT_EQ(drPropGetInt(record, kCount), int(lt.pattern.size()));
+        for (size_t k = 0; k < lt.pattern.size(); ++k) {
+            ASSERT_EQ(drPropPutInt(record, kSelect, int32_t(k)), 1);
+            EXPECT_NEAR(drPropGetFloat(record, kLength), lt.pattern[k], 1e-12);
+        }
+    }
+    const Layers layers(drawing);
+    DrHandle dashed = layers.entities.at("dashed")[0];
+    EXPECT_EQ(RecordName(drPropGetHandle(dashed, DR_PROP_LINETYPE)), "DASH_GAP");
+    EXPECT_NEAR(drPropGetFloat(dashed, DR_PROP_LTSCALE), 1.5, 1e-6);
+    EXPECT_EQ(drPropGetInt(dashed, DR_PROP_LWIDTH), 500);
+    DrHandle dotted = layers.entities.at("dotted_layer")[0];
+    EXPECT_EQ(RecordName(drPropGetHandle(dotted, DR_PROP_LINETYPE)), "ByLayer");
+    DrHandle layer = drDrwGetObjectByName(drawing, DR_TABLE_LAYER, u"dotted_layer");
+    EXPECT_EQ(RecordName(drPropGetHandle(layer, 4111)), "DOTS");
+    EXPECT_EQ(drPropGetInt(layer, 4112), 350);
+    EXPECT_EQ(drPropGetFloat(drawing, 3053), 0.5);
+}
+
+// Dashes by their pixels: 2 pixels a unit, the dash 10 x 2 ($LTSCALE) x 1.5
+// (the line's scale) long and the gap 5 x 3; 4 pixels a unit, the layer's
+// dots 2 x 2 apart.
+TEST_F(ModernDrawing, DashesAndDotsAreDrawnAtTheirLengths) {
+    DrHandle model = drDrwGetFirstObject(drawing, DR_TABLE_BLOCK);
+    const Picture dashes(model, 0, 250, 100, 200), dots(model, 0, 300, 50, 200);
+    const auto inked = [](const Picture& p, double y, double x0, double x1) {
+        int n = 0;
+        for (double x = x0; x <= x1; x += 0.5) n += p.InkNear(x, y);
+        return n;
+    };
+    // Dashes from 0 to 30 and 45 to 75, gaps between.
+    EXPECT_EQ(inked(dashes, 300, 1, 29), 57);
+    EXPECT_EQ(inked(dashes, 300, 32, 43), 0);
+    EXPECT_EQ(inked(dashes, 300, 46, 74), 57);
+    EXPECT_EQ(inked(dashes, 300, 77, 88), 0);
+    // Dots every 4 units, nothing between (right of the ray at x 10).
+    for (double x = 12; x <= 44; x += 4) {
+        EXPECT_TRUE(dots.InkNear(x, 320)) << x;
+        EXPECT_FALSE(dots.InkNear(x + 2, 320)) << x + 2;
+    }
+}
+
+// Construction lines, rays, multilines, images and 3D faces come in as the
+// engine's own; what the engine has no counterpart for is left out, the
+// file still loads, and the load says how many of which kinds it left out.
+TEST_F(ModernDrawing, EntitiesComeInAndTheLoadNamesWhatItLeftOut) {
+    const Layers layers(drawing);
+    EXPECT_EQ(layers.Types("xline"), std::vector<int>{108});
+    EXPECT_EQ(layers.Types("ray"), std::vector<int>{108});
+    EXPECT_EQ(layers.Types("mline"), std::vector<int>{127});
+    EXPECT_EQ(layers.Types("image"), std::vector<int>{115});
+    EXPECT_EQ(layers.Types("face3d"), std::vector<int>(3, 101));  // its hidden edge left out
+    EXPECT_EQ(layers.Types("solids"), std::vector<int>(2, 101));  // the block's lines
+    ExpectEzdxfBox(layers, "mline", 1e-3);
+    DrHandle mline = layers.entities.at("mline")[0];
+    EXPECT_EQ(RecordName(drPropGetHandle(mline, 5351)), "TRIPLE");
+    EXPECT_NEAR(drPropGetFloat(mline, 5353), 1.5, 1e-9);
+    const Box& image = layers.boxes.at("image");
+    EXPECT_NEAR(image.xmin, 400, 1e-6);
+    EXPECT_NEAR(image.ymin, -300, 1e-6);
+    EXPECT_NEAR(image.xmax, 464, 1e-6);
+    EXPECT_NEAR(image.ymax, -264, 1e-6);
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(note.find("5 entities of the DXF file were left out: 4 3DSOLID, 1 WIPEOUT."), std::string::npos) << note;
+}
+
+// Every picture of a block holds the drawing alone: no mark at the origin
+// nor at the block's base point.
+TEST(DxfImport, PicturesHoldTheDrawingAlone) {
+    DrHandle drawing = drCreateDrawing();
+    DrHandle model = drDrwGetFirstObject(drawing, DR_TABLE_BLOCK);
+    drBlockAddLine(model, 20, 20, 30, 30);
+    const Picture origin(model, -5, -5, 10, 100);
+    EXPECT_EQ(origin.InkBox(), (std::vector<int>{-1, -1, -1, -1}));
+    drDeleteDrawing(drawing);
+}

@@ -383,6 +383,83 @@ TEST(DxfReader, FailedFileReadsSaySoAndLeaveTheDocumentEmpty) {
     std::remove(path.c_str());
 }
 
+// What newer writers put in reads as the entities' own: a text in columns
+// keeps its own groups (its column breaks new paragraphs), a dimension's
+// picture moves by its clone offset and takes the dimension's linetype and
+// weight where it is by block, the linetypes' element lengths (a text
+// element left out, its gap kept), the layer's linetype and weight, the
+// multiline with its style, the image with its definition's file, the 3D
+// face's hidden edge, and the 3D solids left out, counted with the copies.
+TEST(DxfReader, NewerGroupsReadAsTheirEntitiesOwn) {
+    dxf::Document doc;
+    std::string error;
+    ASSERT_TRUE(dxf::ReadDxf(kModern.data(), kModern.size(), doc, error)) << error;
+    EXPECT_EQ(doc.ltScale, 2);
+    EXPECT_EQ(doc.celtScale, 0.5);
+    ASSERT_EQ(doc.linetypes.size(), 2u);  // the layer's "gas" is "GAS"
+    EXPECT_EQ(doc.linetypes[0].name, "DASHED");
+    EXPECT_EQ(doc.linetypes[0].pattern, (std::vector<double>{0.5, -0.25}));
+    EXPECT_EQ(doc.linetypes[1].pattern, (std::vector<double>{0.5, -0.2, -0.25}));
+    EXPECT_TRUE(doc.linetypes[1].defined);
+    ASSERT_EQ(doc.layers.size(), 1u);
+    EXPECT_EQ(doc.layers[0].linetype, 1);
+    EXPECT_EQ(doc.layers[0].lineweight, 35);
+    const auto of = [&](dxf::Kind kind) {
+        std::vector<const dxf::Entity*> out;
+        for (const dxf::Entity& e : doc.entities)
+            if (e.kind == kind) out.push_back(&e);
+        return out;
+    };
+    const auto mtext = of(dxf::Kind::MText);
+    ASSERT_EQ(mtext.size(), 1u);
+    EXPECT_EQ(mtext[0]->height, 7.5);
+    EXPECT_EQ(mtext[0]->wrapWidth, 80);
+    EXPECT_EQ(mtext[0]->alignment, 6);  // top left
+    EXPECT_EQ(mtext[0]->vertices[0].x, 210);
+    EXPECT_EQ(mtext[0]->vertices[0].y, -10);
+    EXPECT_EQ(mtext[0]->rotationDeg, 0);
+    EXPECT_EQ(mtext[0]->text, "One\\PTwo\\\\N");
+    const auto lines = of(dxf::Kind::Line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->layer, "PIPES");
+    EXPECT_EQ(lines[0]->linetype, dxf::kLinetypeByLayer);
+    EXPECT_EQ(lines[0]->linetypeScale, 3);
+    EXPECT_EQ(lines[1]->vertices[0].x, 100);
+    EXPECT_EQ(lines[1]->vertices[1].x, 110);
+    EXPECT_EQ(lines[1]->vertices[1].y, 50);
+    EXPECT_EQ(lines[1]->linetype, 0);
+    EXPECT_EQ(lines[1]->lineweight, 50);
+    const auto xlines = of(dxf::Kind::Xline), rays = of(dxf::Kind::Ray);
+    ASSERT_EQ(xlines.size(), 1u);
+    ASSERT_EQ(rays.size(), 1u);
+    EXPECT_EQ(xlines[0]->vertices[1].y, 0.8);
+    EXPECT_EQ(rays[0]->vertices[0].y, 4);
+    const auto mlines = of(dxf::Kind::Mline);
+    ASSERT_EQ(mlines.size(), 1u);
+    EXPECT_EQ(mlines[0]->text, "TRIPLE");
+    EXPECT_EQ(mlines[0]->alignment, 2);
+    EXPECT_EQ(mlines[0]->widthFactor, 1.5);
+    EXPECT_TRUE(mlines[0]->closed);
+    ASSERT_EQ(mlines[0]->vertices.size(), 2u);
+    EXPECT_EQ(mlines[0]->vertices[1].x, 40);
+    ASSERT_EQ(doc.mlineStyles.size(), 1u);
+    EXPECT_EQ(doc.mlineStyles[0].flags, 274);
+    ASSERT_EQ(doc.mlineStyles[0].elements.size(), 3u);
+    EXPECT_EQ(doc.mlineStyles[0].elements[1].colour, 2);
+    EXPECT_EQ(doc.mlineStyles[0].elements[1].linetype, 0);
+    EXPECT_EQ(doc.mlineStyles[0].elements[2].offset, -2);
+    const auto images = of(dxf::Kind::Image);
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0]->text, "plans/site.png");
+    ASSERT_EQ(images[0]->vertices.size(), 3u);
+    EXPECT_NEAR(images[0]->vertices[1].x, 464, 1e-9);
+    EXPECT_NEAR(images[0]->vertices[2].y, -264, 1e-9);
+    const auto faces = of(dxf::Kind::Face);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(faces[0]->alignment, 2);
+    EXPECT_EQ(doc.skipped, (std::vector<std::pair<std::string, uint64_t>>{{"3DSOLID", 5}}));
+}
+
 // Every prefix of each test drawing is refused; one that ends at a line
 // boundary names the first line it lacks (the code line of a pair cut after
 // its code).
