@@ -1478,9 +1478,8 @@ private:
             // Its corners; an image of no pixels shows nothing.
             const double x = image[0], y = image[1], su = image[6], sv = image[7];
             if (su >= 1 && sv >= 1)
-                e.vertices = {{x, y, 0},
-                              {x + image[2] * su, y + image[3] * su, 0},
-                              {x + image[4] * sv, y + image[5] * sv, 0}};
+                e.vertices = {
+                    {x, y, 0}, {x + image[2] * su, y + image[3] * su, 0}, {x + image[4] * sv, y + image[5] * sv, 0}};
         }
         if (!e.widths.empty()) e.widths.resize(2 * e.vertices.size(), 0);
         if (lightweight && gr.width != 0)

@@ -157,7 +157,8 @@ DrHandle MlineStyle(Records& records, const dxf::Document& doc, const std::strin
         if (style) {
             for (int32_t n = drPropGetInt(style, kPropMlStyleLines); n > 0; --n) drMLStyleDelLine(style, n - 1);
             for (const dxf::MlineStyle::Element& line : defined->elements)
-                drMLStyleAddLine(style, line.offset, ColourText(line.colour, -1).c_str(), records.Linetype(line.linetype));
+                drMLStyleAddLine(style, line.offset, ColourText(line.colour, -1).c_str(),
+                                 records.Linetype(line.linetype));
             drMLStyleSortLines(style);
             const int32_t flags[] = {2, 16, 64, 256, 1024};
             for (int k = 0; k < 5; ++k) drPropPutBool(style, kPropMlStyleFlags + k, (defined->flags & flags[k]) != 0);
@@ -360,8 +361,8 @@ DrHandle AddEntity(DrHandle model, const dxf::Entity& e, DrHandle pointStyle, Re
         // Its box; the engine's image references stand upright.
         const dxf::Vertex &a = e.vertices[0], &b = e.vertices[1], &c = e.vertices[2];
         const double x = std::min({a.x, b.x, c.x, b.x + c.x - a.x}), y = std::min({a.y, b.y, c.y, b.y + c.y - a.y});
-        return drBlockAddImageRef(model, image, x, y, std::hypot(b.x - a.x, b.y - a.y), std::hypot(c.x - a.x, c.y - a.y),
-                                  0);
+        return drBlockAddImageRef(model, image, x, y, std::hypot(b.x - a.x, b.y - a.y),
+                                  std::hypot(c.x - a.x, c.y - a.y), 0);
     }
     // A 3D face is the lines of its visible edges (AddEntities).
     case dxf::Kind::Face: return nullptr;
@@ -376,7 +377,8 @@ void Style(DrHandle entity, const dxf::Entity& e, DrHandle layer, const Records&
     drPropPutStr(entity, DR_PROP_COLOR, ColourText(e.colour, e.rgb).c_str());
     if (e.linetype != dxf::kLinetypeByLayer)
         if (DrHandle linetype = records.Linetype(e.linetype)) drPropPutHandle(entity, DR_PROP_LINETYPE, linetype);
-    if (e.linetypeScale != 1) drPropPutFloat(entity, DR_PROP_LTSCALE, std::clamp(e.linetypeScale, kMinLtScale, kMaxLtScale));
+    if (e.linetypeScale != 1)
+        drPropPutFloat(entity, DR_PROP_LTSCALE, std::clamp(e.linetypeScale, kMinLtScale, kMaxLtScale));
     if (e.lineweight != dxf::kWeightByLayer) drPropPutInt(entity, DR_PROP_LWIDTH, EngineWidth(e.lineweight));
 }
 
@@ -416,8 +418,8 @@ std::string SkippedMessage(const dxf::Document& doc) {
     uint64_t total = 0;
     for (const auto& [kind, count] : doc.skipped) total += count;
     if (total == 0) return {};
-    std::string text = std::to_string(total) + (total == 1 ? " entity of the DXF file was" : " entities of the DXF file were") +
-                       " left out:";
+    std::string text = std::to_string(total) +
+                       (total == 1 ? " entity of the DXF file was" : " entities of the DXF file were") + " left out:";
     for (size_t k = 0; k < doc.skipped.size(); ++k) {
         const std::string item = " " + std::to_string(doc.skipped[k].second) + " " + doc.skipped[k].first;
         const bool last = k + 1 == doc.skipped.size();
@@ -500,7 +502,8 @@ DRPLUG_EXPORT int32_t DrPlug_Import(int32_t, DrHandle drawing, const char16_t* f
         // The engine has no frozen layers: a frozen one is off.
         if (layer.off || layer.frozen) drPropPutBool(record, DR_PROP_LAYER_ON, 0);
         if (DrHandle linetype = records.Linetype(layer.linetype)) drPropPutHandle(record, kPropLayerLinetype, linetype);
-        if (layer.lineweight != dxf::kWeightDefault) drPropPutInt(record, kPropLayerWeight, EngineWidth(layer.lineweight));
+        if (layer.lineweight != dxf::kWeightDefault)
+            drPropPutInt(record, kPropLayerWeight, EngineWidth(layer.lineweight));
     }
     // The point style, when the file sets one and has points to take it.
     const auto isPoint = [](const dxf::Entity& e) { return e.kind == dxf::Kind::Point; };

@@ -182,6 +182,7 @@ inline const std::string kCurves =
 // dimension clone, construction lines, a multiline of its style, an image of
 // its definition, a 3D face with a hidden edge, and a 3D solid left out, in
 // model space and twice in a block inserted twice.
+// clang-format off
 inline const std::string kModern =
     Section("HEADER", Pairs({{9, "$LTSCALE"}, {40, "2"}, {9, "$CELTSCALE"}, {40, "0.5"}})) +
     Section("TABLES", Pairs({{0, "TABLE"}, {2, "LTYPE"},
@@ -221,6 +222,7 @@ inline const std::string kModern =
                               {49, "2"}, {62, "1"}, {6, "BYLAYER"}, {49, "0"}, {62, "2"}, {6, "DASHED"},
                               {49, "-2"}, {62, "3"}, {6, "BYLAYER"}})) +
     Pairs({{0, "EOF"}});
+// clang-format on
 
 // Every valid test drawing.
 inline const std::vector<std::pair<const char*, std::string>> kDrawings = {
