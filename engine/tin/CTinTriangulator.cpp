@@ -75,7 +75,6 @@ bool CTinTriangulator::Init(int64_t capacity) {
     Free();
     if (capacity < 0 || capacity > kMaxPoints) return false;
     m_points.reserve(static_cast<size_t>(capacity));
-    m_xy.reserve(static_cast<size_t>(capacity));
     m_capacity = capacity;
     return true;
 }
@@ -84,7 +83,6 @@ bool CTinTriangulator::AddPoint(CTinPoint* point) {
     if (static_cast<int64_t>(m_points.size()) >= m_capacity) return false;
     if (!std::isfinite(point->x) || !std::isfinite(point->y)) return false;
     m_points.push_back(point);
-    m_xy.push_back({point->x, point->y});
     return true;
 }
 
@@ -96,8 +94,9 @@ void CTinTriangulator::CopyCoordinates() {
 }
 
 int64_t CTinTriangulator::FindPoint(double x, double y, double tolerance) const {
-    for (const XY& e : m_xy) {
-        if (std::fabs(e.x - x) < tolerance && std::fabs(e.y - y) < tolerance) return &e - m_xy.data();
+    for (size_t i = 0; i < m_points.size(); ++i) {
+        const CTinPoint& e = *m_points[i];
+        if (std::fabs(e.x - x) < tolerance && std::fabs(e.y - y) < tolerance) return static_cast<int64_t>(i);
     }
     return -1;
 }
@@ -114,8 +113,8 @@ void CTinTriangulator::FindPoints(const double* xy, int64_t n, double tolerance,
     // may lie within the tolerance of it, and earlier in the list.
     int64_t left = static_cast<int64_t>(order.size());
     for (const double reach : {0.0, tolerance}) {
-        for (const XY& e : m_xy) {
-            if (left == 0) break;
+        for (size_t i = 0; i < m_points.size() && left > 0; ++i) {
+            const CTinPoint& e = *m_points[i];
             auto it = std::lower_bound(order.begin(), order.end(), e.x - reach,
                                        [&](int64_t v, double key) { return xy[2 * v] < key; });
             for (; it != order.end() && xy[2 * *it] <= e.x + reach; ++it) {
@@ -125,7 +124,7 @@ void CTinTriangulator::FindPoints(const double* xy, int64_t n, double tolerance,
                                        ? e.x == xy[2 * v] && e.y == xy[2 * v + 1]
                                        : std::fabs(e.x - xy[2 * v]) < reach && std::fabs(e.y - xy[2 * v + 1]) < reach;
                 if (match) {
-                    out[v] = &e - m_xy.data();
+                    out[v] = static_cast<int64_t>(i);
                     --left;
                 }
             }
@@ -644,18 +643,14 @@ bool CTinTriangulator::StartReplay() {
         front.push_back({m_edges[static_cast<size_t>(e)].from, m_edges[static_cast<size_t>(e)].to});
     }
     auto dt = std::make_unique<TinDelaunay>();
-    static_assert(sizeof(XY) == 2 * sizeof(double));
     // Without a reach the points may go in in any order: the replay's
     // triangles follow from the Delaunay cells alone (points on one circle
     // are settled by their order in the entries, not by how the cell was
     // split). A reach is tested on the triangles themselves, so a run with one
     // inserts along the curve, as the search's check was made.
-    if (front.empty() || !dt->Load(&m_xy[0].x, &m_xy[0].y, 2, static_cast<int64_t>(m_xy.size()), m_reach2 <= 0.0)) {
+    if (front.empty() || !dt->Load(m_points.data(), static_cast<int64_t>(m_points.size()), m_reach2 <= 0.0)) {
         return false;
     }
-    // The Delaunay triangulation holds its own copy; the search makes
-    // the coordinates again if it takes over.
-    TinRelease(m_xy);
     if (dt->Build() && dt->SetFront(front) && (m_reach2 <= 0.0 || dt->RegionWithin(m_reach2))) {
         m_dt = std::move(dt);
         return true;
@@ -701,7 +696,6 @@ bool CTinTriangulator::Run(double reach, int64_t* out) {
         // A reach the replay's triangles exceed: search instead, while
         // nothing is made yet.
         if (m_dt && m_reach2 > 0.0 && m_tris.empty()) {
-            if (m_dt->Spread()) CopyCoordinates();
             if (m_dt->Spread() ? !StartReplay() : !m_dt->RegionWithin(m_reach2)) {
                 m_dt.reset();
                 m_edges.reserve(m_edges.size() + 3 * m_points.size() + 16);

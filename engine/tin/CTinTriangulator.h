@@ -125,10 +125,8 @@ private:
     bool Admissible(int64_t a, int64_t b, int64_t p);
     bool Conflicts(int64_t s1, int64_t s2, int64_t u, int64_t v) const;
 
-    // The points by position, and their coordinates for the search and the
-    // Delaunay build: freed once the replay runs (the Delaunay triangulation
-    // holds its own copy), made again from the points if the search takes
-    // over.
+    // The points by position, and their coordinates for the search, copied
+    // once it starts (the Delaunay build copies them in its own order).
     TinBigVector<CTinPoint*> m_points;
     struct XY {
         double x, y;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <utility>
 
+#include "tin/CTinPoint.h"
 #include "tin/TinMemory.h"
 #include "tin/TinPredicates.h"
 
@@ -116,7 +117,7 @@ inline int PlainInCircle(double ax, double ay, double bx, double by, double cx, 
 // and exact, the lifts and cross terms below 2^25, the three products below
 // 2^50 and the circle determinant below 2^52 units of u^4: all of it exact
 // in doubles, the side determinant too, so the plain signs are final.
-bool GridExact(const double* px, const double* py, size_t stride, size_t n, double w, double h) {
+bool GridExact(const CTinPoint* const* points, size_t n, double w, double h) {
     const double extent = std::max(w, h);
     if (!(extent > 0.0) || !std::isfinite(extent)) return false;
     const int s = std::ilogb(extent) - 11;  // extent < 2^(s + 12)
@@ -128,7 +129,7 @@ bool GridExact(const double* px, const double* py, size_t stride, size_t n, doub
         return q == std::trunc(q) && (q != 0.0 || v == 0.0);
     };
     for (size_t i = 0; i < n; ++i) {
-        if (!whole(px[i * stride]) || !whole(py[i * stride])) return false;
+        if (!whole(points[i]->x) || !whole(points[i]->y)) return false;
     }
     return true;
 }
@@ -323,7 +324,7 @@ void TinDelaunay::Insert(int32_t p, int32_t start) {
     }
 }
 
-bool TinDelaunay::Load(const double* px, const double* py, size_t stride, int64_t n, bool spread) {
+bool TinDelaunay::Load(const CTinPoint* const* points, int64_t n, bool spread) {
     m_xy = nullptr;
     m_points = 0;
     m_failed = false;
@@ -334,9 +335,10 @@ bool TinDelaunay::Load(const double* px, const double* py, size_t stride, int64_
     m_stampNow = 0;
     m_queue.clear();
     m_head = m_frontCount = 0;
+    m_ahead = 0;
     if (n < 3 || n > kMaxPoints) return false;
-    auto xAt = [&](size_t i) { return px[i * stride]; };
-    auto yAt = [&](size_t i) { return py[i * stride]; };
+    auto xAt = [points](size_t i) { return points[i]->x; };
+    auto yAt = [points](size_t i) { return points[i]->y; };
     auto usable = [](double v) {
         v = std::fabs(v);
         return v <= kLargest && (v == 0.0 || v >= kSmallest);
@@ -355,7 +357,7 @@ bool TinDelaunay::Load(const double* px, const double* py, size_t stride, int64_
         y1 = std::max(y1, y);
     }
     const double w = x1 - x0, h = y1 - y0;
-    m_gridExact = GridExact(px, py, stride, static_cast<size_t>(n), w, h);
+    m_gridExact = GridExact(points, static_cast<size_t>(n), w, h);
     const double sx = w > 0.0 && std::isfinite(w) ? 65535.0 / w : 0.0;
     const double sy = h > 0.0 && std::isfinite(h) ? 65535.0 / h : 0.0;
     // Curve position (below 2^32) and point position in one word: sorted
@@ -370,13 +372,11 @@ bool TinDelaunay::Load(const double* px, const double* py, size_t stride, int64_
     m_sxy.resize(2 * static_cast<size_t>(n));
     m_orig.resize(static_cast<size_t>(n));
     for (size_t i = 0; i < order.size(); ++i) {
-        // The points along the curve lie anywhere in the caller's array.
-        constexpr size_t kAhead = 16;
-        if (i + kAhead < order.size()) {
-            const size_t ahead = static_cast<size_t>(order[i + kAhead] & 0xFFFFFFFFu);
-            __builtin_prefetch(&px[ahead * stride]);
-            __builtin_prefetch(&py[ahead * stride]);
-        }
+        // The points along the curve lie anywhere among the caller's: their
+        // pointers are asked for ahead, and then the records they name.
+        constexpr size_t kFar = 32, kNear = 16;
+        if (i + kFar < order.size()) __builtin_prefetch(&points[order[i + kFar] & 0xFFFFFFFFu]);
+        if (i + kNear < order.size()) __builtin_prefetch(points[order[i + kNear] & 0xFFFFFFFFu]);
         const int32_t q = static_cast<int32_t>(order[i] & 0xFFFFFFFFu);
         m_orig[i] = q;
         m_sxy[2 * i] = xAt(static_cast<size_t>(q));
@@ -621,6 +621,7 @@ bool TinDelaunay::SetFront(const std::vector<std::pair<int64_t, int64_t>>& edges
     m_queue.clear();
     m_queue.reserve(2 * edges.size() + 1024);
     m_head = m_frontCount = 0;
+    m_ahead = 0;
     // The vertices of the edges' ends: one pass over the caller's positions
     // of the vertices finds the few asked for.
     std::vector<int32_t> asked;
@@ -752,36 +753,40 @@ int64_t TinDelaunay::NextLive(int64_t from) const {
     return -1;
 }
 
-void TinDelaunay::PrefetchAhead() const {
+void TinDelaunay::PrefetchAhead() {
     // The front runs around the whole region, so the records of its next
-    // edges lie far apart: each is asked for some steps before its turn,
-    // and what it points to (the triangles beyond its other two edges, their
-    // far points' coordinates) a few steps later, once it has come in.
+    // edges lie far apart: each queued edge's record is asked for some steps
+    // before its turn, and what it points to (the triangles beyond its other
+    // two edges, their far points' coordinates) a few steps later, once it
+    // has come in. Every edge is asked for once at each distance, also those
+    // that are closed by their turn (a third of them), which the step reads
+    // too.
     constexpr size_t kFar = 64, kMid = 24, kNear = 8;
-    const size_t head = static_cast<size_t>(m_head);
     const size_t size = m_queue.size();
     const size_t slots = Slots();
-    if (head + kFar < size) __builtin_prefetch(&m_tri[static_cast<size_t>(m_queue[head + kFar].t)]);
-    if (head + kMid < size) {
-        const QueueEdge& e = m_queue[head + kMid];
-        const Tri& r = m_tri[static_cast<size_t>(e.t)];
-        for (const int j : {Next(e.k), Prev(e.k)}) {
-            const auto u = static_cast<size_t>(static_cast<uint32_t>(r.n[j]));
-            if (u < slots) __builtin_prefetch(&m_tri[u]);
+    for (; m_ahead < size && m_ahead <= static_cast<size_t>(m_head) + kFar; ++m_ahead) {
+        __builtin_prefetch(&m_tri[static_cast<size_t>(m_queue[m_ahead].t)]);
+        if (m_ahead >= kFar - kMid) {
+            const QueueEdge& e = m_queue[m_ahead - (kFar - kMid)];
+            const Tri& r = m_tri[static_cast<size_t>(e.t)];
+            for (const int j : {Next(e.k), Prev(e.k)}) {
+                const auto u = static_cast<size_t>(static_cast<uint32_t>(r.n[j]));
+                if (u < slots) __builtin_prefetch(&m_tri[u]);
+            }
         }
-    }
-    if (head + kNear < size) {
-        const QueueEdge& e = m_queue[head + kNear];
-        const Tri& r = m_tri[static_cast<size_t>(e.t)];
-        const int32_t apex = r.v[e.k];
-        if (apex >= 0 && apex < m_points) __builtin_prefetch(&m_xy[2 * static_cast<size_t>(apex)]);
-        for (const int j : {Next(e.k), Prev(e.k)}) {
-            const auto u = static_cast<size_t>(static_cast<uint32_t>(r.n[j]));
-            if (u >= slots) continue;
-            const Tri& y = m_tri[u];
-            const int32_t t = static_cast<int32_t>(&r - m_tri.data());
-            const int32_t q = y.v[y.n[0] == t ? 0 : y.n[1] == t ? 1 : 2];
-            if (q >= 0 && q < m_points) __builtin_prefetch(&m_xy[2 * static_cast<size_t>(q)]);
+        if (m_ahead >= kFar - kNear) {
+            const QueueEdge& e = m_queue[m_ahead - (kFar - kNear)];
+            const Tri& r = m_tri[static_cast<size_t>(e.t)];
+            const int32_t apex = r.v[e.k];
+            if (apex >= 0 && apex < m_points) __builtin_prefetch(&m_xy[2 * static_cast<size_t>(apex)]);
+            for (const int j : {Next(e.k), Prev(e.k)}) {
+                const auto u = static_cast<size_t>(static_cast<uint32_t>(r.n[j]));
+                if (u >= slots) continue;
+                const Tri& y = m_tri[u];
+                const int32_t t = static_cast<int32_t>(&r - m_tri.data());
+                const int32_t q = y.v[y.n[0] == t ? 0 : y.n[1] == t ? 1 : 2];
+                if (q >= 0 && q < m_points) __builtin_prefetch(&m_xy[2 * static_cast<size_t>(q)]);
+            }
         }
     }
 }
@@ -874,6 +879,7 @@ bool TinDelaunay::Step(int64_t& ra, int64_t& rb, int64_t& rc) {
     // what follows: the front, not every edge it ever held, stays in memory.
     if (m_head >= 4096 && 2 * m_head >= static_cast<int64_t>(m_queue.size())) {
         m_queue.erase(m_queue.begin(), m_queue.begin() + static_cast<std::ptrdiff_t>(m_head));
+        m_ahead = m_ahead > static_cast<size_t>(m_head) ? m_ahead - static_cast<size_t>(m_head) : 0;
         m_head = 0;
     }
     ra = m_orig[static_cast<size_t>(A)];

@@ -21,16 +21,17 @@
 
 #include "tin/TinMemory.h"
 
+class CTinPoint;
+
 class TinDelaunay {
 public:
-    // Takes n points (point i at x[i * stride], y[i * stride]), copied in
-    // Hilbert order, so that the work on neighbouring points touches
-    // neighbouring memory (positions in and out are the caller's); the
-    // caller's arrays are not read again. False for more points than the
+    // Takes the coordinates of n points, copied in Hilbert order, so that
+    // the work on neighbouring points touches neighbouring memory (positions
+    // in and out are the caller's); the points are not read again. False for more points than the
     // arrays can index or coordinates the predicates cannot take. Spread: a
     // sample of the points goes in first (MarkSpread), else all go along the
     // curve.
-    bool Load(const double* x, const double* y, size_t stride, int64_t n, bool spread = false);
+    bool Load(const CTinPoint* const* points, int64_t n, bool spread = false);
     // Triangulates the points loaded; false when fewer than three points are
     // not on one line.
     bool Build();
@@ -119,7 +120,7 @@ private:
     uint8_t Bits(int32_t t, int k) const { return m_tri[static_cast<size_t>(t)].bits[k]; }
     void SetBits(int32_t t, int k, uint8_t bits) { BitsRef(t, k) = bits; }
     int64_t NextLive(int64_t from) const;
-    void PrefetchAhead() const;
+    void PrefetchAhead();
     void Push(int32_t a, int32_t b, int32_t t, int k);
     // The triangle right of the queued edge, from the queue or found again.
     int32_t TriangleOf(const QueueEdge& e, int& k) const;
@@ -151,6 +152,7 @@ private:
     int64_t HullEdges(int32_t start) const;
     TinBigVector<QueueEdge> m_queue;
     int64_t m_head = 0;
+    size_t m_ahead = 0;  // the next queued edge PrefetchAhead asks for
     int64_t m_frontCount = 0;
     bool m_failed = false;
     bool m_spread = false;

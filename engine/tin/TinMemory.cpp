@@ -28,27 +28,15 @@ std::vector<std::pair<void*, size_t>>& Mappings() {
     return mappings;
 }
 
-size_t Rounded(size_t bytes) { return (bytes + bytes / 4 + kTinHugePage - 1) & ~(kTinHugePage - 1); }
+size_t Rounded(size_t bytes) { return (bytes + bytes / 4 + kTinBigBlock - 1) & ~(kTinBigBlock - 1); }
 
-// The whole huge pages of bytes.
-size_t WholePages(size_t bytes) { return bytes & ~(kTinHugePage - 1); }
-
-void Advise(void* data, size_t bytes) {
-#ifdef MADV_HUGEPAGE
-    if (bytes > 0) madvise(data, bytes, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
-
-void* Map(size_t bytes, size_t advised) {
-    void* data = TinMapHuge(bytes, advised);
+void* Map(size_t bytes) {
+    void* data = TinMapBlock(bytes);
     const std::lock_guard<std::mutex> hold(MappingsLock());
     try {
         Mappings().push_back({data, bytes});
     } catch (...) {
-        TinUnmapHuge(data, bytes);
+        TinUnmapBlock(data, bytes);
         throw;
     }
     return data;
@@ -72,7 +60,7 @@ void Unmap(void* data) {
         *it = all.back();
         all.pop_back();
     }
-    TinUnmapHuge(data, bytes);
+    TinUnmapBlock(data, bytes);
 }
 
 void DropKept() {
@@ -83,43 +71,32 @@ void DropKept() {
 
 }  // namespace
 
-void* TinMapHuge(size_t bytes, size_t advised) {
-    // Mapped whole and trimmed to the alignment; the system's allocator would
-    // take blocks below its moving mapping threshold from the heap, where a
-    // freed block need not go back to the system.
-    const size_t span = bytes + kTinHugePage;
-    void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) throw std::bad_alloc();
-    const uintptr_t base = reinterpret_cast<uintptr_t>(mapped);
-    const uintptr_t aligned = (base + kTinHugePage - 1) & ~(uintptr_t(kTinHugePage) - 1);
-    if (aligned > base) munmap(mapped, aligned - base);
-    if (base + span > aligned + bytes)
-        munmap(reinterpret_cast<void*>(aligned + bytes), base + span - (aligned + bytes));
-    Advise(reinterpret_cast<void*>(aligned), WholePages(std::min(advised, bytes)));
-    return reinterpret_cast<void*>(aligned);
+void* TinMapBlock(size_t bytes) {
+    void* data = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (data == MAP_FAILED) throw std::bad_alloc();
+    return data;
 }
 
-void TinUnmapHuge(void* data, size_t bytes) noexcept {
+void TinUnmapBlock(void* data, size_t bytes) noexcept {
     if (data) munmap(data, bytes);
 }
 
 void* TinBigAllocate(size_t bytes) {
-    if (bytes < kTinHugePage) return ::operator new(bytes);
+    if (bytes < kTinBigBlock) return ::operator new(bytes);
     if (reuse.kept) {
         if (bytes <= reuse.keptBytes && 2 * bytes >= reuse.keptBytes) {
             void* data = reuse.kept;
             reuse.kept = nullptr;
             reuse.keptBytes = 0;
-            Advise(data, WholePages(bytes));
             return data;
         }
         DropKept();
     }
-    return Map(Rounded(bytes), bytes);
+    return Map(Rounded(bytes));
 }
 
 void TinBigFree(void* data, size_t bytes) noexcept {
-    if (bytes < kTinHugePage) {
+    if (bytes < kTinBigBlock) {
         ::operator delete(data);
         return;
     }

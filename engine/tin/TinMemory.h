@@ -1,6 +1,6 @@
-// Big arrays of the triangulation: the kernel is asked to back them with
-// huge pages, so a million points' records fault in a few hundred times
-// instead of tens of thousands (and walks over them miss the TLB less).
+// Big arrays of the triangulation: blocks of their own, given back to the
+// system as soon as they are freed, and the largest one kept for the next
+// while a run commits (TinBigReuse).
 #pragma once
 
 #include <cstddef>
@@ -10,21 +10,20 @@
 #include <utility>
 #include <vector>
 
-// Blocks of kTinHugePage bytes or more are mappings of their own (so a
-// freed one goes back to the system at once), aligned to 2 MiB and a
-// quarter larger than asked (address space only: a page never touched is
-// never backed); the whole 2 MiB pages of what was asked are advised for
-// huge pages (advice only: nothing happens where the kernel declines), the
-// rest is small pages, so a block is not backed up to its next 2 MiB.
-// Smaller ones come from operator new. Throws std::bad_alloc.
-constexpr size_t kTinHugePage = size_t(2) << 20;
+// Blocks of kTinBigBlock bytes or more are mappings of their own (the
+// system's allocator takes blocks below its moving mapping threshold from
+// the heap, where a freed block need not go back to the system), a quarter
+// larger than asked (address space only: a page never touched is never
+// backed), in small pages: on this machine a fresh huge page took longer
+// to clear than its 512 small pages (a million points' run 1.05 s of CPU
+// with huge pages, 0.90 s without). Smaller ones come from operator new.
+// Throws std::bad_alloc.
+constexpr size_t kTinBigBlock = size_t(2) << 20;
 void* TinBigAllocate(size_t bytes);
 void TinBigFree(void* data, size_t bytes) noexcept;
-// A mapping of exactly bytes (a multiple of kTinHugePage) aligned to a huge
-// page, its first advised bytes (whole huge pages) advised for huge pages;
-// throws std::bad_alloc.
-void* TinMapHuge(size_t bytes, size_t advised);
-void TinUnmapHuge(void* data, size_t bytes) noexcept;
+// A mapping of exactly bytes; throws std::bad_alloc.
+void* TinMapBlock(size_t bytes);
+void TinUnmapBlock(void* data, size_t bytes) noexcept;
 
 // While one is alive, the largest big block freed is kept for the next big
 // allocation, which takes it when it fits (and needs at least half of it)
@@ -86,9 +85,7 @@ void TinRelease(V& v) noexcept {
     V().swap(v);
 }
 
-// The work arrays of a million-point run: each page faults in once per
-// 2 MiB instead of once per 4 KiB (tens of microseconds each on a busy
-// machine).
+// The work arrays of a million-point run.
 template <class T>
 using TinBigVector = std::vector<T, TinBigAllocator<T>>;
 template <class T>

@@ -9,8 +9,8 @@
 namespace {
 
 constexpr uint32_t kFirstCapacity = 64;
-// A page of the largest size is one huge page.
-constexpr size_t kBigPageBytes = kTinHugePage;
+// A page of the largest size is a mapping of its own.
+constexpr size_t kBigPageBytes = kTinBigBlock;
 constexpr uint32_t kBigCapacity = uint32_t((kBigPageBytes - sizeof(TinPointPage)) / sizeof(CTinPoint));
 
 bool ByAddress(const TinPointPage* a, const TinPointPage* b) {
@@ -28,7 +28,7 @@ TinPointPage* TinPointStore::NewPage() {
     const size_t bytes = capacity == kBigCapacity ? kBigPageBytes : sizeof(TinPointPage) + capacity * sizeof(CTinPoint);
     void* memory = nullptr;
     if (bytes == kBigPageBytes) {
-        memory = TinMapHuge(kBigPageBytes, kBigPageBytes);
+        memory = TinMapBlock(kBigPageBytes);
     } else {
         memory = ::operator new(bytes);
     }
@@ -40,7 +40,7 @@ TinPointPage* TinPointStore::NewPage() {
     } catch (...) {
         page->~TinPointPage();
         if (bytes == kBigPageBytes) {
-            TinUnmapHuge(memory, bytes);
+            TinUnmapBlock(memory, bytes);
         } else {
             ::operator delete(memory);
         }
@@ -62,7 +62,7 @@ void TinPointStore::FreePage(TinPointPage* page) {
     const size_t bytes = page->bytes;
     page->~TinPointPage();
     if (bytes == kBigPageBytes) {
-        TinUnmapHuge(page, bytes);
+        TinUnmapBlock(page, bytes);
     } else {
         ::operator delete(page);
     }

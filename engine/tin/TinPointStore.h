@@ -2,9 +2,8 @@
 // arrays of CTinPoint, linked in list order). A new point is the next
 // record of the last page; a deleted one is marked dead in place, so every
 // other point keeps its address (its handle), and a page goes when its last
-// live record does. Pages grow with the model up to 2 MiB (huge pages where
-// the system gives them), so a million points take some forty pages and as
-// many page faults. Handles are checked against the pages by address:
+// live record does. Pages grow with the model up to 2 MiB, so a million
+// points take some thirty pages. Handles are checked against the pages by address:
 // nothing outside a page is ever read.
 #pragma once
 

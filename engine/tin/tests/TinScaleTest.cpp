@@ -144,7 +144,7 @@ TEST_F(TinScale, PointSetsGiveTheDelaunayTriangles) {
 }
 
 TEST(TinMemory, BigBlocksFreedInAReuseScopeServeTheNextThatFits) {
-    const size_t n = (3 * kTinHugePage) / sizeof(int64_t);
+    const size_t n = (3 * kTinBigBlock) / sizeof(int64_t);
     TinBigReuse reuse;
     const void* first = nullptr;
     {
@@ -153,13 +153,13 @@ TEST(TinMemory, BigBlocksFreedInAReuseScopeServeTheNextThatFits) {
     }
     TinBigVector<double> b(n - 1000, 2.0);  // fits and needs more than half
     EXPECT_EQ(static_cast<const void*>(b.data()), first);
-    TinBigVector<char> other(kTinHugePage);  // nothing kept: a block of its own
+    TinBigVector<char> other(kTinBigBlock);  // nothing kept: a block of its own
     EXPECT_NE(static_cast<const void*>(other.data()), first);
     EXPECT_EQ(b[n - 1001], 2.0);
 }
 
 TEST_F(TinScale, LargeRunGivesTheStepModeTriangles) {
-    // Big enough for the huge-page blocks and their reuse within the run;
+    // Big enough for the big blocks and their reuse within the run;
     // step mode makes the same triangles without the reuse.
     const std::vector<CGePoint> pts = UniformPoints(40000, 12);
     ResetTinModel();
