@@ -23,6 +23,7 @@ void DrWindowChanges::SetPromptTitle(const char16_t* title) { m_w.m_commands.Set
 void DrWindowChanges::ClearInput() { m_w.m_commands.ClearInput(); }
 bool DrWindowChanges::AppendInput(char16_t c, size_t limit) { return m_w.m_commands.AppendInput(c, limit); }
 bool DrWindowChanges::RemoveLastInput() { return m_w.m_commands.RemoveLastInput(); }
+void DrWindowChanges::SetNotice(const char16_t* text) { m_w.m_commands.notice = text ? text : u""; }
 
 void DrWindowChanges::ClearCursorText() { m_w.m_cursor.ClearText(); }
 void DrWindowChanges::SetCursorText(const char16_t* text, size_t max) { m_w.m_cursor.SetText(text, max); }

@@ -57,6 +57,7 @@ public:
     bool AppendInput(char16_t c, size_t limit);
     // The typed input without its last character; false when it is empty.
     bool RemoveLastInput();
+    void SetNotice(const char16_t* text);
 
     // ---- The cursor: text, drags, selection start, last snap ----
     void ClearCursorText();

@@ -27,6 +27,9 @@ struct DrWindowCommandState {
     DrWindowCommand* area = nullptr;
     char16_t prompt[kDrWindowTextCapacity] = {};
     char16_t input[kDrWindowTextCapacity] = {};
+    // The answer to the last typed line that named no command, shown in the
+    // prompt box while no command runs and nothing is typed.
+    std::u16string notice;
     bool selectMode = true;
     int32_t pickMode = 1;
     uint8_t step = 0;

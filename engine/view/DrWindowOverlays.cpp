@@ -343,6 +343,7 @@ void DrWindowOverlays::DrawPromptBox(os::HDC dc) {
         line += c.input;
         line += u' ';
     }
+    if (line.empty() && !c.current && !c.notice.empty()) line = u" " + c.notice + u" ";
     if (!line.empty()) DrawTextBox(dc, 3, 3, true, line.c_str());
 }
 

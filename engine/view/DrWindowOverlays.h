@@ -33,7 +33,8 @@ public:
     void ShowCursorOverlays(int x, int y, uint32_t keys);
     // The prompt box at the window's top left: the running command's prompt
     // and the typed text after it ("Command:" and the typed text while no
-    // command runs); nothing when both are empty.
+    // command runs, else the notice of the last unknown command); nothing
+    // when all are empty.
     void DrawPromptBox(os::HDC dc);
     // A copy of the back buffer with the prompt box alone, shown: the typed
     // text while the pointer is away from the window.

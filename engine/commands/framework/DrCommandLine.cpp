@@ -108,6 +108,7 @@ void ProcessTypedInput(DrWindow& w, const char16_t* text) {
     // The line is taken with or without a command-line window: the window
     // shows the typed text itself.
     if (!text) text = u"";
+    w.Change().SetNotice(nullptr);
     if (w.Cursor().gripDrag) {
         CGePoint point;
         if (ParseTypedPoint(w, text, point, true, false)) {
@@ -141,6 +142,7 @@ void ProcessTypedInput(DrWindow& w, const char16_t* text) {
     FormatLangText(message, kDrWindowTextCapacity, u"UNKNOWN_COMMAND", u'"', name.c_str(), u'"');
     SetPrompt(w, message);
     SetPrompt(w, nullptr);
+    w.Change().SetNotice(message);
 }
 
 CBaseCmd* FindCommandByName(const DrWindow& w, const char16_t* name, bool useAliases) {

@@ -135,6 +135,7 @@ bool ExecuteCommand(DrWindow& w, int32_t id, uint32_t param) {
     CutShort(w, 0);
     auto* cmd = dynamic_cast<CBaseCmd*>(w.FindCommand(id));
     if (!cmd) return false;
+    w.Change().SetNotice(nullptr);
     w.Change().SetCurrentCommand(cmd);
     if (cmd->IsRecordable()) PushRecentCommand(w, id);
     w.Change().SetPickMode(0);

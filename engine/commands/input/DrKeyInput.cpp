@@ -211,7 +211,9 @@ void ShowTyped(DrWindow& w) {
 }
 
 void AppendTyped(DrWindow& w, char16_t c) {
-    if (w.Change().AppendInput(c, kTypedLimit)) ShowTyped(w);
+    if (!w.Change().AppendInput(c, kTypedLimit)) return;
+    w.Change().SetNotice(nullptr);
+    ShowTyped(w);
 }
 
 // The character the key typed. The key's translation queued it as WM_CHAR
@@ -271,7 +273,8 @@ void NavigationStage(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
     case os::VK_ADD: ExecuteCommand(w, kCmdZoomIn, 0); return;
     case os::VK_SUBTRACT: ExecuteCommand(w, kCmdZoomOut, 0); return;
     case os::VK_ESCAPE: {
-        const bool typed = w.Commands().input[0] != 0;
+        const bool typed = w.Commands().input[0] != 0 || !w.Commands().notice.empty();
+        w.Change().SetNotice(nullptr);
         w.Escape(1, true);
         if (typed && IsLive(&w)) ShowTypedLine(w);
         return;

@@ -155,9 +155,17 @@ TEST_F(KeyInputTest, TheTypedLineTakesTheLayoutsTextAndShowsItWithoutACommandLin
     EXPECT_EQ(lineCmd->starts, 1);
     ASSERT_EQ(lineCmd->texts.size(), 1u);
     EXPECT_EQ(lineCmd->texts[0], u"@10.5,3<9°");
+    // A name of no command is answered in the box until the next key.
+    TypeKeys({{'N', u'n'}, {'O', u'o'}, {os::VK_RETURN, u'\r'}});
+    os::headless::PumpMessages();
+    const std::u16string notice = window->Commands().notice;
+    EXPECT_FALSE(notice.empty());
+    EXPECT_EQ(promptBox(), u" " + notice + u" ");
     // Escape empties the line, and the box goes with it; Ctrl with a letter
     // types nothing.
     TypeKeys({{'L', u'l'}});
+    os::headless::PumpMessages();
+    EXPECT_EQ(window->Commands().notice, u"");
     os::input::Key(os::VK_CONTROL, true);
     TypeKeys({{'Q', u'\x11'}});
     os::input::Key(os::VK_CONTROL, false);
