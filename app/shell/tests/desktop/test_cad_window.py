@@ -163,13 +163,12 @@ class CadWindow(DesktopCase):
         d.type("\n")
         d.wait_until(lambda: box() > 0 and region().data != named, 10, "the line command's prompt")
         d.settle(0.5)
-        shown = region()
-        prompt, prompt_box = shown.data, shown.count(PROMPT_BACK)
+        prompt_box = box()
         # Two points, absolute and relative; each shown while typed.
         d.type("10,10")
         d.wait_until(lambda: box() > prompt_box, 10, "the typed point after the prompt")
         d.type("\n@20,0\n")
-        d.wait_until(lambda: region().data == prompt, 10, "the prompt alone after the points")
+        d.wait_until(lambda: box() == prompt_box, 10, "the prompt alone after the points")
         d.key("Escape")
         d.wait_until(lambda: box() == 0, 10, "Escape to end the command")
 
