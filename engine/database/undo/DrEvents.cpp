@@ -145,10 +145,16 @@ bool DrEventRecord::SetPropValue(int id, const DrPropValue& value) {
     return false;
 }
 
-DrEventRecord* GetEventRecord(int32_t id) {
+namespace {
+
+DrEventRecord* RecordOf(EventState& s, int32_t id) {
     if (id <= 0 || id > kLargestId || kIndexOfId[size_t(id)] < 0) return nullptr;
-    return State().records[size_t(kIndexOfId[size_t(id)])].get();
+    return s.records[size_t(kIndexOfId[size_t(id)])].get();
 }
+
+}  // namespace
+
+DrEventRecord* GetEventRecord(int32_t id) { return RecordOf(State(), id); }
 
 DrEventRecord* GetSpareEventRecord() { return State().records[kRecordCount - 1].get(); }
 
@@ -176,9 +182,9 @@ void* GetEventFocusWindow() { return State().focusWindow; }
 void SetPickTolerance(double tolerance) { State().pickTolerance = tolerance; }
 double GetPickTolerance() { return State().pickTolerance; }
 
-
-DrEventRaise::DrEventRaise(int32_t id) : m_record(GetEventRecord(id)) {
+DrEventRaise::DrEventRaise(int32_t id) {
     EventState& s = State();
+    m_record = RecordOf(s, id);
     s.answer = 0;
     if (id == kEventHelp && !s.enabled) {
         s.enabled = true;

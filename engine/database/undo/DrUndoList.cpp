@@ -190,6 +190,26 @@ void SetMadeErased(DrDbEntity* e, bool erased) {
 
 }  // namespace
 
+// ---- Entity property records ----
+
+CUndoEntPropVar::CUndoEntPropVar(DrDbEntity* e, uint16_t valueType) : CUndoEntityRecord(kUndoEntProp, e, valueType) {
+    if (valueType != kUndoValueText) return;
+    ::new (&oldValue.text) DrUndoText;
+    ::new (&newValue.text) DrUndoText;
+}
+
+CUndoEntPropVar::~CUndoEntPropVar() {
+    if (m_tag != kUndoValueText) return;
+    oldValue.text.~DrUndoText();
+    newValue.text.~DrUndoText();
+}
+
+DrUndoValue CUndoEntPropVar::Value(bool old) const {
+    const DrUndoSlot& v = old ? oldValue : newValue;
+    if (m_tag == kUndoValueText) return DrUndoValue::Text(v.text.c_str());
+    return doubleValues ? DrUndoValue::Double(v.d) : DrUndoValue::Int(v.i);
+}
+
 // ---- The entity index ----
 
 size_t DrUndoEntityIndex::Home(const DrDbEntity* e) const {
@@ -438,8 +458,9 @@ void DrUndoList::RecordDrwPropDouble(double oldValue, double newValue) {
 void DrUndoList::RecordEntPropDouble(DrDbEntity* e, int32_t propId, double oldValue, double newValue, int32_t index) {
     auto* r = new CUndoEntPropVar(e, kUndoValuePlain);
     r->propId = propId;
-    r->oldValue = DrUndoValue::Double(oldValue);
-    r->newValue = DrUndoValue::Double(newValue);
+    r->doubleValues = 1;
+    r->oldValue.d = oldValue;
+    r->newValue.d = newValue;
     r->index = index;
     AppendRef(r);
 }
@@ -447,8 +468,8 @@ void DrUndoList::RecordEntPropDouble(DrDbEntity* e, int32_t propId, double oldVa
 void DrUndoList::RecordEntPropInt(DrDbEntity* e, int32_t propId, int32_t oldValue, int32_t newValue) {
     auto* r = new CUndoEntPropVar(e, kUndoValuePlain);
     r->propId = propId;
-    r->oldValue = DrUndoValue::Int(oldValue);
-    r->newValue = DrUndoValue::Int(newValue);
+    r->oldValue.i = oldValue;
+    r->newValue.i = newValue;
     AppendRef(r);
 }
 
@@ -459,16 +480,16 @@ void DrUndoList::RecordEntPropBool(DrDbEntity* e, int32_t propId, uint8_t oldVal
 void DrUndoList::RecordEntPropRef(DrDbEntity* e, int32_t propId, uint64_t oldId, uint64_t newId) {
     auto* r = new CUndoEntPropVar(e, kUndoValuePlain);
     r->propId = propId;
-    r->oldValue = DrUndoValue::Int(int64_t(oldId));
-    r->newValue = DrUndoValue::Int(int64_t(newId));
+    r->oldValue.i = int64_t(oldId);
+    r->newValue.i = int64_t(newId);
     AppendRef(r);
 }
 
 void DrUndoList::RecordEntPropText(DrDbEntity* e, int32_t propId, const char16_t* oldText, const char16_t* newText) {
     auto* r = new CUndoEntPropVar(e, kUndoValueText);
     r->propId = propId;
-    r->oldValue = DrUndoValue::Text(oldText);
-    r->newValue = DrUndoValue::Text(newText);
+    r->oldValue.text = oldText;
+    r->newValue.text = newText;
     AppendRef(r);
 }
 
@@ -778,7 +799,7 @@ void DrUndoList::ApplyDrwProp(CUndoDrwPropVar& r, bool undo) {
 void DrUndoList::ApplyEntProp(CUndoEntPropVar& r, bool undo) {
     DrDbEntity* e = r.entity;
     if (!e) return;
-    const DrUndoValue& v = undo ? r.oldValue : r.newValue;
+    const DrUndoValue v = r.Value(undo);
     if (RestoreCommonRecord(*e, r.propId, v.i)) return;
     if (FindPropEntry(kCommonUndoProps, r.propId)) {
         PropTableRestore(*e, kCommonUndoProps, r.propId, v);

@@ -141,6 +141,9 @@ class CUndoEntityRecord : public CUndoRecord {
 public:
     CUndoEntityRecord(uint16_t kind, DrDbEntity* e, uint16_t valueType = kUndoValuePlain)
         : CUndoRecord(kind, valueType), entity(e) {}
+    // A property record's values are doubles (else ints or texts, by the
+    // value type); it fills the header's padding.
+    uint8_t doubleValues = 0;
     DrDbEntity* entity;
     // The entity's next older record in the history, while the undo list
     // keeps its index: it chains each entity's records, newest first, so
@@ -183,13 +186,34 @@ public:
     int32_t reserved = 0;
 };
 
+// A value of an entity property record, 8 bytes: the double, the int (also
+// bytes, bools and record ids) or the text the record's form names; the
+// record makes and destroys the text. A million such records are what an
+// erase of a million entities leaves.
+class DrUndoSlot {
+public:
+    DrUndoSlot() : i(0) {}
+    ~DrUndoSlot() {}
+    DrUndoSlot(const DrUndoSlot&) = delete;
+    DrUndoSlot& operator=(const DrUndoSlot&) = delete;
+    union {
+        double d;
+        int64_t i;
+        DrUndoText text;
+    };
+};
+
 class CUndoEntPropVar : public CUndoEntityRecord {
 public:
-    CUndoEntPropVar(DrDbEntity* e, uint16_t valueType) : CUndoEntityRecord(kUndoEntProp, e, valueType) {}
+    CUndoEntPropVar(DrDbEntity* e, uint16_t valueType);
+    ~CUndoEntPropVar() override;
+    // The old or the new value as the setters take it.
+    DrUndoValue Value(bool old) const;
+
     int32_t propId = 0;
     int32_t index = 0;
-    DrUndoValue oldValue;
-    DrUndoValue newValue;
+    DrUndoSlot oldValue;
+    DrUndoSlot newValue;
 };
 
 class CUndoAddEntity : public CUndoEntityRecord {
