@@ -759,3 +759,48 @@ TEST(DxfImport, PicturesHoldTheDrawingAlone) {
     EXPECT_EQ(origin.InkBox(), (std::vector<int>{-1, -1, -1, -1}));
     drDeleteDrawing(drawing);
 }
+
+// An image's file named relative to the DXF file is found beside it; one
+// that is not there is a record without a picture.
+TEST(DxfImport, ImagesFindTheirFilesBesideTheDrawing) {
+    // A BMP of 2 x 2 pixels, 24 bits.
+    std::string bmp = "BM";
+    const auto le32 = [&](uint32_t v) {
+        for (int k = 0; k < 4; ++k) bmp += char((v >> (8 * k)) & 0xFF);
+    };
+    le32(54 + 16), le32(0), le32(54), le32(40), le32(2), le32(2);
+    bmp += std::string("\x01\x00\x18\x00", 4);
+    le32(0), le32(16), le32(2835), le32(2835), le32(0), le32(0);
+    bmp += std::string(16, '\x7F');
+    WriteFile("pixel.bmp", bmp);
+    std::string body;
+    for (const auto& [handle, file] : {std::pair{"A1", "pixel.bmp"}, {"A2", "gone/missing.png"}})
+        body += Pairs({{0, "IMAGE"},
+                       {10, "0"},
+                       {20, "0"},
+                       {11, "1"},
+                       {21, "0"},
+                       {12, "0"},
+                       {22, "1"},
+                       {13, "2"},
+                       {23, "2"},
+                       {340, handle}});
+    const std::u16string path = WriteFile("pictured.dxf", Section("ENTITIES", body) +
+                                                              Section("OBJECTS", Pairs({{0, "IMAGEDEF"},
+                                                                                        {5, "A1"},
+                                                                                        {1, "pixel.bmp"},
+                                                                                        {0, "IMAGEDEF"},
+                                                                                        {5, "A2"},
+                                                                                        {1, "gone/missing.png"}})) +
+                                                              Pairs({{0, "EOF"}}));
+    DrHandle drawing = drCreateDrawing();
+    ASSERT_EQ(drDrwLoad(drawing, path.c_str(), nullptr), 1) << Narrow(drGetErrorStr());
+    DrHandle found = drDrwGetObjectByName(drawing, DR_TABLE_IMAGE, u"pixel");
+    DrHandle missing = drDrwGetObjectByName(drawing, DR_TABLE_IMAGE, u"missing");
+    ASSERT_NE(found, nullptr);
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(drPropGetInt(found, DR_PROP_IMAGE_WIDTH), 2);
+    EXPECT_EQ(drPropGetInt(missing, DR_PROP_IMAGE_WIDTH), 0);
+    EXPECT_EQ(Layers(drawing).Types("0"), (std::vector<int>{115, 115}));
+    drDeleteDrawing(drawing);
+}
