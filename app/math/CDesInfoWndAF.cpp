@@ -21,11 +21,11 @@ os::HWND CDesInfoWndAF::Create(os::HINSTANCE instance, os::HWND parent, int top,
 
 void CDesInfoWndAF::SetTitle() { SetToolTitle(frame, u"DESIGN INFORMATIO"); }
 
-void CDesInfoWndAF::SetPicture(os::HBITMAP bitmap) {
+void CDesInfoWndAF::SetPicture(os::HBITMAP bitmap, int width, int height) {
     if (picture && picture != bitmap) os::DeleteObject(picture);
     picture = bitmap;
-    pictureWidth = 400;
-    pictureHeight = 280;
+    pictureWidth = std::max(width, 1);
+    pictureHeight = std::max(height, 1);
 }
 
 // At its own size where it fits below the caption, else shrunk (keeping its

@@ -25,10 +25,13 @@ public:
     os::HWND Create(os::HINSTANCE instance, os::HWND parent, int top, int width, int height);
     void SetTitle();
     void Resize(int top, int width, int height) { ResizeToolWindow(frame, top, width, height); }
-    // Takes the bitmap, releases the one it replaces; draws 400 x 280 of it.
-    void SetPicture(os::HBITMAP bitmap);
-    // The picture's top-left 400 x 280 at (20, 32) of the paint buffer.
+    // Takes the bitmap, releases the one it replaces; draws its top-left
+    // width x height (400 x 280 unless given).
+    void SetPicture(os::HBITMAP bitmap, int width = kDefaultPictureWidth, int height = kDefaultPictureHeight);
+    // That part of the picture at (20, 32) of the paint buffer, shrunk with
+    // its shape kept where the window is too small for it.
     void DrawPicture();
+    static constexpr int kDefaultPictureWidth = 400, kDefaultPictureHeight = 280;
     // Releases the picture and the callback.
     void Destroy();
 

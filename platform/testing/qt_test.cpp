@@ -1,6 +1,8 @@
 #include "qt_test.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -110,6 +112,27 @@ class TextCutRecorder final : public DcRecorder {
 
   void Record(const DcCall& c) override {
     if (c.inPath || !c.dc) return;
+    if (c.op == DcOp::BitBlt || c.op == DcOp::StretchBlt || c.op == DcOp::AlphaBlend || c.op == DcOp::TransparentBlt ||
+        c.op == DcOp::StretchDIBits) {
+      // A picture the painting cuts: its destination runs past the clip box.
+      Rect room;
+      c.dc->GetClipBox(&room);
+      const Rect& to = c.rect;
+      const int width = std::abs(to.right - to.left), height = std::abs(to.bottom - to.top);
+      const int shownWidth =
+          std::min(std::max(to.left, to.right), room.right) - std::max(std::min(to.left, to.right), room.left);
+      const int shownHeight =
+          std::min(std::max(to.top, to.bottom), room.bottom) - std::max(std::min(to.top, to.bottom), room.top);
+      // A window's paint buffer put on its window covers the window from its
+      // corner; a window that scrolls (a list view's rows) shows a part of a
+      // wider picture by design.
+      const bool buffer = c.hwnd && to.left <= room.left && to.top <= room.top;
+      if (!buffer && !Scrolls(c.hwnd ? c.hwnd : painting_) && width > 0 && height > 0 && shownWidth > 0 &&
+          shownHeight > 0 && (shownWidth < width || shownHeight < height))
+        Report(c, u"a picture", std::to_string(width) + " x " + std::to_string(height),
+               std::to_string(shownWidth) + " x " + std::to_string(shownHeight));
+      return;
+    }
     if (c.op == DcOp::DrawText) {
       std::u16string text = c.text;
       if (!(c.flags & DT_NOPREFIX)) text = Shown(QString::fromStdU16String(text)).toStdU16String();
@@ -131,6 +154,7 @@ class TextCutRecorder final : public DcRecorder {
     else if (c.textAlign & TA_RIGHT) left -= need;
     Rect room;
     c.dc->GetClipBox(&room);
+    ScrolledRoom(c, room);
     if (c.op == DcOp::ExtTextOut && (c.flags & ETO_CLIPPED)) {
       room.left = std::max(room.left, std::min(c.rect.left, c.rect.right));
       room.right = std::min(room.right, std::max(c.rect.left, c.rect.right));
@@ -146,12 +170,43 @@ class TextCutRecorder final : public DcRecorder {
   }
   void Check(const DcCall& c, const std::u16string& text, int need, int room) {
     if (need <= room || text.find_first_not_of(u' ') == std::u16string::npos) return;
+    Report(c, u"\"" + text + u"\"", std::to_string(need) + " pixels", std::to_string(room));
+  }
+  void Report(const DcCall& c, const std::u16string& what, const std::string& need, const std::string& room) {
     const HWND window = c.hwnd ? c.hwnd : painting_;
     const HWND control = ControlOf(dialog_, window);
     char16_t kind[64] = {};
     GetClassName(window, kind, 64);
-    cuts_.push_back("control " + std::to_string(GetDlgCtrlID(control)) + " (" + Utf8(kind) + ") \"" + Utf8(text) +
-                    "\" needs " + std::to_string(need) + " pixels, has " + std::to_string(room));
+    cuts_.push_back("control " + std::to_string(GetDlgCtrlID(control)) + " (" + Utf8(kind) + ") " + Utf8(what) +
+                    " needs " + need + ", has " + room);
+  }
+  static bool Scrolls(HWND window) {
+    return window &&
+           ((GetWindowLongPtr(window, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) || IsClass(window, u"SysListView32"));
+  }
+  static bool IsClass(HWND window, std::u16string_view name) {
+    char16_t kind[64] = {};
+    return GetClassName(window, kind, 64) && EqualsNoCase(kind, name);
+  }
+  // A list box with a horizontal bar holds its rows' width: a row's text
+  // may run out of its client area as far as the bar reaches.
+  void ScrolledRoom(const DcCall& c, Rect& room) const {
+    const HWND window = c.hwnd ? c.hwnd : painting_;
+    if (!window || !IsClass(window, u"LISTBOX") || !(GetWindowLongPtr(window, GWL_STYLE) & WS_HSCROLL)) return;
+    const int extent = static_cast<int>(SendMessage(window, LB_GETHORIZONTALEXTENT, 0, 0));
+    SCROLLINFO bar{};
+    bar.fMask = SIF_POS;
+    const int first = GetScrollInfo(window, SB_HORZ, &bar) ? bar.nPos : 0;
+    room.left = std::min(room.left, -first);
+    room.right = std::max(room.right, extent - first);
+  }
+  static bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(a[i] < 0x80 ? a[i] : 0)) !=
+          std::tolower(static_cast<unsigned char>(b[i] < 0x80 ? b[i] : 0)))
+        return false;
+    return true;
   }
 
   HWND dialog_;
@@ -217,7 +272,7 @@ std::vector<std::string> CutTexts(HWND dialog) {
   }
   // What the layer paints itself: every window inside the dialog painted
   // once more, its text calls measured.
-  std::vector<HWND> windows;
+  std::vector<HWND> windows{dialog};  // what the window paints itself, then its children
   EnumChildWindows(dialog, &CollectWindow, reinterpret_cast<LPARAM>(&windows));
   // A list view the layer paints: columns past its right edge are cut
   // unless its horizontal bar reaches them.

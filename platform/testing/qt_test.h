@@ -47,11 +47,13 @@ int CountColour(const QImage& image, COLORREF colour, int top = 0, int bottom = 
 // buttons (a bitmap or icon given, or the BS_BITMAP or BS_ICON style) show no
 // text and are skipped. What the layer paints itself (owner-drawn lists and
 // cells, header controls, an engine grid's headings and cells, status bar
-// panes, property rows) is measured by painting every window inside the
-// dialog once more: each text call that runs past its rectangle or the DC's
-// clip box is reported with the control that holds it, and a list view the
-// layer paints whose columns run past its right edge with no horizontal bar
-// to reach them.
+// panes, property rows) is measured by painting the dialog and every window
+// inside it once more: each text call that runs past its rectangle or the
+// DC's clip box (for a list box with a horizontal bar, past the rows' width)
+// is reported with the control that holds it, as is each picture put partly
+// outside the clip box, and a list view the layer paints whose columns run
+// past its right edge with no horizontal bar to reach them. Any window with
+// children can be walked this way, a tool window as well as a dialog.
 std::vector<std::string> CutTexts(HWND dialog);
 
 }  // namespace os::testing

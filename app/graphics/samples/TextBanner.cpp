@@ -37,11 +37,25 @@ void SetRgb(plot::Plot& p, std::uint32_t colour) {
     p.SetRgb((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f, ((colour >> 16) & 0xFF) / 255.0f);
 }
 
-os::HBITMAP Render(const char* fileName, const std::string& text, const BannerItemList* items) {
-    const std::string path = DataFile(fileName);
-    if (!path.empty()) DeleteFileIfPresent(path);  // a file that stays does not stop the banner
-    auto buffer = std::make_unique<char[]>(kBannerSvgBytes);
+// The page is 2000 x 800 units; a list whose items reach below it gets a
+// page this much taller each time, up to kMaxPageHeight.
+constexpr int kPageWidth = 2000, kPageHeight = 800, kPageGrowth = 200, kMaxPageHeight = 1600;
 
+// Whether any pixel of the picture's bottom row differs from its page colour.
+bool BottomRowInked(const std::uint8_t* pixels, int width, int height, std::uint32_t page) {
+    if (!pixels || width <= 0 || height <= 0) return false;
+    const std::uint8_t* row = pixels + std::size_t(height - 1) * std::size_t(width) * 4;
+    for (int x = 0; x < width; ++x) {
+        const std::uint8_t* p = row + std::size_t(x) * 4;  // red, green, blue, alpha
+        if (p[0] != (page & 0xFF) || p[1] != ((page >> 8) & 0xFF) || p[2] != ((page >> 16) & 0xFF)) return true;
+    }
+    return false;
+}
+
+// The banner plotted on a page of 2000 x pageHeight units and rasterised:
+// its RGBA pixels (the caller frees them), null when rasterising failed.
+std::uint8_t* Plotted(char* buffer, const char* fileName, const std::string& text, const BannerItemList* items,
+                      int pageHeight, int* width, int* height) {
     const std::uint32_t page = items ? items->background : kTextPage;
     plot::Plot p;
     p.SetOutputFormat("SVG");
@@ -50,7 +64,7 @@ os::HBITMAP Render(const char* fileName, const std::string& text, const BannerIt
     p.ClearMemoryOutput();
     p.Begin();
     p.SetUnits("CM");
-    p.SetPage(2000, 800);
+    p.SetPage(kPageWidth, pageHeight);
     p.FillPage(plot::Plot::ColourNumber((page & 0xFF) / 255.0f, ((page >> 8) & 0xFF) / 255.0f,
                                         ((page >> 16) & 0xFF) / 255.0f));
     p.UseHardwareFont();
@@ -73,10 +87,25 @@ os::HBITMAP Render(const char* fileName, const std::string& text, const BannerIt
         p.Message(text, kTextX, kTextY);
     }
     p.End();
-    p.CopySvg(buffer.get(), kBannerSvgBytes);
+    p.CopySvg(buffer, kBannerSvgBytes);
+    return BannerRasterizerHook()(buffer, width, height, 1.0f);
+}
 
+os::HBITMAP Render(const char* fileName, const std::string& text, const BannerItemList* items) {
+    const std::string path = DataFile(fileName);
+    if (!path.empty()) DeleteFileIfPresent(path);  // a file that stays does not stop the banner
+    auto buffer = std::make_unique<char[]>(kBannerSvgBytes);
+    const std::uint32_t page = items ? items->background : kTextPage;
     int width = 0, height = 0;
-    std::uint8_t* pixels = BannerRasterizerHook()(buffer.get(), &width, &height, 1.0f);
+    std::uint8_t* pixels = nullptr;
+    // A list's items stand where the design input puts them: the page grows
+    // until the lowest of them is whole (the shell's fifth formula begins at
+    // 780 of the 800 units).
+    for (int pageHeight = kPageHeight;; pageHeight += kPageGrowth) {
+        std::free(pixels);
+        pixels = Plotted(buffer.get(), fileName, text, items, pageHeight, &width, &height);
+        if (!items || pageHeight + kPageGrowth > kMaxPageHeight || !BottomRowInked(pixels, width, height, page)) break;
+    }
     if (!pixels) return nullptr;
     SwapPixelRedBlue(pixels, width * height * 4);
     os::HBITMAP bitmap = os::CreateBitmap(width, height, 1, 32, pixels);

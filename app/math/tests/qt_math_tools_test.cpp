@@ -17,6 +17,7 @@
 #include "core/os.h"
 #include "gdi/gdi.h"
 #include "graphics/samples/TextBanner.h"
+#include "graphics/window/BitmapUtilities.h"
 #include "math/CCalculatorWndAF.h"
 #include "math/CDesInfoWndAF.h"
 #include "math/CEqnToolWnd.h"
@@ -226,6 +227,37 @@ TEST_F(QtMathTools, NonLinearSolverShowsTheTypesetBanner) {
     EXPECT_GT(bands[0].first, firstRow.bottom());
     EXPECT_LT(bands[2].second, list.bottom());
     EXPECT_EQ(LineBands(before, lines), bands) << "the same rows before and after the answer";
+}
+
+TEST_F(QtMathTools, DesignInformationShowsItsFormulasWholeAtTheProgramsSize) {
+    // The design input's five formulas as the shell hands them over (the
+    // left 400 pixels of the banner, all its height), in the tools pane's
+    // window at the program's default size and lower: nothing is cut.
+    BannerItemList list;
+    list.count = 5;
+    list.background = 0xFFF8F0;
+    for (const char* formula :
+         {"$\\overline{x} = \\frac{1}{n} \\sum_{i=1}^n x_i$", "$\\cos \\phi = \\frac{x}{\\sqrt{x^2 + y^2}}$",
+          "$\\lim_{x \\to \\infty} (1 + \\frac{1}{x})^x = e$",
+          "$\\int \\frac{dx}{\\sqrt{1+x^2}} = {\\rm arsinh} x + C$",
+          "$\\overline{P_1P_2} = \\sqrt{(x_2-x_1)^2 + (y_2-y_1)^2}$"})
+        list.items.push_back({formula, 0x649600, 40, 25, 60 + 180.0 * list.items.size()});
+    const os::HBITMAP banner = RenderBannerBitmap("Dummy String", &list);
+    ASSERT_TRUE(banner);
+    const int height = os::GetBitmapSurface(banner)->Height();
+    EXPECT_GT(height, 280) << "the page grew below the fifth formula";
+    host = os::testing::CreateHostWindow(u"Design information", 40, 40, 600, 320);
+    ASSERT_TRUE(host);
+    CDesInfoWndAF tool;
+    ASSERT_TRUE(tool.Create(nullptr, host, 0, 585, 292));
+    tool.SetTitle();
+    tool.SetPicture(CopyBitmapRect(os::Rect{0, 0, 400, height}, banner), 400, height);
+    os::DeleteObject(banner);
+    for (const int toolHeight : {292, 240}) {
+        tool.Resize(0, 585, toolHeight);
+        for (const std::string& cut : os::testing::CutTexts(tool.Frame().window))
+            ADD_FAILURE() << toolHeight << ": " << cut;
+    }
 }
 
 TEST_F(QtMathTools, DesignInformationShowsItsPicture) {

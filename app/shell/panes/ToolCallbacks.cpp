@@ -2,6 +2,7 @@
 // recomputed, a calibration, a change of the design inputs or of the
 // section browser's page.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -46,16 +47,20 @@ void ShowChart(FerroluxApp& app, const char* title, int kind) {
 }
 
 // The design information's picture: the banner of the display pane's items,
-// its top-left 400 x 280. Until the design-input window has filled the list
-// there is nothing to show (an empty banner is a black page).
+// its left 400 pixels and at least its top 280, all of its height where its
+// page grew to hold every item whole. Until the design-input window has
+// filled the list there is nothing to show (an empty banner is a black page).
 void ShowDesignBanner(FerroluxApp& app) {
     if (app.DisplayPane().BannerItems().count <= 0) return;
     os::HBITMAP banner = RenderBannerBitmap("Dummy String", &app.DisplayPane().BannerItems());
     if (!banner) return;
-    os::HBITMAP picture = CopyBitmapRect(os::Rect{0, 0, kDesignPictureWidth, kDesignPictureHeight}, banner);
+    os::BITMAP size{};
+    os::GetObject(banner, sizeof size, &size);
+    const int height = std::max(kDesignPictureHeight, static_cast<int>(size.bmHeight));
+    os::HBITMAP picture = CopyBitmapRect(os::Rect{0, 0, kDesignPictureWidth, height}, banner);
     os::DeleteObject(banner);
     if (!picture) return;
-    app.ToolsPane().DesInfo().SetPicture(picture);
+    app.ToolsPane().DesInfo().SetPicture(picture, kDesignPictureWidth, height);
     os::InvalidateRect(app.ToolsPane().DesInfo().Frame().window, nullptr, false);
 }
 

@@ -20,6 +20,7 @@
 #include "gdi/gdi.h"
 #include "gdi/recorder.h"
 #include "panes/CDispWndAF.h"
+#include "panes/CPropGridWndAF.h"
 #include "panes/CToolsWndAF.h"
 #include "tabstrip/CWvBaseTab.h"
 #include "ui/controls.h"
@@ -507,6 +508,17 @@ TEST_F(ToolCallbackTest, TheApplicationPreparesTheDisplayForEachTool) {
                   os::GetObject(app.ToolsPane().DesInfo().Picture(), sizeof picture, &picture);
                   EXPECT_EQ(picture.bmWidth, 400);
                   EXPECT_EQ(picture.bmHeight, 280);
+                  // The design input's five formulas: the page grows below the fifth,
+                  // and the picture holds it whole.
+                  SetDesignBannerItems(display.BannerItems());
+                  app.OnToolSelected(kToolDesInfo, 0);
+                  os::GetObject(app.ToolsPane().DesInfo().Picture(), sizeof picture, &picture);
+                  EXPECT_EQ(picture.bmWidth, 400);
+                  EXPECT_GT(picture.bmHeight, 280);
+                  const auto pixels = os::GetBitmapSurface(app.ToolsPane().DesInfo().Picture());
+                  ASSERT_TRUE(pixels);
+                  for (int x = 0; x < pixels->Width(); ++x)
+                      ASSERT_EQ(pixels->Get(x, pixels->Height() - 1), 0xF0F8FFu) << "the picture's foot is page, " << x;
 
                   app.ToolsPane().OnTabChanged(kToolCalculator, 234);
                   EXPECT_EQ(app.OnInputPageChanged(0, 0, 0), 1);

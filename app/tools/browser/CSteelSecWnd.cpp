@@ -65,6 +65,32 @@ os::HFONT RowFont(os::HDC dc, int points, int weight) {
     return os::CreateFontIndirect(&lf);
 }
 
+// Rows texts start this far into their rows; the family names and their font.
+constexpr int kFamilyTextLeft = 72, kSectionTextLeft = 2, kPropertyTextLeft = 2;
+constexpr int kFamilyNamePoints = 8, kFamilyNameWeight = 700;
+constexpr int kSectionRowPoints = 4, kSectionRowWeight = 500;
+
+// Makes a list's rows (with WS_HSCROLL) as wide as the widest of its row
+// texts drawn from `left` in that font, with a few pixels to spare.
+template <class RowText>
+void FitRowsToTexts(os::HWND list, int left, int points, int weight, int count, RowText rowText) {
+    os::HDC dc = os::GetDC(list);
+    if (!dc) return;
+    const os::HFONT font = RowFont(dc, points, weight);
+    const os::HGDIOBJ old = dc->SelectObject(font);
+    int widest = 0;
+    for (int row = 0; row < count; ++row) {
+        const std::u16string text = rowText(row);
+        os::Size extent{};
+        dc->GetTextExtentPoint32(text.c_str(), static_cast<int>(text.size()), &extent);
+        widest = std::max(widest, extent.cx);
+    }
+    dc->SelectObject(old);
+    os::DeleteObject(font);
+    os::ReleaseDC(list, dc);
+    os::SendMessage(list, os::LB_SETHORIZONTALEXTENT, static_cast<os::WPARAM>(left + widest + 4), 0);
+}
+
 void DrawRowText(os::HDC dc, int x, int y, const std::u16string& text, int points, int weight, os::COLORREF colour) {
     const os::HFONT font = RowFont(dc, points, weight);
     const os::HFONT oldFont = dc->SelectObject(font);
@@ -146,10 +172,10 @@ os::HWND CSteelSecWnd::Create(os::HINSTANCE inst, os::HWND parent, int32_t top, 
         FillDatabaseCombo();
     }
     profileGroup = child(0, u"button", u"Profile", os::BS_GROUPBOX, kProfileGroupId);
-    familyList = child(os::WS_EX_CLIENTEDGE, u"LISTBOX", u"", kToolListStyle, kFamilyListId);
+    familyList = child(os::WS_EX_CLIENTEDGE, u"LISTBOX", u"", kToolListStyle | os::WS_HSCROLL, kFamilyListId);
     databaseLabel = child(0, u"static", u"Sec. DB:", os::SS_CENTERIMAGE, kDatabaseLabelId);
     sectionGroup = child(0, u"button", u"Section", os::BS_GROUPBOX, kSectionGroupId);
-    sectionList = child(os::WS_EX_CLIENTEDGE, u"LISTBOX", u"", kToolListStyle, kSectionListId);
+    sectionList = child(os::WS_EX_CLIENTEDGE, u"LISTBOX", u"", kToolListStyle | os::WS_HSCROLL, kSectionListId);
     propertyGroup = child(0, u"button", u"Sec. Props.", os::BS_GROUPBOX, kPropertyGroupId);
     propertyList = child(os::WS_EX_CLIENTEDGE, u"LISTBOX", u"", kToolListStyle | os::WS_HSCROLL, kPropertyListId);
 
@@ -281,29 +307,28 @@ void CSteelSecWnd::FillDatabaseCombo() {
     os::SendMessage(databaseCombo, os::CB_SETCURSEL, static_cast<os::WPARAM>(databaseIndex), 0);
 }
 
-void CSteelSecWnd::FillFamilyList() { FillRows(familyList, "ProfUpdate# - ", model.familyCount, model.familyIndex); }
+// The family rows show the icon and the name beside it: they are as wide as
+// the widest name from its place, so the horizontal bar reaches every name
+// past the vertical bar ("DblL_Imp_10").
+void CSteelSecWnd::FillFamilyList() {
+    FillRows(familyList, "ProfUpdate# - ", model.familyCount, model.familyIndex);
+    FitRowsToTexts(familyList, kFamilyTextLeft, kFamilyNamePoints, kFamilyNameWeight, model.familyCount,
+                   [this](int row) { return FamilyRowText(row); });
+}
 
-void CSteelSecWnd::FillSectionList() { FillRows(sectionList, "Section# - ", model.sectionCount, 0); }
+// The section and property rows are as wide as their widest text, so that
+// the lists' horizontal bars reach the end of every designation and value
+// ("2L12X12X1-3/8X1-1/2", "Wno=108000.00").
+void CSteelSecWnd::FillSectionList() {
+    FillRows(sectionList, "Section# - ", model.sectionCount, 0);
+    FitRowsToTexts(sectionList, kSectionTextLeft, kSectionRowPoints, kSectionRowWeight, model.sectionCount,
+                   [this](int row) { return SectionRowText(row); });
+}
 
-// The rows are as wide as the widest property text, so that the list's
-// horizontal bar reaches the end of every value.
 void CSteelSecWnd::FillPropertyList() {
     FillRows(propertyList, "SecDesign# - ", model.propertyCount, 0);
-    os::HDC dc = os::GetDC(propertyList);
-    if (!dc) return;
-    const os::HFONT font = RowFont(dc, kPropertyRowPoints, kPropertyRowWeight);
-    const os::HGDIOBJ old = dc->SelectObject(font);
-    int widest = 0;
-    for (int row = 0; row < model.propertyCount; ++row) {
-        const std::u16string text = PropertyRowText(row);
-        os::Size extent{};
-        dc->GetTextExtentPoint32(text.c_str(), static_cast<int>(text.size()), &extent);
-        widest = std::max(widest, extent.cx);
-    }
-    dc->SelectObject(old);
-    os::DeleteObject(font);
-    os::ReleaseDC(propertyList, dc);
-    os::SendMessage(propertyList, os::LB_SETHORIZONTALEXTENT, static_cast<os::WPARAM>(widest + 6), 0);
+    FitRowsToTexts(propertyList, kPropertyTextLeft, kPropertyRowPoints, kPropertyRowWeight, model.propertyCount,
+                   [this](int row) { return PropertyRowText(row); });
 }
 
 void CSteelSecWnd::SelectIconList() {
@@ -335,23 +360,23 @@ void CSteelSecWnd::DrawFamilyRow(const os::DRAWITEMSTRUCT& item) {
     const int row = static_cast<int>(static_cast<int32_t>(item.itemID));
     const os::Rect& r = item.rcItem;
     os::ImageList_Draw(iconList, row, item.hDC, r.left + 2, r.top + 1, os::ILD_NORMAL);
-    DrawRowText(item.hDC, r.left + 72, r.top + 1, FamilyRowText(row), 8, 700,
+    DrawRowText(item.hDC, r.left + kFamilyTextLeft, r.top + 1, FamilyRowText(row), kFamilyNamePoints, kFamilyNameWeight,
                 TextColour(*selected, os::RGB(0, 0, 220)));
-    DrawRowText(item.hDC, r.left + 72, r.top + 20, u"All Sec", 4, 500, os::RGB(150, 0, 220));
+    DrawRowText(item.hDC, r.left + kFamilyTextLeft, r.top + 20, u"All Sec", 4, 500, os::RGB(150, 0, 220));
 }
 
 void CSteelSecWnd::DrawSectionRow(const os::DRAWITEMSTRUCT& item) {
     const std::optional<bool> selected = BeginRow(item);
     if (!selected) return;
     const int row = static_cast<int>(static_cast<int32_t>(item.itemID));
-    DrawRowText(item.hDC, item.rcItem.left + 2, item.rcItem.top + 2, SectionRowText(row), 4, 500,
-                TextColour(*selected, os::RGB(255, 0, 255)));
+    DrawRowText(item.hDC, item.rcItem.left + kSectionTextLeft, item.rcItem.top + 2, SectionRowText(row),
+                kSectionRowPoints, kSectionRowWeight, TextColour(*selected, os::RGB(255, 0, 255)));
 }
 
 void CSteelSecWnd::DrawPropertyRow(const os::DRAWITEMSTRUCT& item) {
     const std::optional<bool> selected = BeginRow(item);
     if (!selected) return;
     const int row = static_cast<int>(static_cast<int32_t>(item.itemID));
-    DrawRowText(item.hDC, item.rcItem.left + 2, item.rcItem.top + 2, PropertyRowText(row), kPropertyRowPoints,
-                kPropertyRowWeight, TextColour(*selected, os::RGB(0, 100, 100)));
+    DrawRowText(item.hDC, item.rcItem.left + kPropertyTextLeft, item.rcItem.top + 2, PropertyRowText(row),
+                kPropertyRowPoints, kPropertyRowWeight, TextColour(*selected, os::RGB(0, 100, 100)));
 }

@@ -179,13 +179,18 @@ TEST_F(TextBannerTest, ShellListDrawsEachFormulaInItsColour) {
     SavePicture(bitmap, "banner_list.png");
     auto surface = os::GetBitmapSurface(bitmap);
     EXPECT_EQ(surface->Get(0, 0), 0xF0F8FFu);
-    // Each formula's colour appears in its own band of the 400 x 280 corner;
-    // the fifth (at y 780 of the 800-unit page) stands at the page's foot.
-    for (size_t i = 0; i < 4; ++i) {
+    // Each formula's colour appears in its own band of the 400-pixel-wide
+    // left part; the fifth begins at y 780 of the 800-unit page, which grows
+    // until it holds that formula whole: its bottom row is the page colour.
+    EXPECT_EQ(surface->Width(), 700);
+    EXPECT_GT(surface->Height(), 280);
+    EXPECT_LE(surface->Height(), 560);
+    for (int x = 0; x < surface->Width(); ++x) ASSERT_EQ(surface->Get(x, surface->Height() - 1), 0xF0F8FFu) << x;
+    for (size_t i = 0; i < 5; ++i) {
         const std::uint32_t want = list.items[i].colour;
         const int top = int(list.items[i].y * plot::kSvgPixelsPerUnit) - 10;
         int found = 0;
-        for (int y = std::max(0, top); y < std::min(280, top + 40); ++y)
+        for (int y = std::max(0, top); y < std::min(surface->Height(), top + 40); ++y)
             for (int x = 0; x < 400; ++x) {
                 const std::uint32_t c = surface->Get(x, y);
                 found += int(c >> 16) == int(want & 0xFF) && int(c >> 8 & 0xFF) == int(want >> 8 & 0xFF) &&

@@ -3,10 +3,14 @@
 // browser-window.png in the test build folder for people to look at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include <QImage>
 #include <QString>
 
 #include "core/os.h"
+#include "ui/controls.h"
 #include "testing/qt_test.h"
 #include "tools/browser/CSteelSecWnd.h"
 
@@ -30,6 +34,62 @@ TEST(QtBrowser, ShowsIconsAndRowsInTheRunningProgram) {
         EXPECT_GT(CountColour(picture, os::RGB(237, 236, 234)), 8000);      // the browser's background
         EXPECT_GT(CountColour(picture, os::RGB(240, 255, 255)), 6 * 3000);  // the visible icons' backgrounds
         EXPECT_GT(CountColour(picture, os::RGB(255, 20, 147)), 100);        // their outlines
+        os::DestroyWindow(host);
+    }
+    os::Shutdown();
+}
+
+// What a user's pick sends: the new selection, then its notification.
+void Choose(CSteelSecWnd& browser, os::HWND control, int index) {
+    const bool combo = control == browser.DatabaseCombo();
+    os::SendMessage(control, combo ? os::CB_SETCURSEL : os::LB_SETCURSEL, static_cast<os::WPARAM>(index), 0);
+    os::SendMessage(browser.Window(), os::WM_COMMAND, os::MAKEWPARAM(os::GetDlgCtrlID(control), 1),
+                    reinterpret_cast<os::LPARAM>(control));
+}
+
+// The texts the browser cuts with the list's rows from `top` in view.
+void ExpectNothingCut(CSteelSecWnd& browser, os::HWND list, int top, const std::string& where) {
+    os::SendMessage(list, os::LB_SETTOPINDEX, static_cast<os::WPARAM>(top), 0);
+    for (const std::string& cut : os::testing::CutTexts(browser.Window())) ADD_FAILURE() << where << ": " << cut;
+}
+
+TEST(QtBrowser, EveryRowShowsWholeAtTheProgramsSize) {
+    ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
+    const os::HWND host = os::testing::CreateHostWindow(u"Section browser", 40, 40, 340, 420);
+    ASSERT_TRUE(host);
+    {
+        // The program's browser column at its default size.
+        CSteelSecWnd browser;
+        ASSERT_TRUE(browser.Create(nullptr, host, 10, 306, 380));
+        browser.Resize(10, 306, 380);
+        os::testing::Pump(100);
+        const auto pages = [](os::HWND list) {
+            os::Rect client{};
+            os::GetClientRect(list, &client);
+            const int row = static_cast<int>(os::SendMessage(list, os::LB_GETITEMHEIGHT, 0, 0));
+            return std::max(1, client.Height() / std::max(row, 1));
+        };
+        const char* const catalogues[] = {"AISC US", "AISC metric", "CISC"};
+        for (int catalogue = 0; catalogue < 3; ++catalogue) {
+            Choose(browser, browser.DatabaseCombo(), catalogue);
+            const std::string name = catalogues[catalogue];
+            const int families = static_cast<int>(os::SendMessage(browser.FamilyList(), os::LB_GETCOUNT, 0, 0));
+            for (int top = 0; top < families; top += pages(browser.FamilyList()))
+                ExpectNothingCut(browser, browser.FamilyList(), top, name + " families from " + std::to_string(top));
+            // Every family's first section with its properties; the first family's sections.
+            for (int family = 0; family < families; ++family) {
+                Choose(browser, browser.FamilyList(), family);
+                const std::string at = name + " family " + std::to_string(family);
+                const int rows = static_cast<int>(os::SendMessage(browser.PropertyList(), os::LB_GETCOUNT, 0, 0));
+                for (int top = 0; top < rows; top += pages(browser.PropertyList()))
+                    ExpectNothingCut(browser, browser.PropertyList(), top,
+                                     at + " properties from " + std::to_string(top));
+                if (family > 0) continue;
+                const int sections = static_cast<int>(os::SendMessage(browser.SectionList(), os::LB_GETCOUNT, 0, 0));
+                for (int top = 0; top < sections; top += pages(browser.SectionList()))
+                    ExpectNothingCut(browser, browser.SectionList(), top, at + " sections from " + std::to_string(top));
+            }
+        }
         os::DestroyWindow(host);
     }
     os::Shutdown();
