@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -110,11 +111,29 @@ void CTinTriangulator::FindPoints(const double* xy, int64_t n, double tolerance,
     }
     std::stable_sort(order.begin(), order.end(), [&](int64_t a, int64_t b) { return xy[2 * a] < xy[2 * b]; });
     // An entry equal to the position first: in a dense set another point
-    // may lie within the tolerance of it, and earlier in the list.
+    // may lie within the tolerance of it, and earlier in the list. A filter
+    // of the positions' x (by the bits of x + 0, so that -0 meets 0) passes
+    // over the entries that equal none of them.
+    constexpr int kFilterBits = 16;
+    auto filterBit = [](double x) {
+        const double key = x + 0.0;
+        uint64_t bits = 0;
+        std::memcpy(&bits, &key, sizeof bits);
+        return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - kFilterBits));
+    };
+    std::vector<uint64_t> filter((size_t(1) << kFilterBits) / 64);
+    for (const int64_t v : order) {
+        const size_t b = filterBit(xy[2 * v]);
+        filter[b / 64] |= uint64_t(1) << (b % 64);
+    }
     int64_t left = static_cast<int64_t>(order.size());
     for (const double reach : {0.0, tolerance}) {
         for (size_t i = 0; i < m_points.size() && left > 0; ++i) {
             const CTinPoint& e = *m_points[i];
+            if (reach == 0.0) {
+                const size_t b = filterBit(e.x);
+                if (!((filter[b / 64] >> (b % 64)) & 1)) continue;
+            }
             auto it = std::lower_bound(order.begin(), order.end(), e.x - reach,
                                        [&](int64_t v, double key) { return xy[2 * v] < key; });
             for (; it != order.end() && xy[2 * *it] <= e.x + reach; ++it) {

@@ -61,6 +61,24 @@ TEST_F(Tin, SquareOfFourBoundaryPointsGivesTwoTriangles) {
     ExpectValidTriangulation(M(), kSquare, used);
 }
 
+TEST_F(Tin, BoundaryPositionsFindAnEqualEntryBeforeOneWithinTheTolerance) {
+    // Negative zero equals zero; the tolerance's match only where no entry
+    // equals the position.
+    CTinPoint* near = M().AddPoint(5e-6, 0, 0);
+    CTinPoint* equal = M().AddPoint(0, 0, 0);
+    CTinPoint* close = M().AddPoint(10 + 5e-6, 10, 0);
+    CTinTriangulator tri;
+    ASSERT_TRUE(tri.Init(3));
+    for (CTinPoint* p : {near, equal, close}) ASSERT_TRUE(tri.AddPoint(p));
+    const double xy[] = {-0.0, 0.0, 10, 10, 3, 3, 5e-6, -0.0};
+    int64_t found[4] = {};
+    tri.FindPoints(xy, 4, 1e-5, found);
+    EXPECT_EQ(found[0], 1);
+    EXPECT_EQ(found[1], 2);
+    EXPECT_EQ(found[2], -1);
+    EXPECT_EQ(found[3], 0);
+}
+
 TEST_F(Tin, CoCircularCandidatesTakeTheEarlierPoint) {
     // A (0,1), B (1,1), C (1,0), D (0,0) clockwise; from A->B both C and D lie
     // on one circle. The point added first wins.
