@@ -16,6 +16,7 @@
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
 #include "graphics/samples/EngineSamples.h"
+#include "support/PathBytes.h"
 #include "support/TextForms.h"
 #include "ui/menu.h"
 
@@ -243,7 +244,7 @@ void FerroluxApp::ConnectView3d() {
 void FerroluxApp::UpdateCaption() {
     const char16_t* name = drPropGetStr(drawing, DR_PROP_DRW_FILE_NAME);
     const std::u16string shown =
-        name && *name ? std::u16string(ShortenPathForDisplay(name, kCaptionPathLength)) : std::u16string(u"UnTitled");
+        name && *name ? DisplayedPath(ShortenPathForDisplay(name, kCaptionPathLength)) : std::u16string(u"UnTitled");
     std::u16string caption = std::u16string(kProductName) + u" (x64) - [" + shown + u"]";
     if (drPropGetBool(drawing, DR_PROP_DRW_MODIFIED)) caption += u"*";
     os::SetWindowText(mainWindow, caption.c_str());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/TextHelpers.h"
+#include "support/PathBytes.h"
 
 namespace {
 
@@ -28,11 +29,8 @@ std::optional<std::string> Native(const std::u16string& path) {
     return std::string(out.data());
 }
 
-std::u16string Wide(const std::string& native) {
-    std::vector<char16_t> out(native.size() + 1);
-    Utf8ToWide(native.c_str(), out.data(), out.size());
-    return std::u16string(out.data());
-}
+// A name that is no UTF-8 keeps its bytes (support/PathBytes.h).
+std::u16string Wide(const std::string& native) { return PathTextOfBytes(native); }
 
 bool IsFile(const std::string& path) {
     struct stat st {};

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "support/CNumbers.h"
+#include "support/PathBytes.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ bool PathToNative(const char16_t* path, char* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     std::u16string copy(path ? path : u"", Length(path));
     std::replace(copy.begin(), copy.end(), u'\\', u'/');
-    const std::string utf8 = WideToUtf8String(copy);
+    const std::string utf8 = PathBytesOfText(copy);
     if (utf8.size() + 1 > capacity) {
         out[0] = 0;
         return false;
@@ -242,44 +243,13 @@ std::u16string Utf8ToWide(const std::string& text) {
     std::u16string out;
     out.reserve(text.size());
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const size_t n = text.size();
-    size_t i = 0;
-    while (i < n) {
-        const unsigned c = s[i];
-        int extra = 0;
-        char32_t cp = 0, least = 0;
-        if (c < 0x80) {
-            out += char16_t(c);
-            ++i;
-            continue;
-        } else if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1, cp = c & 0x1F, least = 0x80;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2, cp = c & 0x0F, least = 0x800;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3, cp = c & 0x07, least = 0x10000;
-        } else {
-            out += kReplacement;
-            ++i;
-            continue;
-        }
-        size_t j = i + 1;
-        for (int k = 0; k < extra && j < n && (s[j] & 0xC0) == 0x80; ++k, ++j) cp = (cp << 6) | (s[j] & 0x3F);
-        if (j - i - 1 != size_t(extra) || cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            // A broken sequence: one replacement for the lead and the
-            // continuation bytes it took.
-            out += kReplacement;
-            i = j;
-            continue;
-        }
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out += char16_t(0xD800 + (cp >> 10));
-            out += char16_t(0xDC00 + (cp & 0x3FF));
-        } else {
-            out += char16_t(cp);
-        }
-        i = j;
+    for (size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        size_t taken = 0;
+        // A broken sequence: one replacement for the lead and the
+        // continuation bytes it took.
+        AppendUtf16(out, NextUtf8Character(s, text.size(), i, cp, taken) ? cp : kReplacement);
+        i += taken;
     }
     return out;
 }
@@ -287,29 +257,6 @@ std::u16string Utf8ToWide(const std::string& text) {
 std::string WideToUtf8String(const std::u16string& text) {
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t cp = text[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = kReplacement;
-        }
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
-    }
+    for (size_t i = 0; i < text.size(); ++i) AppendUtf8(out, NextUtf16Character(text, i));
     return out;
 }

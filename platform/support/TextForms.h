@@ -35,8 +35,10 @@ std::u16string FormatResultNumber(double x, int decimals);
 std::u16string Utf8ToWide(const std::string& text);
 std::string WideToUtf8String(const std::u16string& text);
 
-// A path of '\' or '/' separators as a UTF-8 file-system path with '/'.
-// False (out empty) when it does not fit in capacity bytes.
+// A path of '\' or '/' separators as a file-system path with '/': UTF-8,
+// a name's bytes that are no UTF-8 given back (PathBytesOfText,
+// support/PathBytes.h). False (out empty) when it does not fit in capacity
+// bytes.
 bool PathToNative(const char16_t* path, char* out, size_t capacity);
 
 // The path as it stands when it has at most maximum characters, otherwise

@@ -13,6 +13,7 @@
 #include "core/model.h"
 #include "core/os.h"
 #include "gdi/dc.h"
+#include "support/PathBytes.h"
 #include "sys/print.h"
 #include "ui/answers.h"
 #include "ui/dialog.h"
@@ -36,8 +37,11 @@ DWORD& LastError() {
   return error;
 }
 
-fs::path ToPath(const std::u16string& s) { return fs::path(s); }
-std::u16string FromPath(const fs::path& p) { return p.generic_u16string(); }
+// Paths go to and from the file system through support/PathBytes.h, so a
+// name that is no UTF-8 keeps its bytes (and never throws a conversion
+// error out of a dialog procedure).
+fs::path ToPath(const std::u16string& s) { return fs::path(PathBytesOfText(s)); }
+std::u16string FromPath(const fs::path& p) { return PathTextOfBytes(p.generic_string()); }
 
 char16_t Fold(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
 
@@ -120,20 +124,19 @@ std::u16string CurrentFolder() {
   return ec ? std::u16string(u"/") : FromPath(p);
 }
 
-void FillList(HWND dlg, int id, const std::vector<std::u16string>& entries) {
+// The list shows each entry as a user reads it; entries keeps the names
+// themselves, in the list's order, for opening.
+void FillList(HWND dlg, int id, std::vector<std::u16string>& entries, std::vector<std::u16string> listing) {
+  entries = std::move(listing);
   SendDlgItemMessage(dlg, id, LB_RESETCONTENT, 0, 0);
-  for (const std::u16string& e : entries) SendDlgItemMessage(dlg, id, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.c_str()));
+  for (const std::u16string& e : entries)
+    SendDlgItemMessage(dlg, id, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(DisplayedPath(e).c_str()));
 }
 
-std::u16string SelectedEntry(HWND dlg, int id) {
+std::u16string SelectedEntry(HWND dlg, int id, const std::vector<std::u16string>& entries) {
   const LRESULT sel = SendDlgItemMessage(dlg, id, LB_GETCURSEL, 0, 0);
-  if (sel < 0) return {};
-  const LRESULT n = SendDlgItemMessage(dlg, id, LB_GETTEXTLEN, static_cast<WPARAM>(sel), 0);
-  if (n < 0) return {};
-  std::u16string s(static_cast<std::size_t>(n) + 1, u'\0');
-  SendDlgItemMessage(dlg, id, LB_GETTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(s.data()));
-  s.resize(static_cast<std::size_t>(n));
-  return s;
+  return sel >= 0 && static_cast<std::size_t>(sel) < entries.size() ? entries[static_cast<std::size_t>(sel)]
+                                                                    : std::u16string();
 }
 
 // Answers a dialog message from a dialog procedure.
@@ -165,6 +168,8 @@ struct FileRun {
   std::u16string folder;
   std::vector<std::pair<std::u16string, std::u16string>> filters;  // description, patterns
   HWND hook = nullptr;
+  std::vector<std::u16string> entries;  // the list's names
+  std::u16string picked;                // the name the list last put in the name box
 };
 
 std::vector<std::pair<std::u16string, std::u16string>> ParseFilter(const char16_t* filter) {
@@ -203,22 +208,31 @@ LRESULT NotifyHook(HWND dlg, FileRun& run, UINT code) {
 
 void ShowFolder(HWND dlg, FileRun& run, const std::u16string& folder) {
   run.folder = TrimSlash(folder);
-  SetDlgItemText(dlg, kFileFolderText, run.folder.c_str());
-  FillList(dlg, kFileList, Listing(run.folder, CurrentPatterns(run), false));
+  SetDlgItemText(dlg, kFileFolderText, DisplayedPath(run.folder).c_str());
+  FillList(dlg, kFileList, run.entries, Listing(run.folder, CurrentPatterns(run), false));
+}
+
+// The name in the name box: the list's own name when the box shows the
+// entry the list put there (its text is what a user reads, not the name).
+std::u16string TypedName(HWND dlg, const FileRun& run) {
+  const std::u16string typed = GetDlgItemTextString(dlg, kFileNameEdit);
+  return !run.picked.empty() && typed == DisplayedPath(run.picked) ? run.picked : typed;
 }
 
 std::u16string TypedPath(HWND dlg, const FileRun& run) {
-  const std::u16string name = GetDlgItemTextString(dlg, kFileNameEdit);
+  const std::u16string name = TypedName(dlg, run);
   return name.empty() ? std::u16string() : Join(run.folder, name);
 }
 
 void Accept(HWND dlg, FileRun& run) {
   OPENFILENAME& ofn = *run.ofn;
-  std::u16string name = GetDlgItemTextString(dlg, kFileNameEdit);
+  std::u16string name = TypedName(dlg, run);
   if (name.empty()) {
-    const std::u16string entry = SelectedEntry(dlg, kFileList);
+    // No name typed: the list's selected entry is opened (a folder shown).
+    const std::u16string entry = SelectedEntry(dlg, kFileList, run.entries);
     if (!entry.empty() && entry.back() == u'/') ShowFolder(dlg, run, Join(run.folder, entry));
-    return;
+    if (entry.empty() || entry.back() == u'/') return;
+    name = entry;
   }
   std::u16string path = Join(run.folder, name);
   if (IsDir(path)) {
@@ -233,15 +247,18 @@ void Accept(HWND dlg, FileRun& run) {
   const std::u16string title = ofn.lpstrTitle ? ofn.lpstrTitle : run.save ? u"Save As" : u"Open";
   const std::u16string folder = path.substr(0, std::max<std::size_t>(path.rfind(u'/'), 1));
   if ((!run.save || (ofn.Flags & OFN_PATHMUSTEXIST)) && !IsDir(folder)) {
-    MessageBox(dlg, (path + u"\nPath does not exist.\nCheck the path and try again.").c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
+    MessageBox(dlg, (DisplayedPath(path) + u"\nPath does not exist.\nCheck the path and try again.").c_str(),
+               title.c_str(), MB_OK | MB_ICONWARNING);
     return;
   }
   if (!run.save && (ofn.Flags & OFN_FILEMUSTEXIST) && !Exists(path)) {
-    MessageBox(dlg, (path + u"\nFile not found.\nCheck the file name and try again.").c_str(), title.c_str(), MB_OK | MB_ICONWARNING);
+    MessageBox(dlg, (DisplayedPath(path) + u"\nFile not found.\nCheck the file name and try again.").c_str(),
+               title.c_str(), MB_OK | MB_ICONWARNING);
     return;
   }
   if (run.save && (ofn.Flags & OFN_OVERWRITEPROMPT) && Exists(path) &&
-      MessageBox(dlg, (path + u" already exists.\nDo you want to replace it?").c_str(), title.c_str(), MB_YESNO | MB_ICONWARNING) != IDYES)
+      MessageBox(dlg, (DisplayedPath(path) + u" already exists.\nDo you want to replace it?").c_str(), title.c_str(),
+                 MB_YESNO | MB_ICONWARNING) != IDYES)
     return;
   if (!ofn.lpstrFile || path.size() + 1 > ofn.nMaxFile) {
     LastError() = FNERR_BUFFERTOOSMALL;
@@ -312,13 +329,14 @@ INT_PTR FileDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
       const int id = LOWORD(wp);
       const WORD code = HIWORD(wp);
       if (id == kFileList && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
-        const std::u16string entry = SelectedEntry(dlg, kFileList);
+        const std::u16string entry = SelectedEntry(dlg, kFileList, run->entries);
         const bool folder = !entry.empty() && entry.back() == u'/';
         if (code == LBN_DBLCLK) {
           if (folder) ShowFolder(dlg, *run, Join(run->folder, entry));
           else Accept(dlg, *run);
         } else if (!folder) {
-          SetDlgItemText(dlg, kFileNameEdit, entry.c_str());
+          run->picked = entry;
+          SetDlgItemText(dlg, kFileNameEdit, DisplayedPath(entry).c_str());
           NotifyHook(dlg, *run, CDN_SELCHANGE);
         }
       } else if (id == kFileTypeCombo && code == CBN_SELCHANGE) {
@@ -341,7 +359,7 @@ INT_PTR FileDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
       return Answer(dlg, typed.empty() ? -1 : CopyPath(typed, wp, lp));
     }
     case CDM_GETFOLDERPATH: return run ? Answer(dlg, CopyPath(run->folder, wp, lp)) : false;
-    case CDM_GETSPEC: return Answer(dlg, CopyPath(GetDlgItemTextString(dlg, kFileNameEdit), wp, lp));
+    case CDM_GETSPEC: return run ? Answer(dlg, CopyPath(TypedName(dlg, *run), wp, lp)) : false;
     default:
       return false;
   }
@@ -386,13 +404,14 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool save) {
 struct FolderRun {
   BROWSEINFO* info = nullptr;
   std::u16string folder;
+  std::vector<std::u16string> entries;  // the list's names
 };
 
 void BrowseTo(HWND dlg, FolderRun& run, const std::u16string& folder) {
   if (!IsDir(folder)) return;
   run.folder = TrimSlash(folder);
-  SetDlgItemText(dlg, kFolderPathEdit, run.folder.c_str());
-  FillList(dlg, kFolderList, Listing(run.folder, u"", true));
+  SetDlgItemText(dlg, kFolderPathEdit, DisplayedPath(run.folder).c_str());
+  FillList(dlg, kFolderList, run.entries, Listing(run.folder, u"", true));
   if (run.info->lpfn) {
     ItemIdList item{run.folder};
     run.info->lpfn(dlg, BFFM_SELCHANGED, reinterpret_cast<LPARAM>(&item), run.info->lParam);
@@ -424,11 +443,14 @@ INT_PTR FolderDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
       if (!run) return false;
       const int id = LOWORD(wp);
       if (id == kFolderList && HIWORD(wp) == LBN_DBLCLK) {
-        BrowseTo(dlg, *run, Join(run->folder, SelectedEntry(dlg, kFolderList)));
+        BrowseTo(dlg, *run, Join(run->folder, SelectedEntry(dlg, kFolderList, run->entries)));
       } else if (id == IDOK) {
-        const std::u16string typed = Join(run->folder, GetDlgItemTextString(dlg, kFolderPathEdit));
+        // The box shows the folder as a user reads it; unchanged, it means that folder.
+        const std::u16string text = GetDlgItemTextString(dlg, kFolderPathEdit);
+        const std::u16string typed = Join(run->folder, text == DisplayedPath(run->folder) ? run->folder : text);
         if (!IsDir(typed)) {
-          MessageBox(dlg, (typed + u"\nThe folder does not exist.").c_str(), u"Browse for Folder", MB_OK | MB_ICONWARNING);
+          MessageBox(dlg, (DisplayedPath(typed) + u"\nThe folder does not exist.").c_str(), u"Browse for Folder",
+                     MB_OK | MB_ICONWARNING);
           return true;
         }
         run->folder = TrimSlash(typed);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <map>
 #include <unordered_map>
 
@@ -246,7 +247,15 @@ HWND CreateFromTemplate(HINSTANCE instance, const DialogTemplate& t, int templat
   }
 
   HWND first = FirstTabStop(dialog);
-  const LRESULT wantsFocus = SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
+  LRESULT wantsFocus = 0;
+  try {
+    wantsFocus = SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
+  } catch (...) {
+    // The state the procedure was given dies with the caller's frame: so
+    // does the dialog.
+    DestroyWindow(dialog);
+    throw;
+  }
   if (DialogState* s = StateOf(dialog)) {
     s->initialFocus = wantsFocus && first && IsWindow(first) ? first : nullptr;
     // A dialog that chose its control itself keeps it: the activation that
@@ -282,6 +291,21 @@ INT_PTR RunModal(HWND dialog, HWND owner) {
     EnableWindow(ownerRoot, false);
     st->disabledOwner = ownerRoot;
   }
+  // A procedure's exception leaves the run at once, with the dialog ended
+  // and gone: its state lives in the caller's frame, which the exception
+  // unwinds, so no message may reach the procedure after it.
+  struct EndOnUnwind {
+    HWND dialog;
+    HWND ownerRoot;
+    int pending = std::uncaught_exceptions();
+    ~EndOnUnwind() {
+      if (std::uncaught_exceptions() <= pending) return;
+      if (DialogState* s = StateOf(dialog); s && s->disabledOwner && IsWindow(s->disabledOwner))
+        EnableWindow(s->disabledOwner, true);
+      else if (ownerRoot && IsWindow(ownerRoot)) EnableWindow(ownerRoot, true);
+      if (IsWindow(dialog)) DestroyWindow(dialog);
+    }
+  } endOnUnwind{dialog, ownerRoot};
   if (!st->ended) {
     ShowDialog(dialog);
     std::u16string caption = GetWindowTextString(dialog);

@@ -13,6 +13,7 @@
 
 #include "DraftelCore.h"
 #include "DxfReader.h"
+#include "support/PathBytes.h"
 #include "support/TextForms.h"
 
 #define DRPLUG_EXPORT extern "C" __attribute__((visibility("default")))
@@ -481,7 +482,8 @@ DRPLUG_EXPORT int32_t DrPlug_Import(int32_t, DrHandle drawing, const char16_t* f
                                     int32_t (*progress)(int32_t, int64_t, DrHandle), char16_t* message) {
     dxf::Document doc;
     std::string error;
-    if (!dxf::ReadDxfFile(Utf8(fileName), doc, error)) {
+    // The file name keeps its bytes that are no UTF-8 (support/PathBytes.h).
+    if (!dxf::ReadDxfFile(PathBytesOfText(fileName ? fileName : u""), doc, error)) {
         CopyMessage(message, error);
         return 0;
     }

@@ -7,6 +7,7 @@
 
 #include "fixture.h"
 #include "gdi/dc.h"
+#include "support/PathBytes.h"
 #include "sys/print.h"
 #include "ui/commdlg.h"
 #include "ui/msgbox.h"
@@ -95,6 +96,57 @@ TEST_F(CommonDialogs, OpenFileListsByFilterAndTellsTheHookWhatTheUserDoes) {
   EXPECT_EQ(log.codes, (std::vector<UINT>{CDN_INITDONE, CDN_TYPECHANGE, CDN_SELCHANGE, CDN_FILEOK}));
   EXPECT_EQ(ofn.nFileOffset, Dir().size() + 1);
   g_hook = nullptr;
+}
+
+// Names written by older systems in Latin-1 are no UTF-8: the list shows
+// them with a replacement character, and the path the dialog answers holds
+// their bytes, so it opens the file listed, in a folder of such a name too.
+TEST_F(CommonDialogs, NamesThatAreNoUtf8AreListedAndOpenTheFileItself) {
+  const std::string folderName = "d\xe9p\xf4t", fileName = "caf\xe9.qdt";
+  fs::create_directory(dir / folderName);
+  std::ofstream(dir / folderName / fileName) << "x";
+  std::ofstream(dir / fileName) << "x";
+  const auto listedOf = [](HWND dlg) {
+    std::vector<std::u16string> listed;
+    const LRESULT n = SendDlgItemMessage(dlg, kFileList, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i) {
+      char16_t s[64];
+      SendDlgItemMessage(dlg, kFileList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(s));
+      listed.push_back(s);
+    }
+    return listed;
+  };
+  for (bool viaFolder : {false, true}) {
+    SCOPED_TRACE(viaFolder);
+    char16_t file[256] = {};
+    OPENFILENAME ofn;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = 256;
+    const std::u16string initial = Dir();
+    ofn.lpstrInitialDir = initial.c_str();
+    ofn.Flags = OFN_FILEMUSTEXIST;
+    std::vector<std::u16string> top, inner;
+    std::u16string header;
+    auto& answer = script::on(kOpenFileTemplate).run([&](HWND dlg) { top = listedOf(dlg); });
+    if (viaFolder) {
+      answer.select(kFileList, u"d\uFFFDp\uFFFDt/").run([&](HWND dlg) {
+        SendMessage(dlg, WM_COMMAND, MAKEWPARAM(kFileList, LBN_DBLCLK),
+                    reinterpret_cast<LPARAM>(GetDlgItem(dlg, kFileList)));
+        inner = listedOf(dlg);
+        header = GetDlgItemTextString(dlg, kFileFolderText);
+      });
+    }
+    answer.select(kFileList, u"caf\uFFFD.qdt").click(IDOK);
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    EXPECT_EQ(top, (std::vector<std::u16string>{u"../", u"d\uFFFDp\uFFFDt/", u"sub/", u"a.qdt", u"b.dxf", u"c.QDT",
+                                                u"caf\uFFFD.qdt"}));
+    const fs::path expected = viaFolder ? dir / folderName / fileName : dir / fileName;
+    EXPECT_EQ(PathBytesOfText(file), expected.string());
+    if (viaFolder) {
+      EXPECT_EQ(inner, (std::vector<std::u16string>{u"../", u"caf\uFFFD.qdt"}));
+      EXPECT_EQ(header, Dir() + u"/d\uFFFDp\uFFFDt");
+    }
+  }
 }
 
 TEST_F(CommonDialogs, TheNameBoxHasTheFocusWithItsTextSelectedWhenTheDialogOpens) {

@@ -2,6 +2,7 @@
 // answered by the script driver.
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "fixture.h"
 
@@ -93,6 +94,40 @@ TEST_F(Dialogs, TheOwnerIsDisabledWhileTheDialogRunsAndNestedDialogsTakeTheirOwn
   EXPECT_EQ(inner, IDOK);
   EXPECT_TRUE(IsWindowEnabled(owner));
   EXPECT_EQ(GetActiveWindow(), owner);
+}
+
+// A procedure's exception ends its dialog on the way out, in its
+// WM_INITDIALOG or later: the window is gone and its owner enabled again, so
+// no message reaches the procedure once its caller's state has unwound.
+TEST_F(Dialogs, AnExceptionOfTheProcedureEndsTheDialogAndFreesItsOwner) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = u"Owner";
+  RegisterClass(&wc);
+  HWND owner = CreateWindow(u"Owner", u"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr,
+                            nullptr, nullptr);
+  DialogTemplate t;
+  t.caption = u"Thrower";
+  t.cx = t.cy = 80;
+  t.items = {{IDOK, u"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, 10, 10, 50, 14, u"OK"}};
+  static HWND s_dialog;
+  static UINT s_throwAt;
+  const DLGPROC proc = [](HWND dlg, UINT msg, WPARAM wp, LPARAM) -> INT_PTR {
+    if (msg == WM_INITDIALOG) s_dialog = dlg;
+    if (msg == s_throwAt && (msg != WM_COMMAND || LOWORD(wp) == IDOK)) throw std::runtime_error("listing failed");
+    return msg == WM_INITDIALOG;
+  };
+  for (UINT at : {UINT(WM_INITDIALOG), UINT(WM_COMMAND)}) {
+    SCOPED_TRACE(at);
+    s_dialog = nullptr;
+    s_throwAt = at;
+    if (at == WM_COMMAND) script::on(u"Thrower").click(IDOK);
+    EXPECT_THROW(DialogBoxIndirectParam(nullptr, &t, owner, proc, 0), std::runtime_error);
+    ASSERT_NE(s_dialog, nullptr);
+    EXPECT_FALSE(IsWindow(s_dialog));
+    EXPECT_TRUE(IsWindowEnabled(owner));
+  }
+  DestroyWindow(owner);
 }
 
 TEST_F(Dialogs, ADialogWithoutAnAnswerFailsInsteadOfWaiting) {

@@ -1,23 +1,27 @@
 """The program under a German desktop's locale (decimal comma): a DXF drawing
-with fractional numbers, opened with Ctrl+O, loads and shows its lines."""
+with fractional numbers, opened with Ctrl+O, loads and shows its lines; then
+one whose name an older system wrote in Latin-1 (no UTF-8), picked from the
+open dialog's list of its folder."""
 import os
 
 from ferro_desktop import DesktopCase, main, program_path
 
-MAGENTA = (255, 0, 255)  # colour 6 of the drawing's lines
+MAGENTA, GREEN = (255, 0, 255), (0, 255, 0)  # colours 6 and 3 of the drawings' lines
+# The open dialog's second file row (below "../") in its client area.
+SECOND_ROW = (60, 55)
 # The CAD view in the main window's client area, right of the tools pane.
 CAD_VIEW = (600, 100, 800, 600)
 
 
-def fractional_dxf(path):
-    """Two magenta lines across a 100 x 50 box, every number with a fraction."""
+def fractional_dxf(path, colour=6):
+    """Two lines of a colour (magenta unless told) across a 100 x 50 box, every number with a fraction."""
     lines = [
         ("0.0", "0.0", "99.75", "49.25"),
         ("0.5", "49.5", "100.0", "0.125"),
     ]
     out = ["0", "SECTION", "2", "ENTITIES"]
     for x1, y1, x2, y2 in lines:
-        out += ["0", "LINE", "8", "0", "62", "6", "10", x1, "20", y1, "30", "0.0", "11", x2, "21", y2, "31", "0.0"]
+        out += ["0", "LINE", "8", "0", "62", str(colour), "10", x1, "20", y1, "30", "0.0", "11", x2, "21", y2, "31", "0.0"]
     out += ["0", "ENDSEC", "0", "EOF"]
     with open(path, "w") as f:
         f.write("\n".join(out) + "\n")
@@ -45,6 +49,31 @@ class Locale(DesktopCase):
         # damaged (line 10).") and no line; read, both lines are drawn.
         d.wait_until(lambda: d.grab(*view).count(MAGENTA) > 200, 30, "the drawing's lines on the screen")
         self.assertFalse(d.windows("^Draft$"), "no error box")
+
+        # The folder typed, the name (which cannot be typed) double-clicked
+        # in the list of every file:
+        # its lines replace the first drawing's, the title shows the name
+        # with a replacement character, and no box comes.
+        old = os.path.join(d.home, "old disk")
+        os.makedirs(old)
+        fractional_dxf(os.path.join(os.fsencode(old), b"caf\xe9.dxf"), colour=3)
+        d.key("ctrl+o")
+        dialog = d.wait_window("^Open File$", timeout=20)
+        d.type(old)
+        d.key("Return")
+        d.settle(0.5)
+        d.key("Tab")  # the file types: the last takes every file
+        d.key("End")
+        d.settle(0.5)
+        dx, dy, _, _ = dialog.geometry
+        d.click(dx + SECOND_ROW[0], dy + SECOND_ROW[1], settle=0.05)  # a double click
+        d.click(dx + SECOND_ROW[0], dy + SECOND_ROW[1])
+        d.wait_gone("^Open File$")
+        d.wait_until(lambda: d.grab(*view).count(GREEN) > 200, 30, "the Latin-1 drawing's lines on the screen")
+        self.assertEqual(d.grab(*view).count(MAGENTA), 0)
+        self.assertTrue(main_window.title.endswith("caf\ufffd.dxf]"), main_window.title)
+        self.assertFalse(d.windows("^Draft$"), "no error box")
+        self.assertFalse(d.windows("^Ferrolux$"), "no error box")
         self.stop_program(app)
 
 
