@@ -109,7 +109,8 @@ bool CWvLangTable::SaveFile(const char16_t* path) {
     if (!CanSave()) return false;
     // Written beside the old file, which it replaces only when whole.
     if (!path || !path[0]) return false;
-    const std::u16string temporary = TemporaryFileOf(path);
+    FileReplacement replacement;
+    const std::u16string temporary = BeginReplacement(replacement, path);
     CWvStream stream;
     if (!stream.OpenWrite(temporary.c_str(), false)) return false;
 
@@ -128,7 +129,7 @@ bool CWvLangTable::SaveFile(const char16_t* path) {
     }
     stream.WriteInt16(int16_t(kEndMarker));
     stream.Close();
-    if (!CommitTemporaryFile(path, !stream.HasError())) return false;
+    if (!replacement.Commit(!stream.HasError())) return false;
     SetFileName(path);
     return true;
 }

@@ -164,20 +164,16 @@ bool GetFileWriteTime(const char16_t* path, uint64_t* time) {
     return true;
 }
 
-std::u16string TemporaryFileOf(const std::u16string& path) {
+std::u16string BeginReplacement(FileReplacement& replacement, const std::u16string& path) {
     const std::optional<std::string> native = Native(path);
-    if (!native) return {};
-    const std::string temporary = TemporaryFileOf(*native);
+    if (!native) {
+        SetLastFileError(ENAMETOOLONG);
+        return {};
+    }
+    const std::string& temporary = replacement.Begin(*native);
     if (temporary.empty()) return {};
-    // The caller's own spelling where the names agree.
-    if (temporary == *native) return path;
-    if (temporary == *native + ".tmp") return path + u".tmp";
-    return Wide(temporary);
-}
-
-bool CommitTemporaryFile(const std::u16string& path, bool written) {
-    const std::optional<std::string> target = Native(path);
-    return target && CommitTemporaryFile(*target, written);
+    // The caller's own spelling where the names agree (a device).
+    return temporary == *native ? path : Wide(temporary);
 }
 
 void SetDamagedSettingsFileAside(const std::u16string& path) {
@@ -199,11 +195,9 @@ bool IsRegularFile(const char16_t* path) {
 }
 
 bool OpenReplacementOf(const std::u16string& path, IoFile& file, const char* mode) {
-    const std::optional<std::string> native = Native(TemporaryFileOf(path));
-    return native && file.Open(native->c_str(), mode);
+    const std::optional<std::string> native = Native(path);
+    if (!native) SetLastFileError(ENAMETOOLONG);
+    return native && file.OpenReplacement(*native, mode);
 }
 
-bool CommitReplacementOf(const std::u16string& path, IoFile& file, bool written) {
-    const bool closed = file.Close();
-    return CommitTemporaryFile(path, closed && written);
-}
+bool CommitReplacementOf(const std::u16string&, IoFile& file, bool written) { return file.CommitReplacement(written); }

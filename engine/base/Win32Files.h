@@ -45,15 +45,10 @@ int FindFileInSearchPath(const char16_t* name, char16_t* found, size_t foundCapa
 // cannot be opened or is a folder.
 bool GetFileWriteTime(const char16_t* path, uint64_t* time);
 
-// The file a writer fills to replace path: "<file>.tmp" beside the file path
-// names (a symbolic link is followed and stays), which CommitTemporaryFile
-// renames over it, so a failed write never leaves half a file (when written
-// is false, or the rename fails, the temporary file is removed and the file
-// keeps what it held). A device is written in place. Empty when the file
-// must not be replaced (read-only, a FIFO or folder, a folder that lets no
-// file be made): the native forms of support/IoFile.h tell the rules.
-std::u16string TemporaryFileOf(const std::u16string& path);
-bool CommitTemporaryFile(const std::u16string& path, bool written);
+// Begins replacing an engine path (support/IoFile.h's FileReplacement, which
+// tells the rules): the file the writer fills, as an engine path; empty when
+// the file must not be replaced. replacement.Commit puts it in place.
+std::u16string BeginReplacement(FileReplacement& replacement, const std::u16string& path);
 // The native path forms are support/IoFile.h's.
 
 // The reason of support/IoFile.h's LastFileError as engine text; empty when

@@ -17,11 +17,12 @@ std::string Native(const std::u16string& path) {
 
 bool ReplaceFileContents(const std::u16string& path, std::string_view bytes) {
     SetDamagedSettingsFileAside(path);
-    const std::string temporary = Native(TemporaryFileOf(path));
+    FileReplacement replacement;
+    const std::string temporary = Native(BeginReplacement(replacement, path));
     if (temporary.empty()) return false;
     FILE* file = OpenFileAtOnce(temporary.c_str(), "wb");
     if (!file) return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     const bool closed = std::fclose(file) == 0;
-    return CommitTemporaryFile(path, written && closed);
+    return replacement.Commit(written && closed);
 }

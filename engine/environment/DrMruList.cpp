@@ -164,7 +164,8 @@ bool DrMruList::Save() {
         os::CopyFile(m_listFile.c_str(), (m_listFile + u".bad").c_str(), false);
         m_damaged = false;
     }
-    const std::u16string temporary = TemporaryFileOf(m_listFile);
+    FileReplacement replacement;
+    const std::u16string temporary = BeginReplacement(replacement, m_listFile);
     CWvStream s;
     if (!s.OpenWrite(temporary.c_str(), false)) return false;
     char tag[kTagBytes + 1];
@@ -183,7 +184,7 @@ bool DrMruList::Save() {
         s.WriteByte(item->flag);
     }
     s.Close();
-    return CommitTemporaryFile(m_listFile, !s.HasError());
+    return replacement.Commit(!s.HasError());
 }
 
 bool DrMruList::EnableFileExt(const char16_t* ext) {

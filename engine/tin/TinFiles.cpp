@@ -214,11 +214,12 @@ bool CTinModel::FileSave(const char16_t* path, bool boundaryOnly) {
     auto save = [path](CTinModel& model) {
         if (ExtensionIs(path, u"xml")) return model.WriteLandXml(path);
         // Written beside the old file, which it replaces only when whole.
-        const std::u16string temporary = TemporaryFileOf(path);
+        FileReplacement replacement;
+        const std::u16string temporary = BeginReplacement(replacement, path);
         CWvStream stream;
         bool written = stream.OpenWrite(temporary.c_str(), false) && model.WriteStream(stream);
         stream.Close();
-        return CommitTemporaryFile(path, written && !stream.HasError());
+        return replacement.Commit(written && !stream.HasError());
     };
     if (!boundaryOnly) return save(*this);
     auto fresh = std::make_unique<CTinModel>();

@@ -1,15 +1,20 @@
 // The C runtime file of the fault seam and the whole-file read over it.
 #include "support/IoFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <random>
+#include <string_view>
 
 namespace {
 
@@ -154,14 +159,24 @@ bool IoFile::Close() {
     return ok && closed;
 }
 
-bool OpenReplacementOf(const std::string& nativePath, IoFile& file, const char* mode) {
-    return !nativePath.empty() && file.Open(TemporaryFileOf(nativePath).c_str(), mode);
+bool IoFile::OpenReplacement(const std::string& nativePath, const char* mode) {
+    Close();
+    if (nativePath.empty() || m_replacement.Begin(nativePath).empty()) return false;
+    if (Open(m_replacement.Path().c_str(), mode)) return true;
+    m_replacement.Reset();
+    return false;
 }
 
-bool CommitReplacementOf(const std::string& nativePath, IoFile& file, bool written) {
-    const bool closed = file.Close();
-    return CommitTemporaryFile(nativePath, closed && written);
+bool IoFile::CommitReplacement(bool written) {
+    const bool closed = Close();
+    return m_replacement.Commit(closed && written);
 }
+
+bool OpenReplacementOf(const std::string& nativePath, IoFile& file, const char* mode) {
+    return file.OpenReplacement(nativePath, mode);
+}
+
+bool CommitReplacementOf(const std::string&, IoFile& file, bool written) { return file.CommitReplacement(written); }
 
 namespace {
 
@@ -188,75 +203,248 @@ std::string FollowLinks(std::string path) {
 
 bool IsDevice(const struct stat& st) { return S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode); }
 
-// "<file>.tmp" beside the file; a name too long for that is cut (at a
-// character's first byte) to leave room for the ".tmp".
-std::string TemporaryNameOf(const std::string& file) {
-    constexpr size_t kNameLimit = NAME_MAX - 4;
-    const size_t slash = file.rfind('/');
-    const size_t start = slash == std::string::npos ? 0 : slash + 1;
-    std::string name = file.substr(start);
-    if (name.size() > kNameLimit) {
-        size_t cut = kNameLimit;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
-        name.resize(cut);
-    }
-    return file.substr(0, start) + name + ".tmp";
-}
-
 std::string FolderOf(const std::string& file) {
     const size_t slash = file.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : file.substr(0, slash);
 }
 
+// A temporary file's name: "." + the file's name + kSavingMark + six letters
+// or digits; a name too long for that is cut (at a character's first byte).
+constexpr char kSavingMark[] = ".saving-";
+constexpr size_t kUniqueLength = 6;
+constexpr size_t kTemporaryExtra = 1 + sizeof kSavingMark - 1 + kUniqueLength;
+
+std::string TemporaryPrefixOf(const std::string& file) {
+    const size_t slash = file.rfind('/');
+    std::string name = file.substr(slash == std::string::npos ? 0 : slash + 1);
+    constexpr size_t kNameLimit = NAME_MAX - kTemporaryExtra;
+    if (name.size() > kNameLimit) {
+        size_t cut = kNameLimit;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    return "." + name + kSavingMark;
+}
+
+bool IsUniquePart(std::string_view part) {
+    return part.size() == kUniqueLength &&
+           std::all_of(part.begin(), part.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+std::string UniquePart() {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static thread_local std::mt19937_64 generator(std::random_device{}() ^ uint64_t(::getpid()) << 32);
+    std::string part(kUniqueLength, 'x');
+    for (char& c : part) c = kLetters[generator() % (sizeof kLetters - 1)];
+    return part;
+}
+
+// Whether the open file fd is still the one the path names.
+bool IsStillAt(int fd, const std::string& path) {
+    struct stat held {
+    }, named{};
+    return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+// A new temporary file beside file, made by this process and locked: its
+// descriptor, with its path in path; -1 (and LastFileError) when none can
+// be made.
+int MakeTemporaryFile(const std::string& file, std::string& path) {
+    const std::string folder = FolderOf(file), prefix = TemporaryPrefixOf(file);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = folder + "/" + prefix + UniquePart();
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) continue;
+        if (fd < 0) {
+            SetLastFileError(errno);
+            path.clear();
+            return -1;
+        }
+        ::flock(fd, LOCK_EX | LOCK_NB);
+        return fd;
+    }
+    SetLastFileError(EEXIST);
+    path.clear();
+    return -1;
+}
+
+// Removes a temporary file this process made (while it still holds it).
+void RemoveTemporaryFile(int& fd, const std::string& path) {
+    if (fd < 0) return;
+    if (IsStillAt(fd, path)) ::unlink(path.c_str());
+    ::close(fd);
+    fd = -1;
+}
+
+// Copies the bytes of from over to from offset 0 and cuts to at their end;
+// false (and LastFileError) when a transfer fails.
+bool CopyOver(int from, int to) {
+    struct stat st {};
+    if (::fstat(from, &st) != 0) {
+        SetLastFileError(errno);
+        return false;
+    }
+    // The space goes first, so the disk cannot fill halfway.
+    const int reserved = ::posix_fallocate(to, 0, st.st_size > 0 ? st.st_size : 1);
+    if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL && reserved != ENOSYS) {
+        SetLastFileError(reserved);
+        return false;
+    }
+    char piece[65536];
+    off_t at = 0;
+    for (;;) {
+        const ssize_t n = ::pread(from, piece, sizeof piece, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            SetLastFileError(errno);
+            return false;
+        }
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::pwrite(to, piece + done, size_t(n - done), at + done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) {
+                SetLastFileError(w < 0 ? errno : EIO);
+                return false;
+            }
+            done += w;
+        }
+        at += n;
+    }
+    if (::ftruncate(to, at) != 0) {
+        SetLastFileError(errno);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-std::string TemporaryFileOf(const std::string& nativePath) {
-    if (nativePath.empty()) return {};
+std::vector<std::string> TemporaryFilesBeside(const std::string& nativePath) {
+    std::vector<std::string> found;
     const std::string file = FollowLinks(nativePath);
-    if (file.empty()) return {};
-    struct stat st {};
-    if (::stat(file.c_str(), &st) == 0) {
-        if (IsDevice(st)) return file;
-        if (!S_ISREG(st.st_mode)) {
-            SetLastFileError(S_ISDIR(st.st_mode) ? EISDIR : kFileErrorNotRegular);
-            return {};
+    if (file.empty()) return found;
+    const std::string folder = FolderOf(file), prefix = TemporaryPrefixOf(file);
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return found;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name = entry->d_name;
+        if (name.size() == prefix.size() + kUniqueLength && name.substr(0, prefix.size()) == prefix &&
+            IsUniquePart(name.substr(prefix.size())))
+            found.push_back(folder + "/" + std::string(name));
+    }
+    ::closedir(dir);
+    return found;
+}
+
+const std::string& FileReplacement::Begin(const std::string& nativePath) {
+    Reset();
+    if (nativePath.empty()) return m_temporary;
+    const std::string file = FollowLinks(nativePath);
+    if (file.empty()) return m_temporary;
+    struct stat old {};
+    const bool exists = ::stat(file.c_str(), &old) == 0;
+    if (exists) {
+        if (IsDevice(old)) {
+            m_device = true;
+            m_target = m_temporary = file;
+            return m_temporary;
+        }
+        if (!S_ISREG(old.st_mode)) {
+            SetLastFileError(S_ISDIR(old.st_mode) ? EISDIR : kFileErrorNotRegular);
+            return m_temporary;
         }
         // Read-only is read-only for every user, as on the system the
         // files come from.
-        if ((st.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0) {
+        if ((old.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0) {
             SetLastFileError(kFileErrorReadOnly);
-            return {};
+            return m_temporary;
         }
         if (::access(FolderOf(file).c_str(), W_OK) != 0) {
             SetLastFileError(kFileErrorFolderNotWritable);
-            return {};
+            return m_temporary;
         }
     }
-    const std::string temporary = TemporaryNameOf(file);
-    // What a save that did not end left behind goes before the new one.
-    ::unlink(temporary.c_str());
-    return temporary;
+    // What a save that did not end left behind goes before the new one: a
+    // file of the pattern that no running save holds.
+    for (const std::string& stale : TemporaryFilesBeside(file)) {
+        const int fd = ::open(stale.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && IsStillAt(fd, stale))
+            ::unlink(stale.c_str());
+        ::close(fd);
+    }
+    m_lock = MakeTemporaryFile(file, m_temporary);
+    if (m_lock < 0) return m_temporary;
+    m_target = file;
+    if (exists) {
+        // The new file is the old one's: its owner and group (changing the
+        // owner clears the set-id bits, so the mode follows), then its mode.
+        struct stat made {};
+        ::fstat(m_lock, &made);
+        if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(m_lock, old.st_uid, old.st_gid) != 0)
+            m_inPlace = true;
+        ::fchmod(m_lock, old.st_mode & 07777);
+        if (old.st_nlink > 1) m_inPlace = true;
+    }
+    return m_temporary;
 }
 
-bool CommitTemporaryFile(const std::string& nativePath, bool written) {
-    if (nativePath.empty()) return false;
-    const int before = LastFileError();
-    const std::string file = FollowLinks(nativePath);
-    if (file.empty()) return false;
-    struct stat old {};
-    const bool exists = ::stat(file.c_str(), &old) == 0;
-    if (exists && IsDevice(old)) return written;
-    const std::string temporary = TemporaryNameOf(file);
-    if (written) {
-        // The new file keeps the old one's permissions.
-        if (exists && S_ISREG(old.st_mode)) ::chmod(temporary.c_str(), old.st_mode & 07777);
-        if (std::rename(temporary.c_str(), file.c_str()) == 0) return true;
-        SetLastFileError(errno);
+bool FileReplacement::Commit(bool written) {
+    if (m_device) {
+        m_device = false;
+        m_target.clear();
+        m_temporary.clear();
+        return written;
     }
-    std::remove(temporary.c_str());
+    if (m_lock < 0) return false;
+    const int before = LastFileError();
+    bool committed = false;
+    if (written && !IsStillAt(m_lock, m_temporary)) {
+        SetLastFileError(ENOENT);  // someone else's hand removed or replaced it
+    } else if (written && !m_inPlace) {
+        committed = std::rename(m_temporary.c_str(), m_target.c_str()) == 0;
+        if (!committed) SetLastFileError(errno);
+    } else if (written) {
+        // Written over the old file, a copy of which is safe beside it first.
+        std::string copyPath;
+        int copy = MakeTemporaryFile(m_target, copyPath);
+        const int old = ::open(m_target.c_str(), O_RDWR | O_CLOEXEC);
+        if (old < 0) SetLastFileError(errno);
+        const bool saved = copy >= 0 && old >= 0 && CopyOver(old, copy);
+        if (saved) {
+            committed = CopyOver(m_lock, old);
+            if (!committed) {
+                const int reason = LastFileError();
+                // The old bytes go back; when they cannot, their copy stays.
+                if (!CopyOver(copy, old)) {
+                    ::close(copy);
+                    copy = -1;
+                }
+                SetLastFileError(reason);
+            }
+        }
+        if (old >= 0) ::close(old);
+        RemoveTemporaryFile(copy, copyPath);
+    }
     if (!written) SetLastFileError(before);
-    return false;
+    if (committed && !m_inPlace) {
+        ::close(m_lock);
+        m_lock = -1;
+    }
+    Reset();
+    return committed;
+}
+
+void FileReplacement::Reset() {
+    RemoveTemporaryFile(m_lock, m_temporary);
+    m_target.clear();
+    m_temporary.clear();
+    m_device = false;
+    m_inPlace = false;
 }
 
 bool CopyFileWhole(const std::string& fromNativePath, const std::string& toNativePath) {

@@ -35,6 +35,50 @@ std::FILE* OpenFileAtOnce(const char* nativePath, const char* mode);
 // opening it; false sets LastFileError.
 bool IsRegularFile(const char* nativePath);
 
+// Replaces a file whole: the writer fills a new file the program makes
+// beside it, ".<name>.saving-XXXXXX" (a user sees what it is), which Commit
+// puts in the file's place only when every write succeeded, so a failed
+// save leaves the old file whole; a replacement never committed removes its
+// file. A symbolic link is followed to its target, which is replaced, so the
+// link stays. The new file takes the old one's owner, group and mode; when
+// the process may not give it the owner and group, or the file has more than
+// one hard link, the new bytes are written over the old file in place once
+// a copy of it is safe beside it (every link sees the new content, and a
+// failure puts the copy back). A device is written in place. Each temporary
+// file is locked while its save runs: one left by a save that did not end is
+// removed when the file is next saved, and only files of that pattern are.
+class FileReplacement {
+public:
+    FileReplacement() = default;
+    ~FileReplacement() { Reset(); }
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // The file the writer fills to replace nativePath (a native path, UTF-8,
+    // taken as it is: no separator mapping). Empty (and LastFileError) when
+    // the file must not be replaced: a read-only file, one that is no regular
+    // file nor device (a FIFO, a folder), one in a folder that lets no file
+    // be made, a link that leads nowhere.
+    const std::string& Begin(const std::string& nativePath);
+    const std::string& Path() const { return m_temporary; }
+    // When written, puts the new file in the old one's place; else (or when
+    // that fails) removes it and the old file keeps what it held. Answers
+    // whether the file now holds the new content.
+    bool Commit(bool written);
+    // Removes a temporary file that was not committed.
+    void Reset();
+
+private:
+    std::string m_target;     // the file replaced, its links followed
+    std::string m_temporary;  // the file written
+    int m_lock = -1;          // the temporary file, locked while the save runs
+    bool m_device = false;
+    bool m_inPlace = false;  // written over the old file (links, owner)
+};
+
+// The temporary files of replacements of the file now beside it.
+std::vector<std::string> TemporaryFilesBeside(const std::string& nativePath);
+
 class IoFile {
 public:
     IoFile() = default;
@@ -83,34 +127,25 @@ public:
     // close of a written file did.
     bool Close();
 
+    // Opens the temporary file of a replacement of nativePath
+    // (FileReplacement); CommitReplacement closes it and commits it.
+    bool OpenReplacement(const std::string& nativePath, const char* mode);
+    bool CommitReplacement(bool written);
+
 private:
     FILE* m_file = nullptr;
     bool m_error = false;
     bool m_written = false;
+    FileReplacement m_replacement;
 };
 
-// A writer that replaces a file (a native path, UTF-8, taken as it is: no
-// separator mapping) writes "<path>.tmp" beside it: OpenReplacementOf opens
-// it, CommitReplacementOf closes it and renames it over path when every write
-// and the close succeeded and written holds, else removes it, so a failed
-// save keeps the old file whole. Answers whether path now holds the new file.
-// The engine's paths have their own forms beside its path helpers.
+// A writer that replaces a file (a native path) through an IoFile:
+// OpenReplacementOf opens the temporary file of a FileReplacement,
+// CommitReplacementOf closes it and commits it when every write and the
+// close succeeded and written holds. Answers whether path now holds the new
+// file. The engine's paths have their own forms beside its path helpers.
 bool OpenReplacementOf(const std::string& nativePath, IoFile& file, const char* mode = "wb");
 bool CommitReplacementOf(const std::string& nativePath, IoFile& file, bool written);
-
-// The file a writer fills to replace nativePath: "<file>.tmp" beside the
-// file the path names (a symbolic link is followed to its target, which the
-// rename replaces, so the link stays), which CommitTemporaryFile renames over
-// it (the new file keeps the old one's permissions), so a failed write never
-// leaves half a file (when written is false, or the rename fails, the
-// temporary file is removed and the file keeps what it held). A temporary
-// file left by an earlier save that did not end is removed here. A device
-// is its own temporary file: it is written in place. Empty (and
-// LastFileError) when the file must not be replaced: a read-only file, one
-// that is no regular file nor device (a FIFO, a folder), one in a folder
-// that lets no file be made, a link that leads nowhere.
-std::string TemporaryFileOf(const std::string& nativePath);
-bool CommitTemporaryFile(const std::string& nativePath, bool written);
 
 // Copies a file whole to a replacement of another (a backup): the copy
 // replaces it only when every byte went, so a failed copy keeps the old one.

@@ -104,8 +104,8 @@ TEST_F(FileSafetyTest, ASaveThroughALinkReplacesItsTargetWholeAndKeepsTheLink) {
     ASSERT_EQ(drDrwSave(h, link.u16string().c_str(), 0, nullptr), 1);
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(LinesIn(target), 2);
-    EXPECT_FALSE(fs::exists(dir / "real" / "plan.qdt.tmp"));
-    EXPECT_FALSE(fs::exists(dir / "plan.qdt.tmp"));
+    EXPECT_TRUE(TemporaryFilesBeside(target.string()).empty());
+    EXPECT_TRUE(TemporaryFilesBeside((dir / "plan.qdt").string()).empty());
 
     // A save that fails at any write leaves the target as it was.
     const std::string before = ReadAll(target);
@@ -188,8 +188,12 @@ TEST_F(FileSafetyTest, ANameLongerThanTheDrawingKeepsIsRefusedNeverCut) {
     EXPECT_EQ(Reason(), u"The file cannot be opened. File name too long.");
 }
 
-TEST_F(FileSafetyTest, AStaleTemporaryGoesAndAFailedBackupKeepsTheOldOne) {
-    const fs::path file = dir / "plan.qdt", backup = dir / "plan.bak", stale = dir / "plan.qdt.tmp";
+// A user's own "<file>.tmp" is no file of the program's: it survives every
+// save; what a killed save left (its own pattern, held by no save) goes.
+TEST_F(FileSafetyTest, AStaleTemporaryGoesAUsersTmpStaysAndAFailedBackupKeepsTheOldOne) {
+    const fs::path file = dir / "plan.qdt", backup = dir / "plan.bak", stale = dir / ".plan.qdt.saving-k1LL3d";
+    const fs::path users = dir / "plan.qdt.tmp";
+    std::ofstream(users, std::ios::binary) << "the user's notes";
     ASSERT_EQ(drDrwSave(h, file.u16string().c_str(), 0, nullptr), 1);
     const std::string first = ReadAll(file);
     AddLine();
@@ -199,6 +203,7 @@ TEST_F(FileSafetyTest, AStaleTemporaryGoesAndAFailedBackupKeepsTheOldOne) {
     AddLine();
     ASSERT_EQ(drDrwSave(h, u"<Origin>", 0, window), 1);
     EXPECT_FALSE(fs::exists(stale));
+    EXPECT_EQ(ReadAll(users), "the user's notes");
     EXPECT_EQ(LinesIn(file), 3);
 
     // The disk fills at each transfer of a save with its backup in turn:
@@ -222,9 +227,10 @@ TEST_F(FileSafetyTest, AStaleTemporaryGoesAndAFailedBackupKeepsTheOldOne) {
         const std::string nowBackup = ReadAll(backup);
         EXPECT_TRUE(nowBackup == oldBackup || nowBackup == oldFile);
         EXPECT_EQ(LinesIn(file), saved ? 4 : 3);
-        EXPECT_FALSE(fs::exists(stale));
-        EXPECT_FALSE(fs::exists(dir / "plan.bak.tmp"));
+        EXPECT_TRUE(TemporaryFilesBeside(file.string()).empty());
+        EXPECT_TRUE(TemporaryFilesBeside(backup.string()).empty());
     }
+    EXPECT_EQ(ReadAll(users), "the user's notes");
     os::script::RequireAnswers(true);
 }
 
@@ -247,6 +253,60 @@ TEST_F(FileSafetyTest, AFolderThatLetsNoFileBeMadeRefusesTheSaveAndSaysWhy) {
     EXPECT_EQ(ReadAll(file), before);
     EXPECT_EQ(FileErrorText(kFileErrorFolderNotWritable),
               "The folder is not writable: the file is replaced through a new file beside it.");
+}
+
+// A save over a file keeps its owner and group, not only its mode: root
+// saving a user's 640 file leaves it the user's; a user who may not give
+// the new file the old one's owner writes over it in place, so the owner
+// stays too. A second hard link sees the new drawing.
+TEST_F(FileSafetyTest, ASaveKeepsTheOwnerTheGroupAndTheHardLinksOfTheFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand the file to another user";
+    const fs::path file = dir / "plan.qdt", link = dir / "linked.qdt";
+    ASSERT_EQ(drDrwSave(h, file.u16string().c_str(), 0, nullptr), 1);
+    ASSERT_EQ(::chown(file.c_str(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    const auto owned = [](const fs::path& p, uid_t uid, gid_t gid, mode_t mode) {
+        struct stat st {};
+        return ::stat(p.c_str(), &st) == 0 && st.st_uid == uid && st.st_gid == gid && (st.st_mode & 07777) == mode;
+    };
+    AddLine();
+    ASSERT_EQ(drDrwSave(h, file.u16string().c_str(), 0, nullptr), 1);
+    EXPECT_TRUE(owned(file, kNobody, kNobody, 0640));
+    EXPECT_EQ(LinesIn(file), 2);
+
+    // Root's file, group-writable for nobody, in a folder open to all.
+    ASSERT_EQ(::chown(file.c_str(), 0, kNobody), 0);
+    ASSERT_EQ(::chmod(file.c_str(), 0664), 0);
+    ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+    AddLine();
+    EXPECT_EQ(AsNobody([&] {
+                  os::script::on(os::kMessageBoxTemplate).click(os::IDOK);
+                  return drDrwSave(h, file.u16string().c_str(), 0, nullptr) == 1 ? 0 : 1;
+              }),
+              0);
+    EXPECT_TRUE(owned(file, 0, kNobody, 0664));
+    EXPECT_EQ(LinesIn(file), 3);
+
+    fs::create_hard_link(file, link);
+    AddLine();
+    ASSERT_EQ(drDrwSave(h, link.u16string().c_str(), 0, nullptr), 1);
+    EXPECT_EQ(fs::hard_link_count(file), 2u);
+    EXPECT_EQ(LinesIn(file), 4);
+    EXPECT_EQ(ReadAll(file), ReadAll(link));
+    EXPECT_TRUE(TemporaryFilesBeside(file.string()).empty());
+}
+
+// A name an older system wrote in Latin-1 (no UTF-8) is saved and loaded by
+// its bytes: the engine's path text carries each such byte as U+DC80 + the
+// byte's value above 0x80.
+TEST_F(FileSafetyTest, ANameThatIsNoUtf8IsSavedAndLoadedByItsBytes) {
+    const std::u16string name = dir.u16string() + u"/caf\xDCE9.qdt";
+    ASSERT_EQ(drDrwSave(h, name.c_str(), 0, nullptr), 1);
+    EXPECT_TRUE(fs::is_regular_file(dir / "caf\xe9.qdt"));
+    DrHandle other = drCreateDrawing();
+    EXPECT_EQ(drDrwLoad(other, name.c_str(), nullptr), 1);
+    EXPECT_EQ(Lines(other), 1);
+    drDeleteDrawing(other);
 }
 
 // A settings file that could not be read as text is kept as "<name>.bad"

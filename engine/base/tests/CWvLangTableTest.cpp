@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/IoFile.h"
 #include "base/CWvLangTable.h"
 #include "support/testing/ByteMutations.h"
 
@@ -233,7 +234,7 @@ TEST(CWvLangTable, FailedSavesKeepTheOldFileAndFailedLoadsSaySo) {
         },
         [&](uint64_t n, bool ok, bool fired) {
             EXPECT_EQ(ok, !fired) << n;
-            EXPECT_FALSE(std::filesystem::exists(path + ".tmp")) << n;
+            EXPECT_TRUE(TemporaryFilesBeside(path).empty()) << n;
             if (fired) {
                 EXPECT_EQ(ReadBytes(path), old) << n;
             }

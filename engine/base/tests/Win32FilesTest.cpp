@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Win32Files.h"
 #include "sys/tests/temp_folder.h"
@@ -193,31 +194,46 @@ TEST(GetFileWriteTime, GivesTheLastWriteTimeOfAFileItCanOpen) {
     EXPECT_EQ(time, 7u);
 }
 
-// A regular file (or a new one) is replaced through "<file>.tmp" beside it,
-// a link's target likewise; a device is written in place; a FIFO, a folder
-// and a read-only file are not replaced. A failed write removes the
-// temporary file and keeps the old one.
+// A regular file (or a new one) is replaced through a new file the program
+// makes beside it, ".<name>.saving-XXXXXX", a link's target likewise; a
+// device is written in place; a FIFO, a folder and a read-only file are not
+// replaced. A failed write removes the temporary file and keeps the old one.
 TEST(TemporaryFile, ReplacesRegularFilesWholeThroughLinksAndWritesDevicesInPlace) {
     const os::testing::TempFolder t;
     const fs::path file = t.Write("plan.qdt");
     const std::u16string path = U(file);
-    EXPECT_EQ(TemporaryFileOf(path), path + u".tmp");
-    EXPECT_EQ(TemporaryFileOf(U(t.path() / "new.qdt")), U(t.path() / "new.qdt") + u".tmp");
+    const auto isTemporaryOf = [](const std::u16string& temporary, const std::u16string& folder,
+                                  const std::u16string& name) {
+        const std::u16string prefix = folder + u"/." + name + u".saving-";
+        return temporary.size() == prefix.size() + 6 && temporary.compare(0, prefix.size(), prefix) == 0;
+    };
+    {
+        FileReplacement one, other;
+        const std::u16string first = BeginReplacement(one, path), second = BeginReplacement(other, path);
+        EXPECT_TRUE(isTemporaryOf(first, U(t.path()), u"plan.qdt")) << std::string(first.begin(), first.end());
+        EXPECT_NE(first, second) << "each save has a file of its own";
+        FileReplacement fresh;
+        EXPECT_TRUE(isTemporaryOf(BeginReplacement(fresh, U(t.path() / "new.qdt")), U(t.path()), u"new.qdt"));
+    }
+    EXPECT_EQ(TemporaryFilesBeside(file.string()), std::vector<std::string>{}) << "none committed, none stays";
     fs::create_directory(t.path() / "links");
     fs::create_symlink("../plan.qdt", t.path() / "links" / "link.qdt");
     fs::create_symlink("link.qdt", t.path() / "links" / "second.qdt");
-    EXPECT_EQ(TemporaryFileOf(U(t.path() / "links" / "second.qdt")), U(t.path() / "links") + u"/../plan.qdt.tmp");
+    FileReplacement r;
+    EXPECT_TRUE(isTemporaryOf(BeginReplacement(r, U(t.path() / "links" / "second.qdt")), U(t.path() / "links") + u"/..",
+                              u"plan.qdt"));
     fs::create_symlink("loop.qdt", t.path() / "loop.qdt");
-    EXPECT_EQ(TemporaryFileOf(U(t.path() / "loop.qdt")), u"");
+    EXPECT_EQ(BeginReplacement(r, U(t.path() / "loop.qdt")), u"");
     ASSERT_EQ(::mkfifo((t.path() / "pipe.qdt").c_str(), 0644), 0);
-    EXPECT_EQ(TemporaryFileOf(U(t.path() / "pipe.qdt")), u"");
-    EXPECT_EQ(TemporaryFileOf(U(t.path())), u"");
+    EXPECT_EQ(BeginReplacement(r, U(t.path() / "pipe.qdt")), u"");
+    EXPECT_EQ(BeginReplacement(r, U(t.path())), u"");
     const fs::path readOnly = t.Write("read-only.qdt");
     fs::permissions(readOnly, fs::perms::owner_read);
-    EXPECT_EQ(TemporaryFileOf(U(readOnly)), u"");
-    EXPECT_EQ(TemporaryFileOf(u"/dev/null"), u"/dev/null");
-    EXPECT_TRUE(CommitTemporaryFile(u"/dev/null", true));
-    EXPECT_FALSE(CommitTemporaryFile(u"/dev/null", false));
+    EXPECT_EQ(BeginReplacement(r, U(readOnly)), u"");
+    EXPECT_EQ(BeginReplacement(r, u"/dev/null"), u"/dev/null");
+    EXPECT_TRUE(r.Commit(true));
+    EXPECT_EQ(BeginReplacement(r, u"/dev/null"), u"/dev/null");
+    EXPECT_FALSE(r.Commit(false));
 
     auto write = [](const std::u16string& to, const char* text) {
         std::ofstream(std::string(to.begin(), to.end()), std::ios::binary) << text;
@@ -227,20 +243,75 @@ TEST(TemporaryFile, ReplacesRegularFilesWholeThroughLinksAndWritesDevicesInPlace
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     write(path, "old");
-    write(TemporaryFileOf(path), "half");
-    EXPECT_FALSE(CommitTemporaryFile(path, false));
+    write(BeginReplacement(r, path), "half");
+    EXPECT_FALSE(r.Commit(false));
     EXPECT_EQ(read(file), "old");
-    EXPECT_FALSE(fs::exists(t.path() / "plan.qdt.tmp"));
-    write(TemporaryFileOf(path), "new");
-    EXPECT_TRUE(CommitTemporaryFile(path, true));
+    write(BeginReplacement(r, path), "new");
+    EXPECT_TRUE(r.Commit(true));
     EXPECT_EQ(read(file), "new");
-    EXPECT_FALSE(fs::exists(t.path() / "plan.qdt.tmp"));
+    EXPECT_EQ(TemporaryFilesBeside(file.string()), std::vector<std::string>{});
     // A replaced file keeps its permissions.
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-    write(TemporaryFileOf(path), "newer");
-    EXPECT_TRUE(CommitTemporaryFile(path, true));
+    write(BeginReplacement(r, path), "newer");
+    EXPECT_TRUE(r.Commit(true));
     EXPECT_EQ(read(file), "newer");
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// The program removes only the files it made: a user's "<file>.tmp" and
+// names near its pattern stay; one of its pattern that no running save
+// holds (a killed save's) goes at the next save of that file, and one a
+// running save holds stays.
+TEST(TemporaryFile, OnlyTheProgramsOwnLeftoversAreRemoved) {
+    const os::testing::TempFolder t;
+    const fs::path file = t.Write("plan.qdt");
+    const std::u16string path = U(file);
+    const std::vector<std::string> kept = {"plan.qdt.tmp",
+                                           ".plan.qdt.saving-abc12",
+                                           ".plan.qdt.saving-abc1234",
+                                           ".plan.qdt.saving-abc-12",
+                                           ".other.qdt.saving-abc123",
+                                           "plan.qdt.saving-abc123"};
+    for (const std::string& name : kept) t.Write(name);
+    const fs::path stale = t.Write(".plan.qdt.saving-Ab3dE9");
+    FileReplacement running;
+    const std::u16string held = BeginReplacement(running, path);
+    FileReplacement r;
+    const std::u16string mine = BeginReplacement(r, path);
+    std::ofstream(fs::path(std::string(mine.begin(), mine.end()))) << "new";
+    EXPECT_FALSE(fs::exists(stale));
+    EXPECT_TRUE(fs::exists(fs::path(std::string(held.begin(), held.end())))) << "a running save keeps its file";
+    EXPECT_TRUE(r.Commit(true));
+    EXPECT_TRUE(running.Commit(true));
+    for (const std::string& name : kept) EXPECT_TRUE(fs::exists(t.path() / name)) << name;
+}
+
+// A file with a second hard link is written over in place: both names see
+// the new bytes, it stays one file, and no copy is left beside it.
+TEST(TemporaryFile, AFileWithHardLinksIsWrittenOverInPlace) {
+    const os::testing::TempFolder t;
+    const fs::path file = t.Write("plan.qdt"), link = t.path() / "shared.qdt";
+    std::ofstream(file, std::ios::binary) << std::string(5000, 'o');
+    fs::create_hard_link(file, link);
+    const auto inode = [](const fs::path& p) {
+        struct stat st {};
+        ::stat(p.c_str(), &st);
+        return st.st_ino;
+    };
+    const ino_t before = inode(file);
+    for (const std::string content : {std::string(9000, 'n'), std::string("short")}) {
+        FileReplacement r;
+        const std::u16string temporary = BeginReplacement(r, U(link));
+        std::ofstream(std::string(temporary.begin(), temporary.end()), std::ios::binary) << content;
+        ASSERT_TRUE(r.Commit(true));
+        for (const fs::path& name : {file, link}) {
+            std::ifstream in(name, std::ios::binary);
+            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), content) << name;
+        }
+        EXPECT_EQ(inode(link), before);
+        EXPECT_EQ(fs::hard_link_count(file), 2u);
+        EXPECT_EQ(TemporaryFilesBeside(file.string()), std::vector<std::string>{});
+    }
 }
 
 }  // namespace

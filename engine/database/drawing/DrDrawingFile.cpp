@@ -237,14 +237,15 @@ bool DrDrawing::SaveFile(const char16_t* fileName, const void* preview, int32_t 
         // The drawing goes into a temporary file beside the old one, which it
         // replaces only when every byte is written: a failed save leaves the
         // old file whole.
-        const std::u16string temporary = TemporaryFileOf(fileName);
+        FileReplacement replacement;
+        const std::u16string temporary = BeginReplacement(replacement, fileName);
         CWvStream s;
         if (s.OpenWrite(temporary.c_str(), false)) {
             ok = WriteNative(s, preview, previewSize);
             s.Close();
             ok = ok && !s.HasError();
         }
-        ok = CommitTemporaryFile(fileName, ok);
+        ok = replacement.Commit(ok);
     } else if (DrPlugFileRegistry* plugins = GetPlugFileRegistry()) {
         DrPlugFileInterface iface;
         if (plugins->Find(kPlugExport, GetFileExt(fileName), iface) && iface.exportFn) {

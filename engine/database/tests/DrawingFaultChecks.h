@@ -46,7 +46,7 @@ inline int ExpectFailedSavesKeepTheOldFile(DrDrawing& d, const std::string& path
         [&](uint64_t n, bool ok, bool fired) {
             SCOPED_TRACE("save, transfer " + std::to_string(n));
             EXPECT_EQ(ok, !fired);
-            EXPECT_FALSE(std::ifstream(path + ".tmp").good());
+            EXPECT_TRUE(TemporaryFilesBeside(path).empty());
             if (fired) {
                 ++failed;
                 EXPECT_TRUE(FileBytes(path) == oldFile);

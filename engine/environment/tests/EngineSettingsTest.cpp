@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/IoFile.h"
 #include "database/aids/DrSelSettings.h"
 #include "environment/DrEngineSettings.h"
 #include "EnvTestSupport.h"
@@ -124,7 +125,7 @@ TEST_F(EngineSettingsTest, NonAsciiTextsSurviveWriteAndRead) {
     s.lastDir = u"/home/u/\u00e4\u00f6\u20ac";
     s.pointStylesText = u"\u00df pt";
     ASSERT_TRUE(s.Write(Path("Draft.cfg").c_str()));
-    EXPECT_FALSE(std::filesystem::exists(dir / "Draft.cfg.tmp"));
+    EXPECT_TRUE(TemporaryFilesBeside((dir / "Draft.cfg").string()).empty());
     EXPECT_NE(Read(dir / "Draft.cfg").find("LASTDIR=/home/u/\xc3\xa4\xc3\xb6\xe2\x82\xac\n"), std::string::npos);
     DrEngineSettings back;
     ASSERT_TRUE(back.Read(Path("Draft.cfg").c_str()));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/IoFile.h"
 #include "environment/DrMruList.h"
 #include "EnvTestSupport.h"
 #include "support/testing/ByteMutations.h"
@@ -73,7 +74,7 @@ TEST_F(MruListTest, WritesTagCountAndEntriesByteForByte) {
     expected.f64(-1).f64(-2).f64(10).f64(20).raw(std::string(1, '\1'));
     expected.str(u"/d/a.qdt").i64(a->time).i32(0).f64(0).f64(0).f64(0).f64(0).raw(std::string(1, '\0'));
     EXPECT_EQ(Read(dir / "Draft.mru"), expected.b);
-    EXPECT_FALSE(std::filesystem::exists(dir / "Draft.mru.tmp"));
+    EXPECT_TRUE(TemporaryFilesBeside((dir / "Draft.mru").string()).empty());
 
     // The preview inflates back to the picture.
     std::vector<uint8_t> back(picture.size());
@@ -209,7 +210,7 @@ TEST_F(MruListTest, FailedSavesKeepTheOldFileAndFailedLoadsSaySo) {
         [&](uint64_t n, bool ok, bool fired) {
             SCOPED_TRACE(n);
             EXPECT_EQ(ok, !fired);
-            EXPECT_FALSE(std::filesystem::exists(dir / "Draft.mru.tmp"));
+            EXPECT_TRUE(TemporaryFilesBeside((dir / "Draft.mru").string()).empty());
             if (fired) {
                 EXPECT_EQ(Read(dir / "Draft.mru"), old);
             } else {

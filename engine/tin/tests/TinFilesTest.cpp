@@ -1,5 +1,6 @@
 #include <string>
 
+#include "support/IoFile.h"
 #include "TinTestSupport.h"
 #include "support/testing/ByteMutations.h"
 #include "database/drawing/DrDrawing.h"
@@ -172,7 +173,7 @@ TEST_F(TinFilesTest, FailedSavesKeepTheOldFileAndFailedLoadsChangeNothing) {
         [&](uint64_t n, bool ok, bool fired) {
             SCOPED_TRACE(n);
             EXPECT_EQ(ok, !fired);
-            EXPECT_EQ(ReadText("m.tin.tmp"), "");
+            EXPECT_TRUE(TemporaryFilesBeside((m_dir / "m.tin").string()).empty());
             if (fired) {
                 EXPECT_EQ(ReadText("m.tin"), oldFile);
             } else {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/IoFile.h"
 #include "support/testing/ByteMutations.h"
 #include "core/headless.h"
 #include "entities/raster/CWvDib.h"
@@ -136,7 +137,7 @@ TEST_F(SvgTest, ANativeFileNameIsWrittenAsItStands) {
     EngineDocument().Reset(path, SvgLayout{});
     ASSERT_TRUE(EngineDocument().Save());
     EXPECT_TRUE(std::filesystem::is_regular_file(path));
-    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    EXPECT_TRUE(TemporaryFilesBeside(path).empty());
     std::remove(path.c_str());
 }
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/IoFile.h"
 #include "support/IoFaults.h"
 
 struct MutationRng {
@@ -85,7 +86,7 @@ uint64_t FeedFaults(IoFaultKind kind, Op op, Check check, uint64_t samples = 120
 // The fault loop of a writer that replaces the file at path: before each run
 // the file holds old; save answers whether it wrote. A run answers success
 // exactly when no fault fired, and leaves what the fault-free run wrote (when
-// it succeeded) or old byte for byte, never a "<path>.tmp" beside it.
+// it succeeded) or old byte for byte, never a temporary file beside it.
 // Returns what the fault-free run wrote; events, when given, takes the
 // number of transfers or buffers the fault-free run passed.
 template <class Save>
@@ -104,7 +105,7 @@ std::string FeedWriteFaults(IoFaultKind kind, const std::string& path, const std
         },
         [&](uint64_t n, bool ok, bool fired) {
             EXPECT_EQ(ok, !fired) << path << " " << n;
-            EXPECT_FALSE(std::filesystem::exists(path + ".tmp")) << path << " " << n;
+            EXPECT_TRUE(TemporaryFilesBeside(path).empty()) << path << " " << n;
             if (n == 0) saved = read();
             EXPECT_EQ(read(), ok ? saved : old) << path << " " << n;
         });

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/IoFile.h"
 #include "graphics/svg/PictureImport.h"
 #include "support/testing/ByteMutations.h"
 
@@ -138,7 +139,7 @@ TEST(SavedPngTest, WrittenOnlyIntoAnExistingFolderAndDecodedBack) {
         IoFaultKind::kTransfer, [&] { return WritePngFile(3, 2, other.data(), 12) == 1; },
         [&](uint64_t n, bool ok, bool fired) {
             EXPECT_EQ(ok, !fired) << n;
-            EXPECT_FALSE(fs::exists(SavedPngPath() + ".tmp")) << n;
+            EXPECT_TRUE(TemporaryFilesBeside(SavedPngPath()).empty()) << n;
             std::ifstream in(SavedPngPath(), std::ios::binary);
             const std::string now{std::istreambuf_iterator<char>(in), {}};
             if (ok) {
