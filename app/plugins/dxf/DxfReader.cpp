@@ -22,6 +22,7 @@
 
 #include "support/CNumbers.h"
 #include "support/IoFile.h"
+#include "support/PathBytes.h"  // AppendUtf8
 
 namespace dxf {
 namespace {
@@ -2170,24 +2171,6 @@ bool Read(LineSource& lines, Document& doc, std::string& error) {
 }
 
 }  // namespace
-
-void AppendUtf8(std::string& out, uint32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
 
 bool ReadDxf(const char* data, size_t size, Document& doc, std::string& error) {
     doc = Document{};

@@ -191,9 +191,6 @@ struct Document {
 // failure error holds a message for the user and doc is left empty.
 bool ReadDxf(const char* data, size_t size, Document& doc, std::string& error);
 
-// Appends the UTF-8 bytes of one character.
-void AppendUtf8(std::string& out, uint32_t c);
-
 // Reads the DXF in a file (at most kMaxFileBytes) a piece at a time.
 bool ReadDxfFile(const std::string& path, Document& doc, std::string& error);
 

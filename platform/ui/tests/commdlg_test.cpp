@@ -35,6 +35,18 @@ class CommonDialogs : public UiTest {
   fs::path dir;
 };
 
+// The file list's entries as it shows them.
+std::vector<std::u16string> Listed(HWND dlg) {
+  std::vector<std::u16string> listed;
+  const LRESULT n = SendDlgItemMessage(dlg, kFileList, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < n; ++i) {
+    char16_t s[64];
+    SendDlgItemMessage(dlg, kFileList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(s));
+    listed.push_back(s);
+  }
+  return listed;
+}
+
 struct HookLog {
   std::vector<UINT> codes;
   std::u16string selectedPath;
@@ -75,14 +87,7 @@ TEST_F(CommonDialogs, OpenFileListsByFilterAndTellsTheHookWhatTheUserDoes) {
   ofn.lpfnHook = OpenHook;
   std::vector<std::u16string> listed;
   script::on(kOpenFileTemplate)
-      .run([&listed](HWND dlg) {
-        const LRESULT n = SendDlgItemMessage(dlg, kFileList, LB_GETCOUNT, 0, 0);
-        for (LRESULT i = 0; i < n; ++i) {
-          char16_t s[64];
-          SendDlgItemMessage(dlg, kFileList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(s));
-          listed.push_back(s);
-        }
-      })
+      .run([&listed](HWND dlg) { listed = Listed(dlg); })
       .select(kFileTypeCombo, 1)
       .select(kFileList, u"b.dxf")
       .click(IDOK);
@@ -106,16 +111,6 @@ TEST_F(CommonDialogs, NamesThatAreNoUtf8AreListedAndOpenTheFileItself) {
   fs::create_directory(dir / folderName);
   std::ofstream(dir / folderName / fileName) << "x";
   std::ofstream(dir / fileName) << "x";
-  const auto listedOf = [](HWND dlg) {
-    std::vector<std::u16string> listed;
-    const LRESULT n = SendDlgItemMessage(dlg, kFileList, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < n; ++i) {
-      char16_t s[64];
-      SendDlgItemMessage(dlg, kFileList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(s));
-      listed.push_back(s);
-    }
-    return listed;
-  };
   for (bool viaFolder : {false, true}) {
     SCOPED_TRACE(viaFolder);
     char16_t file[256] = {};
@@ -127,12 +122,12 @@ TEST_F(CommonDialogs, NamesThatAreNoUtf8AreListedAndOpenTheFileItself) {
     ofn.Flags = OFN_FILEMUSTEXIST;
     std::vector<std::u16string> top, inner;
     std::u16string header;
-    auto& answer = script::on(kOpenFileTemplate).run([&](HWND dlg) { top = listedOf(dlg); });
+    auto& answer = script::on(kOpenFileTemplate).run([&](HWND dlg) { top = Listed(dlg); });
     if (viaFolder) {
       answer.select(kFileList, u"d\uFFFDp\uFFFDt/").run([&](HWND dlg) {
         SendMessage(dlg, WM_COMMAND, MAKEWPARAM(kFileList, LBN_DBLCLK),
                     reinterpret_cast<LPARAM>(GetDlgItem(dlg, kFileList)));
-        inner = listedOf(dlg);
+        inner = Listed(dlg);
         header = GetDlgItemTextString(dlg, kFileFolderText);
       });
     }
