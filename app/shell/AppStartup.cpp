@@ -68,25 +68,30 @@ os::HMODULE LoadDataModule(const std::u16string& source, const std::u16string& n
     return os::LoadLibraryFromBytes(module, name.c_str());
 }
 
+// The least width and height at which the main window is of use: its title
+// bar with its buttons, the menu and a row of the panes.
+constexpr int64_t kUsableWindowSide = 100;
+
 // Where the saved place puts the window along one axis of the screen's work
 // area (low, high): the place, or nothing when the window is far larger
 // than the screen (damaged settings). One that fits is moved inside; a
 // larger one keeps its corner in the first half of the screen.
 std::optional<int64_t> PlaceAlong(int64_t place, int64_t size, int64_t low, int64_t high) {
     const int64_t extent = high - low;
-    if (size <= 0 || size > 2 * extent) return std::nullopt;
+    if (size > 2 * extent) return std::nullopt;
     if (size <= extent) return std::clamp(place, low, high - size);
     return std::clamp(place, low, low + extent / 2);
 }
 
 // The saved rectangle (right and bottom inclusive) as the window's place on
-// the screen it overlaps most; nothing for the default place: too small,
-// off every screen or far larger than the screen. The edges are taken as
-// 64-bit numbers, since the file may hold any int.
+// the screen it overlaps most; nothing for the default place: a side below
+// a usable size (a damaged or half-written file), off every screen or far
+// larger than the screen. The edges are taken as 64-bit numbers, since the
+// file may hold any int.
 std::optional<os::Rect> SavedWindowPlace(const os::Rect& saved) {
     const int64_t left = saved.left, top = saved.top;
     const int64_t width = int64_t{saved.right} - left + 1, height = int64_t{saved.bottom} - top + 1;
-    if (width < 10 && height < 10) return std::nullopt;
+    if (width < kUsableWindowSide || height < kUsableWindowSide) return std::nullopt;
     auto edge = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
     const os::Rect wanted{saved.left, saved.top, edge(left + width), edge(top + height)};
     const os::HMONITOR monitor = os::MonitorFromRect(wanted, os::MONITOR_DEFAULTTONULL);

@@ -97,7 +97,7 @@ TEST_F(StartupTest, AnEngineThatRefusesToStartGivesNoWindowAndNoSettings) {
     drUninitialize(0);
 }
 
-TEST_F(StartupTest, TheSavedRectangleOpensTheWindowUnlessItIsTooSmallOrOffEveryScreen) {
+TEST_F(StartupTest, TheSavedRectangleOpensTheWindowUnlessASideIsTooSmallOrItIsOffEveryScreen) {
     // The default place: a cascade three quarters of the 1920 x 1080 screen.
     const os::Rect kDefault{0, 0, 1440, 810};
     const struct {
@@ -107,7 +107,14 @@ TEST_F(StartupTest, TheSavedRectangleOpensTheWindowUnlessItIsTooSmallOrOffEveryS
     } cases[] = {
         {"APPRECTLEF=10\nAPPRECTTOP=20\n", false, {10, 20, 801, 601}},
         {"APPRECTLEF=100\nAPPRECTTOP=100\nAPPRECTRIG=108\nAPPRECTBOT=108\n", true, {}},
-        {"APPRECTLEF=100\nAPPRECTTOP=100\nAPPRECTRIG=109\nAPPRECTBOT=104\n", false, {100, 100, 110, 105}},
+        // One side below a usable size (one edge on the other, or a value
+        // that reads as 0) is as damaged as both: the default place.
+        {"APPRECTLEF=100\nAPPRECTTOP=100\nAPPRECTRIG=109\nAPPRECTBOT=104\n", true, {}},
+        {"APPRECTLEF=100\nAPPRECTTOP=0\nAPPRECTRIG=100\nAPPRECTBOT=600\n", true, {}},
+        {"APPRECTLEF=100\nAPPRECTTOP=50\nAPPRECTRIG=900\nAPPRECTBOT=abc\n", true, {}},
+        {"APPRECTLEF=100\nAPPRECTTOP=50\nAPPRECTRIG=900\nAPPRECTBOT=148\n", true, {}},
+        {"APPRECTLEF=100\nAPPRECTTOP=50\nAPPRECTRIG=198\nAPPRECTBOT=700\n", true, {}},
+        {"APPRECTLEF=100\nAPPRECTTOP=50\nAPPRECTRIG=199\nAPPRECTBOT=149\n", false, {100, 50, 200, 150}},
         {"APPRECTLEF=5000\nAPPRECTTOP=100\nAPPRECTRIG=5800\nAPPRECTBOT=700\n", true, {}},
         {"APPRECTLEF=-900\nAPPRECTTOP=-700\nAPPRECTRIG=-100\nAPPRECTBOT=-100\n", true, {}},
         // Far larger than the screen (a damaged file): the default place, also
