@@ -32,7 +32,18 @@ class CommonDialogs : public UiTest {
     UiTest::TearDown();
   }
   std::u16string Dir() const { return dir.generic_u16string(); }
+  // A file dialog's record over a 256-unit name buffer, starting in the folder.
+  OPENFILENAME InFolder(char16_t* file, DWORD flags) {
+    initial = Dir();
+    OPENFILENAME ofn;
+    ofn.lpstrFile = file;
+    ofn.nMaxFile = 256;
+    ofn.lpstrInitialDir = initial.c_str();
+    ofn.Flags = flags;
+    return ofn;
+  }
   fs::path dir;
+  std::u16string initial;
 };
 
 // The file list's entries as it shows them.
@@ -114,12 +125,7 @@ TEST_F(CommonDialogs, NamesThatAreNoUtf8AreListedAndOpenTheFileItself) {
   for (bool viaFolder : {false, true}) {
     SCOPED_TRACE(viaFolder);
     char16_t file[256] = {};
-    OPENFILENAME ofn;
-    ofn.lpstrFile = file;
-    ofn.nMaxFile = 256;
-    const std::u16string initial = Dir();
-    ofn.lpstrInitialDir = initial.c_str();
-    ofn.Flags = OFN_FILEMUSTEXIST;
+    OPENFILENAME ofn = InFolder(file, OFN_FILEMUSTEXIST);
     std::vector<std::u16string> top, inner;
     std::u16string header;
     auto& answer = script::on(kOpenFileTemplate).run([&](HWND dlg) { top = Listed(dlg); });
@@ -170,12 +176,7 @@ TEST_F(CommonDialogs, TheNameBoxHasTheFocusWithItsTextSelectedWhenTheDialogOpens
 
 TEST_F(CommonDialogs, AMissingFileIsRefusedAndCancelReturnsFalseWithoutAnError) {
   char16_t file[256] = {};
-  OPENFILENAME ofn;
-  ofn.lpstrFile = file;
-  ofn.nMaxFile = 256;
-  const std::u16string initial = Dir();
-  ofn.lpstrInitialDir = initial.c_str();
-  ofn.Flags = OFN_FILEMUSTEXIST;
+  OPENFILENAME ofn = InFolder(file, OFN_FILEMUSTEXIST);
   script::on(kOpenFileTemplate).type(kFileNameEdit, u"missing.qdt").click(IDOK).click(IDCANCEL);
   script::on(u"Open").click(IDOK);  // the "File not found" box
   EXPECT_FALSE(GetOpenFileName(&ofn));
