@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 #include "core/backend.h"
 #include "core/constants.h"
@@ -109,8 +110,37 @@ Qt::CursorShape ShapeFor(UINT id) {
   }
 }
 
+// The virtual key of a character key by its place on the keyboard (the X
+// server's key code, as the evdev driver numbers the keys), as a US layout
+// names it: a layout of another script (Cyrillic, Greek, ...) keeps the
+// Latin keys' codes, so Ctrl+S is the same key on every layout.
+UINT VirtualKeyAtPlace(quint32 keycode) {
+  static constexpr struct {
+    quint32 first;
+    std::string_view keys;
+  } kRows[] = {{10, "1234567890"}, {24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
+  for (const auto& row : kRows)
+    if (keycode >= row.first && keycode - row.first < row.keys.size())
+      return static_cast<UINT>(row.keys[keycode - row.first]);
+  switch (keycode) {
+    case 20: return VK_OEM_MINUS;
+    case 21: return VK_OEM_PLUS;
+    case 34: return VK_OEM_4;
+    case 35: return VK_OEM_6;
+    case 47: return VK_OEM_1;
+    case 48: return VK_OEM_7;
+    case 49: return VK_OEM_3;
+    case 51: return VK_OEM_5;
+    case 59: return VK_OEM_COMMA;
+    case 60: return VK_OEM_PERIOD;
+    case 61: return VK_OEM_2;
+    default: return 0;
+  }
+}
+
 // Qt keys to virtual keys, on a US layout; shifted symbols map back to the
-// key that types them.
+// key that types them. A letter of a script without Latin letters takes the
+// virtual key of its place.
 UINT VirtualKey(const QKeyEvent& e) {
   const int k = e.key();
   const bool keypad = e.modifiers() & Qt::KeypadModifier;
@@ -193,8 +223,10 @@ UINT VirtualKey(const QKeyEvent& e) {
     case Qt::Key_BraceRight: return VK_OEM_6;
     case Qt::Key_Apostrophe:
     case Qt::Key_QuoteDbl: return VK_OEM_7;
-    default: return 0;
+    default: break;
   }
+  if (k > 0xFF && k < 0x10000 && QChar(char16_t(k)).isLetter()) return VirtualKeyAtPlace(e.nativeScanCode());
+  return 0;
 }
 
 bool IsExtended(UINT vk) {

@@ -226,6 +226,46 @@ TEST_F(QtBackendTest, KeysTypeTheTextOfTheKeyboardLayout) {
   DestroyWindow(w);
 }
 
+// On a layout of another script the letter keys keep their Latin virtual
+// keys by their place (the X key code), as shortcuts expect, and still type
+// the layout's letters.
+TEST_F(QtBackendTest, LettersOfOtherScriptsKeepTheirKeysPlace) {
+  QWidget* widget = nullptr;
+  HWND w = ShownWindow(u"Qt cyrillic", 400, 300, &widget);
+  ASSERT_TRUE(w);
+  SetFocus(w);
+  Recorder::Get().Reset();
+  const auto send = [&](QEvent::Type type, int key, quint32 keycode, const QString& text, Qt::KeyboardModifiers held) {
+    QKeyEvent e(type, key, held, keycode, 0, 0, text);
+    QCoreApplication::sendEvent(widget, &e);
+  };
+  // Ctrl with the key of S on a Russian layout (U+042B), then the key of D
+  // alone, which types U+0432; then a letter whose key has no Latin place.
+  send(QEvent::KeyPress, Qt::Key_Control, 37, QString(), Qt::ControlModifier);
+  send(QEvent::KeyPress, 0x42B, 39, QStringLiteral("\u0013"), Qt::ControlModifier);
+  send(QEvent::KeyRelease, 0x42B, 39, QString(), Qt::ControlModifier);
+  send(QEvent::KeyRelease, Qt::Key_Control, 37, QString(), Qt::NoModifier);
+  send(QEvent::KeyPress, 0x412, 40, QStringLiteral("\u0432"), Qt::NoModifier);
+  send(QEvent::KeyRelease, 0x412, 40, QStringLiteral("\u0432"), Qt::NoModifier);
+  send(QEvent::KeyPress, 0x416, 200, QStringLiteral("\u0436"), Qt::NoModifier);
+  send(QEvent::KeyRelease, 0x416, 200, QStringLiteral("\u0436"), Qt::NoModifier);
+  ASSERT_TRUE(testing::PumpUntil(
+      [&] {
+        for (const auto& r : Recorder::Get().log)
+          if (r.msg == WM_KEYUP && r.wParam == VK_PACKET) return true;
+        return false;
+      },
+      5000));
+  std::vector<std::pair<UINT, WPARAM>> got;
+  for (const auto& r : Recorder::Get().log)
+    if (r.msg == WM_KEYDOWN || r.msg == WM_CHAR) got.emplace_back(r.msg, r.wParam);
+  const std::vector<std::pair<UINT, WPARAM>> want = {
+      {WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, 'S'},       {WM_CHAR, 0x13}, {WM_KEYDOWN, 'D'},
+      {WM_CHAR, 0x432},         {WM_KEYDOWN, VK_PACKET}, {WM_CHAR, 0x436}};
+  EXPECT_EQ(got, want);
+  DestroyWindow(w);
+}
+
 TEST_F(QtBackendTest, MaximizedWindowsAreMaximizedInQt) {
   HWND w = CreateWindowEx(0, u"Recorder", u"Qt max", WS_OVERLAPPEDWINDOW, 10, 10, 100, 80, nullptr, nullptr,
                           nullptr, nullptr);

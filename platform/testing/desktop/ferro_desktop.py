@@ -40,6 +40,7 @@ except ImportError:  # Debian's python3-xlib lives beside the system interpreter
     from Xlib.ext import xtest
 
 XK.load_keysym_group("xkb")  # ISO_Level3_Shift, the AltGr of most layouts
+XK.load_keysym_group("cyrillic")  # the letters of a Russian layout, for its keys by name
 WIDTH, HEIGHT = 1920, 1080
 SANITIZER_REPORT = re.compile(r"ERROR: (Address|Leak|UndefinedBehavior)Sanitizer|runtime error:")
 

@@ -135,6 +135,13 @@ class CadWindow(DesktopCase):
         saved = os.path.getmtime(drawing)
         d.key("ctrl+s")
         d.wait_until(lambda: os.path.exists(drawing) and os.path.getmtime(drawing) != saved, 20, "Ctrl+S to save")
+
+        # On a Russian layout the key of S types a Cyrillic letter; Ctrl with it still saves.
+        d.set_layout("ru")
+        saved = os.path.getmtime(drawing)
+        d.settle(1.1)
+        d.key("ctrl+Cyrillic_yeru")
+        d.wait_until(lambda: os.path.getmtime(drawing) != saved, 20, "Ctrl+S on a Russian layout to save")
         self.stop_program(app)
 
 
