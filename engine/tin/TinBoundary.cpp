@@ -183,7 +183,7 @@ bool HullCorners(CTinPoint* first, int64_t count, std::vector<CTinPoint*>& hull)
             x0 = std::min(x0, k.x), x1 = std::max(x1, k.x), y0 = std::min(y0, k.y), y1 = std::max(y1, k.y);
         }
         const double cx = 0.5 * (x0 + x1), cy = 0.5 * (y0 + y1);
-        for (const double f : {0.7, 0.5, 0.3}) {
+        for (const double f : {0.98, 0.95, 0.9, 0.7, 0.5, 0.3}) {
             const double hx = 0.5 * f * (x1 - x0), hy = 0.5 * f * (y1 - y0);
             bool fits = hx > 0.0 && hy > 0.0;
             for (const double qx : {cx - hx, cx + hx}) {

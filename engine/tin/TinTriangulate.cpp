@@ -6,6 +6,7 @@
 #include <cmath>
 #include <new>
 #include <unordered_map>
+#include <utility>
 
 #include "geometry/CGePolyline.h"
 #include "tin/CTinModel.h"
@@ -129,25 +130,30 @@ bool CTinModel::Prepare(CTinTriangulator& tri, bool withReach, int64_t& used) {
     // edge and inside tests below would find, without them.
     double boxX0 = 0.0, boxX1 = 0.0, boxY0 = 0.0, boxY1 = 0.0;
     if (convex) {
-        double x0 = poly[0].x, x1 = x0, y0 = poly[0].y, y1 = y0, cx = 0.0, cy = 0.0, size = 0.0;
+        double x0 = poly[0].x, x1 = x0, y0 = poly[0].y, y1 = y0, mx = 0.0, my = 0.0, size = 0.0;
         for (const CGePoint& v : poly) {
             x0 = std::min(x0, v.x), x1 = std::max(x1, v.x), y0 = std::min(y0, v.y), y1 = std::max(y1, v.y);
-            cx += v.x / static_cast<double>(poly.size());
-            cy += v.y / static_cast<double>(poly.size());
+            mx += v.x / static_cast<double>(poly.size());
+            my += v.y / static_cast<double>(poly.size());
             size = std::max({size, std::fabs(v.x), std::fabs(v.y)});
         }
         const double margin = std::max(2.0 * tol, 1e-9 * size);
-        for (const double f : {0.9, 0.7, 0.5, 0.3}) {
-            const double hx = 0.5 * f * (x1 - x0), hy = 0.5 * f * (y1 - y0);
-            bool fits = hx > 0.0 && hy > 0.0;
-            for (const double qx : {cx - hx, cx + hx}) {
-                for (const double qy : {cy - hy, cy + hy}) {
-                    fits = fits && strictlyInside(qx, qy) && inside.EdgeNear(qx, qy, margin) < 0;
+        // Centred on the vertices' extent (nearly the whole of a hull of
+        // many points), else on their mean.
+        bool found = false;
+        for (const auto& [cx, cy] : {std::pair(0.5 * (x0 + x1), 0.5 * (y0 + y1)), std::pair(mx, my)}) {
+            for (const double f : {0.98, 0.95, 0.9, 0.7, 0.5, 0.3}) {
+                const double hx = 0.5 * f * (x1 - x0), hy = 0.5 * f * (y1 - y0);
+                bool fits = !found && hx > 0.0 && hy > 0.0;
+                for (const double qx : {cx - hx, cx + hx}) {
+                    for (const double qy : {cy - hy, cy + hy}) {
+                        fits = fits && strictlyInside(qx, qy) && inside.EdgeNear(qx, qy, margin) < 0;
+                    }
                 }
-            }
-            if (fits) {
-                boxX0 = cx - hx, boxX1 = cx + hx, boxY0 = cy - hy, boxY1 = cy + hy;
-                break;
+                if (fits) {
+                    boxX0 = cx - hx, boxX1 = cx + hx, boxY0 = cy - hy, boxY1 = cy + hy;
+                    found = true;
+                }
             }
         }
     }
