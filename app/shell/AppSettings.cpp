@@ -34,12 +34,8 @@ std::string LanguageAnsi(const char16_t* language) {
 
 // Makes the folder and any missing folder above it.
 void MakeFolders(const std::u16string& path) {
-    const size_t slash = path.find_last_of(u'/');
-    if (slash != std::u16string::npos && slash > 0) {
-        const std::u16string parent = path.substr(0, slash);
-        if (!IsFolder(parent)) MakeFolders(parent);
-    }
-    os::CreateDirectory(path.c_str());
+    char native[1024];
+    if (PathToNative(path.c_str(), native, sizeof native)) ::MakeFolders(std::string(native));
 }
 
 }  // namespace
@@ -119,8 +115,12 @@ bool FerroluxApp::SaveSettings() {
     text += CFormatString("PROPWNDDIV=%0.5f\n", divider);
     text += CFormatString("ORIGINAL_LNG=0\n");
     text += CFormatString("LANGUAGE=%s\n", LanguageAnsi(language).c_str());
-    // Written beside the file (a symbolic link followed) and renamed over it,
-    // so a full disk or a kill during the write keeps the old settings.
+    // Its folder is made when it is not there yet (a PATHCFG folder, one
+    // removed while the program ran). Written beside the file (a symbolic
+    // link followed) and renamed over it, so a full disk or a kill during
+    // the write keeps the old settings.
+    const std::string native(path);
+    MakeFolders(native.substr(0, native.rfind('/')));
     IoFile file;
     const bool written = OpenReplacementOf(path, file, "w") && file.Write(text);
     return CommitReplacementOf(path, file, written);

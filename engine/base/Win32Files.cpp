@@ -176,6 +176,16 @@ std::u16string BeginReplacement(FileReplacement& replacement, const std::u16stri
     return temporary == *native ? path : Wide(temporary);
 }
 
+bool MakeFolders(const std::u16string& path) {
+    const std::optional<std::string> native = Native(path);
+    return native && MakeFolders(*native);
+}
+
+bool CanMakeFolders(const std::u16string& path) {
+    const std::optional<std::string> native = Native(path);
+    return native && CanMakeFolders(*native);
+}
+
 void SetDamagedSettingsFileAside(const std::u16string& path) {
     // Far more than a settings file holds.
     constexpr size_t kSettingsFileLimit = size_t(1) << 20;

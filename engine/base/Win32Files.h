@@ -51,6 +51,10 @@ bool GetFileWriteTime(const char16_t* path, uint64_t* time);
 std::u16string BeginReplacement(FileReplacement& replacement, const std::u16string& path);
 // The native path forms are support/IoFile.h's.
 
+// MakeFolders and CanMakeFolders of support/IoFile.h for an engine path.
+bool MakeFolders(const std::u16string& path);
+bool CanMakeFolders(const std::u16string& path);
+
 // The reason of support/IoFile.h's LastFileError as engine text; empty when
 // no call failed.
 std::u16string LastFileErrorText();

@@ -1,5 +1,6 @@
 #include "environment/DrEnvFolders.h"
 
+#include "base/Win32Files.h"  // MakeFolders
 #include "sys/files.h"
 #include "sys/library.h"
 
@@ -50,10 +51,7 @@ void InitEnvFolders() {
     const std::u16string user = os::GetUserFolder(os::UserFolder::Config);
     if (!user.empty()) {
         const std::u16string config = user + u"/" + kConfigSubfolder;
-        if (!IsVisibleFolder(config)) {
-            os::CreateDirectory(user.c_str());
-            os::CreateDirectory(config.c_str());
-        }
+        if (!IsVisibleFolder(config)) MakeFolders(config);
         if (IsWritableFolder(config)) f.config = config;
     }
     f.writable = !f.config.empty() || IsWritableFolder(f.engine);

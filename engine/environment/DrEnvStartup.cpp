@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/TextHelpers.h"
+#include "base/Win32Files.h"  // MakeFolders
 #include "entities/fonts/DrFontCatalogue.h"
 #include "entities/hatch/DrDbHatch.h"
 #include "entities/hatch/DrHatchPattern.h"
@@ -125,6 +126,8 @@ int32_t InitializeEnvironment() {
 int32_t UninitializeEnvironment(int32_t save) {
     if (g_references == 0) return 0;
     if (--g_references > 0) return 0;
+    // A configuration folder that is gone, or was never made, is made now.
+    if (save) MakeFolders(EnvFolders().config);
     if (save && EnvFolders().writable) {
         WriteReplacementMap();
         EngineSettings().layerOrder = LayerOrderWindowPlace();

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/Win32Files.h"  // CanMakeFolders
 #include "environment/DrEnvFolders.h"
 #include "sys/files.h"
 #include "sys/library.h"
@@ -74,7 +75,11 @@ bool DrEnvironment::ResolveFolder(const char16_t* text, FolderRule rule, std::u1
         path.assign(t);
     }
     if (path.size() > kPathLimit) return false;
-    if (!IsFolder(path, rule == FolderRule::Writable)) return false;
+    // A configuration folder that is not there yet is made when the engine
+    // writes its files into it.
+    const bool makeable = rule == FolderRule::Writable &&
+                          os::GetFileAttributes(path.c_str()) == os::INVALID_FILE_ATTRIBUTES && CanMakeFolders(path);
+    if (!makeable && !IsFolder(path, rule == FolderRule::Writable)) return false;
     out = std::move(path);
     return true;
 }

@@ -447,6 +447,28 @@ void FileReplacement::Reset() {
     m_inPlace = false;
 }
 
+bool MakeFolders(const std::string& nativePath) {
+    struct stat st {};
+    if (nativePath.empty()) return false;
+    if (::stat(nativePath.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+    const std::string parent = FolderOf(nativePath);
+    if (parent != nativePath && parent != "." && !MakeFolders(parent)) return false;
+    return ::mkdir(nativePath.c_str(), 0777) == 0 || errno == EEXIST;
+}
+
+bool CanMakeFolders(const std::string& nativePath) {
+    std::string path = nativePath;
+    while (!path.empty()) {
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0)
+            return S_ISDIR(st.st_mode) && (path == nativePath || ::access(path.c_str(), W_OK) == 0);
+        const std::string parent = FolderOf(path);
+        if (parent == path) return false;
+        path = parent;
+    }
+    return false;
+}
+
 bool CopyFileWhole(const std::string& fromNativePath, const std::string& toNativePath) {
     IoFile from(fromNativePath.c_str(), "rb");
     if (!from) return false;

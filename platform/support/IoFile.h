@@ -147,6 +147,13 @@ private:
 bool OpenReplacementOf(const std::string& nativePath, IoFile& file, const char* mode = "wb");
 bool CommitReplacementOf(const std::string& nativePath, IoFile& file, bool written);
 
+// Makes the folder (a native path) and every missing folder above it;
+// whether it is a folder now. CanMakeFolders: whether it is one or could
+// be made, the nearest folder above it that is there letting entries be
+// made.
+bool MakeFolders(const std::string& nativePath);
+bool CanMakeFolders(const std::string& nativePath);
+
 // Copies a file whole to a replacement of another (a backup): the copy
 // replaces it only when every byte went, so a failed copy keeps the old one.
 bool CopyFileWhole(const std::string& fromNativePath, const std::string& toNativePath);

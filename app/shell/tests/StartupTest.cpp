@@ -61,6 +61,24 @@ TEST_F(StartupTest, DataModulesAreDecipheredInMemoryAndClosingWritesTheSettings)
     EXPECT_TRUE(fs::is_empty(DataFolder()));
 }
 
+// A configuration folder that is not there is made when the program closes:
+// one PATHCFG names (with the folders above it), and one removed while the
+// program ran.
+TEST_F(StartupTest, TheConfigurationFolderIsMadeWhenTheProgramCloses) {
+    const fs::path named = root / "shared" / "settings" / "ferrolux";
+    WriteText(programFolder / "Ferrolux.ini", "PATHCFG=" + named.string() + "\n");
+    EXPECT_EQ(Run([&](os::HWND) {
+                  EXPECT_EQ(std::u16string(drPropGetStr(nullptr, DR_PROP_CONFIG_FOLDER)), named.u16string());
+              }),
+              0);
+    for (const char* file : {"Ferrolux.cfg", "Draft.cfg"}) EXPECT_TRUE(fs::is_regular_file(named / file)) << file;
+    NextRun();
+    WritePathSettings();
+    EXPECT_EQ(Run([&](os::HWND) { fs::remove_all(ConfigFolder()); }), 0);
+    for (const char* file : {"Ferrolux.cfg", "Draft.cfg"})
+        EXPECT_TRUE(fs::is_regular_file(ConfigFolder() / file)) << file;
+}
+
 TEST_F(StartupTest, AMissingDataFileIsReportedAndStartUpGoesOnToAnEmptyLoop) {
     WritePathSettings();
     RemoveDataFile(1);

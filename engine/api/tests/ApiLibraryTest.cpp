@@ -129,7 +129,8 @@ class ApiLibraryLoad : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(temp.path().empty());
-        configHome = temp.path().string();
+        // A fresh account's: neither the folder nor the one above it is there yet.
+        configHome = (temp.path() / "home" / ".config").string();
         const char* old = std::getenv("XDG_CONFIG_HOME");
         hadHome = old != nullptr;
         savedHome = old ? old : "";
