@@ -289,7 +289,7 @@ void DrEntityPainter::DrawImageRefEntity(const DrPaintContext& pc, os::HDC dc, D
         if (!preview) {
             if (unscaled)
                 m_w.Primitives().DrawDibZoomed(pc, dc, shown, {box.xmin, box.ymin}, entity.GetPlacedScale());
-            else if (shown)
+            else  // without a picture: the frame crossed by its diagonals
                 m_w.Primitives().DrawImageByMode(pc, dc, shown, {box.xmin, box.ymin}, box.xmax - box.xmin, box.ymax - box.ymin, &frame,
                                 m_w.m_paint.viewportClip);
         }

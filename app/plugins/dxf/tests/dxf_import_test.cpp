@@ -774,9 +774,9 @@ TEST(DxfImport, ImagesFindTheirFilesBesideTheDrawing) {
     bmp += std::string(16, '\x7F');
     WriteFile("pixel.bmp", bmp);
     std::string body;
-    for (const auto& [handle, file] : {std::pair{"A1", "pixel.bmp"}, {"A2", "gone/missing.png"}})
+    for (const auto& [handle, x] : {std::pair{"A1", "0"}, {"A2", "10"}})
         body += Pairs({{0, "IMAGE"},
-                       {10, "0"},
+                       {10, x},
                        {20, "0"},
                        {11, "1"},
                        {21, "0"},
@@ -802,5 +802,10 @@ TEST(DxfImport, ImagesFindTheirFilesBesideTheDrawing) {
     EXPECT_EQ(drPropGetInt(found, DR_PROP_IMAGE_WIDTH), 2);
     EXPECT_EQ(drPropGetInt(missing, DR_PROP_IMAGE_WIDTH), 0);
     EXPECT_EQ(Layers(drawing).Types("0"), (std::vector<int>{115, 115}));
+    // The missing picture shows as its frame crossed by its diagonals.
+    const Picture picture(drDrwGetFirstObject(drawing, DR_TABLE_BLOCK), 9, -1, 4, 80);
+    for (const auto& [x, y] : {std::pair{10.5, 0.5}, {11.0, 1.0}, {11.5, 0.5}, {10.5, 1.5}, {10.0, 1.0}})
+        EXPECT_TRUE(picture.InkNear(x, y)) << x << " " << y;
+    EXPECT_FALSE(picture.InkNear(11.0, 0.5));
     drDeleteDrawing(drawing);
 }
