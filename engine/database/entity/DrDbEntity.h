@@ -371,9 +371,10 @@ public:
     void SetElevation(double z);
     int64_t GetOrderKey() const { return Rare().orderKey; }
     void SetOrderKey(int64_t key);
+    // The line grid's mark: 0 to 127.
     uint8_t GetGridMark() const { return m_marks & kMarkGrid; }
     void SetGridMark(uint8_t mark) {
-        m_marks = uint8_t((m_marks & ~kMarkGrid) | (mark ? kMarkGrid : 0));
+        m_marks = uint8_t((m_marks & ~kMarkGrid) | (mark & kMarkGrid));
         NoteChange();
     }
     // A record of the drawing's undo history has pointed at the entity, so
@@ -597,8 +598,8 @@ private:
     int16_t m_width = kWidthByLayer;
     uint8_t m_fillAlpha = 255;
     // Marks kept in memory only: the line grid's, the undo history's.
-    static constexpr uint8_t kMarkGrid = 0x1;
-    static constexpr uint8_t kMarkUndo = 0x2;
+    static constexpr uint8_t kMarkGrid = 0x7F;
+    static constexpr uint8_t kMarkUndo = 0x80;
     uint8_t m_marks = 0;
 };
 

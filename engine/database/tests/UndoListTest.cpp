@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -215,6 +216,50 @@ TEST_F(UndoList, AddsErasesAndSelectionEdits) {
     EXPECT_FALSE(copy->IsErased());
 }
 
+// A record of many ids finds each entity as the list search does (the
+// first entity of an id), whether the block's ids and the ids asked for
+// grow or not; ids of no entity change nothing.
+TEST_F(UndoList, ManyIdsFindTheEntitiesTheListSearchFinds) {
+    struct Case {
+        const char* what;
+        bool idsGrowAlongTheList;
+        bool askedInOrder;
+        bool duplicate;  // the last entity (not asked for) takes the first one's id
+    };
+    const Case cases[] = {
+        {"both grow", true, true, false},
+        {"asked out of order", true, false, false},
+        {"list ids fall", false, true, false},
+        {"an id twice", true, true, true},
+    };
+    constexpr int kEntities = 200;  // above the finder's threshold for an index
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        block.DeleteEntities();
+        undo.Clear();
+        std::vector<UndoEntity*> e;
+        for (int i = 0; i < kEntities; ++i) {
+            e.push_back(Add(block, i, 0, i + 1, 0));
+            e.back()->SetId(c.idsGrowAlongTheList ? uint64_t(1000 + i) : uint64_t(1000 + kEntities - i));
+        }
+        if (c.duplicate) e.back()->SetId(e.front()->GetId());
+        // Every other entity and an id of none, erased by the record.
+        std::vector<uint64_t> ids;
+        for (int i = 0; i < kEntities; i += 2) ids.push_back(e[size_t(i)]->GetId());
+        ids.push_back(5);
+        if (!c.askedInOrder) std::reverse(ids.begin(), ids.end());
+        undo.BeginGroup();
+        undo.RecordSelErase(ids);
+        undo.EndGroup();
+        ASSERT_TRUE(undo.Undo(&block));
+        ASSERT_TRUE(undo.Redo(&block));
+        // With the id twice, the first entity is erased, the last (odd) not.
+        for (int i = 0; i < kEntities; ++i) EXPECT_EQ(e[size_t(i)]->IsErased(), i % 2 == 0) << i;
+        ASSERT_TRUE(undo.Undo(&block));
+        for (UndoEntity* x : e) EXPECT_FALSE(x->IsErased());
+    }
+}
+
 TEST_F(UndoList, AlignJoinExplodeAndUnknownIds) {
     std::vector<UndoEntity*> e;
     for (int i = 0; i < 6; ++i) e.push_back(Add(block, i, 0, i + 1, 0));
@@ -428,6 +473,22 @@ TEST_F(UndoList, DestroyingEntitiesVisitsEachRecordAFewTimes) {
         if (o->m_type == kUndoEntProp || o->m_type == kUndoAddEntity)
             EXPECT_EQ(static_cast<CUndoEntityRecord*>(o)->entity, nullptr);
     EXPECT_TRUE(undo.Undo(&block));
+}
+
+// The line grid's mark shares the entity's byte of marks with the undo
+// mark: setting and clearing it keeps the entity's records found.
+TEST_F(UndoList, TheGridMarkLeavesTheUndoMark) {
+    UndoEntity* e = Add(block, 0, 0, 1, 1);
+    undo.BeginGroup();
+    undo.RecordAddEntity(e);
+    undo.EndGroup();
+    e->SetGridMark(1);
+    EXPECT_EQ(e->GetGridMark(), 1);
+    e->SetGridMark(0);
+    EXPECT_EQ(e->GetGridMark(), 0);
+    EXPECT_TRUE(e->HasUndoRecords());
+    block.DeleteEntities();
+    EXPECT_EQ(static_cast<CUndoEntityRecord*>(undo.GetRecords().GetHead()->m_next)->entity, nullptr);
 }
 
 // Records dropped while the index is kept leave their entities' chains:
