@@ -76,6 +76,7 @@ bool CTinTriangulator::Init(int64_t capacity) {
     Free();
     if (capacity < 0 || capacity > kMaxPoints) return false;
     m_points.reserve(static_cast<size_t>(capacity));
+    TinPopulate(m_points.data(), m_points.capacity() * sizeof(CTinPoint*));
     m_capacity = capacity;
     return true;
 }
@@ -722,6 +723,8 @@ bool CTinTriangulator::Run(double reach, int64_t* out) {
             }
         }
     }
+    // The run makes about as many triangles as there is room for.
+    if (m_tris.empty()) TinPopulate(m_tris.data(), m_tris.capacity() * sizeof(Triangle));
     int64_t steps = 0;
     bool finished = true;
     while (Step()) {

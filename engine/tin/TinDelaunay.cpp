@@ -383,6 +383,8 @@ bool TinDelaunay::Load(const CTinPoint* const* points, int64_t n, bool spread) {
         m_sxy[2 * i + 1] = yAt(static_cast<size_t>(q));
     }
     m_xy = m_sxy.data();
+    m_vt.reserve(static_cast<size_t>(n));
+    TinPopulate(m_vt.data(), m_vt.capacity() * sizeof(int32_t));
     m_vt.assign(static_cast<size_t>(n), kRest);
     if (spread) MarkSpread(order);
     return true;
@@ -410,6 +412,9 @@ bool TinDelaunay::Build() {
     }
     const size_t slots = 3 * static_cast<size_t>(2 * n + 8);
     m_tri.reserve(slots / 3);
+    TinPopulate(m_tri.data(), m_tri.capacity() * sizeof(Tri));
+    m_fanOf.reserve(static_cast<size_t>(n) + 1);
+    TinPopulate(m_fanOf.data(), m_fanOf.capacity() * sizeof(int32_t));
     m_fanOf.assign(static_cast<size_t>(n) + 1, -1);
     int32_t a = p0, b = p1, c = p2;
     if (Orient(X(a), Y(a), X(b), Y(b), X(c), Y(c)) < 0) std::swap(b, c);

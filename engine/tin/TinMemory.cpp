@@ -81,6 +81,15 @@ void TinUnmapBlock(void* data, size_t bytes) noexcept {
     if (data) munmap(data, bytes);
 }
 
+void TinPopulate(void* data, size_t bytes) noexcept {
+#ifdef MADV_POPULATE_WRITE
+    if (data && bytes >= kTinBigBlock) madvise(data, bytes, MADV_POPULATE_WRITE);
+#else
+    (void)data;
+    (void)bytes;
+#endif
+}
+
 void* TinBigAllocate(size_t bytes) {
     if (bytes < kTinBigBlock) return ::operator new(bytes);
     if (reuse.kept) {

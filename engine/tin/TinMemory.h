@@ -24,6 +24,10 @@ void TinBigFree(void* data, size_t bytes) noexcept;
 // A mapping of exactly bytes; throws std::bad_alloc.
 void* TinMapBlock(size_t bytes);
 void TinUnmapBlock(void* data, size_t bytes) noexcept;
+// Backs the first bytes of a big block at once, for an array about to be
+// written whole: one call instead of a page fault for every page (where
+// the system cannot, the faults remain). Smaller blocks are left alone.
+void TinPopulate(void* data, size_t bytes) noexcept;
 
 // While one is alive, the largest big block freed is kept for the next big
 // allocation, which takes it when it fits (and needs at least half of it)
@@ -57,8 +61,8 @@ struct TinBigAllocator {
 };
 
 // The same blocks for arrays that are written whole before they are read:
-// resize and the sized constructor leave the elements uninitialised instead
-// of writing every one of them once more beforehand.
+// backed at once, and resize and the sized constructor leave the elements
+// uninitialised instead of writing every one of them once more beforehand.
 template <class T>
 struct TinBigRawAllocator : TinBigAllocator<T> {
     template <class U>
@@ -68,6 +72,11 @@ struct TinBigRawAllocator : TinBigAllocator<T> {
     TinBigRawAllocator() = default;
     template <class U>
     TinBigRawAllocator(const TinBigRawAllocator<U>&) noexcept {}
+    T* allocate(size_t n) {
+        T* data = TinBigAllocator<T>::allocate(n);
+        TinPopulate(data, n * sizeof(T));
+        return data;
+    }
     template <class U>
     void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
         ::new (static_cast<void*>(p)) U;

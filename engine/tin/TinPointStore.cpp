@@ -29,6 +29,7 @@ TinPointPage* TinPointStore::NewPage() {
     void* memory = nullptr;
     if (bytes == kBigPageBytes) {
         memory = TinMapBlock(kBigPageBytes);
+        TinPopulate(memory, kBigPageBytes);
     } else {
         memory = ::operator new(bytes);
     }

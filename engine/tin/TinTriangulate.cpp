@@ -304,6 +304,7 @@ void CTinModel::CommitTriangles(const CTinTriangulator& tri, int64_t* made) {
     // triangles name the points by position, in front order: far apart in
     // the triangulator's compact array of them.
     ReserveTrians(tri.TriangleCount());
+    TinPopulate(m_tris.data(), m_tris.capacity() * sizeof(TinTriangle));
     CTinPoint* const* points = tri.Points();
     DelTriansInBnd();
     int64_t n = 0;
