@@ -402,7 +402,26 @@ class Desktop:
             e.update(extra)
         return e
 
+    # Openbox's own configuration, its titles in the face the program draws with: the
+    # system's names the titles' face "sans", which fontconfig answers with whatever
+    # the machine has (Noto Sans where fonts-noto-core is), and the title bar's
+    # height, so a maximised window's client area, would follow that face.
+    SYSTEM_WM_CONFIG = "/etc/xdg/openbox/rc.xml"
+
+    def _write_wm_config(self):
+        try:
+            with open(self.SYSTEM_WM_CONFIG, encoding="utf-8") as f:
+                config = f.read()
+        except OSError:
+            return
+        config = re.sub(r"<name>\s*sans\s*</name>", "<name>DejaVu Sans</name>", config, flags=re.IGNORECASE)
+        folder = os.path.join(self.tmp, "config", "openbox")
+        os.makedirs(folder, mode=0o700, exist_ok=True)
+        with open(os.path.join(folder, "rc.xml"), "w", encoding="utf-8") as f:
+            f.write(config)
+
     def _start_wm(self):
+        self._write_wm_config()
         env = self.env()
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=env, stdin=subprocess.DEVNULL,
                                    stdout=subprocess.DEVNULL, stderr=self._log_file("wm.log"),

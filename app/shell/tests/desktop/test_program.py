@@ -558,8 +558,12 @@ class Program(DesktopCase):
         d.key("ctrl+a")
         d.key("ctrl+c")
         d.wait_until(lambda: d.clipboard() == "405041958.7", 10, "the result copied from its field")
-        row = grab((0, CONVERTER_OUTPUT[1], 600, 1))
-        selected = [x for x in range(*OUTPUT_FIELD_X) if row.pixel(*at((x, CONVERTER_OUTPUT[1]))) == SELECTION]
+        # The selection's columns over the field's height: a glyph's ink hides it on
+        # some rows, never on all.
+        band = range(CONVERTER_OUTPUT[1] - 8, CONVERTER_OUTPUT[1] + 9)
+        field = grab((0, band[0], 600, len(band)))
+        selected = [x for x in range(*OUTPUT_FIELD_X)
+                    if any(field.pixel(*at((x, y))) == SELECTION for y in band)]
         self.assertTrue(selected, "the result is selected")
         self.assertLessEqual(min(selected), OUTPUT_FIELD_X[0] + 6, "the field shows the result's start")
         self.assertLessEqual(max(selected), OUTPUT_FIELD_X[1] - 10, "the field shows the whole result")
