@@ -68,9 +68,10 @@ fi
 
 # The number-format tests switch to locales with a decimal comma (German and
 # French), and scripts/test.sh runs the readers' and writers' tests under
-# them: make those that are missing.
+# them; the DXF names' tests to Turkish, whose 'i' has no upper case in one
+# byte: make those that are missing.
 generate=0
-for name in de_DE fr_FR; do
+for name in de_DE fr_FR tr_TR; do
   if ! locale -a 2>/dev/null | grep -qiE "^${name}\.utf-?8$"; then
     echo "Generating the ${name}.UTF-8 locale"
     if ! grep -qE "^${name}\.UTF-8 UTF-8" /etc/locale.gen; then

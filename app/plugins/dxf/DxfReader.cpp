@@ -941,7 +941,7 @@ private:
     // (names compared without case); ByLayer and ByBlock their codes.
     int32_t LinetypeIndex(std::string_view raw) {
         std::string key;
-        for (char c : Trim(raw)) key += char(std::toupper(static_cast<unsigned char>(c)));
+        for (char c : Trim(raw)) key += AsciiUpper(c);
         if (key == "BYLAYER") return kLinetypeByLayer;
         if (key == "BYBLOCK") return kLinetypeByBlock;
         if (const auto found = linetypeIndex_.find(key); found != linetypeIndex_.end()) return found->second;
@@ -1975,10 +1975,10 @@ private:
     };
 
     static bool IsPaperSpace(std::string_view name) {
-        constexpr std::string_view kPrefix = "*paper_space";
+        constexpr std::string_view kPrefix = "*PAPER_SPACE";
         if (name.size() < kPrefix.size()) return false;
         for (size_t i = 0; i < kPrefix.size(); ++i)
-            if (char(std::tolower(static_cast<unsigned char>(name[i]))) != kPrefix[i]) return false;
+            if (AsciiUpper(name[i]) != kPrefix[i]) return false;
         return true;
     }
 

@@ -13,6 +13,10 @@
 
 namespace dxf {
 
+// A letter of a name in upper case whatever the locale: DXF names compare
+// without case, and a Turkish locale has no upper case of 'i' in one byte.
+constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
 // Limits of one file.
 inline constexpr size_t kMaxFileBytes = size_t(512) << 20;
 inline constexpr size_t kMaxLineBytes = 4096;

@@ -88,9 +88,8 @@ DrHandle FindOrAddLayer(DrHandle drawing, const std::string& name, const std::u1
 
 // Names compared as DXF compares them: without case.
 bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char x, char y) { return dxf::AsciiUpper(x) == dxf::AsciiUpper(y); });
 }
 
 // A number of a definition text, the same in every locale.

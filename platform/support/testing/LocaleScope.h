@@ -8,7 +8,7 @@
 class LocaleScope {
 public:
     // Sets every category to name; ok() tells whether the locale exists
-    // (scripts/deps.sh makes de_DE.UTF-8 and fr_FR.UTF-8).
+    // (scripts/deps.sh makes de_DE.UTF-8, fr_FR.UTF-8 and tr_TR.UTF-8).
     explicit LocaleScope(const char* name) : saved_(std::setlocale(LC_ALL, nullptr)) {
         ok_ = std::setlocale(LC_ALL, name) != nullptr;
     }

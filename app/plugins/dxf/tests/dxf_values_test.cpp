@@ -36,6 +36,32 @@ TEST(DxfReaderValues, FractionalCoordinatesReadTheSameUnderEveryLocale) {
     }
 }
 
+// Names compare without case in every locale: in a Turkish one the byte
+// 'i' has no upper case.
+TEST(DxfReaderValues, NamesCompareWithoutCaseUnderEveryLocale) {
+    const std::string file =
+        "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLTYPE\n  0\nLTYPE\n  2\nHidden\n 70\n0\n  3\n\n"
+        " 72\n65\n 73\n2\n 40\n0.375\n 49\n0.25\n 74\n0\n 49\n-0.125\n 74\n0\n  0\nENDTAB\n  0\nENDSEC\n"
+        "  0\nSECTION\n  2\nENTITIES\n"
+        "  0\nLINE\n  8\n0\n  6\nHIDDEN\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n"
+        "  0\nLINE\n  8\n0\n  6\nhidden\n 10\n0\n 20\n1\n 11\n1\n 21\n1\n"
+        "  0\nLINE\n  8\n0\n  6\nBYLAYER\n 10\n0\n 20\n2\n 11\n1\n 21\n2\n"
+        "  0\nENDSEC\n  0\nEOF\n";
+    for (const char* name : {"C", "tr_TR.UTF-8"}) {
+        LocaleScope locale(name);
+        ASSERT_TRUE(locale.ok()) << name << " is missing: run scripts/deps.sh";
+        dxf::Document doc;
+        std::string error;
+        ASSERT_TRUE(dxf::ReadDxf(file.data(), file.size(), doc, error)) << name << ": " << error;
+        ASSERT_EQ(doc.linetypes.size(), 1u) << name;
+        EXPECT_TRUE(doc.linetypes[0].defined) << name;
+        ASSERT_EQ(doc.entities.size(), 3u);
+        EXPECT_EQ(doc.entities[0].linetype, 0) << name;
+        EXPECT_EQ(doc.entities[1].linetype, 0) << name;
+        EXPECT_EQ(doc.entities[2].linetype, dxf::kLinetypeByLayer) << name;
+    }
+}
+
 TEST(DxfReaderValues, PercentCodesOfTextsBecomeTheirSigns) {
     const std::string file =
         "  0\nSECTION\n  2\nENTITIES\n  0\nTEXT\n  8\n0\n 10\n0.5\n 20\n0.5\n 40\n2.5\n"
