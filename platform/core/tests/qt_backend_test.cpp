@@ -190,6 +190,24 @@ TEST_F(QtBackendTest, SyntheticClicksAndKeysArriveAsMessages) {
   EXPECT_TRUE(PumpUntil(WM_KEYUP, w));
 }
 
+// The key and character messages recorded once the last key of a test, a
+// VK_PACKET key, is released (system keys among them, which a test wants none of).
+std::vector<std::pair<UINT, WPARAM>> KeysUpToThePacketsRelease() {
+  std::vector<std::pair<UINT, WPARAM>> got;
+  const bool released = testing::PumpUntil(
+      [&] {
+        for (const auto& r : Recorder::Get().log)
+          if (r.msg == WM_KEYUP && r.wParam == VK_PACKET) return true;
+        return false;
+      },
+      5000);
+  if (!released) return got;
+  for (const auto& r : Recorder::Get().log)
+    if (r.msg == WM_KEYDOWN || r.msg == WM_CHAR || r.msg == WM_SYSKEYDOWN || r.msg == WM_SYSCHAR)
+      got.emplace_back(r.msg, r.wParam);
+  return got;
+}
+
 TEST_F(QtBackendTest, KeysTypeTheTextOfTheKeyboardLayout) {
   QWidget* widget = nullptr;
   HWND w = ShownWindow(u"Qt layout", 400, 300, &widget);
@@ -208,17 +226,7 @@ TEST_F(QtBackendTest, KeysTypeTheTextOfTheKeyboardLayout) {
   send(QEvent::KeyRelease, Qt::Key_AltGr, QString(), Qt::NoModifier);
   send(QEvent::KeyPress, Qt::Key_degree, QStringLiteral("\u00B0"), Qt::NoModifier);
   send(QEvent::KeyRelease, Qt::Key_degree, QStringLiteral("\u00B0"), Qt::NoModifier);
-  ASSERT_TRUE(testing::PumpUntil(
-      [&] {
-        for (const auto& r : Recorder::Get().log)
-          if (r.msg == WM_KEYUP && r.wParam == VK_PACKET) return true;
-        return false;
-      },
-      5000));
-  std::vector<std::pair<UINT, WPARAM>> got;
-  for (const auto& r : Recorder::Get().log)
-    if (r.msg == WM_KEYDOWN || r.msg == WM_CHAR || r.msg == WM_SYSKEYDOWN || r.msg == WM_SYSCHAR)
-      got.emplace_back(r.msg, r.wParam);
+  const auto got = KeysUpToThePacketsRelease();
   const std::vector<std::pair<UINT, WPARAM>> want = {
       {WM_KEYDOWN, '2'}, {WM_CHAR, u'@'}, {WM_KEYDOWN, VK_PACKET}, {WM_CHAR, 0xB0}};
   EXPECT_EQ(got, want);
@@ -249,16 +257,7 @@ TEST_F(QtBackendTest, LettersOfOtherScriptsKeepTheirKeysPlace) {
   send(QEvent::KeyRelease, 0x412, 40, QStringLiteral("\u0432"), Qt::NoModifier);
   send(QEvent::KeyPress, 0x416, 200, QStringLiteral("\u0436"), Qt::NoModifier);
   send(QEvent::KeyRelease, 0x416, 200, QStringLiteral("\u0436"), Qt::NoModifier);
-  ASSERT_TRUE(testing::PumpUntil(
-      [&] {
-        for (const auto& r : Recorder::Get().log)
-          if (r.msg == WM_KEYUP && r.wParam == VK_PACKET) return true;
-        return false;
-      },
-      5000));
-  std::vector<std::pair<UINT, WPARAM>> got;
-  for (const auto& r : Recorder::Get().log)
-    if (r.msg == WM_KEYDOWN || r.msg == WM_CHAR) got.emplace_back(r.msg, r.wParam);
+  const auto got = KeysUpToThePacketsRelease();
   const std::vector<std::pair<UINT, WPARAM>> want = {
       {WM_KEYDOWN, VK_CONTROL}, {WM_KEYDOWN, 'S'},       {WM_CHAR, 0x13}, {WM_KEYDOWN, 'D'},
       {WM_CHAR, 0x432},         {WM_KEYDOWN, VK_PACKET}, {WM_CHAR, 0x436}};
