@@ -27,6 +27,7 @@
 #include "geometry/GeAngle.h"
 #include "geometry/GeFillet.h"
 #include "view/DrWindow.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -115,13 +116,15 @@ template <class Change>
 void ChangeArc(DrWindow& w, Change change) {
     auto* arc = TargetAs<DrDbArc>(w);
     if (!arc) return;
-    std::vector<uint8_t> before(size_t(std::max(arc->GetGeometrySize(), 0)));
-    arc->GetGeometry(before.data());
+    DrRecordedChange recorded(*arc);
     bool changed = false;
     {
         DrUndoGroup group(w.GetDrawing());
         changed = change(*arc);
-        if (changed && group.Recording()) arc->RecordGeometryChange(before.data());
+        if (changed && group.Recording())
+            recorded.Record();
+        else
+            recorded.Cancel();
     }
     if (changed) RegenAndRefresh(w, *arc);
     else w.TakeFocus();

@@ -14,6 +14,7 @@
 #include "entities/basic/DrDbLine.h"
 #include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -115,13 +116,11 @@ bool CCmd_AKAGRIP::PlaceForText(const char16_t* text, CGeLine& placed) const {
 
 void CCmd_AKAGRIP::Apply(const CGeLine& placed) {
     if (placed.x1 != line->x1 || placed.y1 != line->y1 || placed.x2 != line->x2 || placed.y2 != line->y2) {
-        const CGeLine before = *line;
+        DrRecordedChange change(*line);
         line->x1 = placed.x1;
         line->y1 = placed.y1;
         line->x2 = placed.x2;
         line->y2 = placed.y2;
-        DrDbBlock* block = line->GetBlock();
-        if (block && !block->GetEventsSuppressed()) line->RecordGeometryChange(before);
     }
     line->Regen();
 }

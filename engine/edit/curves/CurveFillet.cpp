@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "database/entity/DrDbBlock.h"
@@ -20,6 +21,7 @@
 #include "geometry/GeFillet.h"
 #include "geometry/IntersectBuffer.h"
 #include "database/undo/DrEntReport.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -47,6 +49,7 @@ public:
     ~FilletEdit() {
         if (!m_done) {
             for (Snap& s : m_snaps) {
+                s.Drop();
                 s.entity->SetGeometry(s.bytes.data());
                 s.entity->Regen();
             }
@@ -68,15 +71,22 @@ private:
     struct Snap {
         DrDbEntity* entity = nullptr;
         std::vector<uint8_t> bytes;
-        CGeLine line;
+        std::optional<DrRecordedChange<DrDbLine>> line;
+        std::optional<DrRecordedChange<DrDbArc>> arc;
         std::vector<CGePoint> vertices;
+
+        void Drop() {
+            if (line) line->Cancel();
+            if (arc) arc->Cancel();
+        }
     };
 
     static void Keep(Snap& s, DrDbEntity& e) {
         s.entity = &e;
         s.bytes.resize(size_t(e.GetGeometrySize()));
         e.GetGeometry(s.bytes.data());
-        if (auto* line = dynamic_cast<DrDbLine*>(&e)) s.line = *line;
+        if (auto* line = dynamic_cast<DrDbLine*>(&e)) s.line.emplace(*line);
+        if (auto* arc = dynamic_cast<DrDbArc*>(&e)) s.arc.emplace(*arc);
         if (auto* pline = dynamic_cast<DrDbPolyline*>(&e))
             for (DrVertex* v = pline->GetFirstVertex(); v; v = v->Next()) s.vertices.push_back(v->GetPoint());
     }
@@ -84,11 +94,14 @@ private:
     static void Report(Snap& s) {
         std::vector<uint8_t> now(s.bytes.size());
         s.entity->GetGeometry(now.data());
-        if (now == s.bytes) return;
-        if (auto* line = dynamic_cast<DrDbLine*>(s.entity)) {
-            line->RecordGeometryChange(s.line);
-        } else if (auto* arc = dynamic_cast<DrDbArc*>(s.entity)) {
-            arc->RecordGeometryChange(s.bytes.data());
+        if (now == s.bytes) {
+            s.Drop();
+            return;
+        }
+        if (s.line) {
+            s.line->Record();
+        } else if (s.arc) {
+            s.arc->Record();
         } else if (auto* pline = dynamic_cast<DrDbPolyline*>(s.entity)) {
             // Each moved vertex goes back, then onto its new place through
             // the setter.

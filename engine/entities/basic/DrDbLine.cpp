@@ -21,6 +21,7 @@
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrPropTable.h"
 #include "database/undo/DrEntReport.h"
+#include "database/undo/DrRecordedChange.h"
 #include "entities/basic/DrPropText.h"
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGeRect.h"
@@ -273,18 +274,13 @@ void DrDbLine::SetEndByDirection(const CGePoint& p, double angleP, const CGePoin
     Regen();
 }
 
-void DrDbLine::RecordGeometryChange(const CGeLine& snapshot) {
-    if (EntRecordsNothing(*this)) return;
-    if (!SameDouble(snapshot.x1, x1)) ReportPropDouble(*this, kPropLineStartX, snapshot.x1, x1);
-    if (!SameDouble(snapshot.y1, y1)) ReportPropDouble(*this, kPropLineStartY, snapshot.y1, y1);
-    if (!SameDouble(snapshot.x2, x2)) ReportPropDouble(*this, kPropLineEndX, snapshot.x2, x2);
-    if (!SameDouble(snapshot.y2, y2)) ReportPropDouble(*this, kPropLineEndY, snapshot.y2, y2);
-    MarkRegen();
-}
-
-void DrDbLine::AfterTransform(const CGeLine& snapshot) {
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snapshot);
-}
+const DrRecordedFields<DrDbLine> DrDbLine::kRecorded{{
+                                                         {kPropLineStartX, [](const DrDbLine& l) { return l.x1; }},
+                                                         {kPropLineStartY, [](const DrDbLine& l) { return l.y1; }},
+                                                         {kPropLineEndX, [](const DrDbLine& l) { return l.x2; }},
+                                                         {kPropLineEndY, [](const DrDbLine& l) { return l.y2; }},
+                                                     },
+                                                     [](DrDbLine& l) { l.MarkRegen(); }};
 
 // ---- Derived lines ----
 
@@ -692,31 +688,29 @@ bool DrDbLine::MoveGrip(int index, const CGePoint& point, uint32_t keys) {
 void DrDbLine::Move(double dx, double dy) {
     NoteChange();
     if (dx == 0.0 && dy == 0.0) return;
-    const CGeLine snapshot = *this;
+    DrRecordedChange change(*this);
     x1 += dx;
     y1 += dy;
     x2 += dx;
     y2 += dy;
-    AfterTransform(snapshot);
 }
 
 void DrDbLine::Scale(const CGePoint* base, double sx, double sy) {
     NoteChange();
     if (sx == 1.0 && sy == 1.0) return;
     const CGePoint b = base ? *base : CGePoint{};
-    const CGeLine snapshot = *this;
+    DrRecordedChange change(*this);
     x1 = b.x + (x1 - b.x) * sx;
     y1 = b.y + (y1 - b.y) * sy;
     x2 = b.x + (x2 - b.x) * sx;
     y2 = b.y + (y2 - b.y) * sy;
-    AfterTransform(snapshot);
 }
 
 double DrDbLine::Rotate(const CGePoint* base, double angle) {
     NoteChange();
     if (angle == 0.0) return angle;
     const CGePoint b = base ? *base : CGePoint{};
-    const CGeLine snapshot = *this;
+    DrRecordedChange change(*this);
     CGePoint s = Start(), e = End();
     RotatePoint(s, b, angle);
     RotatePoint(e, b, angle);
@@ -724,13 +718,12 @@ double DrDbLine::Rotate(const CGePoint* base, double angle) {
     y1 = s.y;
     x2 = e.x;
     y2 = e.y;
-    AfterTransform(snapshot);
     return angle;
 }
 
 void DrDbLine::Mirror(const CGeLine& axis) {
     NoteChange();
-    const CGeLine snapshot = *this;
+    DrRecordedChange change(*this);
     CGePoint s = Start(), e = End();
     MirrorPoint(s, axis);
     MirrorPoint(e, axis);
@@ -738,7 +731,6 @@ void DrDbLine::Mirror(const CGeLine& axis) {
     y1 = s.y;
     x2 = e.x;
     y2 = e.y;
-    AfterTransform(snapshot);
 }
 
 bool DrDbLine::GetSegment(CGeLine& out) const {

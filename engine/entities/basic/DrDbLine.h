@@ -14,6 +14,8 @@
 class CGePartSink;
 struct CGeInsXform;
 class DrDbDimStyle;
+template <class E>
+struct DrRecordedFields;
 
 // Solid band of a wide line (a common entity flag).
 constexpr uint32_t kEntFlagSolidBand = 0x08000000;
@@ -96,8 +98,8 @@ public:
     // which: 0 when p1 was used, 1 for p2.
     void MoveClosestEndOfTwo(const CGePoint& p1, const CGePoint& p2, int& which);
     void SetEndByDirection(const CGePoint& p, double angleP, const CGePoint& q, double angleQ);
-    // Reports every end coordinate that differs from the snapshot.
-    void RecordGeometryChange(const CGeLine& snapshot);
+    // The end coordinates an operation records (DrRecordedChange).
+    static const DrRecordedFields<DrDbLine> kRecorded;
 
     // n pieces of equal length, each added to the block and reported.
     bool Split(int n, int& count, DrDbEntity*& first) override;
@@ -162,8 +164,6 @@ private:
     // A new line in the block (id, regen mark) with the source's common
     // properties, or null.
     DrDbLine* MakeDerived(const CGePoint& a, const CGePoint& b) const;
-    // Records geometry changes of a transform unless nothing is recorded.
-    void AfterTransform(const CGeLine& snapshot);
 
     // End elevations, widths and arrowheads: most lines have none, so they
     // live in the entity's record apart, made only for lines that have one.

@@ -29,6 +29,17 @@ void CurveFinishDerived(DrDbEntity& made, const DrDbEntity& source) {
     ReportEntityAdded(made);
 }
 
+void CurveMoveCentre(DrDbEntity& e, double& cx, double& cy, double dx, double dy, DrCentreIds ids) {
+    const double ox = cx, oy = cy;
+    cx += dx;
+    cy += dy;
+    if (EntRecordsNothing(e)) return;
+    UpdateHatchesBoundedBy(&e);
+    if (!SameDouble(ox, cx)) ReportPropDouble(e, ids.x, ox, cx);
+    if (!SameDouble(oy, cy)) ReportPropDouble(e, ids.y, oy, cy);
+    e.MarkRegen();
+}
+
 DrDbEntity* CurveMakePolyline(const DrDbEntity& source, const CGePoint* points, uint64_t n, bool closed) {
     DrDbBlock* block = source.GetBlock();
     if (!block) return nullptr;

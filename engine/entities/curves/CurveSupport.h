@@ -26,6 +26,28 @@ void CurveFinishDerived(DrDbEntity& made, const DrDbEntity& source);
 // undo records; the building state is over before it is handed out.
 DrDbEntity* CurveMakePolyline(const DrDbEntity& source, const CGePoint* points, uint64_t n, bool closed);
 
+// Centred curves (arc, circle, ellipse). SetCentre: false when p is the
+// centre; otherwise stores it and, unless the block records nothing, reports
+// each coordinate that changed and runs after. MoveCentre: shifts the centre;
+// unless the block records nothing, updates the hatches it bounds, reports
+// each coordinate that changed and marks it for regeneration.
+struct DrCentreIds {
+    int32_t x, y;
+};
+template <class After>
+bool CurveSetCentre(DrDbEntity& e, double& cx, double& cy, const CGePoint& p, DrCentreIds ids, After after) {
+    if (SameDouble(p.x, cx) && SameDouble(p.y, cy)) return false;
+    const double ox = cx, oy = cy;
+    cx = p.x;
+    cy = p.y;
+    if (EntRecordsNothing(e)) return true;
+    if (!SameDouble(ox, cx)) ReportPropDouble(e, ids.x, ox, cx);
+    if (!SameDouble(oy, cy)) ReportPropDouble(e, ids.y, oy, cy);
+    after();
+    return true;
+}
+void CurveMoveCentre(DrDbEntity& e, double& cx, double& cy, double dx, double dy, DrCentreIds ids);
+
 // Property rows: the class heading (row 0, heading index 0) with the
 // localised text of key, and the "No"/"Yes" choices of yes/no rows.
 void CurveHeadingRow(DrPropRowDef& def, const char16_t* key);

@@ -19,6 +19,7 @@
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
 #include "base/SnapshotBytes.h"
+#include "database/undo/DrRecordedChange.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
 #include "database/entity/DrEntityCreate.h"
@@ -71,15 +72,7 @@ bool DrDbArc::SetCenterY(double y) {
 }
 
 bool DrDbArc::SetCenter(const CGePoint& p) {
-    if (SameDouble(p.x, cx) && SameDouble(p.y, cy)) return false;
-    const double ox = cx, oy = cy;
-    cx = p.x;
-    cy = p.y;
-    if (EntRecordsNothing(*this)) return true;
-    if (!SameDouble(ox, cx)) ReportPropDouble(*this, kIdCx, ox, cx);
-    if (!SameDouble(oy, cy)) ReportPropDouble(*this, kIdCy, oy, cy);
-    MarkRegen();
-    return true;
+    return CurveSetCentre(*this, cx, cy, p, {kIdCx, kIdCy}, [this] { MarkRegen(); });
 }
 
 bool DrDbArc::SetRadius(double r) {
@@ -136,48 +129,48 @@ void DrDbArc::SetGeometry(const uint8_t* buffer) {
     sector = *p != 0;
 }
 
-void DrDbArc::RecordGeometryChange(const uint8_t* snapshot) {
-    const uint8_t* p = snapshot;
-    CGeArc old;
-    SnapGetDoubles(p, {&old.cx, &old.cy, &old.radius, &old.start, &old.included});
-    old.sector = *p != 0;
-    if (!SameDouble(old.cx, cx)) ReportPropDouble(*this, kIdCx, old.cx, cx);
-    if (!SameDouble(old.cy, cy)) ReportPropDouble(*this, kIdCy, old.cy, cy);
-    if (!SameDouble(old.radius, radius)) ReportPropDouble(*this, kIdRadius, old.radius, radius);
-    if (!SameDouble(old.start, start)) ReportPropDouble(*this, kIdStart, old.start, start);
-    if (!SameDouble(old.included, included)) ReportPropDouble(*this, kIdIncluded, old.included, included);
-    if (old.sector != sector) ReportPropBool(*this, kIdSector, old.sector, sector);
-    UpdateHatchesBoundedBy(this);
-    MarkRegen();
-}
+const DrRecordedFields<DrDbArc> DrDbArc::kRecorded{
+    {
+        {kIdCx, [](const DrDbArc& a) { return a.cx; }},
+        {kIdCy, [](const DrDbArc& a) { return a.cy; }},
+        {kIdRadius, [](const DrDbArc& a) { return a.radius; }},
+        {kIdStart, [](const DrDbArc& a) { return a.start; }},
+        {kIdIncluded, [](const DrDbArc& a) { return a.included; }},
+        {kIdSector, [](const DrDbArc& a) { return a.sector ? 1.0 : 0.0; }, true},
+    },
+    [](DrDbArc& a) {
+        UpdateHatchesBoundedBy(&a);
+        a.MarkRegen();
+    }};
 
 bool DrDbArc::SetByCenterStartEnd(const CGePoint& c, const CGePoint& s, const CGePoint& e, bool clockwise) {
-    uint8_t snap[41];
-    GetGeometry(snap);
-    if (!SetCenterStartEnd(c, s, e, clockwise)) return false;
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
+    DrRecordedChange change(*this);
+    if (!SetCenterStartEnd(c, s, e, clockwise)) {
+        change.Cancel();
+        return false;
+    }
     return true;
 }
 
 bool DrDbArc::SetByStartDirEnd(const CGePoint& s, const CGePoint& e, double dir) {
-    uint8_t snap[41];
-    GetGeometry(snap);
-    if (!SetStartDirEnd(s, dir, e)) return false;
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
+    DrRecordedChange change(*this);
+    if (!SetStartDirEnd(s, dir, e)) {
+        change.Cancel();
+        return false;
+    }
     return true;
 }
 
 bool DrDbArc::SetBy3Points(const CGePoint& s, const CGePoint& m, const CGePoint& e) {
-    uint8_t snap[41];
-    GetGeometry(snap);
-    if (!Set3Points(s, m, e)) return false;
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
+    DrRecordedChange change(*this);
+    if (!Set3Points(s, m, e)) {
+        change.Cancel();
+        return false;
+    }
     return true;
 }
 
 void DrDbArc::MoveClosestEnd(const CGePoint& p) {
-    uint8_t snap[41];
-    GetGeometry(snap);
     const CGePoint c = GetCenter(), s = GetStartPoint(), e = GetEndPoint();
     const bool ccw = included >= 0;
     const bool moveStart = std::hypot(s.x - p.x, s.y - p.y) < std::hypot(e.x - p.x, e.y - p.y);
@@ -186,10 +179,10 @@ void DrDbArc::MoveClosestEnd(const CGePoint& p) {
     const double w = moveStart ? std::fabs(SenseSweep(GetAngle(c, p), GetAngle(c, fixed), ccw))
                                : std::fabs(SenseSweep(GetAngle(c, fixed), GetAngle(c, p), ccw));
     if (!(rho > 0.0) || !(w > 1e-4)) return;
+    DrRecordedChange change(*this);
     radius = rho;
     start = moveStart ? GetAngle(c, p) : GetAngle(c, s);
     included = ccw ? w : -w;
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 void DrDbArc::MoveClosestEndOfTwo(const CGePoint& p1, const CGePoint& p2) {
@@ -443,41 +436,27 @@ bool DrDbArc::MoveGrip(int i, const CGePoint& p, uint32_t) {
     }
 }
 
-void DrDbArc::Move(double dx, double dy) {
-    const double ox = cx, oy = cy;
-    cx += dx;
-    cy += dy;
-    if (EntRecordsNothing(*this)) return;
-    UpdateHatchesBoundedBy(this);
-    if (!SameDouble(ox, cx)) ReportPropDouble(*this, kIdCx, ox, cx);
-    if (!SameDouble(oy, cy)) ReportPropDouble(*this, kIdCy, oy, cy);
-    MarkRegen();
-}
+void DrDbArc::Move(double dx, double dy) { CurveMoveCentre(*this, cx, cy, dx, dy, {kIdCx, kIdCy}); }
 
 void DrDbArc::Scale(const CGePoint* base, double sx, double sy) {
     if (sx == 0.0 || sy == 0.0) return;
-    uint8_t snap[41];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     CGeArc::Scale(base ? *base : CGePoint{}, sx, sy);
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 double DrDbArc::Rotate(const CGePoint* base, double angle) {
     if (angle == 0.0) return 0.0;
-    uint8_t snap[41];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     CGePoint c = GetCenter();
     RotatePoint(c, base ? *base : CGePoint{}, angle);
     cx = c.x;
     cy = c.y;
     start = NormalizeAngle(start + angle);
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return angle;
 }
 
 void DrDbArc::Mirror(const CGeLine& line) {
-    uint8_t snap[41];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     CGePoint s = GetStartPoint(), c = GetCenter();
     MirrorPoint(s, line);
     MirrorPoint(c, line);
@@ -485,7 +464,6 @@ void DrDbArc::Mirror(const CGeLine& line) {
     cy = c.y;
     start = GetAngle(c, s);
     included = -included;
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 bool DrDbArc::Offset(double distance, int& count, DrDbEntity*& made) {

@@ -10,6 +10,8 @@ constexpr uint32_t kEntFlagArcElevation = 0x1000000;
 
 template <class E>
 struct DrPropEntry;
+template <class E>
+struct DrRecordedFields;
 
 class DrDbArc : public DrDbBoundedEntity, public CGeArc {
 public:
@@ -50,9 +52,9 @@ public:
     float GetStartZ() const { return m_startZ; }
     float GetEndZ() const { return m_endZ; }
 
-    // Reports every defining value that differs from the snapshot
-    // (GetGeometry bytes), regenerates bounded hatches, marks for regen.
-    void RecordGeometryChange(const uint8_t* snapshot);
+    // The defining values an operation records (DrRecordedChange); then the
+    // bounded hatches are regenerated and the arc is marked for regen.
+    static const DrRecordedFields<DrDbArc> kRecorded;
 
     bool SetByCenterStartEnd(const CGePoint& c, const CGePoint& s, const CGePoint& e, bool clockwise);
     bool SetByStartDirEnd(const CGePoint& s, const CGePoint& e, double dir);

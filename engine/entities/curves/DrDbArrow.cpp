@@ -20,6 +20,7 @@
 #include "database/entity/DrEntPropIds.h"
 #include "database/entity/DrEntityCreate.h"
 #include "database/drawing/DrDrawingSettings.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -137,14 +138,13 @@ void DrDbArrow::SetGeometry(const uint8_t* b) {
     m_sharpStart = *p != 0;
 }
 
-void DrDbArrow::RecordGeometryChange(const uint8_t* snapshot) {
-    double o[4];
-    for (int i = 0; i < 4; ++i) o[i] = SnapDoubleAt(snapshot + 8 * i);
-    const double now[4] = {m_start.x, m_start.y, m_end.x, m_end.y};
-    for (int i = 0; i < 4; ++i)
-        if (!SameDouble(o[i], now[i])) ReportPropDouble(*this, kIdSx + i, o[i], now[i]);
-    MarkRegen();
-}
+const DrRecordedFields<DrDbArrow> DrDbArrow::kRecorded{{
+                                                           {kIdSx, [](const DrDbArrow& e) { return e.m_start.x; }},
+                                                           {kIdSx + 1, [](const DrDbArrow& e) { return e.m_start.y; }},
+                                                           {kIdSx + 2, [](const DrDbArrow& e) { return e.m_end.x; }},
+                                                           {kIdSx + 3, [](const DrDbArrow& e) { return e.m_end.y; }},
+                                                       },
+                                                       [](DrDbArrow& e) { e.MarkRegen(); }};
 
 int DrDbArrow::GetOutline(CGePoint out[7]) const {
     const double len = GetLength();
@@ -265,40 +265,32 @@ bool DrDbArrow::MoveGrip(int i, const CGePoint& p, uint32_t) {
 
 void DrDbArrow::Move(double dx, double dy) {
     if (dx == 0.0 && dy == 0.0) return;
-    uint8_t snap[45];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     m_start = {m_start.x + dx, m_start.y + dy};
     m_end = {m_end.x + dx, m_end.y + dy};
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 void DrDbArrow::Scale(const CGePoint* base, double sx, double sy) {
     if (sx == 1.0 && sy == 1.0) return;
-    uint8_t snap[45];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     const CGePoint b = base ? *base : CGePoint{};
     m_start = {b.x + (m_start.x - b.x) * sx, b.y + (m_start.y - b.y) * sy};
     m_end = {b.x + (m_end.x - b.x) * sx, b.y + (m_end.y - b.y) * sy};
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 double DrDbArrow::Rotate(const CGePoint* base, double angle) {
     if (angle == 0.0) return 0.0;
-    uint8_t snap[45];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     const CGePoint b = base ? *base : CGePoint{};
     RotatePoint(m_start, b, angle);
     RotatePoint(m_end, b, angle);
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return angle;
 }
 
 void DrDbArrow::Mirror(const CGeLine& line) {
-    uint8_t snap[45];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     MirrorPoint(m_start, line);
     MirrorPoint(m_end, line);
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 bool DrDbArrow::Offset(double distance, int& count, DrDbEntity*& made) {

@@ -7,6 +7,8 @@
 
 template <class E>
 struct DrPropEntry;
+template <class E>
+struct DrRecordedFields;
 
 class DrDbArrow : public DrDbBoundedEntity {
 public:
@@ -31,7 +33,8 @@ public:
     bool SetSpikeLength(double f);
     bool SetTag(int32_t tag);
     bool SetSharpStart(bool on);
-    void RecordGeometryChange(const uint8_t* snapshot);
+    // What an operation records (DrRecordedChange).
+    static const DrRecordedFields<DrDbArrow> kRecorded;
 
     CGePoint GetStart() const { return m_start; }
     CGePoint GetEnd() const { return m_end; }

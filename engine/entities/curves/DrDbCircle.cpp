@@ -25,6 +25,7 @@
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
 #include "database/entity/DrEntityCreate.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -57,15 +58,7 @@ bool DrDbCircle::SetCenterY(double y) {
 }
 
 bool DrDbCircle::SetCenter(const CGePoint& p) {
-    if (SameDouble(p.x, cx) && SameDouble(p.y, cy)) return false;
-    const double ox = cx, oy = cy;
-    cx = p.x;
-    cy = p.y;
-    if (EntRecordsNothing(*this)) return true;
-    if (!SameDouble(ox, cx)) ReportPropDouble(*this, kIdCx, ox, cx);
-    if (!SameDouble(oy, cy)) ReportPropDouble(*this, kIdCy, oy, cy);
-    AfterChange();
-    return true;
+    return CurveSetCentre(*this, cx, cy, p, {kIdCx, kIdCy}, [this] { AfterChange(); });
 }
 
 bool DrDbCircle::SetRadius(double r) {
@@ -81,19 +74,15 @@ bool DrDbCircle::SetRadius(double r) {
 
 bool DrDbCircle::SetLength(double length) {
     if (!(length > 1e-6)) return false;
-    uint8_t snap[24];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     radius = length / (2 * kGePi);
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return true;
 }
 
 bool DrDbCircle::SetArea(double area) {
     if (!(area > 1e-6)) return false;
-    uint8_t snap[24];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     radius = std::sqrt(area / kGePi);
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return true;
 }
 
@@ -109,13 +98,12 @@ void DrDbCircle::SetGeometry(const uint8_t* b) {
     radius = SnapDoubleAt(b + 16);
 }
 
-void DrDbCircle::RecordGeometryChange(const uint8_t* s) {
-    const double ox = SnapDoubleAt(s), oy = SnapDoubleAt(s + 8), orad = SnapDoubleAt(s + 16);
-    if (!SameDouble(ox, cx)) ReportPropDouble(*this, kIdCx, ox, cx);
-    if (!SameDouble(oy, cy)) ReportPropDouble(*this, kIdCy, oy, cy);
-    if (!SameDouble(orad, radius)) ReportPropDouble(*this, kIdRadius, orad, radius);
-    AfterChange();
-}
+const DrRecordedFields<DrDbCircle> DrDbCircle::kRecorded{{
+                                                             {kIdCx, [](const DrDbCircle& c) { return c.cx; }},
+                                                             {kIdCy, [](const DrDbCircle& c) { return c.cy; }},
+                                                             {kIdRadius, [](const DrDbCircle& c) { return c.radius; }},
+                                                         },
+                                                         [](DrDbCircle& c) { c.AfterChange(); }};
 
 DrDbCircle* AddCircleTo(DrDbBlock* block, const CGePoint& c, double r) {
     auto* circle = static_cast<DrDbCircle*>(AddEntityToBlock(block, DrDbCircle::Create(block)));
@@ -318,45 +306,37 @@ bool DrDbCircle::MoveGrip(int i, const CGePoint& p, uint32_t) {
 
 void DrDbCircle::Move(double dx, double dy) {
     if (dx == 0.0 && dy == 0.0) return;
-    uint8_t snap[24];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     cx += dx;
     cy += dy;
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 void DrDbCircle::Scale(const CGePoint* base, double sx, double sy) {
     if (sx == 1.0 && sy == 1.0) return;
     if (sx == 0.0 || sy == 0.0) return;
-    uint8_t snap[24];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     const CGePoint b = base ? *base : CGePoint{};
     cx = b.x + (cx - b.x) * sx;
     cy = b.y + (cy - b.y) * sy;
     radius *= sx != sy ? std::fmin(std::fabs(sx), std::fabs(sy)) : std::fabs(sx);
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 double DrDbCircle::Rotate(const CGePoint* base, double angle) {
     if (angle == 0.0) return 0.0;
-    uint8_t snap[24];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     CGePoint c = GetCenter();
     RotatePoint(c, base ? *base : CGePoint{}, angle);
     cx = c.x;
     cy = c.y;
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return angle;
 }
 
 void DrDbCircle::Mirror(const CGeLine& line) {
-    uint8_t snap[24];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     CGePoint c = GetCenter();
     MirrorPoint(c, line);
     cx = c.x;
     cy = c.y;
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 bool DrDbCircle::Offset(double distance, int& count, DrDbEntity*& made) {

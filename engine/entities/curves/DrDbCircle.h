@@ -9,6 +9,8 @@
 
 template <class E>
 struct DrPropEntry;
+template <class E>
+struct DrRecordedFields;
 
 class DrDbCircle : public DrDbBoundedEntity, public CGeCircle {
 public:
@@ -42,7 +44,8 @@ public:
         MarkRegen();
     }
 
-    void RecordGeometryChange(const uint8_t* snapshot);
+    // The centre and radius an operation records (DrRecordedChange).
+    static const DrRecordedFields<DrDbCircle> kRecorded;
     // n arcs (2 to 1000) from the start angle in the circle's sense.
     bool Split(int n, int& count, DrDbEntity*& first) override;
 

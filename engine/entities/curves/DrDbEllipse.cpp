@@ -23,6 +23,7 @@
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
 #include "database/entity/DrEntityCreate.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -135,18 +136,21 @@ void DrDbEllipse::SetGeometry(const uint8_t* p) {
     sector = s.sector;
 }
 
-void DrDbEllipse::RecordGeometryChange(const uint8_t* snapshot) {
-    const Snapshot o = ReadSnapshot(snapshot);
-    const struct { int32_t id; double before, now; } rows[] = {
-        {kIdCx, o.cx, cx}, {kIdCy, o.cy, cy}, {kIdRotation, o.rotation, rotation}, {kIdR1, o.a, a},
-        {kIdR2, o.b, b},   {kIdStart, o.start, start}, {kIdSweep, o.included, included},
-    };
-    for (const auto& r : rows)
-        if (!SameDouble(r.before, r.now)) ReportPropDouble(*this, r.id, r.before, r.now);
-    if (o.sector != sector) ReportPropBool(*this, kIdSector, o.sector, sector);
-    UpdateHatchesBoundedBy(this);
-    MarkRegen();
-}
+const DrRecordedFields<DrDbEllipse> DrDbEllipse::kRecorded{
+    {
+        {kIdCx, [](const DrDbEllipse& e) { return e.cx; }},
+        {kIdCy, [](const DrDbEllipse& e) { return e.cy; }},
+        {kIdRotation, [](const DrDbEllipse& e) { return e.rotation; }},
+        {kIdR1, [](const DrDbEllipse& e) { return e.a; }},
+        {kIdR2, [](const DrDbEllipse& e) { return e.b; }},
+        {kIdStart, [](const DrDbEllipse& e) { return e.start; }},
+        {kIdSweep, [](const DrDbEllipse& e) { return e.included; }},
+        {kIdSector, [](const DrDbEllipse& e) { return e.sector ? 1.0 : 0.0; }, true},
+    },
+    [](DrDbEllipse& e) {
+        UpdateHatchesBoundedBy(&e);
+        e.MarkRegen();
+    }};
 
 DrDbEllipse* AddEllipseTo(DrDbBlock* block, const CGePoint& c, double r1, double r2, double rot, double s,
                           double sweep) {
@@ -308,45 +312,31 @@ bool DrDbEllipse::MoveGrip(int i, const CGePoint& p, uint32_t) {
     }
 }
 
-void DrDbEllipse::Move(double dx, double dy) {
-    const double ox = cx, oy = cy;
-    cx += dx;
-    cy += dy;
-    if (EntRecordsNothing(*this)) return;
-    UpdateHatchesBoundedBy(this);
-    if (!SameDouble(ox, cx)) ReportPropDouble(*this, kIdCx, ox, cx);
-    if (!SameDouble(oy, cy)) ReportPropDouble(*this, kIdCy, oy, cy);
-    MarkRegen();
-}
+void DrDbEllipse::Move(double dx, double dy) { CurveMoveCentre(*this, cx, cy, dx, dy, {kIdCx, kIdCy}); }
 
 void DrDbEllipse::Scale(const CGePoint* base, double sx, double sy) {
     if (sx == 0.0 || sy == 0.0) return;
-    uint8_t snap[57];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     const CGePoint o = base ? *base : CGePoint{};
     cx = o.x + (cx - o.x) * sx;
     cy = o.y + (cy - o.y) * sy;
     const double k = sx != sy ? std::fmin(std::fabs(sx), std::fabs(sy)) : std::fabs(sx);
     a *= k;
     b *= k;
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 double DrDbEllipse::Rotate(const CGePoint* base, double angle) {
-    uint8_t snap[57];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     CGePoint c = GetCenter();
     RotatePoint(c, base ? *base : CGePoint{}, angle);
     cx = c.x;
     cy = c.y;
     rotation = NormalizeAngle(rotation + angle);
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return angle;
 }
 
 void DrDbEllipse::Mirror(const CGeLine& line) {
-    uint8_t snap[57];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     CGePoint c = GetCenter();
     CGePoint axis = GetPolarPoint(c, rotation, a);
     CGePoint s = GetPointAt(start);
@@ -362,7 +352,6 @@ void DrDbEllipse::Mirror(const CGeLine& line) {
         start = NormalizeAngle(st);
         included = -included;
     }
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 bool DrDbEllipse::Offset(double distance, int& count, DrDbEntity*& made) {

@@ -8,6 +8,8 @@
 
 template <class E>
 struct DrPropEntry;
+template <class E>
+struct DrRecordedFields;
 
 class DrDbEllipse : public DrDbBoundedEntity, public CGeEllipse {
 public:
@@ -47,7 +49,9 @@ public:
     bool SetStartAngle(double angle);
     bool SetArcAngle(double angle);
     bool SetSector(bool on);
-    void RecordGeometryChange(const uint8_t* snapshot);
+    // The defining values an operation records (DrRecordedChange); then the
+    // bounded hatches are regenerated and the ellipse marked for regen.
+    static const DrRecordedFields<DrDbEllipse> kRecorded;
 
     const char16_t* GetTypeName() const override { return u"Ellipse"; }
     bool WriteToStream(CWvStream& stream) override;

@@ -24,6 +24,7 @@
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/entity/DrEntityCreate.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -107,15 +108,15 @@ void DrDbSpiral::SetGeometry(const uint8_t* b) {
     m_rotation = f[4];
 }
 
-void DrDbSpiral::RecordGeometryChange(const uint8_t* snapshot) {
-    double o[5];
-    for (int i = 0; i < 5; ++i) o[i] = SnapDoubleAt(snapshot + 8 * i);
-    const double now[5] = {m_center.x, m_center.y, m_radius, m_ratio, m_rotation};
-    const int32_t ids[5] = {kIdCx, kIdCy, kIdRadius, kIdRatio, kIdRotation};
-    for (int i = 0; i < 5; ++i)
-        if (!SameDouble(o[i], now[i])) ReportPropDouble(*this, ids[i], o[i], now[i]);
-    MarkRegen();
-}
+const DrRecordedFields<DrDbSpiral> DrDbSpiral::kRecorded{
+    {
+        {kIdCx, [](const DrDbSpiral& e) { return e.m_center.x; }},
+        {kIdCy, [](const DrDbSpiral& e) { return e.m_center.y; }},
+        {kIdRadius, [](const DrDbSpiral& e) { return e.m_radius; }},
+        {kIdRatio, [](const DrDbSpiral& e) { return e.m_ratio; }},
+        {kIdRotation, [](const DrDbSpiral& e) { return e.m_rotation; }},
+    },
+    [](DrDbSpiral& e) { e.MarkRegen(); }};
 
 uint64_t DrDbSpiral::GetPointCount(int perTurn) const {
     if (perTurn <= 0) return 0;
@@ -323,30 +324,24 @@ void DrDbSpiral::Move(double dx, double dy) {
 
 void DrDbSpiral::Scale(const CGePoint* base, double sx, double sy) {
     if (sx == 0.0 || sy == 0.0) return;
-    uint8_t snap[40];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     const CGePoint b = base ? *base : CGePoint{};
     m_center = {b.x + (m_center.x - b.x) * sx, b.y + (m_center.y - b.y) * sy};
     m_radius *= sx != sy ? std::fmin(std::fabs(sx), std::fabs(sy)) : std::fabs(sx);
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 double DrDbSpiral::Rotate(const CGePoint* base, double angle) {
-    uint8_t snap[40];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     RotatePlacement(m_center, m_rotation, base, angle);
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return angle;
 }
 
 void DrDbSpiral::Mirror(const CGeLine& line) {
-    uint8_t snap[40];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     CGePoint a = GetPolarPoint(m_center, m_rotation, m_radius);
     MirrorPoint(a, line);
     MirrorPoint(m_center, line);
     m_rotation = GetAngle(m_center, a);
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 bool DrDbSpiral::GetPropRow(int row, DrPropRowDef& def) {

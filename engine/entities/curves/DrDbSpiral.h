@@ -10,6 +10,8 @@ class CGePolyline;
 
 template <class E>
 struct DrPropEntry;
+template <class E>
+struct DrRecordedFields;
 
 class DrDbSpiral : public DrDbBoundedEntity {
 public:
@@ -29,7 +31,8 @@ public:
     bool SetTurns(double n);
     bool SetClockwise(bool on);
     bool SetOuterCircle(bool on);
-    void RecordGeometryChange(const uint8_t* snapshot);
+    // What an operation records (DrRecordedChange).
+    static const DrRecordedFields<DrDbSpiral> kRecorded;
 
     CGePoint GetCenter() const { return m_center; }
     CGePoint GetEndPoint() const { return m_endPoint; }

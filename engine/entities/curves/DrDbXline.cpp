@@ -18,6 +18,7 @@
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
 #include "database/entity/DrEntityCreate.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -79,11 +80,9 @@ bool DrDbXline::SetRay(bool on) {
 }
 
 void DrDbXline::SetBasePoint(const CGePoint& p) {
-    uint8_t snap[49];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     x = p.x;
     y = p.y;
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 void DrDbXline::GetGeometry(uint8_t* b) const {
@@ -98,16 +97,12 @@ void DrDbXline::SetGeometry(const uint8_t* b) {
     ray = *p != 0;
 }
 
-void DrDbXline::RecordGeometryChange(const uint8_t* snapshot) {
-    CGeXline old;
-    const uint8_t* p = snapshot;
-    SnapGetDoubles(p, {&old.x, &old.y, &old.angle});
-    old.ray = *p != 0;
-    if (!SameDouble(old.x, x)) ReportPropDouble(*this, kIdBx, old.x, x);
-    if (!SameDouble(old.y, y)) ReportPropDouble(*this, kIdBy, old.y, y);
-    if (!SameDouble(old.angle, angle)) ReportPropDouble(*this, kIdAngle, old.angle, angle);
-    if (old.ray != ray) ReportPropBool(*this, kIdRay, old.ray, ray);
-}
+const DrRecordedFields<DrDbXline> DrDbXline::kRecorded{{
+    {kIdBx, [](const DrDbXline& e) { return e.x; }},
+    {kIdBy, [](const DrDbXline& e) { return e.y; }},
+    {kIdAngle, [](const DrDbXline& e) { return e.angle; }},
+    {kIdRay, [](const DrDbXline& e) { return e.ray ? 1.0 : 0.0; }, true},
+}};
 
 DrDbXline* AddXlineTo(DrDbBlock* block, const CGePoint& base, double angle, bool ray) {
     auto* l = static_cast<DrDbXline*>(AddEntityToBlock(block, DrDbXline::Create(block)));
@@ -245,38 +240,31 @@ bool DrDbXline::MoveGrip(int i, const CGePoint& p, uint32_t) {
 
 void DrDbXline::Move(double dx, double dy) {
     if (dx == 0.0 && dy == 0.0) return;
-    uint8_t snap[49];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     x += dx;
     y += dy;
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 void DrDbXline::Scale(const CGePoint* base, double sx, double sy) {
     if (sx == 0.0 || sy == 0.0) return;
-    uint8_t snap[49];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     const CGePoint b = base ? *base : CGePoint{};
     x = b.x + (x - b.x) * sx;
     y = b.y + (y - b.y) * sy;
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 double DrDbXline::Rotate(const CGePoint* base, double a) {
-    uint8_t snap[49];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     CGePoint p{x, y};
     RotatePoint(p, base ? *base : CGePoint{}, a);
     x = p.x;
     y = p.y;
     angle = NormalizeAngle(angle + a);
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return a;
 }
 
 void DrDbXline::Mirror(const CGeLine& line) {
-    uint8_t snap[49];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     CGePoint p{x, y};
     const CGePoint u = GetDirection();
     CGePoint q{x + u.x, y + u.y};
@@ -285,7 +273,6 @@ void DrDbXline::Mirror(const CGeLine& line) {
     x = p.x;
     y = p.y;
     angle = GetAngle(p, q);
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 bool DrDbXline::Offset(double distance, int& count, DrDbEntity*& made) {

@@ -14,6 +14,8 @@ double GetXlinePickUnitsPerPixel();
 
 template <class E>
 struct DrPropEntry;
+template <class E>
+struct DrRecordedFields;
 
 class DrDbXline : public DrDbBoundedEntity, public CGeXline {
 public:
@@ -31,7 +33,8 @@ public:
     void SetBasePoint(const CGePoint& p);
     CGePoint GetBasePoint() const { return {x, y}; }
     CGePoint GetDirection() const;
-    void RecordGeometryChange(const uint8_t* snapshot);
+    // What an operation records (DrRecordedChange).
+    static const DrRecordedFields<DrDbXline> kRecorded;
 
     const char16_t* GetTypeName() const override { return u"Xline"; }
     bool WriteToStream(CWvStream& stream) override;

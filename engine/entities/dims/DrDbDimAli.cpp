@@ -23,6 +23,7 @@
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
 #include "database/drawing/DrDrawingSettings.h"
+#include "database/undo/DrRecordedChange.h"
 
 DrDbDimAli::DrDbDimAli(DrDbBlock* block, uint64_t id) : DrDbDimTwoPoint(kEntDimAligned, block, id) {}
 
@@ -41,40 +42,33 @@ void DrDbDimAli::Recentre() {
     m_tp = {(s.x + e.x) / 2, (s.y + e.y) / 2};
 }
 
-void DrDbDimAli::RecordGeometryChange(const uint8_t* s) {
-    const double now[6] = {m_dp1.x, m_dp1.y, m_dp2.x, m_dp2.y, m_tp.x, m_tp.y};
-    for (int i = 0; i < 6; ++i) {
-        const double old = SnapDoubleAt(s + 8 * i);
-        if (!SameDouble(old, now[i])) ReportPropDouble(*this, kIdDp1X + i, old, now[i]);
-    }
-}
-
-void DrDbDimAli::Record(const uint8_t* snapshot) {
-    MarkRegen();
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snapshot);
-}
+const DrRecordedFields<DrDbDimAli> DrDbDimAli::kRecorded{{
+    {kIdDp1X, [](const DrDbDimAli& e) { return e.m_dp1.x; }},
+    {kIdDp1Y, [](const DrDbDimAli& e) { return e.m_dp1.y; }},
+    {kIdDp2X, [](const DrDbDimAli& e) { return e.m_dp2.x; }},
+    {kIdDp2Y, [](const DrDbDimAli& e) { return e.m_dp2.y; }},
+    {kIdTpX, [](const DrDbDimAli& e) { return e.m_tp.x; }},
+    {kIdTpY, [](const DrDbDimAli& e) { return e.m_tp.y; }},
+}};
 
 void DrDbDimAli::SetDefPoint1(const CGePoint& p) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     m_dp1 = p;
     UpdateAngle();
     Recentre();
-    Record(snap);
+    MarkRegen();
 }
 
 void DrDbDimAli::SetDefPoint2(const CGePoint& p) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     m_dp2 = p;
     UpdateAngle();
     Recentre();
-    Record(snap);
+    MarkRegen();
 }
 
 void DrDbDimAli::SetTextPoint(const CGePoint& p, double snap, bool centreOnly) {
-    uint8_t shot[kGeometrySize];
-    GetGeometry(shot);
+    DrRecordedChange change(*this);
     SetDimFlags(GetDimFlags() & ~kFlagTextCentred);
     if (snap < 0.0) snap = DefaultSnapDistance();
     if (snap == 0.0) {
@@ -86,7 +80,7 @@ void DrDbDimAli::SetTextPoint(const CGePoint& p, double snap, bool centreOnly) {
         m_tp = DimSnapTextPoint(s, e, p, snap, centreOnly, centred);
         if (centred) SetDimFlags(GetDimFlags() | kFlagTextCentred);
     }
-    Record(shot);
+    MarkRegen();
 }
 
 // ---- Drawing ----
@@ -133,43 +127,36 @@ bool DrDbDimAli::MoveGrip(int index, const CGePoint& p, uint32_t) {
 }
 
 void DrDbDimAli::Move(double dx, double dy) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     for (CGePoint* p : {&m_dp1, &m_dp2, &m_tp}) {
         p->x += dx;
         p->y += dy;
     }
-    Record(snap);
+    MarkRegen();
 }
 
 void DrDbDimAli::Scale(const CGePoint* base, double sx, double sy) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     const CGePoint b = base ? *base : CGePoint{};
     for (CGePoint* p : {&m_dp1, &m_dp2, &m_tp}) *p = {b.x + (p->x - b.x) * sx, b.y + (p->y - b.y) * sy};
     UpdateAngle();
     Regen();
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 double DrDbDimAli::Rotate(const CGePoint* base, double angle) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     const CGePoint b = base ? *base : CGePoint{};
     for (CGePoint* p : {&m_dp1, &m_dp2, &m_tp}) RotatePoint(*p, b, angle);
     UpdateAngle();
     Regen();
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return angle;
 }
 
 void DrDbDimAli::Mirror(const CGeLine& line) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     for (CGePoint* p : {&m_dp1, &m_dp2, &m_tp}) MirrorPoint(*p, line);
     UpdateAngle();
     Regen();
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 // ---- Record ----

@@ -8,6 +8,8 @@
 
 template <class E>
 struct DrPropEntry;
+template <class E>
+struct DrRecordedFields;
 
 class DrDbDimAli : public DrDbDimTwoPoint {
 public:
@@ -25,8 +27,8 @@ public:
     // height times its overall scale. centreOnly: only the distance along
     // the line to its middle snaps.
     void SetTextPoint(const CGePoint& p, double snap, bool centreOnly) override;
-    // Reports each of the six coordinates that differs from the snapshot.
-    void RecordGeometryChange(const uint8_t* snapshot);
+    // The points an operation records (DrRecordedChange).
+    static const DrRecordedFields<DrDbDimAli> kRecorded;
 
     const char16_t* GetTypeName() const override { return u"Aligned Dimension"; }
     bool WriteToStream(CWvStream& stream) override;
@@ -52,5 +54,4 @@ private:
     static const DrPropEntry<DrDbDimAli> kProps[];
     void UpdateAngle();
     void Recentre();
-    void Record(const uint8_t* snapshot);
 };

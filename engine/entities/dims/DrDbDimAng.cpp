@@ -25,6 +25,7 @@
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
 #include "database/drawing/DrDrawingSettings.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -71,28 +72,26 @@ void DrDbDimAng::SetGeometry(const uint8_t* b) {
     MarkRegen();
 }
 
-void DrDbDimAng::RecordGeometryChange(const uint8_t* s) {
-    if (EntRecordsNothing(*this)) return;
-    // Snapshot offsets of the reported values.
-    const struct { int id; int offset; double now; } values[] = {
-        {kIdCpX, 0, m_centre.x},       {kIdCpY, 8, m_centre.y},       {kIdDp1X, 16, m_dp1.x},
-        {kIdDp1Y, 24, m_dp1.y},        {kIdDp2X, 32, m_dp2.x},        {kIdDp2Y, 40, m_dp2.y},
-        {kIdV12X, 48, m_line1End.x},   {kIdV12Y, 56, m_line1End.y},   {kIdV22X, 64, m_line2End.x},
-        {kIdV22Y, 72, m_line2End.y},   {kIdApX, 112, m_arcPoint.x},   {kIdApY, 120, m_arcPoint.y},
-        {kIdTextPos, 152, m_textPos},
-    };
-    for (const auto& v : values) {
-        const double old = SnapDoubleAt(s + v.offset);
-        if (!SameDouble(old, v.now)) ReportPropDouble(*this, v.id, old, v.now);
-    }
-}
+const DrRecordedFields<DrDbDimAng> DrDbDimAng::kRecorded{{
+    {kIdCpX, [](const DrDbDimAng& e) { return e.m_centre.x; }},
+    {kIdCpY, [](const DrDbDimAng& e) { return e.m_centre.y; }},
+    {kIdDp1X, [](const DrDbDimAng& e) { return e.m_dp1.x; }},
+    {kIdDp1Y, [](const DrDbDimAng& e) { return e.m_dp1.y; }},
+    {kIdDp2X, [](const DrDbDimAng& e) { return e.m_dp2.x; }},
+    {kIdDp2Y, [](const DrDbDimAng& e) { return e.m_dp2.y; }},
+    {kIdV12X, [](const DrDbDimAng& e) { return e.m_line1End.x; }},
+    {kIdV12Y, [](const DrDbDimAng& e) { return e.m_line1End.y; }},
+    {kIdV22X, [](const DrDbDimAng& e) { return e.m_line2End.x; }},
+    {kIdV22Y, [](const DrDbDimAng& e) { return e.m_line2End.y; }},
+    {kIdApX, [](const DrDbDimAng& e) { return e.m_arcPoint.x; }},
+    {kIdApY, [](const DrDbDimAng& e) { return e.m_arcPoint.y; }},
+    {kIdTextPos, [](const DrDbDimAng& e) { return e.m_textPos; }},
+}};
 
 void DrDbDimAng::SetPoint(CGePoint& field, const CGePoint& p) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     field = p;
     MarkRegen();
-    RecordGeometryChange(snap);
 }
 
 void DrDbDimAng::SetCenter(const CGePoint& p) {
@@ -110,11 +109,9 @@ void DrDbDimAng::SetThreePointMode(bool on) {
 
 void DrDbDimAng::SetTextPosition(double value) {
     if (!(value > -10.0 && value < 10.0)) return;
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     m_textPos = value;
     MarkRegen();
-    RecordGeometryChange(snap);
 }
 
 void DrDbDimAng::SetTextPositionFromPoint(const CGePoint& p, double snap) {
@@ -453,35 +450,27 @@ void DrDbDimAng::ForEachPoint(F f) {
         f(*p);
 }
 
-void DrDbDimAng::Transformed(const uint8_t* snapshot) {
-    MarkRegen();
-    RecordGeometryChange(snapshot);
-}
-
 void DrDbDimAng::Move(double dx, double dy) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     ForEachPoint([&](CGePoint& p) {
         p.x += dx;
         p.y += dy;
     });
-    Transformed(snap);
+    MarkRegen();
 }
 
 void DrDbDimAng::Scale(const CGePoint* base, double sx, double sy) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     const CGePoint b = base ? *base : CGePoint{};
     ForEachPoint([&](CGePoint& p) { p = {b.x + (p.x - b.x) * sx, b.y + (p.y - b.y) * sy}; });
-    Transformed(snap);
+    MarkRegen();
 }
 
 double DrDbDimAng::Rotate(const CGePoint* base, double angle) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     const CGePoint b = base ? *base : CGePoint{};
     ForEachPoint([&](CGePoint& p) { RotatePoint(p, b, angle); });
-    Transformed(snap);
+    MarkRegen();
     return angle;
 }
 
@@ -490,10 +479,9 @@ void DrDbDimAng::Mirror(const CGeLine& line) {
     const bool first = IsExtLine1Visible(), second = IsExtLine2Visible();
     SetExtLine1Visible(second);
     SetExtLine2Visible(first);
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     ForEachPoint([&](CGePoint& p) { MirrorPoint(p, line); });
-    Transformed(snap);
+    MarkRegen();
 }
 
 // ---- Record ----

@@ -11,6 +11,8 @@
 
 template <class E>
 struct DrPropEntry;
+template <class E>
+struct DrRecordedFields;
 
 class DrDbDimAng : public DrDbDim {
 public:
@@ -90,7 +92,8 @@ public:
     void SetTextPositionFromPoint(const CGePoint& p, double snap);
     void SetExtLine1Visible(bool on);
     void SetExtLine2Visible(bool on);
-    void RecordGeometryChange(const uint8_t* snapshot);
+    // The points an operation records (DrRecordedChange).
+    static const DrRecordedFields<DrDbDimAng> kRecorded;
 
     const char16_t* GetTypeName() const override { return u"Angular Dimension"; }
     bool WriteToStream(CWvStream& stream) override;
@@ -127,7 +130,6 @@ private:
     void SetPoint(CGePoint& field, const CGePoint& p);
     // The point fields a transform changes.
     template <class F> void ForEachPoint(F f);
-    void Transformed(const uint8_t* snapshot);
     // The numeric properties.
     static const DrPropEntry<DrDbDimAng> kProps[];
     // The coordinate ids no row of the current mode shows: they have values,

@@ -26,6 +26,7 @@
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
 #include "database/drawing/DrDrawingSettings.h"
+#include "database/undo/DrRecordedChange.h"
 
 // ---- Geometry ----
 
@@ -56,23 +57,29 @@ void DrDbDimCircular::SetGeometry(const uint8_t* b) {
     UpdateMeasurement();
 }
 
-void DrDbDimCircular::RecordGeometryChange(const uint8_t* s) {
-    if (EntRecordsNothing(*this)) return;
-    // The snapshot holds the coordinates in the table's order.
-    for (size_t i = 0; i < std::size(kCoordProps); ++i) {
-        const double old = SnapDoubleAt(s + 8 * i), now = kCoordProps[i].field(*this);
-        if (!SameDouble(old, now)) ReportPropDouble(*this, CoordId(kCoordProps[i]), old, now);
-    }
-}
+const DrRecordedFields<DrDbDimCircular> DrDbDimCircular::kDiaRecorded{{
+    {DrDbDimDia::kIdCpX, [](const DrDbDimCircular& e) { return e.m_centre.x; }},
+    {DrDbDimDia::kIdCpY, [](const DrDbDimCircular& e) { return e.m_centre.y; }},
+    {DrDbDimDia::kIdRpX, [](const DrDbDimCircular& e) { return e.m_chord.x; }},
+    {DrDbDimDia::kIdRpY, [](const DrDbDimCircular& e) { return e.m_chord.y; }},
+    {DrDbDimDia::kIdTpX, [](const DrDbDimCircular& e) { return e.m_tp.x; }},
+    {DrDbDimDia::kIdTpY, [](const DrDbDimCircular& e) { return e.m_tp.y; }},
+}};
+const DrRecordedFields<DrDbDimCircular> DrDbDimCircular::kRadRecorded{{
+    {DrDbDimRad::kIdCpX, [](const DrDbDimCircular& e) { return e.m_centre.x; }},
+    {DrDbDimRad::kIdCpY, [](const DrDbDimCircular& e) { return e.m_centre.y; }},
+    {DrDbDimRad::kIdRpX, [](const DrDbDimCircular& e) { return e.m_chord.x; }},
+    {DrDbDimRad::kIdRpY, [](const DrDbDimCircular& e) { return e.m_chord.y; }},
+    {DrDbDimRad::kIdTpX, [](const DrDbDimCircular& e) { return e.m_tp.x; }},
+    {DrDbDimRad::kIdTpY, [](const DrDbDimCircular& e) { return e.m_tp.y; }},
+}};
 
-void DrDbDimCircular::Record(const uint8_t* snapshot) {
-    MarkRegen();
-    RecordGeometryChange(snapshot);
+const DrRecordedFields<DrDbDimCircular>& DrDbDimCircular::Recorded() const {
+    return IsDiametric() ? kDiaRecorded : kRadRecorded;
 }
 
 void DrDbDimCircular::SetTextPoint(const CGePoint& q, double s) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this, Recorded());
     if (s == 0.0) {
         m_tp = q;
         m_angle = ::GetAngle(m_centre, m_tp);
@@ -89,33 +96,31 @@ void DrDbDimCircular::SetTextPoint(const CGePoint& q, double s) {
     const double r = IsDiametric() ? GetMeasurement() / 2.0 : GetMeasurement();
     m_chord = GetPolarPoint(m_centre, m_angle, r);
     UpdateInsideFlag();
-    Record(snap);
+    MarkRegen();
 }
 
 void DrDbDimCircular::SetChordPoint(const CGePoint& q) {
     const double a = PointDistance(m_chord, m_tp);
     const bool inside = IsTextInside();
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this, Recorded());
     m_chord = q;
     m_angle = ::GetAngle(m_centre, m_chord);
     UpdateMeasurement();
     m_tp = GetPolarPoint(m_chord, m_angle, inside ? -a : a);
     UpdateInsideFlag();
-    Record(snap);
+    MarkRegen();
 }
 
 void DrDbDimCircular::SetCenter(const CGePoint& q) {
     const double a = PointDistance(m_chord, m_tp);
     const bool inside = IsTextInside();
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this, Recorded());
     m_centre = q;
     m_angle = ::GetAngle(m_centre, m_chord);
     UpdateMeasurement();
     m_tp = GetPolarPoint(m_chord, m_angle, inside ? -a : a);
     UpdateInsideFlag();
-    Record(snap);
+    MarkRegen();
 }
 
 // ---- Drawing ----
@@ -195,42 +200,38 @@ double DrDbDimCircular::Regen() {
 // ---- Transforms ----
 
 void DrDbDimCircular::Move(double dx, double dy) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this, Recorded());
     for (CGePoint* p : {&m_centre, &m_chord, &m_tp}) {
         p->x += dx;
         p->y += dy;
     }
-    Record(snap);
+    MarkRegen();
 }
 
 void DrDbDimCircular::Scale(const CGePoint* base, double sx, double sy) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this, Recorded());
     const CGePoint b = base ? *base : CGePoint{};
     for (CGePoint* p : {&m_centre, &m_chord, &m_tp}) *p = {b.x + (p->x - b.x) * sx, b.y + (p->y - b.y) * sy};
     // Unequal or negative factors turn the direction too.
     m_angle = ::GetAngle(m_centre, m_chord);
     UpdateMeasurement();
-    Record(snap);
+    MarkRegen();
 }
 
 double DrDbDimCircular::Rotate(const CGePoint* base, double angle) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this, Recorded());
     const CGePoint b = base ? *base : CGePoint{};
     for (CGePoint* p : {&m_centre, &m_chord, &m_tp}) RotatePoint(*p, b, angle);
     m_angle = ::GetAngle(m_centre, m_tp);
-    Record(snap);
+    MarkRegen();
     return angle;
 }
 
 void DrDbDimCircular::Mirror(const CGeLine& line) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this, Recorded());
     for (CGePoint* p : {&m_centre, &m_chord, &m_tp}) MirrorPoint(*p, line);
     m_angle = ::GetAngle(m_centre, m_tp);
-    Record(snap);
+    MarkRegen();
 }
 
 // ---- Record ----

@@ -9,6 +9,9 @@
 
 #include "entities/dims/DrDbDim.h"
 
+template <class E>
+struct DrRecordedFields;
+
 class DrDbDimCircular : public DrDbDim {
 public:
     static constexpr int kGeometrySize = 56;
@@ -38,7 +41,10 @@ public:
     // Recomputes the text-inside flag; answers the distance from the centre
     // to the circle point.
     double UpdateInsideFlag();
-    void RecordGeometryChange(const uint8_t* snapshot);
+    // The points an operation records (DrRecordedChange), under the ids of
+    // the diametric or the radial dimension.
+    static const DrRecordedFields<DrDbDimCircular> kDiaRecorded, kRadRecorded;
+    const DrRecordedFields<DrDbDimCircular>& Recorded() const;
 
     bool WriteToStream(CWvStream& stream) override;
     bool ReadFromStream(CWvStream& stream) override;
@@ -82,7 +88,6 @@ protected:
     bool IsFarChordId(int id) const;
     virtual DrDbDimCircular* MakeEmpty(DrDbBlock* block) const = 0;
     void UpdateMeasurement();
-    void Record(const uint8_t* snapshot);
 
     CGePoint m_centre, m_chord, m_tp;
     double m_angle = 0.0;

@@ -32,6 +32,7 @@
 #include "entities/dims/DimPreviewMaker.h"
 #include "database/drawing/DrDrawingFileFormat.h"
 #include "database/drawing/DrDrawingSettings.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -65,46 +66,40 @@ void DrDbDimLin::UpdateLine() {
     m_lineAngle = ::GetAngle(m_lineStart, m_lineEnd);
 }
 
-void DrDbDimLin::RecordGeometryChange(const uint8_t* s) {
-    const double old[7] = {SnapDoubleAt(s), SnapDoubleAt(s + 8), SnapDoubleAt(s + 16), SnapDoubleAt(s + 24), SnapDoubleAt(s + 32), SnapDoubleAt(s + 40), SnapDoubleAt(s + 80)};
-    const double now[7] = {m_dp1.x, m_dp1.y, m_dp2.x, m_dp2.y, m_tp.x, m_tp.y, m_angle};
-    const int ids[7] = {kIdDp1X, kIdDp1Y, kIdDp2X, kIdDp2Y, kIdTpX, kIdTpY, kIdAngle};
-    for (int i = 0; i < 7; ++i)
-        if (!SameDouble(old[i], now[i])) ReportPropDouble(*this, ids[i], old[i], now[i]);
-}
-
-void DrDbDimLin::Finish(const uint8_t* snapshot, bool regen) {
-    if (regen) Regen();
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snapshot);
-}
+const DrRecordedFields<DrDbDimLin> DrDbDimLin::kRecorded{{
+    {kIdDp1X, [](const DrDbDimLin& e) { return e.m_dp1.x; }},
+    {kIdDp1Y, [](const DrDbDimLin& e) { return e.m_dp1.y; }},
+    {kIdDp2X, [](const DrDbDimLin& e) { return e.m_dp2.x; }},
+    {kIdDp2Y, [](const DrDbDimLin& e) { return e.m_dp2.y; }},
+    {kIdTpX, [](const DrDbDimLin& e) { return e.m_tp.x; }},
+    {kIdTpY, [](const DrDbDimLin& e) { return e.m_tp.y; }},
+    {kIdAngle, [](const DrDbDimLin& e) { return e.m_angle; }},
+}};
 
 void DrDbDimLin::SetDefPoint1(const CGePoint& p) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     m_dp1 = p;
     if (IsTextCentred()) {
         CGePoint s, e;
         ComputeLineEnds(m_tp, s, e);
         m_tp = {(s.x + e.x) / 2, (s.y + e.y) / 2};
     }
-    Finish(snap, true);
+    Regen();
 }
 
 void DrDbDimLin::SetDefPoint2(const CGePoint& p) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     m_dp2 = p;
     if (IsTextCentred()) {
         CGePoint s, e;
         ComputeLineEnds(m_tp, s, e);
         m_tp = {(s.x + e.x) / 2, (s.y + e.y) / 2};
     }
-    Finish(snap, true);
+    Regen();
 }
 
 void DrDbDimLin::SetTextPoint(const CGePoint& p, double snap, bool alongLine) {
-    uint8_t shot[kGeometrySize];
-    GetGeometry(shot);
+    DrRecordedChange change(*this);
     SetDimFlags(GetDimFlags() & ~kFlagTextCentred);
     if (snap < 0.0) snap = DefaultSnapDistance();
     if (snap == 0.0) {
@@ -117,14 +112,12 @@ void DrDbDimLin::SetTextPoint(const CGePoint& p, double snap, bool alongLine) {
         if (centred) SetDimFlags(GetDimFlags() | kFlagTextCentred);
     }
     MarkRegen();
-    Finish(shot, false);
 }
 
 void DrDbDimLin::SetAngle(double angle) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     m_angle = NormalizeAngle(angle);
-    Finish(snap, true);
+    Regen();
 }
 
 // ---- Drawing ----
@@ -159,43 +152,36 @@ bool DrDbDimLin::MoveGrip(int index, const CGePoint& p, uint32_t) {
 }
 
 void DrDbDimLin::Move(double dx, double dy) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     for (CGePoint* p : {&m_dp1, &m_dp2, &m_tp}) {
         p->x += dx;
         p->y += dy;
     }
-    Finish(snap, false);
 }
 
 void DrDbDimLin::Scale(const CGePoint* base, double sx, double sy) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     const CGePoint b = base ? *base : CGePoint{};
     for (CGePoint* p : {&m_dp1, &m_dp2, &m_tp}) *p = {b.x + (p->x - b.x) * sx, b.y + (p->y - b.y) * sy};
-    Finish(snap, true);
+    Regen();
 }
 
 double DrDbDimLin::Rotate(const CGePoint* base, double angle) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     const CGePoint b = base ? *base : CGePoint{};
     for (CGePoint* p : {&m_dp1, &m_dp2, &m_tp}) RotatePoint(*p, b, angle);
     m_angle = NormalizeAngle(m_angle + angle);
-    Finish(snap, false);
     return angle;
 }
 
 void DrDbDimLin::Mirror(const CGeLine& line) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     CGePoint s, e;
     ComputeLineEnds(m_tp, s, e);
     for (CGePoint* p : {&m_dp1, &m_dp2, &m_tp, &s, &e}) MirrorPoint(*p, line);
     m_lineStart = s;
     m_lineEnd = e;
     m_angle = (s.x == e.x && s.y == e.y) ? 0.0 : ::GetAngle(s, e);
-    Finish(snap, false);
 }
 
 // ---- Record ----

@@ -8,6 +8,8 @@
 
 template <class E>
 struct DrPropEntry;
+template <class E>
+struct DrRecordedFields;
 
 class DrDbDimLin : public DrDbDimTwoPoint {
 public:
@@ -26,7 +28,8 @@ public:
     // height times its overall scale.
     void SetTextPoint(const CGePoint& p, double snap, bool alongLine) override;
     void SetAngle(double angle);
-    void RecordGeometryChange(const uint8_t* snapshot);
+    // The points an operation records (DrRecordedChange).
+    static const DrRecordedFields<DrDbDimLin> kRecorded;
 
     const char16_t* GetTypeName() const override { return u"Rotated Dimension"; }
     bool WriteToStream(CWvStream& stream) override;
@@ -51,7 +54,6 @@ private:
     // The numeric properties: the rotation and the points.
     static const DrPropEntry<DrDbDimLin> kProps[];
     void UpdateLine();
-    void Finish(const uint8_t* snapshot, bool regen);
 };
 
 // Registers the linear dimension and the leader with the block reader.

@@ -23,6 +23,7 @@
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
 #include "database/drawing/DrDrawingSettings.h"
+#include "database/undo/DrRecordedChange.h"
 
 DrDbDimOrd::DrDbDimOrd(DrDbBlock* block, uint64_t id) : DrDbDim(kEntDimOrdinate, block, id) {}
 
@@ -42,18 +43,12 @@ void DrDbDimOrd::SetGeometry(const uint8_t* b) {
     m_tp = SnapPointAt(b + 16);
 }
 
-void DrDbDimOrd::RecordGeometryChange(const uint8_t* s) {
-    const double now[4] = {m_dp.x, m_dp.y, m_tp.x, m_tp.y};
-    for (int i = 0; i < 4; ++i) {
-        const double old = SnapDoubleAt(s + 8 * i);
-        if (!SameDouble(old, now[i])) ReportPropDouble(*this, kIdDpX + i, old, now[i]);
-    }
-}
-
-void DrDbDimOrd::Record(const uint8_t* snapshot) {
-    MarkRegen();
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snapshot);
-}
+const DrRecordedFields<DrDbDimOrd> DrDbDimOrd::kRecorded{{
+    {kIdDpX, [](const DrDbDimOrd& e) { return e.m_dp.x; }},
+    {kIdDpY, [](const DrDbDimOrd& e) { return e.m_dp.y; }},
+    {kIdTpX, [](const DrDbDimOrd& e) { return e.m_tp.x; }},
+    {kIdTpY, [](const DrDbDimOrd& e) { return e.m_tp.y; }},
+}};
 
 void DrDbDimOrd::SetXAxis(bool isX) {
     const bool was = IsXAxis();
@@ -65,20 +60,18 @@ void DrDbDimOrd::SetXAxis(bool isX) {
 }
 
 void DrDbDimOrd::SetDefPoint(const CGePoint& p) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     m_dp = p;
     UpdateMeasurement();
     if (IsTextAligned()) {
         if (IsXAxis()) m_tp.x = m_dp.x;
         else m_tp.y = m_dp.y;
     }
-    Record(snap);
+    MarkRegen();
 }
 
 void DrDbDimOrd::SetTextPoint(const CGePoint& p, double snap) {
-    uint8_t shot[kGeometrySize];
-    GetGeometry(shot);
+    DrRecordedChange change(*this);
     SetDimFlags(GetDimFlags() & ~kFlagAligned);
     m_tp = p;
     if (snap < 0.0) snap = DefaultSnapDistance();
@@ -91,7 +84,7 @@ void DrDbDimOrd::SetTextPoint(const CGePoint& p, double snap) {
         m_tp.y = m_dp.y;
         SetDimFlags(GetDimFlags() | kFlagAligned);
     }
-    Record(shot);
+    MarkRegen();
 }
 
 // ---- Drawing ----
@@ -172,37 +165,33 @@ bool DrDbDimOrd::MoveGrip(int index, const CGePoint& p, uint32_t) {
 }
 
 void DrDbDimOrd::Move(double dx, double dy) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     for (CGePoint* p : {&m_dp, &m_tp}) {
         p->x += dx;
         p->y += dy;
     }
-    Record(snap);
+    MarkRegen();
 }
 
 void DrDbDimOrd::Scale(const CGePoint* base, double sx, double sy) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     const CGePoint b = base ? *base : CGePoint{};
     for (CGePoint* p : {&m_dp, &m_tp}) *p = {b.x + (p->x - b.x) * sx, b.y + (p->y - b.y) * sy};
-    Record(snap);
+    MarkRegen();
 }
 
 double DrDbDimOrd::Rotate(const CGePoint* base, double angle) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     const CGePoint b = base ? *base : CGePoint{};
     for (CGePoint* p : {&m_dp, &m_tp}) RotatePoint(*p, b, angle);
-    Record(snap);
+    MarkRegen();
     return angle;
 }
 
 void DrDbDimOrd::Mirror(const CGeLine& line) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     for (CGePoint* p : {&m_dp, &m_tp}) MirrorPoint(*p, line);
-    Record(snap);
+    MarkRegen();
 }
 
 // ---- Record ----

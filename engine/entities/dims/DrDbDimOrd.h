@@ -8,6 +8,8 @@
 
 template <class E>
 struct DrPropEntry;
+template <class E>
+struct DrRecordedFields;
 
 class DrDbDimOrd : public DrDbDim {
 public:
@@ -35,7 +37,8 @@ public:
     void SetDefPointY(double y) { SetDefPoint({m_dp.x, y}); }
     void SetTextPointX(double x) { SetTextPoint({x, m_tp.y}, -1.0); }
     void SetTextPointY(double y) { SetTextPoint({m_tp.x, y}, -1.0); }
-    void RecordGeometryChange(const uint8_t* snapshot);
+    // The points an operation records (DrRecordedChange).
+    static const DrRecordedFields<DrDbDimOrd> kRecorded;
 
     // The name of its own kind.
     const char16_t* GetTypeName() const override { return u"Ordinate Dimension"; }
@@ -65,7 +68,6 @@ private:
     // The numeric properties: the axis and the points.
     static const DrPropEntry<DrDbDimOrd> kProps[];
     void UpdateMeasurement() { SetMeasurement(IsXAxis() ? m_dp.x : m_dp.y); }
-    void Record(const uint8_t* snapshot);
 
     CGePoint m_dp, m_tp;
 };

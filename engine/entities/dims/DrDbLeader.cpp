@@ -29,6 +29,7 @@
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
 #include "database/drawing/DrDrawingSettings.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -143,13 +144,12 @@ void DrDbLeader::SetGeometry(const uint8_t* b) {
     m_leaderAngle = SnapDoubleAt(b + 72);
 }
 
-void DrDbLeader::RecordGeometryChange(const uint8_t* s) {
-    const double old[4] = {SnapDoubleAt(s), SnapDoubleAt(s + 8), SnapDoubleAt(s + 48), SnapDoubleAt(s + 56)};
-    const double now[4] = {m_origin.x, m_origin.y, m_tp.x, m_tp.y};
-    const int ids[4] = {kIdOriginX, kIdOriginY, kIdTpX, kIdTpY};
-    for (int i = 0; i < 4; ++i)
-        if (!SameDouble(old[i], now[i])) ReportPropDouble(*this, ids[i], old[i], now[i]);
-}
+const DrRecordedFields<DrDbLeader> DrDbLeader::kRecorded{{
+    {kIdOriginX, [](const DrDbLeader& e) { return e.m_origin.x; }},
+    {kIdOriginY, [](const DrDbLeader& e) { return e.m_origin.y; }},
+    {kIdTpX, [](const DrDbLeader& e) { return e.m_tp.x; }},
+    {kIdTpY, [](const DrDbLeader& e) { return e.m_tp.y; }},
+}};
 
 // ---- Layout ----
 
@@ -303,14 +303,12 @@ bool DrDbLeader::MoveGrip(int index, const CGePoint& p, uint32_t) {
 }
 
 void DrDbLeader::Move(double dx, double dy) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     for (CGePoint* p : {&m_origin, &m_tp}) {
         p->x += dx;
         p->y += dy;
     }
     MarkRegen();
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 void DrDbLeader::Scale(const CGePoint* base, double sx, double sy) {

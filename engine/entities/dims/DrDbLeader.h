@@ -9,6 +9,8 @@
 
 template <class E>
 struct DrPropEntry;
+template <class E>
+struct DrRecordedFields;
 
 class DrDbLeader : public DrDbDim {
 public:
@@ -42,7 +44,8 @@ public:
     void SetLandingOptions(int32_t bits);
     // The landing distance that ends the landing at the point.
     bool SetLandingDistTo(const CGePoint& p);
-    void RecordGeometryChange(const uint8_t* snapshot);
+    // The points an operation records (DrRecordedChange).
+    static const DrRecordedFields<DrDbLeader> kRecorded;
 
     CGePoint GetOriginPoint() const { return m_origin; }
     CGePoint GetTextPoint() const { return m_tp; }

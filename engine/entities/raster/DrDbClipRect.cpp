@@ -23,6 +23,7 @@
 #include "entities/basic/DrSnapNearest.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingSettings.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -209,15 +210,13 @@ void DrDbClipRect::SetGeometry(const uint8_t* buffer) {
     SnapGetDoubles(p, {&m_centre.x, &m_centre.y, &m_width, &m_height, &m_angle});
 }
 
-void DrDbClipRect::RecordGeometryChange(const uint8_t* snapshot) {
-    const uint8_t* p = snapshot;
-    const double cx = SnapGetDouble(p), cy = SnapGetDouble(p), w = SnapGetDouble(p), h = SnapGetDouble(p), a = SnapGetDouble(p);
-    if (cx != m_centre.x) ReportPropDouble(*this, 5392, cx, m_centre.x);
-    if (cy != m_centre.y) ReportPropDouble(*this, 5393, cy, m_centre.y);
-    if (w != m_width) ReportPropDouble(*this, 5394, w, m_width);
-    if (h != m_height) ReportPropDouble(*this, 5395, h, m_height);
-    if (a != m_angle) ReportPropDouble(*this, 5396, a, m_angle);
-}
+const DrRecordedFields<DrDbClipRect> DrDbClipRect::kRecorded{{
+    {kIdCx, [](const DrDbClipRect& e) { return e.m_centre.x; }},
+    {kIdCy, [](const DrDbClipRect& e) { return e.m_centre.y; }},
+    {kIdWidth, [](const DrDbClipRect& e) { return e.m_width; }},
+    {kIdHeight, [](const DrDbClipRect& e) { return e.m_height; }},
+    {kIdAngle, [](const DrDbClipRect& e) { return e.m_angle; }},
+}};
 
 bool DrDbClipRect::GetGripPoint(int index, DrGrip& grip) {
     if (index < 0 || index > 9) return false;
@@ -303,29 +302,23 @@ void DrDbClipRect::Move(double dx, double dy) {
 
 void DrDbClipRect::Scale(const CGePoint* base, double sx, double sy) {
     if (sx == 0.0 || sy == 0.0) return;
-    uint8_t snapshot[kGeometrySize];
-    GetGeometry(snapshot);
+    DrRecordedChange change(*this);
     const CGePoint b = base ? *base : CGePoint{};
     m_centre = {b.x + (m_centre.x - b.x) * sx, b.y + (m_centre.y - b.y) * sy};
     const double k = sx == sy ? std::fabs(sx) : std::min(std::fabs(sx), std::fabs(sy));
     m_width *= k;
     m_height *= k;
-    RecordGeometryChange(snapshot);
 }
 
 double DrDbClipRect::Rotate(const CGePoint* base, double angle) {
-    uint8_t snapshot[kGeometrySize];
-    GetGeometry(snapshot);
+    DrRecordedChange change(*this);
     RotatePlacement(m_centre, m_angle, base, angle);
-    RecordGeometryChange(snapshot);
     return m_angle;
 }
 
 void DrDbClipRect::Mirror(const CGeLine& line) {
-    uint8_t snapshot[kGeometrySize];
-    GetGeometry(snapshot);
+    DrRecordedChange change(*this);
     MirrorPlacement(m_centre, m_angle, line, 100.0);
-    RecordGeometryChange(snapshot);
 }
 
 bool DrDbClipRect::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t) {

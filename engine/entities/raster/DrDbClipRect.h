@@ -11,9 +11,13 @@
 
 template <class E>
 struct DrPropEntry;
+template <class E>
+struct DrRecordedFields;
 
 class DrDbClipRect : public DrDbBoundedEntity {
 public:
+    // The placement an operation records (DrRecordedChange).
+    static const DrRecordedFields<DrDbClipRect> kRecorded;
     static constexpr int kGeometrySize = 56;
     static constexpr double kMinSide = 0.00001;
     static constexpr size_t kNameLength = 15;
@@ -83,7 +87,6 @@ public:
 
 private:
     static const DrPropEntry<DrDbClipRect> kProps[];
-    void RecordGeometryChange(const uint8_t* snapshot);
 
     char16_t m_name[kNameLength + 1] = {};
     int32_t m_identifier = 0;

@@ -35,6 +35,7 @@
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingSettings.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -603,18 +604,17 @@ void DrDbImageRef::SetGeometry(const uint8_t* buffer) {
     MarkRegen();
 }
 
-void DrDbImageRef::RecordGeometryChange(const uint8_t* snapshot) {
-    const uint8_t* p = snapshot;
-    const double cx = SnapGetDouble(p), cy = SnapGetDouble(p), w = SnapGetDouble(p), h = SnapGetDouble(p), a = SnapGetDouble(p);
-    const uint8_t flip = *p;
-    if (cx != m_centre.x) ReportPropDouble(*this, 5552, cx, m_centre.x);
-    if (cy != m_centre.y) ReportPropDouble(*this, 5553, cy, m_centre.y);
-    if (w != m_width) ReportPropDouble(*this, 5554, w, m_width);
-    if (h != m_height) ReportPropDouble(*this, 5555, h, m_height);
-    if (a != m_angle) ReportPropDouble(*this, 5564, a, m_angle);
-    if (flip != m_flipVer) ReportPropDouble(*this, 5571, flip, m_flipVer);
-    MarkRegen();
-}
+const DrRecordedFields<DrDbImageRef> DrDbImageRef::kRecorded{
+    {
+        {kIdCx, [](const DrDbImageRef& e) { return e.m_centre.x; }},
+        {kIdCy, [](const DrDbImageRef& e) { return e.m_centre.y; }},
+        {kIdWidth, [](const DrDbImageRef& e) { return e.m_width; }},
+        {kIdHeight, [](const DrDbImageRef& e) { return e.m_height; }},
+        {kIdAngle, [](const DrDbImageRef& e) { return e.m_angle; }},
+        {kIdFlipVer, [](const DrDbImageRef& e) { return double(e.m_flipVer); }},
+    },
+    [](DrDbImageRef& e) { e.MarkRegen(); },
+    true};
 
 bool DrDbImageRef::GetGripPoint(int index, DrGrip& grip) {
     grip.kind = kGripSquare;
@@ -698,17 +698,14 @@ bool DrDbImageRef::MoveGrip(int index, const CGePoint& t, uint32_t) {
 }
 
 void DrDbImageRef::Move(double dx, double dy) {
-    uint8_t snapshot[kGeometrySize];
-    GetGeometry(snapshot);
+    DrRecordedChange change(*this);
     m_centre.x += dx;
     m_centre.y += dy;
-    RecordGeometryChange(snapshot);
 }
 
 void DrDbImageRef::Scale(const CGePoint* base, double sx, double sy) {
     if (sx == 0.0 || sy == 0.0) return;
-    uint8_t snapshot[kGeometrySize];
-    GetGeometry(snapshot);
+    DrRecordedChange change(*this);
     const CGePoint b = base ? *base : CGePoint{};
     m_centre = {b.x + (m_centre.x - b.x) * sx, b.y + (m_centre.y - b.y) * sy};
     if (sx == sy) {
@@ -722,23 +719,18 @@ void DrDbImageRef::Scale(const CGePoint* base, double sx, double sy) {
         m_width *= std::fabs(sx);
         m_height *= std::fabs(sy);
     }
-    RecordGeometryChange(snapshot);
 }
 
 double DrDbImageRef::Rotate(const CGePoint* base, double angle) {
-    uint8_t snapshot[kGeometrySize];
-    GetGeometry(snapshot);
+    DrRecordedChange change(*this);
     RotatePlacement(m_centre, m_angle, base, angle);
-    RecordGeometryChange(snapshot);
     return m_angle;
 }
 
 void DrDbImageRef::Mirror(const CGeLine& line) {
-    uint8_t snapshot[kGeometrySize];
-    GetGeometry(snapshot);
+    DrRecordedChange change(*this);
     MirrorPlacement(m_centre, m_angle, line, 100.0);
     m_flipVer = m_flipVer ? 0 : 1;
-    RecordGeometryChange(snapshot);
 }
 
 // ---- File record ----

@@ -21,9 +21,13 @@ double GetImageWindowScale();
 
 template <class E>
 struct DrPropEntry;
+template <class E>
+struct DrRecordedFields;
 
 class DrDbImageRef : public DrDbBoundedEntity {
 public:
+    // The placement an operation records (DrRecordedChange); then the picture is marked for regen, in a preview too.
+    static const DrRecordedFields<DrDbImageRef> kRecorded;
     static constexpr int kGeometrySize = 41;
     // Transparency mode read from files older than 100: the first
     // regeneration derives the pixel size from the frame.
@@ -164,7 +168,6 @@ private:
     // The picture a step works on: the processed copy, made from the
     // record's picture when there is none yet.
     CWvDib* Processed();
-    void RecordGeometryChange(const uint8_t* snapshot);
     void Changed();
 
     DrDbImage* m_image = nullptr;

@@ -28,6 +28,7 @@
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
 #include "database/entity/DrEntityCreate.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 constexpr double kQuarterBulge = 0.41421356;
@@ -184,8 +185,7 @@ bool DrDbRect::SetCellsUp(int n) {
 
 void DrDbRect::SetParams(const CGePoint& centre, double width, double height, double radius, double angle,
                          bool chamfer, bool record) {
-    uint8_t snapshot[kGeometrySize];
-    GetGeometry(snapshot);
+    DrRecordedChange change(*this);
     m_center = centre;
     if (width > kMinSide) m_width = width;
     if (height > kMinSide) m_height = height;
@@ -193,22 +193,20 @@ void DrDbRect::SetParams(const CGePoint& centre, double width, double height, do
     ClampRadius();
     m_angle = angle;
     m_chamfer = chamfer ? 1 : 0;
-    if (record && !EntRecordsNothing(this)) {
-        RecordGeometryChange(snapshot);
-        MarkRegen();
-    }
+    if (!record) change.Cancel();
 }
 
-void DrDbRect::RecordGeometryChange(const uint8_t* snapshot) {
-    const uint8_t* p = snapshot;
-    const double cx = SnapGetDouble(p), cy = SnapGetDouble(p), w = SnapGetDouble(p), h = SnapGetDouble(p), a = SnapGetDouble(p);
-    if (!SameDouble(cx, m_center.x)) ReportPropDouble(*this, kIdCx, cx, m_center.x);
-    if (!SameDouble(cy, m_center.y)) ReportPropDouble(*this, kIdCy, cy, m_center.y);
-    if (!SameDouble(w, m_width)) ReportPropDouble(*this, kIdWidth, w, m_width);
-    if (!SameDouble(h, m_height)) ReportPropDouble(*this, kIdHeight, h, m_height);
-    if (!SameDouble(a, m_angle)) ReportPropDouble(*this, kIdAngle, a, m_angle);
-    UpdateHatchesBoundedBy(this);
-}
+const DrRecordedFields<DrDbRect> DrDbRect::kRecorded{{
+                                                         {kIdCx, [](const DrDbRect& r) { return r.GetCenter().x; }},
+                                                         {kIdCy, [](const DrDbRect& r) { return r.GetCenter().y; }},
+                                                         {kIdWidth, [](const DrDbRect& r) { return r.GetWidth(); }},
+                                                         {kIdHeight, [](const DrDbRect& r) { return r.GetHeight(); }},
+                                                         {kIdAngle, [](const DrDbRect& r) { return r.GetAngle(); }},
+                                                     },
+                                                     [](DrDbRect& r) {
+                                                         UpdateHatchesBoundedBy(&r);
+                                                         r.MarkRegen();
+                                                     }};
 
 // ---- Derived values ----
 
@@ -616,43 +614,30 @@ void DrDbRect::Move(double dx, double dy) {
 
 void DrDbRect::Scale(const CGePoint* base, double sx, double sy) {
     if (sx == 0.0 || sy == 0.0) return;
-    uint8_t snapshot[kGeometrySize];
-    GetGeometry(snapshot);
+    DrRecordedChange change(*this);
     const CGePoint b = base ? *base : CGePoint{};
     m_center = {b.x + (m_center.x - b.x) * sx, b.y + (m_center.y - b.y) * sy};
     const double k = sx == sy ? std::fabs(sx) : std::min(std::fabs(sx), std::fabs(sy));
     m_width *= k;
     m_height *= k;
     m_radius *= k;
-    if (EntRecordsNothing(this)) return;
-    RecordGeometryChange(snapshot);
-    MarkRegen();
 }
 
 double DrDbRect::Rotate(const CGePoint* base, double angle) {
     if (angle == 0.0) return m_angle;
-    uint8_t snapshot[kGeometrySize];
-    GetGeometry(snapshot);
+    DrRecordedChange change(*this);
     RotatePoint(m_center, base ? *base : CGePoint{}, angle);
     m_angle = NormalizeAngle(angle + m_angle);
-    if (!EntRecordsNothing(this)) {
-        RecordGeometryChange(snapshot);
-        MarkRegen();
-    }
     return m_angle;
 }
 
 void DrDbRect::Mirror(const CGeLine& line) {
-    uint8_t snapshot[kGeometrySize];
-    GetGeometry(snapshot);
+    DrRecordedChange change(*this);
     CGePoint c = m_center, far = GetPolarPoint(m_center, m_angle, 100.0);
     MirrorPoint(c, line);
     MirrorPoint(far, line);
     m_center = c;
     m_angle = ::GetAngle(c, far);
-    if (EntRecordsNothing(this)) return;
-    RecordGeometryChange(snapshot);
-    MarkRegen();
 }
 
 bool DrDbRect::Explode() {

@@ -12,6 +12,8 @@ class CGePolyline;
 class CWvList;
 template <class E>
 struct DrPropEntry;
+template <class E>
+struct DrRecordedFields;
 
 // Snap mode of grid nodes.
 constexpr int32_t kRectSnapNode = 0x1;
@@ -80,8 +82,9 @@ public:
     // Everything at once (the rectangle command and the block's adder).
     void SetParams(const CGePoint& centre, double width, double height, double radius, double angle, bool chamfer,
                    bool record);
-    // Reports centre, width, height and angle that differ from the snapshot.
-    void RecordGeometryChange(const uint8_t* snapshot);
+    // The placement an operation records (DrRecordedChange); then the bounded hatches are regenerated and the rectangle
+    // marked for regen.
+    static const DrRecordedFields<DrDbRect> kRecorded;
 
     // ---- Derived values ----
     double GetPerimeter() const;

@@ -31,6 +31,7 @@
 #include "geometry/GeAngle.h"
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -326,14 +327,13 @@ void DrDbArcText::SetGeometry(const uint8_t* buffer) {
     SnapGetDoubles(p, {&m_center.x, &m_center.y, &m_radius, &m_angle, &m_height});
 }
 
-void DrDbArcText::RecordGeometryChange(const uint8_t* snapshot) {
-    const uint8_t* p = snapshot;
-    const double cx = SnapGetDouble(p), cy = SnapGetDouble(p), r = SnapGetDouble(p);
-    if (!SameDouble(cx, m_center.x)) ReportPropDouble(*this, kIdCx, cx, m_center.x);
-    if (!SameDouble(cy, m_center.y)) ReportPropDouble(*this, kIdCy, cy, m_center.y);
-    if (!SameDouble(r, m_radius)) ReportPropDouble(*this, kIdRadius, r, m_radius);
-    MarkRegen();
-}
+const DrRecordedFields<DrDbArcText> DrDbArcText::kRecorded{
+    {
+        {kIdCx, [](const DrDbArcText& e) { return e.m_center.x; }},
+        {kIdCy, [](const DrDbArcText& e) { return e.m_center.y; }},
+        {kIdRadius, [](const DrDbArcText& e) { return e.m_radius; }},
+    },
+    [](DrDbArcText& e) { e.MarkRegen(); }};
 
 bool DrDbArcText::GetGripPoint(int i, DrGrip& grip) {
     const CGePoint anchor = GetAnchorPoint();
@@ -372,35 +372,29 @@ void DrDbArcText::Move(double dx, double dy) { MovePoint(m_center, dx, dy, kIdCx
 
 void DrDbArcText::Scale(const CGePoint* base, double sx, double sy) {
     if (sx == 0.0 || sy == 0.0) return;
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     const CGePoint o = base ? *base : CGePoint{};
     m_center = {o.x + (m_center.x - o.x) * sx, o.y + (m_center.y - o.y) * sy};
     const double k = std::min(std::fabs(sx), std::fabs(sy));
     m_radius *= k;
     m_height = ScaledHeight(m_height, m_style, k);
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 double DrDbArcText::Rotate(const CGePoint* base, double angle) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     RotatePoint(m_center, base ? *base : CGePoint{}, angle);
     m_angle = NormalizeAngle(angle + m_angle);
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
     return angle;
 }
 
 void DrDbArcText::Mirror(const CGeLine& line) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     CGePoint c = m_center, a = GetAnchorPoint();
     MirrorPoint(c, line);
     MirrorPoint(a, line);
     m_center = c;
     m_angle = ::GetAngle(c, a);
     m_clockwise = m_clockwise ? 0 : 1;
-    if (!EntRecordsNothing(*this)) RecordGeometryChange(snap);
 }
 
 // ---- Explode ----

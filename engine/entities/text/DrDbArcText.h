@@ -16,6 +16,8 @@ struct CWvTextParams;
 
 template <class E>
 struct DrPropEntry;
+template <class E>
+struct DrRecordedFields;
 
 class DrDbArcText : public DrDbTextEntity {
 public:
@@ -71,7 +73,8 @@ public:
 
     void BuildDisplayText();
     void ComputeExtents();
-    void RecordGeometryChange(const uint8_t* snapshot);
+    // What an operation records (DrRecordedChange).
+    static const DrRecordedFields<DrDbArcText> kRecorded;
     bool ExplodeToPolylines(int& count, DrDbEntity*& first) override;
 
     const char16_t* GetTypeName() const override { return u"Arc Text"; }

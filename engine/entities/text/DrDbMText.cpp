@@ -34,6 +34,7 @@
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -316,17 +317,13 @@ void DrDbMText::SetGeometry(const uint8_t* buffer) {
     SnapGetDoubles(p, {&m_wrapWidth, &m_lineSpacing, &m_charSpacing, &m_cos, &m_sin});
 }
 
-void DrDbMText::RecordGeometryChanges(const uint8_t* snapshot) {
-    const uint8_t* p = snapshot;
-    const double x = SnapGetDouble(p), y = SnapGetDouble(p), h = SnapGetDouble(p), rot = SnapGetDouble(p);
-    p += 16 + 8;
-    const double wrap = SnapGetDouble(p);
-    if (!SameDouble(x, m_ins.x)) ReportPropDouble(*this, kIdX, x, m_ins.x);
-    if (!SameDouble(y, m_ins.y)) ReportPropDouble(*this, kIdY, y, m_ins.y);
-    if (!SameDouble(h, m_height)) ReportPropDouble(*this, kIdHeight, h, m_height);
-    if (!SameDouble(wrap, m_wrapWidth)) ReportPropDouble(*this, kIdWrap, wrap, m_wrapWidth);
-    if (!SameDouble(rot, m_rotation)) ReportPropDouble(*this, kIdRotation, rot, m_rotation);
-}
+const DrRecordedFields<DrDbMText> DrDbMText::kRecorded{{
+    {kIdX, [](const DrDbMText& e) { return e.m_ins.x; }},
+    {kIdY, [](const DrDbMText& e) { return e.m_ins.y; }},
+    {kIdHeight, [](const DrDbMText& e) { return e.m_height; }},
+    {kIdWrap, [](const DrDbMText& e) { return e.m_wrapWidth; }},
+    {kIdRotation, [](const DrDbMText& e) { return e.m_rotation; }},
+}};
 
 bool DrDbMText::GetGripPoint(int i, DrGrip& grip) {
     grip.kind = kGripSquare;
@@ -365,30 +362,25 @@ void DrDbMText::Move(double dx, double dy) { MovePoint(m_ins, dx, dy, kIdX, kIdY
 
 void DrDbMText::Scale(const CGePoint* base, double sx, double sy) {
     if (sx == 1.0 && sy == 1.0) return;
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     const CGePoint o = base ? *base : CGePoint{};
     m_ins = {o.x + (m_ins.x - o.x) * sx, o.y + (m_ins.y - o.y) * sy};
     const double k = std::min(std::fabs(sx), std::fabs(sy));
     m_wrapWidth *= k;
     m_height = ScaledHeight(m_height, m_style, k);
     MarkRegen();
-    if (!EntRecordsNothing(*this)) RecordGeometryChanges(snap);
 }
 
 double DrDbMText::Rotate(const CGePoint* base, double angle) {
     if (angle == 0.0) return 0.0;
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     RotatePlacement(m_ins, m_rotation, base, angle);
     UpdateSinCos();
-    if (!EntRecordsNothing(*this)) RecordGeometryChanges(snap);
     return angle;
 }
 
 void DrDbMText::Mirror(const CGeLine& line) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     m_rotation = NormalizeAngle(MirrorBaseline(m_ins, m_rotation, line) + kGePi);
     UpdateSinCos();
     MarkRegen();
@@ -397,7 +389,6 @@ void DrDbMText::Mirror(const CGeLine& line) {
     // A preview mirrors silently; only a real mirror reports its changes.
     if (EntRecordsNothing(*this)) return;
     ReportPropBool(*this, kIdMirror, was, !was);
-    RecordGeometryChanges(snap);
 }
 
 // ---- Explode ----

@@ -14,6 +14,8 @@ struct CWvTextParams;
 
 template <class E>
 struct DrPropEntry;
+template <class E>
+struct DrRecordedFields;
 
 class DrDbMText : public DrDbTextEntity, public DrMText {
 public:
@@ -54,7 +56,8 @@ public:
     // The placement of record index (base point and glyph parameters).
     CWvTextParams PlaceRecord(const DrMTextChar& record) const;
     void GetCharExtents(CGeRect& out) const;
-    void RecordGeometryChanges(const uint8_t* snapshot);
+    // What an operation records (DrRecordedChange).
+    static const DrRecordedFields<DrDbMText> kRecorded;
     bool ExplodeToPolylines(int& count, DrDbEntity*& first) override;
 
     const char16_t* GetTypeName() const override { return u"MText"; }

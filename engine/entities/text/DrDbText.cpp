@@ -32,6 +32,7 @@
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -371,22 +372,16 @@ void DrDbText::SetGeometry(const uint8_t* buffer) {
     m_length = s.length;
 }
 
-void DrDbText::RecordGeometryChange(const uint8_t* snapshot) {
-    const Snapshot s = ReadSnapshot(snapshot);
-    if (!SameDouble(s.ins.x, m_ins.x)) ReportPropDouble(*this, kIdX, s.ins.x, m_ins.x);
-    if (!SameDouble(s.ins.y, m_ins.y)) ReportPropDouble(*this, kIdY, s.ins.y, m_ins.y);
-    if (!SameDouble(s.second.x, m_second.x)) ReportPropDouble(*this, kIdSecondX, s.second.x, m_second.x);
-    if (!SameDouble(s.second.y, m_second.y)) ReportPropDouble(*this, kIdSecondY, s.second.y, m_second.y);
-    if (!SameDouble(s.height, m_height)) ReportPropDouble(*this, kIdHeight, s.height, m_height);
-    if (!SameDouble(s.width, m_widthFactor)) ReportPropDouble(*this, kIdWidth, s.width, m_widthFactor);
-    if (!SameDouble(s.rotation, m_rotation)) ReportPropDouble(*this, kIdRotation, s.rotation, m_rotation);
-    MarkRegen();
-}
-
-void DrDbText::EndTransform(const uint8_t* snapshot) {
-    if (EntRecordsNothing(*this)) return;
-    RecordGeometryChange(snapshot);
-}
+const DrRecordedFields<DrDbText> DrDbText::kRecorded{{
+                                                         {kIdX, [](const DrDbText& t) { return t.m_ins.x; }},
+                                                         {kIdY, [](const DrDbText& t) { return t.m_ins.y; }},
+                                                         {kIdSecondX, [](const DrDbText& t) { return t.m_second.x; }},
+                                                         {kIdSecondY, [](const DrDbText& t) { return t.m_second.y; }},
+                                                         {kIdHeight, [](const DrDbText& t) { return t.m_height; }},
+                                                         {kIdWidth, [](const DrDbText& t) { return t.m_widthFactor; }},
+                                                         {kIdRotation, [](const DrDbText& t) { return t.m_rotation; }},
+                                                     },
+                                                     [](DrDbText& t) { t.MarkRegen(); }};
 
 bool DrDbText::GetGripPoint(int i, DrGrip& grip) {
     grip.kind = kGripSquare;
@@ -474,39 +469,32 @@ bool DrDbText::MoveGrip(int i, const CGePoint& point, uint32_t) {
 
 void DrDbText::Move(double dx, double dy) {
     if (dx == 0.0 && dy == 0.0) return;
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     m_ins = {m_ins.x + dx, m_ins.y + dy};
     if (IsAlignedOrFit()) m_second = {m_second.x + dx, m_second.y + dy};
-    EndTransform(snap);
 }
 
 void DrDbText::Scale(const CGePoint* base, double sx, double sy) {
     if (sx == 1.0 && sy == 1.0) return;
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     const CGePoint o = base ? *base : CGePoint{};
     m_ins = {o.x + (m_ins.x - o.x) * sx, o.y + (m_ins.y - o.y) * sy};
     if (IsAlignedOrFit()) m_second = {o.x + (m_second.x - o.x) * sx, o.y + (m_second.y - o.y) * sy};
     if (m_height > 0.0) m_height *= sx == sy ? std::fabs(sx) : std::min(std::fabs(sx), std::fabs(sy));
-    EndTransform(snap);
 }
 
 double DrDbText::Rotate(const CGePoint* base, double angle) {
     if (angle == 0.0) return 0.0;
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     const CGePoint o = base ? *base : CGePoint{};
     RotatePoint(m_ins, o, angle);
     if (IsAlignedOrFit()) RotatePoint(m_second, o, angle);
     m_rotation = NormalizeAngle(m_rotation + angle);
-    EndTransform(snap);
     return angle;
 }
 
 void DrDbText::Mirror(const CGeLine& line) {
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     m_rotation = MirrorBaseline(m_ins, m_rotation, line);
     if (IsAlignedOrFit()) MirrorPoint(m_second, line);
     const bool was = IsUpsideDown();
@@ -514,7 +502,6 @@ void DrDbText::Mirror(const CGeLine& line) {
     // A preview mirrors silently; only a real mirror reports its toggle.
     if (EntRecordsNothing(*this)) return;
     ReportPropBool(*this, kIdUpsideDown, was, !was);
-    RecordGeometryChange(snap);
 }
 
 // ---- Explode ----

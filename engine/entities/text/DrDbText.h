@@ -31,6 +31,8 @@ enum DrTextAlign : uint8_t {
 
 template <class E>
 struct DrPropEntry;
+template <class E>
+struct DrRecordedFields;
 
 class DrDbText : public DrDbTextEntity {
 public:
@@ -97,9 +99,8 @@ public:
     // P0 alignment point, P1 above it by the height, P2 and P3 along the
     // baseline by the text length.
     void GetBoxPoints(CGePoint out[4]) const;
-    // Reports insertion x, y, second point x, y, height, width factor and
-    // rotation where they differ from the snapshot; sets the regen mark.
-    void RecordGeometryChange(const uint8_t* snapshot);
+    // The placement an operation records (DrRecordedChange); then the text is marked for regen.
+    static const DrRecordedFields<DrDbText> kRecorded;
     // The glyph placement at the pen position (effective values).
     CWvTextParams PlacementAt(const CGePoint& pen) const;
     // Explode with its outputs: count of polylines and the first one.
@@ -137,7 +138,6 @@ private:
     static const DrPropEntry<DrDbText> kProps[];
     TextRowIds GetTextRowIds() const override;
     bool SetFlagBit(uint8_t bit, int id, bool on);
-    void EndTransform(const uint8_t* snapshot);
 
     DrDbTextStyle* m_style = nullptr;
     CGePoint m_ins;

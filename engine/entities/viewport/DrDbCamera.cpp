@@ -25,6 +25,7 @@
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/entity/DrEntityCreate.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -55,18 +56,16 @@ DrDbCamera::DrDbCamera(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block,
 
 void DrDbCamera::SetFrame(const CGeRect& frame) {
     if (frame.IsZero()) return;
-    const CGeRect saved = m_frame;
+    DrRecordedChange change(*this);
     m_frame = frame;
-    RecordGeometryChange(saved);
 }
 
-void DrDbCamera::RecordGeometryChange(const CGeRect& saved) {
-    const double before[4] = {saved.xmin, saved.ymin, saved.xmax - saved.xmin, saved.ymax - saved.ymin};
-    const double after[4] = {GetLeft(), GetBottom(), GetWidth(), GetHeight()};
-    const int ids[4] = {kPropLeft, kPropBottom, kPropWidth, kPropHeight};
-    for (int i = 0; i < 4; ++i)
-        if (!SameDouble(before[i], after[i])) ReportPropDouble(*this, ids[i], before[i], after[i]);
-}
+const DrRecordedFields<DrDbCamera> DrDbCamera::kRecorded{{
+    {kPropLeft, [](const DrDbCamera& e) { return e.GetLeft(); }},
+    {kPropBottom, [](const DrDbCamera& e) { return e.GetBottom(); }},
+    {kPropWidth, [](const DrDbCamera& e) { return e.GetWidth(); }},
+    {kPropHeight, [](const DrDbCamera& e) { return e.GetHeight(); }},
+}};
 
 void DrDbCamera::SetLeft(double x) {
     if (SameDouble(x, m_frame.xmin)) return;

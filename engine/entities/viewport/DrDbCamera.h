@@ -8,6 +8,9 @@
 
 #include "database/entity/DrDbEntity.h"
 
+template <class E>
+struct DrRecordedFields;
+
 class DrDbCamera : public DrDbBoundedEntity {
 public:
     static constexpr int kGeometrySize = 32;
@@ -35,8 +38,8 @@ public:
     // False for a value that is not above 0 or equals the current one.
     bool SetWidth(double w);
     bool SetHeight(double h);
-    // Reports the values that differ from the saved rectangle.
-    void RecordGeometryChange(const CGeRect& saved);
+    // The frame an operation records (DrRecordedChange).
+    static const DrRecordedFields<DrDbCamera> kRecorded;
     // Inside the frame or on its edge (within the global tolerance).
     bool ContainsPoint(const CGePoint& p) const;
 
