@@ -1,6 +1,8 @@
 #include <string>
 
+#include "ReportRecorder.h"
 #include "UndoTestSupport.h"
+#include "database/undo/DrRecordedChange.h"
 #include "support/CWvCfgFile.h"
 #include "database/props/DrPropValue.h"
 #include "database/aids/DrSelSettings.h"
@@ -365,4 +367,77 @@ TEST_F(ChangeRecording, BlockExtentsAndPickFilterEvents) {
     EXPECT_EQ(g_seen.ints[2], 1);
     SetPickTolerance(0.0);
     EXPECT_EQ(block.PickEntity(r, 0.0), e);
+}
+
+namespace {
+
+int g_afterRuns = 0;
+void CountAfter(TestEntity&) { ++g_afterRuns; }
+// The start point as two doubles and whether the end's x is set as a flag.
+constexpr DrRecordedFields<TestEntity> kSegmentRecorded{
+    {{5131, [](const TestEntity& t) { return t.a.x; }},
+     {5132, [](const TestEntity& t) { return t.a.y; }},
+     {5133, [](const TestEntity& t) { return t.b.x != 0.0 ? 1.0 : 0.0; }, true}},
+    CountAfter};
+constexpr DrRecordedFields<TestEntity> kAlwaysAfter{
+    {{5131, [](const TestEntity& t) { return t.a.x; }}}, CountAfter, true};
+
+}  // namespace
+
+TEST_F(ChangeRecording, RecordedChangeReportsTheChangedFieldsInOrder) {
+    ReportRecorder recorder;
+    g_afterRuns = 0;
+    {
+        DrRecordedChange change(*e, kSegmentRecorded);
+        e->b.x = 0.0;
+        e->a.y = 4.0;
+        EXPECT_TRUE(recorder.heard.empty());
+    }
+    ASSERT_EQ(recorder.HeardIds(), (std::vector<int32_t>{5132, 5133}));
+    EXPECT_EQ(recorder.heard[0].kind, 'd');
+    EXPECT_EQ(recorder.heard[0].oldValue, 0.0);
+    EXPECT_EQ(recorder.heard[0].newValue, 4.0);
+    EXPECT_EQ(recorder.heard[1].kind, 'b');
+    EXPECT_EQ(recorder.heard[1].oldValue, 1.0);
+    EXPECT_EQ(recorder.heard[1].newValue, 0.0);
+    EXPECT_EQ(g_afterRuns, 1);
+
+    // Nothing changed: no report, the after-effects still run; recording
+    // early records once.
+    recorder.heard.clear();
+    {
+        DrRecordedChange change(*e, kSegmentRecorded);
+        change.Record();
+        e->a.x = 7.0;
+    }
+    EXPECT_TRUE(recorder.heard.empty());
+    EXPECT_EQ(g_afterRuns, 2);
+
+    // A cancelled operation records nothing.
+    {
+        DrRecordedChange change(*e, kSegmentRecorded);
+        e->a.x = 8.0;
+        change.Cancel();
+    }
+    EXPECT_TRUE(recorder.heard.empty());
+    EXPECT_EQ(g_afterRuns, 2);
+}
+
+TEST_F(ChangeRecording, RecordedChangeInABlockThatRecordsNothing) {
+    ReportRecorder recorder;
+    g_afterRuns = 0;
+    block.SetEventsSuppressed(true);
+    {
+        DrRecordedChange change(*e, kSegmentRecorded);
+        e->a.x = 5.0;
+    }
+    EXPECT_EQ(g_afterRuns, 0);
+    {
+        DrRecordedChange change(*e, kAlwaysAfter);
+        e->a.x = 6.0;
+    }
+    EXPECT_EQ(g_afterRuns, 1);
+    block.SetEventsSuppressed(false);
+    EXPECT_TRUE(recorder.heard.empty());
+    EXPECT_FALSE(drawing.IsModified());
 }
