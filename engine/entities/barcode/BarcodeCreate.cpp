@@ -10,6 +10,7 @@
 #include "database/tables/DrTableType.h"
 #include "entities/barcode/DrBarcodeTypeTable.h"
 #include "entities/barcode/DrDbBarcode.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -40,9 +41,7 @@ DrDbBarcode* AddBarcode(const DrCreateContext& at, const CGePoint& centre, doubl
     SeedTextStyle(block, barcode);
     barcode->SetType(type);
 
-    // The box is stored whole and reported against the snapshot before.
-    uint8_t before[DrDbBarcode::kGeometrySize];
-    barcode->GetGeometry(before);
+    // The box is stored whole and reported against the values before.
     const double box[5] = {
         centre.x,
         centre.y,
@@ -52,8 +51,10 @@ DrDbBarcode* AddBarcode(const DrCreateContext& at, const CGePoint& centre, doubl
     };
     uint8_t after[DrDbBarcode::kGeometrySize];
     std::memcpy(after, box, sizeof box);
-    barcode->SetGeometry(after);
-    barcode->ReportGeometryChange(before);
+    {
+        DrRecordedChange change(*barcode);
+        barcode->SetGeometry(after);
+    }
 
     barcode->SetCode(text);
     barcode->SetQuietZone(type <= kBarcodeLastLinearType ? barcode->GetBoxHeight() * 0.125

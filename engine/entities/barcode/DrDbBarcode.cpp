@@ -30,6 +30,7 @@
 #include "geometry/CItemPline.h"
 #include "geometry/GeAngle.h"
 #include "base/SnapshotBytes.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -248,15 +249,16 @@ bool DrDbBarcode::SetEcLevel(int64_t level) {
     return true;
 }
 
-void DrDbBarcode::ReportGeometryChange(const uint8_t* snapshot) {
-    const Snapshot s = ReadSnapshot(snapshot);
-    if (!SameDouble(s.x, m_centre.x)) ReportPropDouble(*this, kIdCenterX, s.x, m_centre.x);
-    if (!SameDouble(s.y, m_centre.y)) ReportPropDouble(*this, kIdCenterY, s.y, m_centre.y);
-    if (!SameDouble(s.w, m_width)) ReportPropDouble(*this, kIdWidth, s.w, m_width);
-    if (!SameDouble(s.h, m_height)) ReportPropDouble(*this, kIdHeight, s.h, m_height);
-    if (!SameDouble(s.a, rotation)) ReportPropDouble(*this, kIdRotation, s.a, rotation);
-    MarkRegen();
-}
+const DrRecordedFields<DrDbBarcode> DrDbBarcode::kRecorded{
+    {
+        {kIdCenterX, [](const DrDbBarcode& e) { return e.m_centre.x; }},
+        {kIdCenterY, [](const DrDbBarcode& e) { return e.m_centre.y; }},
+        {kIdWidth, [](const DrDbBarcode& e) { return e.m_width; }},
+        {kIdHeight, [](const DrDbBarcode& e) { return e.m_height; }},
+        {kIdRotation, [](const DrDbBarcode& e) { return e.rotation; }},
+    },
+    [](DrDbBarcode& e) { e.MarkRegen(); },
+    true};
 
 // ---- Box ----
 
@@ -584,18 +586,12 @@ void DrDbBarcode::Move(double dx, double dy) {
 
 void DrDbBarcode::Scale(const CGePoint* base, double sx, double sy) {
     if (sx == 0.0 || sy == 0.0) return;
-    uint8_t snap[kGeometrySize];
-    GetGeometry(snap);
+    DrRecordedChange change(*this);
     const CGePoint o = base ? *base : CGePoint{};
     m_centre = {o.x + (m_centre.x - o.x) * sx, o.y + (m_centre.y - o.y) * sy};
     const double f = sx == sy ? std::fabs(sx) : std::min(std::fabs(sx), std::fabs(sy));
     m_width *= f;
     m_height *= f;
-    if (EntRecordsNothing(*this)) {
-        MarkRegen();
-        return;
-    }
-    ReportGeometryChange(snap);
 }
 
 double DrDbBarcode::Rotate(const CGePoint* base, double angle) {

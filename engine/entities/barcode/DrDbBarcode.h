@@ -18,8 +18,14 @@ class DrDbTextStyle;
 // keep their last encoding and draw only their outline. Set by the window.
 bool& BarcodeDragActive();
 
+template <class E>
+struct DrRecordedFields;
+
 class DrDbBarcode : public DrDbBoundedEntity, public CGeBarcode {
 public:
+    // The box an operation records (DrRecordedChange); then the barcode is
+    // marked for regen, in a preview too.
+    static const DrRecordedFields<DrDbBarcode> kRecorded;
     // Longest code text kept: what the file reader accepts, so every text
     // written reads back.
     static constexpr size_t kMaxCode = kBarcodeStoredCodeLimit;
@@ -62,9 +68,6 @@ public:
     bool SetCharSpacing(double s);
     bool SetTextAlign(int align);
     bool SetEcLevel(int64_t level);
-    // Reports centre, width, height and rotation where they differ from the
-    // snapshot (GetGeometry layout); marks the entity for regeneration.
-    void ReportGeometryChange(const uint8_t* snapshot);
 
     // ---- Values ----
     CGePoint GetCenter() const { return m_centre; }

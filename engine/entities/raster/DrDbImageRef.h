@@ -26,7 +26,8 @@ struct DrRecordedFields;
 
 class DrDbImageRef : public DrDbBoundedEntity {
 public:
-    // The placement an operation records (DrRecordedChange); then the picture is marked for regen, in a preview too.
+    // The placement an operation records (DrRecordedChange); then the picture
+    // is marked for regen, in a preview too.
     static const DrRecordedFields<DrDbImageRef> kRecorded;
     static constexpr int kGeometrySize = 41;
     // Transparency mode read from files older than 100: the first

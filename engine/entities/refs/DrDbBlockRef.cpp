@@ -31,6 +31,7 @@
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
 #include "database/entity/DrEntityCreate.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -621,49 +622,38 @@ void DrDbBlockRef::SetGeometry(const uint8_t* buffer) {
     MarkRegen();
 }
 
-void DrDbBlockRef::ReportTransformChanges(const uint8_t* snapshot) {
-    if (!Reporting()) return;
-    const uint8_t* p = snapshot;
-    const double x = SnapGetDouble(p), y = SnapGetDouble(p), sx = SnapGetDouble(p), sy = SnapGetDouble(p);
-    const double a = SnapGetDouble(p);
-    if (x != m_ins.x) ReportDouble(5532, x, m_ins.x);
-    if (y != m_ins.y) ReportDouble(5533, y, m_ins.y);
-    if (sx != m_sx) ReportDouble(5535, sx, m_sx);
-    if (sy != m_sy) ReportDouble(5536, sy, m_sy);
-    if (a != m_angle) ReportDouble(5538, a, m_angle);
-    MarkRegen();
-}
+const DrRecordedFields<DrDbBlockRef> DrDbBlockRef::kRecorded{
+    {
+        {5532, [](const DrDbBlockRef& e) { return e.m_ins.x; }},
+        {5533, [](const DrDbBlockRef& e) { return e.m_ins.y; }},
+        {5535, [](const DrDbBlockRef& e) { return e.m_sx; }},
+        {5536, [](const DrDbBlockRef& e) { return e.m_sy; }},
+        {5538, [](const DrDbBlockRef& e) { return e.m_angle; }},
+    },
+    [](DrDbBlockRef& e) { e.MarkRegen(); }};
 
 void DrDbBlockRef::Move(double dx, double dy) {
-    uint8_t snapshot[kGeometrySize];
-    GetGeometry(snapshot);
+    DrRecordedChange change(*this);
     m_ins.x += dx;
     m_ins.y += dy;
-    ReportTransformChanges(snapshot);
 }
 
 void DrDbBlockRef::Scale(const CGePoint* base, double sx, double sy) {
     if (sx == 0.0 || sy == 0.0) return;
-    uint8_t snapshot[kGeometrySize];
-    GetGeometry(snapshot);
+    DrRecordedChange change(*this);
     RefScalePlacement(m_ins, m_sx, m_sy, base, sx, sy);
-    ReportTransformChanges(snapshot);
 }
 
 double DrDbBlockRef::Rotate(const CGePoint* base, double angle) {
-    uint8_t snapshot[kGeometrySize];
-    GetGeometry(snapshot);
+    DrRecordedChange change(*this);
     RotatePlacement(m_ins, m_angle, base, angle);
     m_arrayAngle = NormalizeAngle(m_arrayAngle + angle);
-    ReportTransformChanges(snapshot);
     return m_angle;
 }
 
 void DrDbBlockRef::Mirror(const CGeLine& line) {
-    uint8_t snapshot[kGeometrySize];
-    GetGeometry(snapshot);
+    DrRecordedChange change(*this);
     RefMirrorPlacement(m_ins, m_angle, m_sy, line);
-    ReportTransformChanges(snapshot);
 }
 
 bool DrDbBlockRef::ExplodeInto(int& count, DrDbEntity*& first) {
@@ -751,12 +741,10 @@ bool DrDbBlockRef::GetGripPoint(int index, DrGrip& grip) {
 bool DrDbBlockRef::GripScaleAbout(const CGePoint& fixed, double f) {
     if (!(f > 0.0) || !std::isfinite(f)) return false;
     if (!ScaleAccepted(m_sx * f) || !ScaleAccepted(m_sy * f)) return false;
-    uint8_t snapshot[kGeometrySize];
-    GetGeometry(snapshot);
+    DrRecordedChange change(*this);
     m_sx *= f;
     m_sy *= f;
     m_ins = {fixed.x + (m_ins.x - fixed.x) * f, fixed.y + (m_ins.y - fixed.y) * f};
-    ReportTransformChanges(snapshot);
     return true;
 }
 

@@ -24,8 +24,13 @@ const char16_t* InsUnitKey(int32_t code);
 template <class E>
 struct DrPropEntry;
 
+template <class E>
+struct DrRecordedFields;
+
 class DrDbBlockRef : public DrDbBoundedEntity {
 public:
+    // The placement a transform records (DrRecordedChange).
+    static const DrRecordedFields<DrDbBlockRef> kRecorded;
     static constexpr int kGeometrySize = 80;
     static constexpr int kMaxArray = 1000;
     static constexpr double kMinScale = 1e-7;
@@ -126,8 +131,6 @@ public:
     // Clones the first instance's entities into the holding block; count and
     // first new entity out. False without a block.
     bool ExplodeInto(int& count, DrDbEntity*& first);
-    // Reports what differs from a snapshot taken before a transform.
-    void ReportTransformChanges(const uint8_t* snapshot);
 
     // ---- Entity operations ----
     const char16_t* GetTypeName() const override { return u"Block Reference"; }

@@ -26,6 +26,7 @@
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingSettings.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -244,16 +245,15 @@ void DrDbXref::SetGeometry(const uint8_t* buffer) {
     MarkRegen();
 }
 
-void DrDbXref::ReportChanges(const uint8_t* snapshot) {
-    MarkRegen();
-    if (!Reporting()) return;
-    const uint8_t* p = snapshot;
-    const double values[5] = {SnapGetDouble(p), SnapGetDouble(p), SnapGetDouble(p), SnapGetDouble(p), SnapGetDouble(p)};
-    const double now[5] = {m_ins.x, m_ins.y, m_sx, m_sy, m_angle};
-    for (int i = 0; i < 5; ++i) {
-        if (values[i] != now[i]) ReportPropDouble(*this, 5844 + i, values[i], now[i]);
-    }
-}
+const DrRecordedFields<DrDbXref> DrDbXref::kRecorded{{
+                                                         {5844, [](const DrDbXref& e) { return e.m_ins.x; }},
+                                                         {5845, [](const DrDbXref& e) { return e.m_ins.y; }},
+                                                         {5846, [](const DrDbXref& e) { return e.m_sx; }},
+                                                         {5847, [](const DrDbXref& e) { return e.m_sy; }},
+                                                         {5848, [](const DrDbXref& e) { return e.m_angle; }},
+                                                     },
+                                                     [](DrDbXref& e) { e.MarkRegen(); },
+                                                     true};
 
 bool DrDbXref::GetGripPoint(int index, DrGrip& grip) {
     if (index < 0 || index > 9) return false;
@@ -301,25 +301,19 @@ void DrDbXref::Move(double dx, double dy) {
 
 void DrDbXref::Scale(const CGePoint* base, double sx, double sy) {
     if (sx == 0.0 || sy == 0.0) return;
-    uint8_t snapshot[kGeometrySize];
-    GetGeometry(snapshot);
+    DrRecordedChange change(*this);
     RefScalePlacement(m_ins, m_sx, m_sy, base, sx, sy);
-    ReportChanges(snapshot);
 }
 
 double DrDbXref::Rotate(const CGePoint* base, double angle) {
-    uint8_t snapshot[kGeometrySize];
-    GetGeometry(snapshot);
+    DrRecordedChange change(*this);
     RotatePlacement(m_ins, m_angle, base, angle);
-    ReportChanges(snapshot);
     return m_angle;
 }
 
 void DrDbXref::Mirror(const CGeLine& line) {
-    uint8_t snapshot[kGeometrySize];
-    GetGeometry(snapshot);
+    DrRecordedChange change(*this);
     RefMirrorPlacement(m_ins, m_angle, m_sy, line);
-    ReportChanges(snapshot);
 }
 
 // ---- Properties ----

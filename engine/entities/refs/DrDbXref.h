@@ -17,8 +17,14 @@ class DrXrefDrw;
 template <class E>
 struct DrPropEntry;
 
+template <class E>
+struct DrRecordedFields;
+
 class DrDbXref : public DrDbBoundedEntity {
 public:
+    // The placement a transform records (DrRecordedChange); then the
+    // reference is marked for regen, in a preview too.
+    static const DrRecordedFields<DrDbXref> kRecorded;
     static constexpr int kGeometrySize = 40;
     static constexpr int kPropRowCount = 8;
     static constexpr size_t kFileNameMax = 259;
@@ -105,7 +111,6 @@ public:
 private:
     static const DrPropEntry<DrDbXref> kProps[];
     bool Reporting() const;
-    void ReportChanges(const uint8_t* snapshot);
     bool ScaleAbout(const CGePoint& fixed, double f);
 
     DrXrefDrw* m_record = nullptr;

@@ -82,8 +82,8 @@ public:
     // Everything at once (the rectangle command and the block's adder).
     void SetParams(const CGePoint& centre, double width, double height, double radius, double angle, bool chamfer,
                    bool record);
-    // The placement an operation records (DrRecordedChange); then the bounded hatches are regenerated and the rectangle
-    // marked for regen.
+    // The placement an operation records (DrRecordedChange); then the bounded
+    // hatches are regenerated and the rectangle marked for regen.
     static const DrRecordedFields<DrDbRect> kRecorded;
 
     // ---- Derived values ----

@@ -99,7 +99,8 @@ public:
     // P0 alignment point, P1 above it by the height, P2 and P3 along the
     // baseline by the text length.
     void GetBoxPoints(CGePoint out[4]) const;
-    // The placement an operation records (DrRecordedChange); then the text is marked for regen.
+    // The placement an operation records (DrRecordedChange); then the text is
+    // marked for regen.
     static const DrRecordedFields<DrDbText> kRecorded;
     // The glyph placement at the pen position (effective values).
     CWvTextParams PlacementAt(const CGePoint& pen) const;
