@@ -44,8 +44,9 @@ bool InputDialogBox(os::HWND owner, const DrValueBoxPlace& place, const char16_t
     return true;
 }
 
-// The open and save dialogs of the drawing file functions.
-constexpr size_t kFileNameCapacity = 256;
+// The open and save dialogs of the drawing file functions: room for any
+// path, so the reader and writer refuse a long one and say why.
+constexpr size_t kFileNameCapacity = 4096;
 
 bool OpenDrawingDialog(os::HWND owner, std::u16string& fileName) {
     char16_t buffer[kFileNameCapacity] = {};

@@ -36,6 +36,7 @@ std::string FileErrorText(int error) {
     case kFileErrorReadOnly: return "The file is read-only.";
     case kFileErrorFolderNotWritable:
         return "The folder is not writable: the file is replaced through a new file beside it.";
+    case kFileErrorPathTooLong: return "The path is too long: its folder leaves the file's name no room.";
     default: return std::string(std::strerror(error)) + ".";
     }
 }

@@ -20,6 +20,7 @@ enum : int {
     kFileErrorNotRegular = -1,         // a FIFO, a socket or the like where a file is wanted
     kFileErrorReadOnly = -2,           // a read-only file, which a save does not replace
     kFileErrorFolderNotWritable = -3,  // the folder lets no new file be made beside the old one
+    kFileErrorPathTooLong = -4,        // a short name in a folder whose path leaves it no room
 };
 int LastFileError();
 void SetLastFileError(int error);

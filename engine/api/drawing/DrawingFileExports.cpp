@@ -62,11 +62,6 @@ std::vector<uint8_t> Preview(DrWindow* window) {
     return picture;
 }
 
-std::u16string Cut(const char16_t* text) {
-    std::u16string s = text ? text : u"";
-    if (s.size() >= kNameCapacity) s.resize(kNameCapacity - 1);
-    return s;
-}
 
 std::filesystem::path PathOf(const std::u16string& name) {
     std::u16string p = name;
@@ -102,7 +97,9 @@ bool ChooseFileToRead(const char16_t* name, os::HWND owner, std::u16string& file
     const std::u16string given = name ? name : u"";
     fromRecent = given == kRecentName;
     if (!given.empty() && given != kDialogName && !fromRecent) {
-        file = Cut(name);
+        // Taken whole: the reader refuses a name longer than a drawing
+        // keeps and says so, naming the whole path.
+        file = name;
         return true;
     }
     bool ok = false;
@@ -122,7 +119,6 @@ bool ChooseFileToRead(const char16_t* name, os::HWND owner, std::u16string& file
         DrApiError::SetCode(DR_ERR_CANCELLED);
         return false;
     }
-    file = Cut(file.c_str());
     return true;
 }
 
@@ -282,9 +278,8 @@ DRAPI int32_t drDrwSave(DrHandle hDrw, const char16_t* fileName, int32_t backup,
                 DrApiError::SetCode(DR_ERR_CANCELLED);
                 return 0;
             }
-            file = Cut(file.c_str());
         } else {
-            file = given == kOriginName ? std::u16string(drawing->GetFileName()) : Cut(fileName);
+            file = given == kOriginName ? std::u16string(drawing->GetFileName()) : given;
         }
         const bool unchanged = SameName(file, drawing->GetFileName());
         if (unchanged && backup) MakeBackup(file);

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "ApiTestSupport.h"
+#include "commands/framework/DrDialogEntries.h"
 #include "database/drawing/DrDrawing.h"
+#include "dialogs/frame/DrDrawingFileDialogs.h"
 #include "database/entity/DrDbBlock.h"
 #include "entities/EntityClasses.h"
 #include "environment/DrDefaultStrings.h"
@@ -22,6 +24,7 @@
 #include "environment/DrPlugHost.h"
 #include "support/IoFaults.h"
 #include "support/IoFile.h"
+#include "ui/commdlg.h"
 #include "ui/msgbox.h"
 #include "ui/script.h"
 
@@ -186,6 +189,44 @@ TEST_F(FileSafetyTest, ANameLongerThanTheDrawingKeepsIsRefusedNeverCut) {
     CatchMessage();
     EXPECT_EQ(drDrwLoad(h, tooLong.c_str(), window), 0);
     EXPECT_EQ(Reason(), u"The file cannot be opened. File name too long.");
+}
+
+// Every refusal says why: a long path picked in the open dialog reaches the
+// reader, which calls the name too long; a short name in a folder too long
+// for it is the path's fault; the backup a save makes reads as the drawing
+// it copies; a type no reader takes says so.
+TEST_F(FileSafetyTest, LongPathsBackupsAndUnknownTypesSayWhyTheyAreRefused) {
+    const fs::path longName = dir / (std::string(240, 'n') + ".qdt");
+    std::ofstream(longName, std::ios::binary) << "x";
+    // The engine's open dialog, as the start-up fills its entry.
+    const DrDialogEntries before = DialogEntries();
+    DrDialogEntries entries = before;
+    entries.RunOpenDrawingDialog = dlg::RunOpenDrawingDialog;
+    SetDialogEntries(entries);
+    os::script::on(os::kOpenFileTemplate).type(os::kFileNameEdit, longName.u16string()).click(os::IDOK);
+    CatchMessage();
+    EXPECT_EQ(drDrwLoad(h, u"<Dialog>", window), 0);
+    EXPECT_EQ(Reason(), u"The file cannot be opened. File name too long.");
+    SetDialogEntries(before);
+    EXPECT_EQ(message.substr(0, message.find(u"\n", message.find(u"\n") + 1)),
+              u"Can not load the file\n" + longName.u16string());
+
+    const fs::path folder = dir / std::string(130, 'f') / std::string(130, 'g');
+    fs::create_directories(folder);
+    CatchMessage();
+    EXPECT_EQ(drDrwSave(h, (folder / "plan.qdt").u16string().c_str(), 0, nullptr), 0);
+    EXPECT_EQ(Reason(), u"The path is too long: its folder leaves the file's name no room.");
+
+    const fs::path file = dir / "plan.qdt", backup = dir / "plan.bak", notes = dir / "plan.xyz";
+    ASSERT_EQ(drDrwSave(h, file.u16string().c_str(), 0, nullptr), 1);
+    AddLine();
+    ASSERT_EQ(drDrwSave(h, u"<Origin>", 1, window), 1);
+    EXPECT_EQ(LinesIn(backup), 1);
+    EXPECT_EQ(LinesIn(file), 2);
+    std::ofstream(notes, std::ios::binary) << "notes";
+    CatchMessage();
+    EXPECT_EQ(drDrwLoad(h, notes.u16string().c_str(), window), 0);
+    EXPECT_EQ(Reason(), u"No reader takes files of this type.");
 }
 
 // A user's own "<file>.tmp" is no file of the program's: it survives every

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <zlib.h>
@@ -75,7 +76,19 @@ bool IsNativeExtension(const char16_t* fileName) {
 
 }  // namespace
 
-bool IsNativeDrawingFile(const char16_t* fileName) { return fileName && IsNativeExtension(fileName); }
+bool IsNativeDrawingFile(const char16_t* fileName) {
+    if (!fileName) return false;
+    const char16_t* ext = GetFileExt(fileName);
+    return IsNativeExtension(fileName) || (ext && NamesEqualNoCase(ext, u"bak"));
+}
+
+int LongFileNameError(const char16_t* fileName, size_t limit) {
+    const std::u16string_view path(fileName ? fileName : u"");
+    if (path.size() <= limit) return 0;
+    const size_t part = path.find_last_of(u"/\\");
+    const size_t name = part == std::u16string_view::npos ? path.size() : path.size() - part - 1;
+    return name < path.size() - name ? kFileErrorPathTooLong : ENAMETOOLONG;
+}
 
 bool CanSaveDrawingFile(const char16_t* fileName) {
     if (!fileName || !fileName[0]) return false;
@@ -226,8 +239,8 @@ bool DrDrawing::SaveFile(const char16_t* fileName, const void* preview, int32_t 
     SetLastFileError(0);
     // The name the drawing keeps is the name written: a longer one would be
     // cut, and the next save would write over another file.
-    if (std::char_traits<char16_t>::length(fileName) > kFileNameMax) {
-        SetLastFileError(ENAMETOOLONG);
+    if (const int error = LongFileNameError(fileName, kFileNameMax)) {
+        SetLastFileError(error);
         return false;
     }
     m_progress = progress;

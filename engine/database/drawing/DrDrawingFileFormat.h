@@ -117,8 +117,15 @@ constexpr const char16_t* kTextOldVersion = u"Old file format version";
 // With the version number in place of %d.
 constexpr const char16_t* kTextUnsupportedVersion = u"Unsupported file format version (%d)";
 
-// The file name has the native extension (ignoring case).
+// The file is read as a native drawing: its name has the native extension
+// (ignoring case), or the one of the backup a save makes ("bak"), a copy of
+// the file before it.
 bool IsNativeDrawingFile(const char16_t* fileName);
+// Why a file name longer than a drawing keeps (limit characters) is
+// refused, as support/IoFile.h's LastFileError: ENAMETOOLONG when the name
+// is the longer part, kFileErrorPathTooLong when its folder is; 0 when it
+// fits.
+int LongFileNameError(const char16_t* fileName, size_t limit);
 // A drawing can be saved under the file name: it is native, or an export
 // plug-in takes its type. A file read through an import plug-in alone (DXF)
 // cannot be written back under its own name.

@@ -679,7 +679,7 @@ bool DrDrawing::LoadFile(const char16_t* fileName, char16_t* text, DrProgressBox
     // missing one is the readers' to report), and only under a name the
     // drawing keeps whole: a cut one would be saved over another file.
     SetLastFileError(0);
-    if (std::char_traits<char16_t>::length(fileName) > kFileNameMax) SetLastFileError(ENAMETOOLONG);
+    SetLastFileError(LongFileNameError(fileName, kFileNameMax));
     if (LastFileError() != 0 || (!IsRegularFile(fileName) && LastFileError() != ENOENT)) {
         SetText(text, CannotOpenText());
         return false;
@@ -715,14 +715,17 @@ bool DrDrawing::LoadFile(const char16_t* fileName, char16_t* text, DrProgressBox
                           : s.HasError() ? u"The file ends before its drawing does: it is cut short or damaged."
                                          : u"The file's contents are not a drawing this version reads.");
         s.Close();
-    } else if (DrPlugFileRegistry* plugins = GetPlugFileRegistry()) {
+    } else {
+        DrPlugFileRegistry* plugins = GetPlugFileRegistry();
         DrPlugFileInterface iface;
-        if (plugins->Find(kPlugImport, GetFileExt(fileName), iface) && iface.importFn) {
+        if (plugins && plugins->Find(kPlugImport, GetFileExt(fileName), iface) && iface.importFn) {
             // A plug-in fills a cleared drawing: standard tables and model
             // space, under the new file name.
             loaded.Reset();
             loaded.SetFileName(fileName);
             ok = iface.importFn(iface.index, &loaded, fileName, PlugProgressCallback, text) != 0;
+        } else {
+            SetText(text, u"No reader takes files of this type.");
         }
     }
     m_loading = 0;

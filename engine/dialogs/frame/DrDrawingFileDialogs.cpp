@@ -27,7 +27,9 @@ using namespace os;
 
 namespace {
 
-constexpr size_t kPathCapacity = 256;
+// Room for any path a user picks: one longer than a drawing keeps reaches
+// the reader, which says why it refuses it.
+constexpr size_t kPathCapacity = 4096;
 constexpr size_t kExtensionCompare = 7;
 
 struct OpenDialogState {
