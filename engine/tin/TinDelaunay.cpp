@@ -762,10 +762,12 @@ void TinDelaunay::PrefetchAhead() {
     // The front runs around the whole region, so the records of its next
     // edges lie far apart: each queued edge's record is asked for some steps
     // before its turn, and what it points to (the triangles beyond its other
-    // two edges, their far points' coordinates) a few steps later, once it
-    // has come in. Every edge is asked for once at each distance, also those
-    // that are closed by their turn (a third of them), which the step reads
-    // too.
+    // two edges, then its apex's coordinates) a few steps later, once it has
+    // come in. The far points of those triangles are left to the step:
+    // fetching them meant reading the neighbours' records early, which cost
+    // more than it saved. Every edge is asked for once at each distance, also
+    // those that are closed by their turn (a third of them), which the step
+    // reads too.
     constexpr size_t kFar = 64, kMid = 24, kNear = 8;
     const size_t size = m_queue.size();
     const size_t slots = Slots();
@@ -784,14 +786,6 @@ void TinDelaunay::PrefetchAhead() {
             const Tri& r = m_tri[static_cast<size_t>(e.t)];
             const int32_t apex = r.v[e.k];
             if (apex >= 0 && apex < m_points) __builtin_prefetch(&m_xy[2 * static_cast<size_t>(apex)]);
-            for (const int j : {Next(e.k), Prev(e.k)}) {
-                const auto u = static_cast<size_t>(static_cast<uint32_t>(r.n[j]));
-                if (u >= slots) continue;
-                const Tri& y = m_tri[u];
-                const int32_t t = static_cast<int32_t>(&r - m_tri.data());
-                const int32_t q = y.v[y.n[0] == t ? 0 : y.n[1] == t ? 1 : 2];
-                if (q >= 0 && q < m_points) __builtin_prefetch(&m_xy[2 * static_cast<size_t>(q)]);
-            }
         }
     }
 }
