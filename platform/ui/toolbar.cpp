@@ -254,8 +254,12 @@ LRESULT Toolbar::Proc(UINT msg, WPARAM wp, LPARAM lp) {
         const int was = pressed_;
         pressed_ = -1;
         ReleaseCapture();
+        // The owner may destroy the toolbar in the click's command: then only
+        // the copy of the handle is read.
+        const HWND self = hwnd_;
         if (at == was) UserClick(at);
-        InvalidateRect(hwnd_, nullptr, false);
+        if (!IsWindow(self)) return 0;
+        InvalidateRect(self, nullptr, false);
       }
       return 0;
     }

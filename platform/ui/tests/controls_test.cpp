@@ -965,6 +965,26 @@ TEST_F(Controls, ToolbarButtonsCommandsCheckGroupsAndTooltipsAfterTheDelay) {
   EXPECT_FALSE(IsWindowVisible(tip));
 }
 
+TEST_F(Controls, AToolbarItsOwnerDestroysInTheClicksCommandIsLeftAlone) {
+  HWND bar = Make(TOOLBARCLASSNAME, TBSTYLE_FLAT, 0, 300, 30);
+  TBBUTTON button{};
+  button.idCommand = 501;
+  button.fsState = TBSTATE_ENABLED;
+  button.fsStyle = TBSTYLE_BUTTON;
+  SendMessage(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  SendMessage(bar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&button));
+  // The owner ends the toolbar while it answers the command (a window closed
+  // from a message box the command shows).
+  const HWND owner = GetParent(bar);
+  Answer() = [&](UINT m, WPARAM w, LPARAM l) -> LRESULT {
+    if (m == WM_COMMAND && LOWORD(w) == 501 && IsWindow(bar)) DestroyWindow(bar);
+    return DefWindowProc(owner, m, w, l);
+  };
+  headless::Click(bar, 4, 4);
+  headless::PumpMessages();
+  EXPECT_FALSE(IsWindow(bar));
+}
+
 TEST_F(Controls, MaskedImageListsLeaveTheMaskColourUndrawn) {
   HIMAGELIST list = ImageList_Create(2, 2, ILC_COLOR24 | ILC_MASK, 4, 0);
   HDC mem = CreateCompatibleDC(nullptr);
