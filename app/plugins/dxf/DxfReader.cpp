@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -197,12 +198,21 @@ private:
 double Number(const Pair& p) {
     const std::string_view v = Trim(p.value);
     if (v.empty() || v.size() > 64) Damaged(p.line + 1);
+    // Plain decimals, nearly every number of a file, are read without a copy
+    // or the locale; anything else (a sign '+', hexadecimal, a value out of
+    // range) goes the C library's way, which gives the same value for both.
+    double d = 0;
+    const auto [stop, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
+    if (ec == std::errc() && stop == v.data() + v.size()) {
+        if (!std::isfinite(d)) Damaged(p.line + 1);
+        return d;
+    }
     char buffer[72];
     std::memcpy(buffer, v.data(), v.size());
     buffer[v.size()] = 0;
     char* end = nullptr;
     errno = 0;
-    const double d = CStrToD(buffer, &end);
+    d = CStrToD(buffer, &end);
     if (end != buffer + v.size() || !std::isfinite(d)) Damaged(p.line + 1);
     return d;
 }

@@ -2,9 +2,11 @@
 // locales with a decimal comma, and the percent codes of texts.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "DxfReader.h"
+#include "support/CNumbers.h"
 #include "support/testing/LocaleScope.h"
 
 namespace {
@@ -33,6 +35,53 @@ TEST(DxfReaderValues, FractionalCoordinatesReadTheSameUnderEveryLocale) {
         std::string comma = kFractional;
         comma.replace(comma.find("12.75"), 5, "12,75");
         EXPECT_FALSE(dxf::ReadDxf(comma.data(), comma.size(), doc, error)) << name;
+    }
+}
+
+// Every number reads as the C library reads it, to the last bit, whatever
+// form another program gives it; what is no finite number is damage.
+TEST(DxfReaderValues, NumbersInEveryFormReadAsTheCLibraryReadsThem) {
+    const char* const read[] = {"12.75",
+                                "-3.125",
+                                "+2.5",
+                                ".5",
+                                "5.",
+                                "-0.0",
+                                "1.5E-3",
+                                "1e-400",
+                                "4.9e-324",
+                                "2.2250738585072011e-308",
+                                "1.7976931348623157e308",
+                                "0.1000000000000000055511151231257827",
+                                "0x1p4",
+                                "  7.25  ",
+                                "123456789012345678901234567890"};
+    const char* const damaged[] = {"1e400", "inf", "nan", "-infinity", "1.5x", "1e", "--1", "0x"};
+    for (const char* name : kCommaLocales) {
+        LocaleScope locale(name);
+        ASSERT_TRUE(locale.ok()) << name << " is missing: run scripts/deps.sh";
+        for (const char* value : read) {
+            const std::string file = std::string("  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n 10\n") + value +
+                                     "\n 20\n0\n  0\nENDSEC\n  0\nEOF\n";
+            dxf::Document doc;
+            std::string error;
+            ASSERT_TRUE(dxf::ReadDxf(file.data(), file.size(), doc, error)) << name << " " << value << ": " << error;
+            ASSERT_EQ(doc.entities.size(), 1u);
+            std::string trimmed = value;
+            trimmed.erase(0, trimmed.find_first_not_of(' '));
+            trimmed.erase(trimmed.find_last_not_of(' ') + 1);
+            const double want = CStrToD(trimmed.c_str());
+            const double got = doc.entities[0].vertices.at(0).x;
+            EXPECT_EQ(std::memcmp(&want, &got, sizeof want), 0) << name << " " << value << ": " << got;
+        }
+        for (const char* value : damaged) {
+            const std::string file = std::string("  0\nSECTION\n  2\nENTITIES\n  0\nPOINT\n 10\n") + value +
+                                     "\n 20\n0\n  0\nENDSEC\n  0\nEOF\n";
+            dxf::Document doc;
+            std::string error;
+            EXPECT_FALSE(dxf::ReadDxf(file.data(), file.size(), doc, error)) << name << " " << value;
+            EXPECT_EQ(error, "The DXF file is damaged (line 8).") << name << " " << value;
+        }
     }
 }
 
