@@ -11,17 +11,42 @@
 
 class DrTinModelLink;
 
+// A pointer to an aid in use that passes the constness of its holder on: read
+// through the window's const group, the aid is const; the window, its parts
+// and the named changes (DrWindowChanges.h) change it.
+template <class T>
+class DrAidPtr {
+public:
+    DrAidPtr() = default;
+    DrAidPtr(T* p) : m_p(p) {}
+    DrAidPtr& operator=(T* p) {
+        m_p = p;
+        return *this;
+    }
+    T* get() { return m_p; }
+    const T* get() const { return m_p; }
+    T* operator->() { return m_p; }
+    const T* operator->() const { return m_p; }
+    T& operator*() { return *m_p; }
+    const T& operator*() const { return *m_p; }
+    operator T*() { return m_p; }
+    operator const T*() const { return m_p; }
+
+private:
+    T* m_p = nullptr;
+};
+
 struct DrWindowAids {
     DrGridSnap ownGrid;
     DrOsnap ownOsnap;
     DrPolarTrack ownPolar;
     DrRectSnap ownLimits;
-    DrPolarTrack* polar = nullptr;
-    DrOsnap* osnap = nullptr;
-    DrGridSnap* grid = nullptr;
-    DrRectSnap* limits = nullptr;
+    DrAidPtr<DrPolarTrack> polar;
+    DrAidPtr<DrOsnap> osnap;
+    DrAidPtr<DrGridSnap> grid;
+    DrAidPtr<DrRectSnap> limits;
     bool ortho = false;
-    DrTinModelLink* tin = nullptr;
+    DrAidPtr<DrTinModelLink> tin;
     bool tinShown = false;
 
     void ShowTin(bool on) { tinShown = on; }

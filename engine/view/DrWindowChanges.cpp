@@ -35,8 +35,43 @@ void DrWindowChanges::SetMouseLeft(bool left) { m_w.m_cursor.SetMouseLeft(left);
 void DrWindowChanges::SetLastSnap(const CGePoint& point, int32_t kind) { m_w.m_cursor.SetLastSnap(point, kind); }
 void DrWindowChanges::ClearLastSnap() { m_w.m_cursor.ClearLastSnap(); }
 
-void DrWindowChanges::ShowTin(bool on) { m_w.m_aids.ShowTin(on); }
-void DrWindowChanges::SetPolar(const DrPolarTrack& settings) { m_w.m_aids.SetPolar(settings); }
+DrWindowAids& DrWindowChanges::Aids() { return m_w.m_aids; }
+
+void DrWindowChanges::ShowTin(bool on) { Aids().ShowTin(on); }
+void DrWindowChanges::SetPolar(const DrPolarTrack& settings) { Aids().SetPolar(settings); }
+
+void DrWindowChanges::ToggleGrid() {
+    if (Aids().grid) Aids().grid->ToggleGrid();
+}
+
+void DrWindowChanges::ToggleSnap() {
+    if (Aids().grid) Aids().grid->ToggleSnap();
+}
+
+void DrWindowChanges::ToggleOsnap() {
+    if (Aids().osnap) Aids().osnap->Toggle();
+}
+
+void DrWindowChanges::TogglePolar() {
+    if (Aids().polar) Aids().polar->Toggle();
+}
+
+void DrWindowChanges::ClearOsnapOverride() {
+    if (Aids().osnap) Aids().osnap->ClearOverride();
+}
+
+void DrWindowChanges::ClearPolarSegment() {
+    if (Aids().polar) Aids().polar->SetSegment();
+}
+
+void DrWindowChanges::BuildPolarAngles() {
+    if (Aids().polar) Aids().polar->BuildAngles();
+}
+
+DrGridSnap* DrWindowChanges::Grid() { return Aids().grid; }
+DrOsnap* DrWindowChanges::Osnap() { return Aids().osnap; }
+DrPolarTrack* DrWindowChanges::Polar() { return Aids().polar; }
+DrRectSnap* DrWindowChanges::Limits() { return Aids().limits; }
 
 void DrWindowChanges::SetPrintRect(const CGeRect& rect) { m_w.m_paperState.SetPrintRect(rect); }
 void DrWindowChanges::SetPrint(const DrPrintParams& params) { m_w.m_paperState.SetPrint(params); }

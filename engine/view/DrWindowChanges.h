@@ -14,15 +14,19 @@
 #include "geometry/CGeRect.h"
 
 class CWvFont;
+class DrGridSnap;
 class DrGridTrans;
 class DrNavigator;
+class DrOsnap;
+class DrPolarTrack;
+class DrRectSnap;
 class DrWindow;
 class DrWindowCommand;
 struct DrHostGrip;
 struct DrPaperSize;
-struct DrPolarTrack;
 struct DrPrintParams;
 struct DrSvgSettings;
+struct DrWindowAids;
 struct DrWindowHostOptions;
 struct DrWindowPaintOptions;
 
@@ -75,6 +79,23 @@ public:
     void ShowTin(bool on);
     // The polar tracking in use takes these settings.
     void SetPolar(const DrPolarTrack& settings);
+    // The switches of the aids in use (nothing without the aid).
+    void ToggleGrid();
+    void ToggleSnap();
+    void ToggleOsnap();
+    void TogglePolar();
+    // The object snap's one-shot mode ended; polar tracking's segment
+    // forgotten; its angles built again from its settings.
+    void ClearOsnapOverride();
+    void ClearPolarSegment();
+    void BuildPolarAngles();
+    // The aids in use to change (null without one): the window properties
+    // and settings dialogs put their values, the snap search its reference
+    // point and deferred snap.
+    DrGridSnap* Grid();
+    DrOsnap* Osnap();
+    DrPolarTrack* Polar();
+    DrRectSnap* Limits();
 
     // ---- Paper and print ----
     void SetPrintRect(const CGeRect& rect);
@@ -135,5 +156,7 @@ public:
     void ForgetKeptPicture();
 
 private:
+    DrWindowAids& Aids();
+
     DrWindow& m_w;
 };

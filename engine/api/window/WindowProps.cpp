@@ -281,9 +281,9 @@ int PutCursor(DrWindow& w, int id, int kind) {
 }
 
 int PutAids(DrWindow& w, int id, int kind) {
-    DrGridSnap& g = *w.Aids().grid;
-    DrRectSnap& r = *w.Aids().limits;
-    DrPolarTrack& p = *w.Aids().polar;
+    DrGridSnap& g = *w.Change().Grid();
+    DrRectSnap& r = *w.Change().Limits();
+    DrPolarTrack& p = *w.Change().Polar();
     bool b = false;
     double d = 0.0;
     int32_t n = 0;
@@ -293,9 +293,9 @@ int PutAids(DrWindow& w, int id, int kind) {
     switch (id) {
     case kWndPropOsnap:
         if (kind == kPropBool)
-            w.Aids().osnap->SetOn(b);
+            w.Change().Osnap()->SetOn(b);
         else if (isInt)
-            w.Aids().osnap->SetModes(n);
+            w.Change().Osnap()->SetModes(n);
         else
             return 0;
         return 1;

@@ -167,8 +167,8 @@ void AbortCommand(DrWindow& w, int32_t escapeCode, bool) {
 }
 
 void AfterCommand(DrWindow& w, int32_t id) {
-    if (w.Aids().osnap) w.Aids().osnap->ClearOverride();
-    if (w.Aids().polar) w.Aids().polar->SetSegment();
+    w.Change().ClearOsnapOverride();
+    w.Change().ClearPolarSegment();
     InputOf(w).menuViewport = nullptr;
     if (w.Frame().propWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.Frame().propWnd, true);
     if (id >= kCmdMagnifierOn && id <= kCmdMagnifierZoomLast) w.Navigation().NotifyMagnifier();

@@ -100,4 +100,7 @@ enum DrPlainCommandId : int32_t {
 #define DR_PLAIN_COMMAND_ID(constant, id, ...) constant = id,
     DR_PLAIN_COMMAND_ROWS(DR_PLAIN_COMMAND_ID) DR_PLAIN_COMMAND_ACTIONS(DR_PLAIN_COMMAND_ID)
 #undef DR_PLAIN_COMMAND_ID
+    // The object snap switch (F3): the keys run it, no window holds a
+    // command of its own for it.
+    kCmdToggleObjectSnap = 1014,
 };

@@ -81,7 +81,7 @@ uint8_t PolarTracking(DrWindow& w) {
     DrPolarTrack copy = *w.Aids().polar;
     if (!RunPolarTrackingDialog(&w, &copy)) return Confirmed(w, false);
     w.Change().SetPolar(copy);
-    w.Aids().polar->BuildAngles();
+    w.Change().BuildPolarAngles();
     return Confirmed(w, true);
 }
 

@@ -64,7 +64,7 @@ void SetDefaultShortcuts() {
     SetCharShortcut('W', 421);  // zoom window
     SetKeyShortcut(0, os::VK_F1, 1001);
     SetKeyShortcut(0, os::VK_F2, kCmdToggleOrtho);
-    SetKeyShortcut(0, os::VK_F3, 1014);  // object snap
+    SetKeyShortcut(0, os::VK_F3, kCmdToggleObjectSnap);
     SetKeyShortcut(0, os::VK_F7, kCmdToggleGrid);
     SetKeyShortcut(0, os::VK_F8, kCmdTogglePolarTracking);
     SetKeyShortcut(0, os::VK_F9, kCmdToggleSnap);

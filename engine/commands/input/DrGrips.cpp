@@ -277,8 +277,8 @@ void ApplyGripDrag(DrWindow& w, const CGePoint& p, bool shift, bool ctrl) {
         w.SetExtents(extents, true);
         InputOf(w).hotGrip = nullptr;
         SetLastPoint(w, nullptr);
-        if (w.Aids().osnap) w.Aids().osnap->ClearOverride();
-        if (w.Aids().polar) w.Aids().polar->SetSegment();
+        w.Change().ClearOsnapOverride();
+        w.Change().ClearPolarSegment();
         ClearSnapPoints(w);
     } else {
         for (size_t i = 0; i < w.HostOptions().hostGrips.size(); ++i) {

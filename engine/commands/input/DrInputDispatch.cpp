@@ -344,7 +344,7 @@ void OnLButtonDown(DrWindow& w, uint32_t flags, int x, int y) {
         EditViewportFrame(w, *block);
         if (!IsLive(&w)) return;
     } else if (!repeat) {
-        if (block && w.Commands().current && w.Aids().osnap) w.Aids().osnap->ClearOverride();
+        if (block && w.Commands().current) w.Change().ClearOsnapOverride();
         const int32_t veto = RaiseInput(w, kEventLButtonDown, {.shift = shift, .ctrl = ctrl});
         if (!IsLive(&w)) return;
         if (!veto && !w.Commands().current) {
@@ -533,8 +533,8 @@ void ClearSelection(DrWindow& w, bool ask) {
             UnselectAll(*block);
             w.Change().ClearHostGrips();
         }
-        if (w.Aids().osnap) w.Aids().osnap->ClearOverride();
-        if (w.Aids().polar) w.Aids().polar->SetSegment();
+        w.Change().ClearOsnapOverride();
+        w.Change().ClearPolarSegment();
         // The selection is gone: the panel shows the drawing's rows again.
         if (w.Frame().propWnd && WindowHostHooks().updatePropWnd)
             WindowHostHooks().updatePropWnd(w.Frame().propWnd, true);

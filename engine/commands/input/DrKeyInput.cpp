@@ -368,21 +368,17 @@ bool NudgeSelection(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
 
 void RunShortcutCommand(DrWindow& w, int32_t commandId, int32_t param) {
     switch (commandId) {
-    case 1011:
-        if (w.Aids().grid) w.Aids().grid->ToggleGrid();
+    case kCmdToggleGrid:
+        w.Change().ToggleGrid();
         w.Invalidate();
         return;
-    case 1012:
-        if (w.Aids().grid) w.Aids().grid->ToggleSnap();
-        return;
-    case 1014:
-        if (w.Aids().osnap) w.Aids().osnap->Toggle();
+    case kCmdToggleSnap: w.Change().ToggleSnap(); return;
+    case kCmdToggleObjectSnap:
+        w.Change().ToggleOsnap();
         w.Invalidate();
         return;
-    case 1015:
-        if (w.Aids().polar) w.Aids().polar->Toggle();
-        return;
-    case 1016: w.SetOrtho(!w.IsOrtho()); return;
+    case kCmdTogglePolarTracking: w.Change().TogglePolar(); return;
+    case kCmdToggleOrtho: w.SetOrtho(!w.IsOrtho()); return;
     default: ExecuteCommand(w, commandId, uint32_t(param)); return;
     }
 }

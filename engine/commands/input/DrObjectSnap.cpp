@@ -249,7 +249,7 @@ bool SnapPoint(DrWindow& w, const CGePoint& p, CGePoint& out, bool click) {
     if (takesSnap) {
         CGePoint base;
         const bool hasBase = LastPoint(w, base);
-        DrOsnap* osnap = w.Aids().osnap;
+        DrOsnap* osnap = w.Change().Osnap();
         const bool snapping = osnap && ObjectSnapActive(*osnap);
         if (snapping) {
             osnap->SetReferencePoint(hasBase, base);
@@ -290,7 +290,7 @@ bool SnapPoint(DrWindow& w, const CGePoint& p, CGePoint& out, bool click) {
 bool FindObjectSnap(DrWindow& w, CGePoint& p, double a, int32_t& mode, bool& inside) {
     mode = 0;
     inside = false;
-    DrOsnap* osnap = w.Aids().osnap;
+    DrOsnap* osnap = w.Change().Osnap();
     DrDbBlock* block = w.GetBlock();
     if (!osnap || !block) return false;
     DrSnapRequest request;
@@ -355,7 +355,7 @@ bool FindObjectSnap(DrWindow& w, CGePoint& p, double a, int32_t& mode, bool& ins
 }
 
 bool PolarTrack(DrWindow& w, CGePoint& p, double t, bool& intersect) {
-    DrPolarTrack* polar = w.Aids().polar;
+    DrPolarTrack* polar = w.Change().Polar();
     if (!polar || !polar->IsOn()) return false;
     CGePoint b;
     LastPoint(w, b);

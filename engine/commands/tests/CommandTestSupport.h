@@ -82,8 +82,8 @@ public:
         window = DrWindow::Create(host, 0, 0, 0, kWidth, kHeight, 0);
         window->SetBlock(model, true);
         AttachCommandWindow(*window, &commandLine);
-        window->Aids().osnap->SetOn(false);
-        window->Aids().polar->SetOn(false);
+        window->Change().Osnap()->SetOn(false);
+        window->Change().Polar()->SetOn(false);
         DrWindowTestAccess::Aids(*window).grid->SetGridOn(false);
         DrWindowTestAccess::PaintOptions(*window).crosshair = false;
         window->SetView({0.0, 0.0, double(window->PixelWidth()), double(window->PixelHeight())}, true);

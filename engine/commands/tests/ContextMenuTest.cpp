@@ -148,7 +148,7 @@ TEST_F(ContextMenuTest, TheEvenOddTest) {
 }
 
 TEST_F(ContextMenuTest, TheSnapPopupSetsTheOverrideOrTheRunningModes) {
-    DrOsnap& snap = *window->Aids().osnap;
+    DrOsnap& snap = *window->Change().Osnap();
     snap.SetModes(2);
     snap.SetOn(false);
     // Free mode, object snap off: a mode already set stays set.

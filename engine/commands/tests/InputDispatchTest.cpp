@@ -303,8 +303,8 @@ TEST_F(InputDispatchTest, TheCommonTailResetsTheOneShotAids) {
     SetWindowHostHooks(hooks);
     int propWnd = 0;
     DrWindowTestAccess::Frame(*window).propWnd = &propWnd;
-    window->Aids().osnap->SetOverride(DrOsnap::kEndpoint);
-    window->Aids().polar->SetSegment({0, 0}, {10, 0});
+    window->Change().Osnap()->SetOverride(DrOsnap::kEndpoint);
+    window->Change().Polar()->SetSegment({0, 0}, {10, 0});
     InputOf(*window).menuViewport = &propWnd;
     auto* cmd = new TestCmd(window, 9202, u"CMD_TEST", false);
     window->AddCommand(cmd);

@@ -70,13 +70,13 @@ TEST_F(KeyInputTest, ShortcutsMatchTheModifiersExactly) {
     EXPECT_EQ(Undos(), 0);
     Press('Z', {os::VK_CONTROL});
     EXPECT_EQ(Undos(), 1);
-    window->Aids().grid->SetGridOn(false);
+    window->Change().Grid()->SetGridOn(false);
     Press(os::VK_F7);
     EXPECT_TRUE(window->Aids().grid->IsGridOn());
     Press(os::VK_F2);
     EXPECT_TRUE(window->IsOrtho());
-    window->Aids().osnap->SetModes(1);
-    window->Aids().osnap->SetOn(true);
+    window->Change().Osnap()->SetModes(1);
+    window->Change().Osnap()->SetOn(true);
     Press(os::VK_F3);
     EXPECT_FALSE(window->Aids().osnap->IsOn());
 }

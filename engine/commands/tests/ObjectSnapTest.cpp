@@ -117,7 +117,7 @@ TEST_F(ObjectSnapTest, TheApertureBorderCatchesFrameHandlesButNotPointsOrGrips) 
     EXPECT_EQ(frame->GetActiveHandle(), -1);
     Snap({h.x + 5, h.y}, true, ok);
     EXPECT_EQ(frame->GetActiveHandle(), 0);
-    window->Aids().grid->SetSnapOn(true);
+    window->Change().Grid()->SetSnapOn(true);
     Snap({h.x + 5.5, h.y}, true, ok);
     EXPECT_FALSE(ok);
 }
@@ -125,8 +125,8 @@ TEST_F(ObjectSnapTest, TheApertureBorderCatchesFrameHandlesButNotPointsOrGrips) 
 TEST_F(ObjectSnapTest, AnIntersectionUnderTheApertureWinsOverANearerEnd) {
     Line({6, 6}, {14, 14});
     Line({6, 14}, {14, 6});
-    window->Aids().osnap->SetModes(DrOsnap::kEndpoint | DrOsnap::kIntersection);
-    window->Aids().osnap->SetOn(true);
+    window->Change().Osnap()->SetModes(DrOsnap::kEndpoint | DrOsnap::kIntersection);
+    window->Change().Osnap()->SetOn(true);
     bool ok = false;
     const CGePoint p = Snap({13, 13}, true, ok);
     EXPECT_TRUE(ok);
@@ -135,7 +135,7 @@ TEST_F(ObjectSnapTest, AnIntersectionUnderTheApertureWinsOverANearerEnd) {
     EXPECT_EQ(window->Cursor().lastSnapKind, DrOsnap::kIntersection);
 
     // Ends alone: the nearer end.
-    window->Aids().osnap->SetModes(DrOsnap::kEndpoint);
+    window->Change().Osnap()->SetModes(DrOsnap::kEndpoint);
     const CGePoint q = Snap({13, 13}, true, ok);
     EXPECT_EQ(q.x, 14.0);
     EXPECT_EQ(window->Cursor().lastSnapKind, DrOsnap::kEndpoint);
@@ -144,8 +144,8 @@ TEST_F(ObjectSnapTest, AnIntersectionUnderTheApertureWinsOverANearerEnd) {
 TEST_F(ObjectSnapTest, ACandidateOutsideTheApertureIsMarkedOnAMoveAndTakenOnAPress) {
     Line({0, 0}, {100, 0});
     DrWindowTestAccess::View(*window).basePoint = {0, 50};  // no tracking or ortho in the way
-    window->Aids().osnap->SetModes(DrOsnap::kEndpoint);
-    window->Aids().osnap->SetOn(true);
+    window->Change().Osnap()->SetModes(DrOsnap::kEndpoint);
+    window->Change().Osnap()->SetOn(true);
     bool ok = false;
     Snap({88, 2}, false, ok);
     EXPECT_FALSE(ok);
@@ -154,7 +154,7 @@ TEST_F(ObjectSnapTest, ACandidateOutsideTheApertureIsMarkedOnAMoveAndTakenOnAPre
     EXPECT_TRUE(ok);
 
     // "None" for the next point: no object snap, but ortho still applies.
-    window->Aids().osnap->SetOverride(DrOsnap::kOverrideNone);
+    window->Change().Osnap()->SetOverride(DrOsnap::kOverrideNone);
     DrWindowTestAccess::View(*window).basePoint = {0, 0};
     window->SetOrtho(true);
     const CGePoint p = Snap({97, 3}, true, ok);
@@ -168,8 +168,8 @@ TEST_F(ObjectSnapTest, ACandidateOutsideTheApertureIsMarkedOnAMoveAndTakenOnAPre
 TEST_F(ObjectSnapTest, TheMarkerGoesWhenNothingIsInReach) {
     Line({0, 0}, {100, 0});
     DrWindowTestAccess::View(*window).basePoint = {0, 50};
-    window->Aids().osnap->SetModes(DrOsnap::kEndpoint);
-    window->Aids().osnap->SetOn(true);
+    window->Change().Osnap()->SetModes(DrOsnap::kEndpoint);
+    window->Change().Osnap()->SetOn(true);
     DrWindowTestAccess::Commands(*window).pickMode = 0;  // pointing: the overlay draws the cursor marks
     auto markerPixels = [&](CGePoint p) {
         bool ok = false;
@@ -198,8 +198,8 @@ TEST_F(ObjectSnapTest, OrthoConstrainsByTheLargerOffset) {
         EXPECT_EQ(p.y, c.expected.y);
     }
     // With the distance step the free offset is rounded to it, both ways.
-    window->Aids().polar->SetDistanceStep(5.0);
-    window->Aids().polar->SetDistanceStepOn(true);
+    window->Change().Polar()->SetDistanceStep(5.0);
+    window->Change().Polar()->SetDistanceStepOn(true);
     bool ok = false;
     EXPECT_EQ(Snap({32.4, 21}, true, ok).x, 30.0);
     EXPECT_EQ(Snap({-3, 21}, true, ok).x, -5.0);
@@ -207,7 +207,7 @@ TEST_F(ObjectSnapTest, OrthoConstrainsByTheLargerOffset) {
 }
 
 TEST_F(ObjectSnapTest, PolarTrackingFollowsTheAnglesAheadOfTheBase) {
-    window->Aids().polar->SetOn(true);
+    window->Change().Polar()->SetOn(true);
     bool ok = false;
     // Near the 90-degree ray: on it, and the tracking line is stored.
     CGePoint p = Snap({3, 40}, false, ok);
@@ -221,8 +221,8 @@ TEST_F(ObjectSnapTest, PolarTrackingFollowsTheAnglesAheadOfTheBase) {
     Snap({20, 40}, false, ok);
     EXPECT_FALSE(ok);
     // With the distance step the distance is rounded.
-    window->Aids().polar->SetDistanceStep(10.0);
-    window->Aids().polar->SetDistanceStepOn(true);
+    window->Change().Polar()->SetDistanceStep(10.0);
+    window->Change().Polar()->SetDistanceStepOn(true);
     p = Snap({44, -2}, false, ok);
     EXPECT_NEAR(p.x, 40.0, 1e-9);
     EXPECT_NEAR(p.y, 0.0, 1e-9);
@@ -230,7 +230,7 @@ TEST_F(ObjectSnapTest, PolarTrackingFollowsTheAnglesAheadOfTheBase) {
 
 TEST_F(ObjectSnapTest, LimitsAndGrid) {
     DrWindowTestAccess::Cursor(*window).gripDrag = false;
-    DrRectSnap& limits = *window->Aids().limits;
+    DrRectSnap& limits = *window->Change().Limits();
     limits.SetRect({0, 0}, {100, 100});
     limits.SetSnapOn(true);
     bool ok = false;
@@ -245,7 +245,7 @@ TEST_F(ObjectSnapTest, LimitsAndGrid) {
     limits.SetSnapOn(false);
 
     // The view is 400 wide: a spacing of 100 (a quarter) is passed over.
-    DrGridSnap& grid = *window->Aids().grid;
+    DrGridSnap& grid = *window->Change().Grid();
     grid.SetSpacingX(100);
     grid.SetSpacingY(10);
     grid.SetSnapOn(true);

@@ -124,7 +124,7 @@ protected:
     std::vector<uint8_t> WholePaint() {
         DrWindow* other = DrWindow::Create(host, 0, 0, 0, kWidth, kHeight, 0);
         other->SetBlock(model, true);
-        other->Aids().grid->SetGridOn(false);
+        other->Change().Grid()->SetGridOn(false);
         DrWindowTestAccess::PaintOptions(*other) = DrWindowTestAccess::PaintOptions(*window);
         DrWindowTestAccess::Cursor(*other).panning = DrWindowTestAccess::Cursor(*window).panning;
         other->SetView(window->ViewRect(), true);

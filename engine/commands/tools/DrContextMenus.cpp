@@ -500,7 +500,7 @@ bool BuildContextMenu(DrWindow& w, os::HMENU menu, const CGePoint& p) {
 }
 
 bool TrackOsnapPopup(DrWindow& w, int x, int y) {
-    DrOsnap* snap = w.Aids().osnap;
+    DrOsnap* snap = w.Change().Osnap();
     if (!snap) return false;
     os::HMENU menu = os::CreatePopupMenu();
     if (!menu) return false;

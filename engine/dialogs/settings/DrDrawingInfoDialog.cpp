@@ -175,7 +175,7 @@ DrPropertySheet& Sheet() {
 }
 
 DrDrawingSettings& Settings() { return g_info.drawing->Settings(); }
-DrRectSnap* RectSnap() { return g_info.window ? g_info.window->Aids().limits : nullptr; }
+DrRectSnap* RectSnap() { return g_info.window ? g_info.window->Change().Limits() : nullptr; }
 
 int CountRecords(const DrDbSymbolTable* table) {
     int n = 0;

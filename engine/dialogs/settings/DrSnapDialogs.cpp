@@ -279,14 +279,14 @@ namespace dlg {
 
 bool RunGridSnapDialog(DrWindow* window) {
     if (!window || !window->Aids().grid) return false;
-    return RunOnCopy(g_grid, window, *window->Aids().grid, kGridSnapTemplate, GridDlgProc);
+    return RunOnCopy(g_grid, window, *window->Change().Grid(), kGridSnapTemplate, GridDlgProc);
 }
 
 bool RunOsnapDialog(DrWindow* window) {
     if (!window || !window->Aids().osnap) return false;
     // OK takes the modes, the override, the on switch and the reference
     // point, then raises event 119.
-    return RunOnCopy(g_osnap, window, *window->Aids().osnap, kOsnapTemplate, OsnapDlgProc);
+    return RunOnCopy(g_osnap, window, *window->Change().Osnap(), kOsnapTemplate, OsnapDlgProc);
 }
 
 void RegisterSnapTemplates() {

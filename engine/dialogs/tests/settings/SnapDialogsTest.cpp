@@ -45,8 +45,8 @@ protected:
         ResetViewOptions();
         DrawingDialogTest::TearDown();
     }
-    DrGridSnap& Grid() { return *window->Aids().grid; }
-    DrOsnap& Osnap() { return *window->Aids().osnap; }
+    DrGridSnap& Grid() { return *window->Change().Grid(); }
+    DrOsnap& Osnap() { return *window->Change().Osnap(); }
     static void PickColor(os::COLORREF c) {
         os::script::on(os::kColorTemplate)
             .run([c](os::HWND d) {
