@@ -2,12 +2,14 @@
 // (layers, blocks of fixtures placed by mirrored and turned references,
 // walls as wide polylines with arcs, hatches, texts, mtexts, dimensions), and
 // the import through the engine of one polyline of as many bulged vertices
-// as the argument.
+// as the argument; a file of many random lines read alone and opened
+// through the engine.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <string>
 
 #include "DraftelCore.h"
@@ -158,6 +160,13 @@ bool StartEngine() {
     return started;
 }
 
+bool WriteFile(const std::string& path, const std::string& s) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const bool written = std::fwrite(s.data(), 1, s.size(), f) == s.size();
+    return std::fclose(f) == 0 && written;
+}
+
 // One polyline of n vertices, each with a bulge, loaded through the engine.
 void BM_ImportBulgedPolyline(benchmark::State& state) {
     if (!StartEngine()) return state.SkipWithError("the engine did not start");
@@ -174,10 +183,7 @@ void BM_ImportBulgedPolyline(benchmark::State& state) {
     Pair(s, 0, "ENDSEC");
     Pair(s, 0, "EOF");
     const std::string path = "/tmp/dxf_bench_bulged.dxf";
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return state.SkipWithError("no file");
-    std::fwrite(s.data(), 1, s.size(), f);
-    std::fclose(f);
+    if (!WriteFile(path, s)) return state.SkipWithError("no file");
     const std::u16string wide(path.begin(), path.end());
     for (auto _ : state) {
         DrHandle drawing = drCreateDrawing();
@@ -187,5 +193,67 @@ void BM_ImportBulgedPolyline(benchmark::State& state) {
     std::remove(path.c_str());
 }
 BENCHMARK(BM_ImportBulgedPolyline)->Arg(8000)->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+// A file of n random lines in a square of 1000 units, as CAD programs write
+// them (layer, both ends with their heights, six decimals), made once.
+const std::string& LinesFile(int64_t n) {
+    static int64_t made = -1;
+    static const std::string path = "/tmp/dxf_bench_lines.dxf";
+    static const struct Remove {
+        ~Remove() { std::remove(path.c_str()); }
+    } remove;
+    if (made == n) return path;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> at(0, 1000);
+    std::string s;
+    s.reserve(size_t(n) * 84 + 64);
+    Pair(s, 0, "SECTION");
+    Pair(s, 2, "ENTITIES");
+    for (int64_t i = 0; i < n; ++i) {
+        Pair(s, 0, "LINE");
+        Pair(s, 8, "0");
+        Pair(s, 10, Num(at(rng)));
+        Pair(s, 20, Num(at(rng)));
+        Pair(s, 30, "0.0");
+        Pair(s, 11, Num(at(rng)));
+        Pair(s, 21, Num(at(rng)));
+        Pair(s, 31, "0.0");
+    }
+    Pair(s, 0, "ENDSEC");
+    Pair(s, 0, "EOF");
+    made = WriteFile(path, s) ? n : -1;
+    return path;
+}
+
+// The reader alone on the lines' file, from the disk as a plug-in reads it.
+void BM_ReadLines(benchmark::State& state) {
+    const std::string& path = LinesFile(state.range(0));
+    for (auto _ : state) {
+        dxf::Document doc;
+        std::string error;
+        if (!dxf::ReadDxfFile(path, doc, error)) return state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(doc.entities.data());
+        state.PauseTiming();
+        doc = {};
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReadLines)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The open of the lines' file through the plug-in: reading, the entities
+// made through the API and the drawing's extents.
+void BM_OpenLines(benchmark::State& state) {
+    if (!StartEngine()) return state.SkipWithError("the engine did not start");
+    const std::string& path = LinesFile(state.range(0));
+    const std::u16string wide(path.begin(), path.end());
+    for (auto _ : state) {
+        DrHandle drawing = drCreateDrawing();
+        if (drDrwLoad(drawing, wide.c_str(), nullptr) != 1) state.SkipWithError("the load failed");
+        state.PauseTiming();
+        drDeleteDrawing(drawing);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenLines)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
