@@ -351,10 +351,8 @@ private:
     friend class DrWindowRulers;
     friend class DrWindowTabs;
     friend class DrWindowNavigation;
-    friend class DrWindowBlockEdit;
     friend class DrWindowPointer;
     friend class DrWindowPictures;
-    friend class DrWindowSelProps;
     friend class DrWindowChanges;
     // The pan reuses the back buffer's picture (DrWindowPan.h).
     friend class DrPanScope;

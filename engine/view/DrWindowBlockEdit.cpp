@@ -17,15 +17,15 @@ void UpdatePropWnd(void* propWnd, bool rebuild) {
 
 }  // namespace
 
-bool DrWindowBlockEdit::IsEditingBlock() const { return m_w.m_view.block && m_w.m_view.block->IsOrdinary(); }
+bool DrWindowBlockEdit::IsEditingBlock() const { return m_w.GetBlock() && m_w.GetBlock()->IsOrdinary(); }
 
 bool DrWindowBlockEdit::BeginBlockEdit(DrDbBlock* block) {
-    if (!m_w.m_view.previousBlock) m_w.m_view.previousBlock = m_w.m_view.block;
-    m_w.m_view.editBasePoint = block->GetBasePoint();
+    if (!m_previousBlock) m_previousBlock = m_w.GetBlock();
+    m_editBasePoint = block->GetBasePoint();
     m_w.SetBlock(block, true);
     m_w.ZoomExtents();
     m_w.ClearViewHistory();
-    UpdatePropWnd(m_w.m_frame.propWnd, true);
+    UpdatePropWnd(m_w.Frame().propWnd, true);
     return true;
 }
 
@@ -48,38 +48,36 @@ bool DrWindowBlockEdit::BeginShapeEdit(DrDbShape* shape) {
 }
 
 bool DrWindowBlockEdit::EndBlockEdit() {
-    if (!m_w.m_view.block || !m_w.m_view.block->IsOrdinary()) return false;
-    DrDrawing* drawing = m_w.m_view.block->GetDrawing();
-    if (!m_w.m_view.previousBlock) {
+    if (!m_w.GetBlock() || !m_w.GetBlock()->IsOrdinary()) return false;
+    DrDrawing* drawing = m_w.GetBlock()->GetDrawing();
+    if (!m_previousBlock) {
         m_w.SetBlock(drawing ? drawing->GetModelSpace() : nullptr, true);
     } else {
-        DrDbBlock* edited = m_w.m_view.block;
+        DrDbBlock* edited = m_w.GetBlock();
         auto* shape = static_cast<DrDbShape*>(edited->GetEditedShape());
         const CGePoint base = edited->GetBasePoint();
         bool moveRefs = false;
-        if (!shape && (base.x != m_w.m_view.editBasePoint.x || base.y != m_w.m_view.editBasePoint.y)) {
+        if (!shape && (base.x != m_editBasePoint.x || base.y != m_editBasePoint.y)) {
             const int answer =
                 m_w.MessageBox(LangTable().GetText(u"BASEPOINT_CHANGED"), os::MB_YESNO | os::MB_ICONQUESTION);
             m_w.TakeFocus();
             moveRefs = answer == os::IDNO;
         }
-        m_w.SetBlock(m_w.m_view.previousBlock, true);
-        m_w.m_view.previousBlock = nullptr;
+        m_w.SetBlock(m_previousBlock, true);
+        m_previousBlock = nullptr;
         if (shape) {
             ::EndShapeEdit(edited);
             shape->SetBasePoint(base);
             if (drawing) drawing->GetBlockTable()->RemoveBlock(edited);
         } else if (drawing) {
-            if (moveRefs)
-                drawing->MoveBlockRefsOf(edited, base.x - m_w.m_view.editBasePoint.x,
-                                         base.y - m_w.m_view.editBasePoint.y);
+            if (moveRefs) drawing->MoveBlockRefsOf(edited, base.x - m_editBasePoint.x, base.y - m_editBasePoint.y);
             drawing->RegenBlockRefsOf(edited);
         }
-        if (m_w.m_view.block) m_w.m_view.block->UpdateExtents(nullptr);
+        if (m_w.GetBlock()) m_w.GetBlock()->UpdateExtents(nullptr);
         m_w.ApplyBlockSettings();
         m_w.Escape(0, true);
     }
     m_w.ClearViewHistory();
-    UpdatePropWnd(m_w.m_frame.propWnd, true);
+    UpdatePropWnd(m_w.Frame().propWnd, true);
     return true;
 }

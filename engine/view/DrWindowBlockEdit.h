@@ -6,6 +6,8 @@
 // window (DrWindow::BlockEdit()).
 #pragma once
 
+#include "geometry/CGePoint.h"
+
 class DrDbBlock;
 class DrDbShape;
 class DrWindow;
@@ -25,7 +27,11 @@ public:
     bool BeginShapeEdit(DrDbShape* shape);
     // An ordinary block (not model space or a layout) is shown.
     bool IsEditingBlock() const;
+    // The block shown before the edit began (null when none is edited).
+    DrDbBlock* PreviousBlock() const { return m_previousBlock; }
 
 private:
     DrWindow& m_w;
+    DrDbBlock* m_previousBlock = nullptr;
+    CGePoint m_editBasePoint;  // the base point of the block or shape edited
 };

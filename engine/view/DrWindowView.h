@@ -23,9 +23,7 @@ struct DrWindowView {
     static constexpr double kNoPoint = -12345.678;
     static constexpr int32_t kNoPixel = -12345678;
 
-    DrDbBlock* block = nullptr;          // the block shown
-    DrDbBlock* previousBlock = nullptr;  // the one shown before it
-    CGePoint editBasePoint;              // the base point of the block or shape edited
+    DrDbBlock* block = nullptr;  // the block shown
     // The cursor in drawing units and in pixels of the drawing area.
     CGePoint cursor;
     int32_t cursorPx = 0;

@@ -369,8 +369,8 @@ bool DrWindowSelProps::GetSelectionPropText(int32_t typeKey, uint32_t id, char16
         return true;
     }
     case kWndPropScale: PutNumber(text, m_w.ScaleX(), 5); return true;
-    case kWndPropPaintDuration: PutInt(text, m_w.m_paint.duration); return true;
-    case kWndPropRulers: PutInt(text, m_w.m_frame.rulers ? 1 : 0); return true;
+    case kWndPropPaintDuration: PutInt(text, m_w.Paint().duration); return true;
+    case kWndPropRulers: PutInt(text, m_w.Frame().rulers ? 1 : 0); return true;
     default: return false;
     }
 }
@@ -389,7 +389,8 @@ bool DrWindowSelProps::SetSelectionProp(int32_t typeKey, uint32_t id, const char
             if (e->IsLocked()) continue;
             if (!e->SetBasePropText(int(id), text) && !e->SetPropText(int(id), text)) continue;
             e->Regen();
-            if (id == kEntPropFillAlpha) m_w.m_paintOptions.rasterImageDib = block.HoldsAlphaFills();
+            if (id == kEntPropFillAlpha)
+                m_w.Change().SetOption(&DrWindowPaintOptions::rasterImageDib, block.HoldsAlphaFills());
             const CGeRect& after = e->GetExtents();
             if (after.xmin != before.xmin || after.ymin != before.ymin || after.xmax != before.xmax ||
                 after.ymax != before.ymax)
@@ -445,12 +446,12 @@ bool DrWindowSelProps::SetSelectionProp(int32_t typeKey, uint32_t id, const char
         const int32_t e = ReadInt32(text);
         if (e < 0 || e > 2) return true;
         if (e != d->GetWidthDisplayMode()) d->SetWidthDisplayMode(e);
-        m_w.m_paintOptions.penWidthMode = e;
+        m_w.Change().SetPenWidthMode(e);
         return true;
     }
     case kDrwPropWidthScale:
         d->SetWidthScale(v);
-        if (v > 0.0) m_w.m_paintOptions.penWidthUnit = v;
+        if (v > 0.0) m_w.Change().SetPenWidthUnit(v);
         return true;
     case kDrwPropCurrentWidth: {
         int32_t w;

@@ -102,7 +102,7 @@ TEST_F(WindowBlockTest, AMovedBasePointMovesTheReferencesOnlyWhenAnsweredNo) {
         os::script::on(os::kMessageBoxTemplate).click(answer);
         ASSERT_TRUE(window->BlockEdit().EndBlockEdit());
         EXPECT_EQ(window->GetBlock(), model);
-        EXPECT_EQ(window->View().previousBlock, nullptr);
+        EXPECT_EQ(window->BlockEdit().PreviousBlock(), nullptr);
         EXPECT_DOUBLE_EQ(ref->GetInsPoint().x, before + (answer == os::IDNO ? 10.0 : 0.0));
     }
     EXPECT_TRUE(os::script::Unused().empty());
