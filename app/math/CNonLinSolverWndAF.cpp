@@ -25,23 +25,32 @@ constexpr os::DWORD kButton = os::WS_TABSTOP | os::BS_DEFPUSHBUTTON;
 constexpr os::DWORD kEdit = os::WS_BORDER | os::ES_AUTOHSCROLL;
 
 const ToolControlSpec kControls[] = {
-    {kPolyOutputBoxId, u"button", u"Output", os::BS_GROUPBOX, 0},
-    {kPolyDisplayListId, u"LISTBOX", u"UnitIn", kToolListStyle, os::WS_EX_CLIENTEDGE},
-    {kPolyInputBoxId, u"button", u"Input", os::BS_GROUPBOX, 0},
-    {kPolyPromptLabelId, u"static", u"Expression: Enter Expression, Click Calculate Button to Calculate",
+    {kNonLinOutputBoxId, u"button", u"Output", os::BS_GROUPBOX, 0},
+    {kNonLinDisplayListId, u"LISTBOX", u"UnitIn", kToolListStyle, os::WS_EX_CLIENTEDGE},
+    {kNonLinInputBoxId, u"button", u"Input", os::BS_GROUPBOX, 0},
+    {kNonLinPromptLabelId, u"static", u"Expression: Enter Expression, Click Calculate Button to Calculate",
      os::SS_CENTERIMAGE, 0},
-    {kPolyExpressionEditId, u"edit", u" ", kEdit, 0},
-    {kPolyConstantsLabelId, u"static", u"Constants: Semicolon Separated list, e.g. \"a=10; b=15; x=5.5; y=3.44\"",
+    {kNonLinExpressionEditId, u"edit", u" ", kEdit, 0},
+    {kNonLinConstantsLabelId, u"static", u"Constants: Semicolon Separated list, e.g. \"a=10; b=15; x=5.5; y=3.44\"",
      os::SS_CENTERIMAGE, 0},
-    {kPolyRootsEditId, u"edit", u" ", kEdit, 0},
-    {kPolyInfoButtonId, u"BUTTON", u"Info", kButton, 0},
-    {kPolySolveButtonId, u"BUTTON", u"Solve", kButton, 0},
+    {kNonLinRootsEditId, u"edit", u" ", kEdit, 0},
+    {kNonLinInfoButtonId, u"BUTTON", u"Info", kButton, 0},
+    {kNonLinSolveButtonId, u"BUTTON", u"Solve", kButton, 0},
 };
 
 }  // namespace
 
+// The polynomial solver's layout places the controls by id.
+static_assert(kNonLinOutputBoxId == kPolyOutputBoxId && kNonLinDisplayListId == kPolyDisplayListId &&
+              kNonLinInputBoxId == kPolyInputBoxId && kNonLinPromptLabelId == kPolyPromptLabelId &&
+              kNonLinExpressionEditId == kPolyExpressionEditId && kNonLinConstantsLabelId == kPolyConstantsLabelId &&
+              kNonLinRootsEditId == kPolyRootsEditId && kNonLinInfoButtonId == kPolyInfoButtonId &&
+              kNonLinSolveButtonId == kPolySolveButtonId);
+// The shared messages colour the prompt label by its id.
+static_assert(kNonLinPromptLabelId == kToolPromptLabelId);
+
 os::Rect NonLinSolverControlRect(int id, int width, int height, bool resized) {
-    if (id == kPolySolveButtonId && !resized) return os::Rect{width - 120, 3, width - 52, 21};
+    if (id == kNonLinSolveButtonId && !resized) return os::Rect{width - 120, 3, width - 52, 21};
     return PolySolverControlRect(id, width, height, resized);
 }
 
@@ -84,14 +93,7 @@ void CNonLinSolverWndAF::InitDefaults() {
     for (int k = 0; k < rowCount; ++k) rowNames[k] = "NolLinDisp-" + std::to_string(k);
     systemLines.assign(std::begin(kSystem), std::end(kSystem));
     formulaText = kFormula;
-    if (imageList) os::ImageList_Destroy(imageList);
-    imageList = os::ImageList_Create(32, 32, os::ILC_COLOR32, 2, 1);
-    for (int id : {kPolyBulbOffBitmap, kPolyBulbOnBitmap}) {
-        const os::HBITMAP picture = os::LoadBitmap(resourceModule, id);
-        if (!picture) continue;
-        os::ImageList_Add(imageList, picture, nullptr);
-        os::DeleteObject(picture);
-    }
+    LoadSolverPictures(imageList, resourceModule, 2, kNonLinBulbOffBitmap, kNonLinBulbOnBitmap);
 }
 
 void CNonLinSolverWndAF::CreateControls() {
@@ -99,12 +101,8 @@ void CNonLinSolverWndAF::CreateControls() {
     for (std::size_t i = 0; i < std::size(kControls); ++i) handles[i] = &controls[i];
     CreateToolControls(frame, kControls, handles,
                        [this](int id) { return NonLinSolverControlRect(id, frame.width, frame.height, false); });
-    os::SetWindowText(Control(kPolyExpressionEditId), Utf8ToWide("abs((2 * x)  - 1)").c_str());
-    if (!labelFont_)
-        labelFont_ = os::CreateFont(12, 0, 0, 0, os::FW_NORMAL, 0, 0, 0, os::DEFAULT_CHARSET, 0, 0, 0, os::FF_SWISS,
-                                    u"Courier New");
-    for (int id : {kPolyPromptLabelId, kPolyConstantsLabelId})
-        os::SendMessage(Control(id), os::WM_SETFONT, reinterpret_cast<os::WPARAM>(labelFont_), 0);
+    os::SetWindowText(Control(kNonLinExpressionEditId), Utf8ToWide("abs((2 * x)  - 1)").c_str());
+    SetSolverLabelFont(labelFont_, {Control(kNonLinPromptLabelId), Control(kNonLinConstantsLabelId)});
 }
 
 bool CNonLinSolverWndAF::FormulaToLatex() {
@@ -147,23 +145,14 @@ bool CNonLinSolverWndAF::SolveSystem() {
     return true;
 }
 
-void CNonLinSolverWndAF::FillDisplayList() {
-    const os::HWND list = Control(kPolyDisplayListId);
-    os::SendMessage(list, os::LB_RESETCONTENT, 0, 0);
-    for (int k = 0; k < rowCount && k < static_cast<int>(rowNames.size()); ++k) {
-        const std::u16string name = Utf8ToWide(rowNames[k]);
-        os::SendMessage(list, os::LB_ADDSTRING, 0, reinterpret_cast<os::LPARAM>(name.c_str()));
-        os::SendMessage(list, os::LB_SETITEMDATA, static_cast<os::WPARAM>(k), static_cast<os::LPARAM>(k));
-    }
-    os::SendMessage(list, os::LB_SETCURSEL, 0, 0);
-}
+void CNonLinSolverWndAF::FillDisplayList() { FillSolverList(Control(kNonLinDisplayListId), rowNames, rowCount); }
 
 void CNonLinSolverWndAF::Run() {
     // A failed conversion keeps the banner and edits; the system still runs.
     if (FormulaToLatex()) {
         ShowFormulaBanner();
-        os::SetWindowText(Control(kPolyExpressionEditId), Utf8ToWide(formulaText).c_str());
-        os::SetWindowText(Control(kPolyRootsEditId), Utf8ToWide(latexText).c_str());
+        os::SetWindowText(Control(kNonLinExpressionEditId), Utf8ToWide(formulaText).c_str());
+        os::SetWindowText(Control(kNonLinRootsEditId), Utf8ToWide(latexText).c_str());
         SolveSystem();
     }
     FillDisplayList();
@@ -197,21 +186,13 @@ void CNonLinSolverWndAF::DrawRow(const os::DRAWITEMSTRUCT& item) {
 }
 
 os::LRESULT CNonLinSolverWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
-    switch (msg) {
-    case os::WM_PAINT:
+    if (msg == os::WM_PAINT)
         return AnswerToolPaint(frame, [this](os::HDC dc) {
             DrawToolSlogan(dc, os::Rect{0, 0, frame.width, frame.height}, frame.captionHeight);
         });
-    case os::WM_MEASUREITEM:
-        if (MeasureToolList(lParam, kPolyDisplayListId, kPolyRowHeight)) return 1;
-        break;
-    case os::WM_DRAWITEM: {
-        const auto* item = reinterpret_cast<const os::DRAWITEMSTRUCT*>(lParam);
-        if (item && item->CtlID == kPolyDisplayListId) DrawRow(*item);
-        break;
-    }
-    default: break;
-    }
+    if (AnswerSolverList(msg, lParam, kNonLinDisplayListId, kNonLinRowHeight,
+                         [this](const os::DRAWITEMSTRUCT& item) { DrawRow(item); }))
+        return 1;
     os::LRESULT result = 0;
     if (AnswerToolMessage(
             msg, wParam, lParam, labelBrush_, [this] { Run(); }, &result))

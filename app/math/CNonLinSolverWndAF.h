@@ -23,6 +23,23 @@ struct DRAWITEMSTRUCT;
 }
 
 inline constexpr int kNonLinSolverToolIndex = 9;
+
+// The controls' ids, in creation order. They are the polynomial solver's
+// numbers, whose layout places them.
+inline constexpr int kNonLinOutputBoxId = 121;
+inline constexpr int kNonLinDisplayListId = 122;
+inline constexpr int kNonLinInputBoxId = 123;
+inline constexpr int kNonLinPromptLabelId = 124;
+inline constexpr int kNonLinExpressionEditId = 125;
+inline constexpr int kNonLinConstantsLabelId = 126;
+inline constexpr int kNonLinRootsEditId = 127;
+inline constexpr int kNonLinInfoButtonId = 103;
+inline constexpr int kNonLinSolveButtonId = 104;
+// The display list's rows: the banner row and the rows of two unknowns.
+inline constexpr int kNonLinRowHeight = 48;
+// The list's pictures before the first run: a bulb switched off and on.
+inline constexpr int kNonLinBulbOffBitmap = 682;
+inline constexpr int kNonLinBulbOnBitmap = 683;
 inline constexpr int kBannerWidth = 400;
 inline constexpr int kBannerHeight = 44;
 

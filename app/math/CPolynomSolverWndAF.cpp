@@ -72,11 +72,7 @@ void CPolynomSolverWndAF::CreateControls() {
     CreateToolControls(frame, kControls, handles,
                        [this](int id) { return PolySolverControlRect(id, frame.width, frame.height, false); });
     os::SetWindowText(expressionEdit, u"Cn*x^n + Cn-1*x^(n-1) + ... ...  C1*x + C0 = 0;  n<=100 ");
-    if (!labelFont_)
-        labelFont_ = os::CreateFont(12, 0, 0, 0, os::FW_NORMAL, 0, 0, 0, os::DEFAULT_CHARSET, 0, 0, 0, os::FF_SWISS,
-                                    u"Courier New");
-    for (os::HWND label : {promptLabel, constantsLabel})
-        os::SendMessage(label, os::WM_SETFONT, reinterpret_cast<os::WPARAM>(labelFont_), 0);
+    SetSolverLabelFont(labelFont_, {promptLabel, constantsLabel});
 }
 
 void CPolynomSolverWndAF::LayoutControls(bool resized) {
@@ -95,15 +91,7 @@ void CPolynomSolverWndAF::InitDefaults() {
     rowCount = (degree + 3) / 4 + 1;
     rowNames.resize(rowCount);
     for (int k = 0; k < rowCount; ++k) rowNames[k] = "PolyDisp-" + std::to_string(k);
-
-    if (imageList) os::ImageList_Destroy(imageList);
-    imageList = os::ImageList_Create(32, 32, os::ILC_COLOR32, kPictures, 1);
-    for (int i = 0; i < kPictures; ++i) {
-        const os::HBITMAP picture = os::LoadBitmap(resourceModule, i % 2 ? kPolyBulbOnBitmap : kPolyBulbOffBitmap);
-        if (!picture) continue;
-        os::ImageList_Add(imageList, picture, nullptr);
-        os::DeleteObject(picture);
-    }
+    LoadSolverPictures(imageList, resourceModule, kPictures, kPolyBulbOffBitmap, kPolyBulbOnBitmap);
 }
 
 bool CPolynomSolverWndAF::Solve() {
@@ -134,15 +122,7 @@ bool CPolynomSolverWndAF::Solve() {
     return true;
 }
 
-void CPolynomSolverWndAF::FillDisplayList() {
-    os::SendMessage(displayList, os::LB_RESETCONTENT, 0, 0);
-    for (int k = 0; k < rowCount && k < static_cast<int>(rowNames.size()); ++k) {
-        const std::u16string name(rowNames[k].begin(), rowNames[k].end());
-        os::SendMessage(displayList, os::LB_ADDSTRING, 0, reinterpret_cast<os::LPARAM>(name.c_str()));
-        os::SendMessage(displayList, os::LB_SETITEMDATA, static_cast<os::WPARAM>(k), static_cast<os::LPARAM>(k));
-    }
-    os::SendMessage(displayList, os::LB_SETCURSEL, 0, 0);
-}
+void CPolynomSolverWndAF::FillDisplayList() { FillSolverList(displayList, rowNames, rowCount); }
 
 bool CPolynomSolverWndAF::Update(int tool) {
     Solve();
@@ -164,18 +144,10 @@ void CPolynomSolverWndAF::DrawRow(const os::DRAWITEMSTRUCT& item) {
 
 os::LRESULT CPolynomSolverWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {
     const os::HWND hwnd = frame.window;
-    switch (msg) {
-    case os::WM_PAINT: return AnswerToolPaint(frame);
-    case os::WM_MEASUREITEM:
-        if (MeasureToolList(lParam, kPolyDisplayListId, kPolyRowHeight)) return 1;
-        break;
-    case os::WM_DRAWITEM: {
-        const auto* item = reinterpret_cast<const os::DRAWITEMSTRUCT*>(lParam);
-        if (item && item->CtlID == kPolyDisplayListId) DrawRow(*item);
-        break;
-    }
-    default: break;
-    }
+    if (msg == os::WM_PAINT) return AnswerToolPaint(frame);
+    if (AnswerSolverList(msg, lParam, kPolyDisplayListId, kPolyRowHeight,
+                         [this](const os::DRAWITEMSTRUCT& item) { DrawRow(item); }))
+        return 1;
     os::LRESULT result = 0;
     const auto solve = [this] {
         Solve();

@@ -5,6 +5,8 @@
 #include "core/os.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
+#include "graphics/window/WindowText.h"
+#include "sys/resources.h"
 #include "tools/TestDialog.h"
 #include "tools/ToolWndFrame.h"
 #include "ui/controls.h"
@@ -34,6 +36,44 @@ bool MeasureToolList(os::LPARAM lParam, int listId, int height) {
     if (!item || static_cast<int>(item->CtlID) != listId) return false;
     item->itemHeight = height;
     return true;
+}
+
+bool AnswerSolverList(os::UINT msg, os::LPARAM lParam, int listId, int height,
+                      const std::function<void(const os::DRAWITEMSTRUCT&)>& draw) {
+    if (msg == os::WM_MEASUREITEM) return MeasureToolList(lParam, listId, height);
+    if (msg == os::WM_DRAWITEM) {
+        const auto* item = reinterpret_cast<const os::DRAWITEMSTRUCT*>(lParam);
+        if (item && static_cast<int>(item->CtlID) == listId) draw(*item);
+    }
+    return false;
+}
+
+void FillSolverList(os::HWND list, const std::vector<std::string>& names, int rowCount) {
+    os::SendMessage(list, os::LB_RESETCONTENT, 0, 0);
+    for (int k = 0; k < rowCount && k < static_cast<int>(names.size()); ++k) {
+        const std::u16string name = Utf8ToWide(names[k]);
+        os::SendMessage(list, os::LB_ADDSTRING, 0, reinterpret_cast<os::LPARAM>(name.c_str()));
+        os::SendMessage(list, os::LB_SETITEMDATA, static_cast<os::WPARAM>(k), static_cast<os::LPARAM>(k));
+    }
+    os::SendMessage(list, os::LB_SETCURSEL, 0, 0);
+}
+
+void LoadSolverPictures(os::HIMAGELIST& pictures, os::HINSTANCE module, int count, int first, int second) {
+    if (pictures) os::ImageList_Destroy(pictures);
+    pictures = os::ImageList_Create(32, 32, os::ILC_COLOR32, count, 1);
+    for (int i = 0; i < count; ++i) {
+        const os::HBITMAP picture = os::LoadBitmap(module, i % 2 ? second : first);
+        if (!picture) continue;
+        os::ImageList_Add(pictures, picture, nullptr);
+        os::DeleteObject(picture);
+    }
+}
+
+void SetSolverLabelFont(os::HFONT& font, std::initializer_list<os::HWND> labels) {
+    if (!font)
+        font = os::CreateFont(12, 0, 0, 0, os::FW_NORMAL, 0, 0, 0, os::DEFAULT_CHARSET, 0, 0, 0, os::FF_SWISS,
+                              u"Courier New");
+    for (os::HWND label : labels) os::SendMessage(label, os::WM_SETFONT, reinterpret_cast<os::WPARAM>(font), 0);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,22 @@ bool AnswerToolMessage(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam, os::H
                        const std::function<void()>& action, os::LRESULT* result, bool info105 = false);
 // WM_MEASUREITEM of the list `listId`: rows of `height`. True when it was that list's.
 bool MeasureToolList(os::LPARAM lParam, int listId, int height);
+
+// The solver windows' parts alike.
+// WM_MEASUREITEM and WM_DRAWITEM of the result list `listId`: rows of
+// `height`, each drawn by `draw`. True (answer 1) for the list's measure;
+// a drawn row goes on to DefWindowProc.
+bool AnswerSolverList(os::UINT msg, os::LPARAM lParam, int listId, int height,
+                      const std::function<void(const os::DRAWITEMSTRUCT&)>& draw);
+// Refills `list` with the first `rowCount` of `names`, each row's item data
+// its index, and selects row 0.
+void FillSolverList(os::HWND list, const std::vector<std::string>& names, int rowCount);
+// Replaces `pictures` with `count` 32 x 32 pictures from `module`, the
+// bitmaps `first` and `second` in turn (one that does not load is left out).
+void LoadSolverPictures(os::HIMAGELIST& pictures, os::HINSTANCE module, int count, int first, int second);
+// Gives `labels` the solvers' label font ("Courier New" of height 12), made
+// into `font` on the first call.
+void SetSolverLabelFont(os::HFONT& font, std::initializer_list<os::HWND> labels);
 
 // One row of a solver's result list (drawn or selected actions only): the
 // selection's or the window's colour; on row 0 the first picture of
