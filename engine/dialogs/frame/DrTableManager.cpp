@@ -8,6 +8,7 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/tables/DrDbTableRecord.h"
+#include "database/undo/DrEvents.h"
 #include "dialogs/frame/DrDialogBitmaps.h"
 #include "dialogs/frame/DrDialogFrame.h"
 #include "environment/DrEngineSettings.h"
@@ -22,6 +23,11 @@ using namespace os;
 int SortOrder(int64_t v, bool ascending) {
     const int s = v < 0 ? -1 : v > 0 ? 1 : 0;
     return ascending ? s : -s;
+}
+
+int ClickSlot(std::initializer_list<int32_t> editable, int32_t column) {
+    const auto at = std::find(editable.begin(), editable.end(), column);
+    return at == editable.end() ? -1 : int(at - editable.begin());
 }
 
 void DeclareGridColumns(CWvCtrlGrid& grid, std::span<const DrManagerColumn> columns, int32_t* widths) {
@@ -52,10 +58,14 @@ DialogTemplate ManagerTemplate(int cx, int cy, const char16_t* caption, int curr
     return t;
 }
 
-DrTableManager::DrTableManager(const DrManagerKeys& keys, int currentTextId, int gridId)
-    : m_keys(keys), m_currentTextId(currentTextId), m_gridId(gridId) {}
+DrTableManager::DrTableManager(const DrManagerKeys& keys, int currentTextId, int gridId, uint32_t protectedFlags)
+    : m_keys(keys), m_currentTextId(currentTextId), m_gridId(gridId), m_protectedFlags(protectedFlags) {}
 
 DrTableManager::~DrTableManager() = default;
+
+DrDbSymbolTable* DrTableManager::DrawingTable(int32_t tableType) const {
+    return m_drawing ? m_drawing->GetTable(tableType) : nullptr;
+}
 
 bool DrTableManager::CanDelete(const DrDbTableRecord& record) const {
     const DrDbSymbolTable* table = Table();
@@ -117,7 +127,58 @@ void DrTableManager::End(bool ok) {
     m_settingsPlace = nullptr;
 }
 
+bool DrTableManager::Run(DrWindow* window, std::span<const DrManagerColumn> columns, int32_t* widths,
+                         std::span<const DrManagerButton> buttons, int templateId, DLGPROC proc,
+                         const std::function<void()>& prepare, const std::function<void()>& after) {
+    const bool eventsWere = SetEventsEnabled(false);
+    Begin(window, columns, widths, buttons);
+    if (prepare) prepare();
+    const INT_PTR result = DialogBoxParam(nullptr, templateId, window->Frame().hwnd, proc, 0);
+    ClosePreview();
+    if (after) after();
+    End(result == 1);
+    SetEventsEnabled(eventsWere);
+    return result == 1;
+}
+
 // ---- dialog -----------------------------------------------------------------------
+
+Rect DrTableManager::OpenDialog(HWND dialog, DrDialogPlace& settings) {
+    PlaceFromSettings(dialog, settings);
+    SetDialogIcons(dialog);
+    Rect client;
+    GetClientRect(dialog, &client);
+    return client;
+}
+
+void DrTableManager::ShowDialog(const DrManagerDialog& shape, HWND dialog, const Rect& client,
+                                std::initializer_list<DrDialogText> texts) {
+    shape.layout(dialog, client.right, client.bottom);
+    Fill(nullptr);
+    SetDialogTexts(dialog, nullptr, texts);
+    SetDialogTexts(dialog, nullptr, {{kDlgManagerOk, u"DG_OK"}, {kDlgCancel, u"DG_CANCEL"}, {kDlgHelp, u"DG_HELP"}});
+    m_grid.Focus();
+}
+
+INT_PTR DrTableManager::AnswerDialog(const DrManagerDialog& shape, HWND dialog, UINT message, WPARAM wParam,
+                                     LPARAM lParam) {
+    switch (message) {
+        case WM_SIZE:
+        case WM_MOVE:
+        case WM_SIZING:
+            OnGeometry(message, wParam, lParam, shape.minWidth, shape.minHeight, shape.layout);
+            return message == WM_SIZING;
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item && int(item->CtlID) == shape.previewPlace)
+                FitPreviewWindow(m_preview, item->rcItem, shape.previewFill);
+            return 1;
+        }
+        case WM_COMMAND: return OnButton(dialog, LOWORD(wParam), shape.helpTopic);
+        case WM_CLOSE: Finish(dialog, 16); return 1;
+        default: return 0;
+    }
+}
 
 void DrTableManager::PlaceFromSettings(HWND dialog, DrDialogPlace& settings) {
     m_dialog = dialog;

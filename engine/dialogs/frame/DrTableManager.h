@@ -12,6 +12,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -63,8 +65,23 @@ struct DrManagerKeys {
     const char16_t* menuUndelete;
 };
 
+// What the shared part of a manager's dialog procedure needs: the help
+// topic, the least size and the layout, and the owner-drawn item its
+// preview window fills (with the share of the item it takes).
+struct DrManagerDialog {
+    int helpTopic;
+    int minWidth;
+    int minHeight;
+    void (*layout)(os::HWND dialog, int width, int height);
+    int previewPlace;
+    double previewFill;
+};
+
 // The sign of a sort difference, negated for a descending sort.
 int SortOrder(int64_t difference, bool ascending);
+// The click slot of `column`: its place among the `editable` columns (those
+// that edit on a second click), -1 for any other.
+int ClickSlot(std::initializer_list<int32_t> editable, int32_t column);
 // Empties the grid, replaces zero widths by the columns' defaults (widths
 // may be null) and declares the columns, every one sortable.
 void DeclareGridColumns(CWvCtrlGrid& grid, std::span<const DrManagerColumn> columns, int32_t* widths);
@@ -89,7 +106,7 @@ public:
     static constexpr int kButtonSize = 22;
     static constexpr int kMaxClickColumns = 16;
 
-    DrTableManager(const DrManagerKeys& keys, int currentTextId, int gridId);
+    DrTableManager(const DrManagerKeys& keys, int currentTextId, int gridId, uint32_t protectedFlags = 0);
     virtual ~DrTableManager();
 
     // ---- what each manager gives ----
@@ -109,6 +126,9 @@ public:
     virtual bool Blocked() const;
     virtual void FormatCaption(char16_t* out, size_t capacity, int count) const;
 
+    // The drawing's table of `tableType`; null without a drawing.
+    DrDbSymbolTable* DrawingTable(int32_t tableType) const;
+
     // ---- the runner ----
     // Replaces zero widths by the defaults, recounts the record uses,
     // declares the columns, clears the last clicked rows and stores the
@@ -118,6 +138,14 @@ public:
     // After the dialog: the deletions on OK, the widths back, the grid
     // emptied, the module pointers cleared and the focus to the window.
     void End(bool ok);
+    // Runs the dialog `templateId` over the window with the drawing's events
+    // off: Begin, `prepare` (the manager's grid callbacks and preview), the
+    // dialog, the preview window closed, `after` (the rest of the preview
+    // undone), End. True on OK.
+    bool Run(DrWindow* window, std::span<const DrManagerColumn> columns, int32_t* widths,
+             std::span<const DrManagerButton> buttons, int templateId,
+             os::INT_PTR (*proc)(os::HWND, os::UINT, os::WPARAM, os::LPARAM),
+             const std::function<void()>& prepare, const std::function<void()>& after);
 
     // ---- the dialog ----
     // Geometry remembered in a settings record: WM_INITDIALOG places the
@@ -126,8 +154,20 @@ public:
     void PlaceFromSettings(os::HWND dialog, DrDialogPlace& settings);
     bool OnGeometry(os::UINT message, os::WPARAM wParam, os::LPARAM lParam, int minWidth, int minHeight,
                     void (*layout)(os::HWND dialog, int width, int height));
+    // WM_INITDIALOG's first steps: the dialog placed from `settings` and
+    // given its icons; its client rectangle.
+    os::Rect OpenDialog(os::HWND dialog, DrDialogPlace& settings);
     // WM_INITDIALOG: the tooltip, the buttons' pictures and the grid.
     void CreateControls(os::HWND dialog, const os::Rect& gridRect);
+    // WM_INITDIALOG's last steps: the layout for the client size, the rows,
+    // the `texts` and the end buttons' texts, the grid focused.
+    void ShowDialog(const DrManagerDialog& shape, os::HWND dialog, const os::Rect& client,
+                    std::initializer_list<DrDialogText> texts = {});
+    // The messages every manager's dialog answers alike: the geometry, the
+    // preview item's drawing, the buttons of OnButton and the close box. 0
+    // for any other message.
+    os::INT_PTR AnswerDialog(const DrManagerDialog& shape, os::HWND dialog, os::UINT message, os::WPARAM wParam,
+                             os::LPARAM lParam);
     // The tool buttons at x = 6, 29, 52 and the current-record text from
     // x = 85 to 6 pixels before the right edge.
     void LayoutTop(int clientWidth);

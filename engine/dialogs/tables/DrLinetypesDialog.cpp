@@ -15,7 +15,6 @@
 #include "database/styles/DrDbLinetype.h"
 #include "database/styles/DrDbLinetypeTable.h"
 #include "database/tables/DrTableType.h"
-#include "database/undo/DrEvents.h"
 #include "dialogs/frame/DrDialogBitmaps.h"
 #include "dialogs/frame/DrDialogFrame.h"
 #include "dialogs/tables/DrLoadLinetypesDialog.h"
@@ -54,21 +53,14 @@ constexpr DrManagerKeys kKeys = {
 };
 
 // Click slots of the name, scale and description columns.
-int EditSlot(int32_t column) {
-    switch (column) {
-        case kName: return 0;
-        case kScale: return 1;
-        case kDescription: return 2;
-        default: return -1;
-    }
-}
+int EditSlot(int32_t column) { return ClickSlot({kName, kScale, kDescription}, column); }
 
 class LinetypesManager : public DrTableManager {
 public:
-    LinetypesManager() : DrTableManager(kKeys, kCurrentText, kGridId) { m_protectedFlags = kProtected; }
+    LinetypesManager() : DrTableManager(kKeys, kCurrentText, kGridId, kProtected) {}
 
     DrDbLinetypeTable* Linetypes() const {
-        return m_drawing ? static_cast<DrDbLinetypeTable*>(m_drawing->GetTable(kTableLinetype)) : nullptr;
+        return static_cast<DrDbLinetypeTable*>(DrawingTable(kTableLinetype));
     }
     DrDbSymbolTable* Table() const override { return Linetypes(); }
     DrRecordRow* MakeRow(DrDbTableRecord* record) override;
@@ -214,40 +206,23 @@ void LoadLinetypes(HWND dialog) {
     m.Fill(last);
 }
 
+constexpr DrManagerDialog kDialog = {kHelpTopic, kMinWidth, kMinHeight, &Layout, kPreviewPlace, 0.95};
+
 INT_PTR LinetypesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     LinetypesManager& m = Manager();
-    switch (message) {
-        case WM_INITDIALOG: {
-            m.PlaceFromSettings(dialog, m.m_geometry);
-            SetDialogIcons(dialog);
-            Rect client;
-            GetClientRect(dialog, &client);
-            m.CreateControls(dialog, {6, 34, std::max(7, client.right - 6), std::max(35, client.bottom - 80)});
-            if (DrDbBlock* block = m.m_previewBlock.Get())
-                m.m_preview = CreatePreviewWindow(GetDlgItem(dialog, kPreviewPlace), block);
-            Layout(dialog, client.right, client.bottom);
-            m.Fill(nullptr);
-            SetDialogTexts(dialog, nullptr,
-                           {{kDlgManagerOk, u"DG_OK"}, {kDlgCancel, u"DG_CANCEL"}, {kDlgHelp, u"DG_HELP"}});
-            m.m_grid.Focus();
-            return 0;
-        }
-        case WM_SIZE:
-        case WM_MOVE:
-        case WM_SIZING: m.OnGeometry(message, wParam, lParam, kMinWidth, kMinHeight, &Layout); return message == WM_SIZING;
-        case WM_DRAWITEM: {
-            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item && item->CtlID == kPreviewPlace) FitPreviewWindow(m.m_preview, item->rcItem);
-            return 1;
-        }
-        case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case 101: LoadLinetypes(dialog); return 1;
-                default: return m.OnButton(dialog, LOWORD(wParam), kHelpTopic);
-            }
-        case WM_CLOSE: m.Finish(dialog, 16); return 1;
-        default: return 0;
+    if (message == WM_INITDIALOG) {
+        const Rect client = m.OpenDialog(dialog, m.m_geometry);
+        m.CreateControls(dialog, {6, 34, std::max(7, client.right - 6), std::max(35, client.bottom - 80)});
+        if (DrDbBlock* block = m.m_previewBlock.Get())
+            m.m_preview = CreatePreviewWindow(GetDlgItem(dialog, kPreviewPlace), block);
+        m.ShowDialog(kDialog, dialog, client);
+        return 0;
     }
+    if (message == WM_COMMAND && LOWORD(wParam) == 101) {
+        LoadLinetypes(dialog);
+        return 1;
+    }
+    return m.AnswerDialog(kDialog, dialog, message, wParam, lParam);
 }
 
 }  // namespace
@@ -266,34 +241,32 @@ bool RunLinetypesDialog(DrWindow* window) {
     DrDrawing* drawing = window ? window->GetDrawing() : nullptr;
     if (!drawing) return false;
     LinetypesManager& m = Manager();
-    const bool eventsWere = SetEventsEnabled(false);
-    m.Begin(window, kColumns, m.m_widths, kButtons);
-    m.m_grid.SetCellPainter(&DrawCell);
-    m.m_grid.SetCellClick(&OnClick);
-    m.m_grid.SetCellDoubleClick(&OnDoubleClick);
-    m.m_grid.SetSelectionChanged(&OnSelection);
     // White on black while the preview shows; the drawing's own colours come
     // back afterwards, without an undo record or a modified mark.
     DrDrawingSettings& settings = drawing->Settings();
     const int32_t background = settings.modelBackgroundColor, foreground = settings.modelForegroundColor;
-    settings.modelBackgroundColor = 0;
-    settings.modelForegroundColor = 0xFFFFFF;
-    if (DrDbBlock* block = m.m_previewBlock.Make(drawing, u"Linetype preview")) {
-        m.m_sample = static_cast<DrDbLine*>(block->AddEntity(DrDbLine::Create(block)));
-        if (m.m_sample) {
-            m.m_sample->SetEnd({100.0, 0.0});
-            m.m_sample->SetColor(kForegroundColor);
+    const auto prepare = [&] {
+        m.m_grid.SetCellPainter(&DrawCell);
+        m.m_grid.SetCellClick(&OnClick);
+        m.m_grid.SetCellDoubleClick(&OnDoubleClick);
+        m.m_grid.SetSelectionChanged(&OnSelection);
+        settings.modelBackgroundColor = 0;
+        settings.modelForegroundColor = 0xFFFFFF;
+        if (DrDbBlock* block = m.m_previewBlock.Make(drawing, u"Linetype preview")) {
+            m.m_sample = static_cast<DrDbLine*>(block->AddEntity(DrDbLine::Create(block)));
+            if (m.m_sample) {
+                m.m_sample->SetEnd({100.0, 0.0});
+                m.m_sample->SetColor(kForegroundColor);
+            }
         }
-    }
-    const INT_PTR result = DialogBoxParam(nullptr, kLinetypesTemplate, window->Frame().hwnd, LinetypesDlgProc, 0);
-    m.ClosePreview();
-    m.m_sample = nullptr;
-    m.m_previewBlock.Remove();
-    settings.modelBackgroundColor = background;
-    settings.modelForegroundColor = foreground;
-    m.End(result == 1);
-    SetEventsEnabled(eventsWere);
-    return result == 1;
+    };
+    const auto after = [&] {
+        m.m_sample = nullptr;
+        m.m_previewBlock.Remove();
+        settings.modelBackgroundColor = background;
+        settings.modelForegroundColor = foreground;
+    };
+    return m.Run(window, kColumns, m.m_widths, kButtons, kLinetypesTemplate, LinetypesDlgProc, prepare, after);
 }
 
 void RegisterLinetypesTemplate() {

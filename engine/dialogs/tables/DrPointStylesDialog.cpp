@@ -17,7 +17,6 @@
 #include "database/styles/DrDbPntStyle.h"
 #include "database/styles/DrDbPntStyleTable.h"
 #include "database/tables/DrTableType.h"
-#include "database/undo/DrEvents.h"
 #include "dialogs/frame/DrDialogBitmaps.h"
 #include "dialogs/frame/DrDialogFrame.h"
 #include "dialogs/tables/DrStylePickers.h"
@@ -59,22 +58,14 @@ constexpr DrManagerKeys kKeys = {
 };
 
 // Click slots of the name, scale, height and description columns.
-int EditSlot(int32_t column) {
-    switch (column) {
-        case kName: return 0;
-        case kScale: return 1;
-        case kHeight: return 2;
-        case kDescription: return 3;
-        default: return -1;
-    }
-}
+int EditSlot(int32_t column) { return ClickSlot({kName, kScale, kHeight, kDescription}, column); }
 
 class PointStylesManager : public DrTableManager {
 public:
-    PointStylesManager() : DrTableManager(kKeys, kCurrentText, kGridId) { m_protectedFlags = kProtected; }
+    PointStylesManager() : DrTableManager(kKeys, kCurrentText, kGridId, kProtected) {}
 
     DrDbPntStyleTable* Styles() const {
-        return m_drawing ? static_cast<DrDbPntStyleTable*>(m_drawing->GetTable(kTablePntStyle)) : nullptr;
+        return static_cast<DrDbPntStyleTable*>(DrawingTable(kTablePntStyle));
     }
     DrDbSymbolTable* Table() const override { return Styles(); }
     DrRecordRow* MakeRow(DrDbTableRecord* record) override;
@@ -283,45 +274,33 @@ void NewStyle() {
     m.m_grid.Focus();
 }
 
+constexpr DrManagerDialog kDialog = {kHelpTopic, kMinWidth, kMinHeight, &Layout, kPreviewPlace, 0.85};
+
 INT_PTR PointStylesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     PointStylesManager& m = Manager();
     switch (message) {
         case WM_INITDIALOG: {
-            m.PlaceFromSettings(dialog, EngineSettings().pointStyles);
-            SetDialogIcons(dialog);
-            Rect client;
-            GetClientRect(dialog, &client);
+            const Rect client = m.OpenDialog(dialog, EngineSettings().pointStyles);
             m.CreateControls(dialog, {6, 34, std::max(7, client.right - 6), std::max(35, client.bottom - 100)});
             const DrDbPntStyle* style = m.m_point ? m.m_point->GetStyle() : nullptr;
             EnableWindow(GetDlgItem(dialog, kPointType), !(style && style->GetBlock()));
             SetDlgItemText(dialog, kPreviewEdit, EngineSettings().pointStylesText.c_str());
             if (m.m_previewDrawing)
                 m.m_preview = CreatePreviewWindow(GetDlgItem(dialog, kPreviewPlace), m.m_previewDrawing->GetModelSpace());
-            Layout(dialog, client.right, client.bottom);
-            m.Fill(nullptr);
-            SetDialogTexts(dialog, nullptr,
-                           {{kDlgManagerOk, u"DG_OK"}, {kDlgCancel, u"DG_CANCEL"}, {kDlgHelp, u"DG_HELP"}});
-            m.m_grid.Focus();
+            m.ShowDialog(kDialog, dialog, client);
             return 0;
-        }
-        case WM_SIZE:
-        case WM_MOVE:
-        case WM_SIZING: m.OnGeometry(message, wParam, lParam, kMinWidth, kMinHeight, &Layout); return message == WM_SIZING;
-        case WM_DRAWITEM: {
-            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item && item->CtlID == kPreviewPlace) FitPreviewWindow(m.m_preview, item->rcItem, 0.85);
-            return 1;
         }
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case 101: NewStyle(); return 1;
                 case kUpdate: dlg::RefreshPointStylePreview(dialog, m.m_point ? m.m_point->GetStyle() : nullptr); return 1;
                 case kPointType: ChoosePointType(dialog); return 1;
-                default: return m.OnButton(dialog, LOWORD(wParam), kHelpTopic);
+                default: break;
             }
-        case WM_CLOSE: m.Finish(dialog, 16); return 1;
-        default: return 0;
+            break;
+        default: break;
     }
+    return m.AnswerDialog(kDialog, dialog, message, wParam, lParam);
 }
 
 }  // namespace
@@ -364,33 +343,32 @@ void RefreshPointStylePreview(HWND dialog, DrDbPntStyle* style) {
 bool RunPointStylesDialog(DrWindow* window) {
     if (!window || !window->GetDrawing()) return false;
     PointStylesManager& m = Manager();
-    const bool eventsWere = SetEventsEnabled(false);
-    m.Begin(window, kColumns, EngineSettings().pointStylesColumns, kButtons);
-    m.m_grid.SetCellPainter(&DrawCell);
-    m.m_grid.SetCellClick(&OnClick);
-    m.m_grid.SetCellDoubleClick(&OnDoubleClick);
-    m.m_grid.SetSelectionChanged(&OnSelection);
-    std::u16string& text = EngineSettings().pointStylesText;
-    if (text.empty()) text = kDefaultText;
     // Relative point sizes follow the CAD window's height while the preview runs.
     int32_t& referenceHeight = ViewOptions().pointReferenceHeight;
     const int32_t referenceWas = referenceHeight;
-    referenceHeight = int32_t(window->PixelHeight());
-    m.m_previewDrawing = std::make_unique<DrDrawing>();
-    m.m_previewDrawing->Reset();
-    m.m_previewDrawing->Settings().modelForegroundColor = 0xFFFFFF;
-    m.m_previewDrawing->Settings().modelBackgroundColor = 0;
-    DrDbBlock* model = m.m_previewDrawing->GetModelSpace();
-    m.m_point = static_cast<DrDbPoint*>(model->AddEntity(DrDbPoint::Create(model)));
-    if (m.m_point) m.m_point->SetText(text.c_str());
-    const INT_PTR result = DialogBoxParam(nullptr, kPointStylesTemplate, window->Frame().hwnd, PointStylesDlgProc, 0);
-    m.ClosePreview();
-    m.m_point = nullptr;
-    m.m_previewDrawing.reset();
-    referenceHeight = referenceWas;
-    m.End(result == 1);
-    SetEventsEnabled(eventsWere);
-    return result == 1;
+    const auto prepare = [&] {
+        m.m_grid.SetCellPainter(&DrawCell);
+        m.m_grid.SetCellClick(&OnClick);
+        m.m_grid.SetCellDoubleClick(&OnDoubleClick);
+        m.m_grid.SetSelectionChanged(&OnSelection);
+        std::u16string& text = EngineSettings().pointStylesText;
+        if (text.empty()) text = kDefaultText;
+        referenceHeight = int32_t(window->PixelHeight());
+        m.m_previewDrawing = std::make_unique<DrDrawing>();
+        m.m_previewDrawing->Reset();
+        m.m_previewDrawing->Settings().modelForegroundColor = 0xFFFFFF;
+        m.m_previewDrawing->Settings().modelBackgroundColor = 0;
+        DrDbBlock* model = m.m_previewDrawing->GetModelSpace();
+        m.m_point = static_cast<DrDbPoint*>(model->AddEntity(DrDbPoint::Create(model)));
+        if (m.m_point) m.m_point->SetText(text.c_str());
+    };
+    const auto after = [&] {
+        m.m_point = nullptr;
+        m.m_previewDrawing.reset();
+        referenceHeight = referenceWas;
+    };
+    return m.Run(window, kColumns, EngineSettings().pointStylesColumns, kButtons, kPointStylesTemplate,
+                 PointStylesDlgProc, prepare, after);
 }
 
 void RegisterPointStylesTemplate() {

@@ -24,7 +24,6 @@
 #include "database/styles/DrFontLink.h"
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
-#include "database/undo/DrEvents.h"
 #include "dialogs/frame/DrDialogBitmaps.h"
 #include "dialogs/frame/DrDialogFrame.h"
 #include "dialogs/tables/DrPickerDialogs.h"
@@ -66,23 +65,14 @@ constexpr DrManagerKeys kKeys = {
 };
 
 // Click slots: 0 name, 1 height, 2 width, 3 oblique, 4 description.
-int EditSlot(int32_t column) {
-    switch (column) {
-        case kName: return 0;
-        case kHeight: return 1;
-        case kWidth: return 2;
-        case kOblique: return 3;
-        case kDescription: return 4;
-        default: return -1;
-    }
-}
+int EditSlot(int32_t column) { return ClickSlot({kName, kHeight, kWidth, kOblique, kDescription}, column); }
 
 class TextStylesManager : public DrTableManager {
 public:
-    TextStylesManager() : DrTableManager(kKeys, kCurrentText, kGridId) { m_protectedFlags = kStyleProtected; }
+    TextStylesManager() : DrTableManager(kKeys, kCurrentText, kGridId, kStyleProtected) {}
 
     DrDbTextStyleTable* Styles() const {
-        return m_drawing ? static_cast<DrDbTextStyleTable*>(m_drawing->GetTable(kTableTextStyle)) : nullptr;
+        return static_cast<DrDbTextStyleTable*>(DrawingTable(kTableTextStyle));
     }
     DrDbSymbolTable* Table() const override { return Styles(); }
     DrRecordRow* MakeRow(DrDbTableRecord* record) override;
@@ -337,14 +327,13 @@ void Layout(HWND dialog, int width, int height) {
     m.m_grid.Move(6, 34, std::max(0, width - 12), std::max(0, gTop - 14 - 34));
 }
 
+constexpr DrManagerDialog kDialog = {kHelpTopic, kMinWidth, kMinHeight, &Layout, kPreviewPlace, 0.95};
+
 INT_PTR TextStylesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     TextStylesManager& m = Manager();
     switch (message) {
         case WM_INITDIALOG: {
-            m.PlaceFromSettings(dialog, EngineSettings().textStyles);
-            SetDialogIcons(dialog);
-            Rect client;
-            GetClientRect(dialog, &client);
+            const Rect client = m.OpenDialog(dialog, EngineSettings().textStyles);
             m.CreateControls(dialog, {6, 34, client.right - 6, client.bottom - 100});
             if (m.m_previewDrawing) {
                 HWND place = GetDlgItem(dialog, kPreviewPlace);
@@ -354,21 +343,8 @@ INT_PTR TextStylesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
                 m.m_preview->SetBlock(m.m_previewDrawing->GetModelSpace(), false);
             }
             SetDlgItemText(dialog, kPreviewEdit, EngineSettings().textStylesSample.c_str());
-            Layout(dialog, client.right, client.bottom);
-            m.Fill(nullptr);
-            SetDialogTexts(dialog, nullptr,
-                           {{kPreviewGroup, u"DG_TS_PREVIEW"}, {kUpdate, u"DG_TS_BTNPREVIEW"}, {kDlgManagerOk, u"DG_OK"},
-                            {kDlgCancel, u"DG_CANCEL"}, {kDlgHelp, u"DG_HELP"}});
-            m.m_grid.Focus();
+            m.ShowDialog(kDialog, dialog, client, {{kPreviewGroup, u"DG_TS_PREVIEW"}, {kUpdate, u"DG_TS_BTNPREVIEW"}});
             return 0;
-        }
-        case WM_SIZE:
-        case WM_MOVE:
-        case WM_SIZING: m.OnGeometry(message, wParam, lParam, kMinWidth, kMinHeight, &Layout); return message == WM_SIZING;
-        case WM_DRAWITEM: {
-            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item && item->CtlID == kPreviewPlace) FitPreviewWindow(Manager().m_preview, item->rcItem);
-            return 1;
         }
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
@@ -383,11 +359,12 @@ INT_PTR TextStylesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
                     }
                     return 1;
                 }
-                default: return m.OnButton(dialog, LOWORD(wParam), kHelpTopic);
+                default: break;
             }
-        case WM_CLOSE: m.Finish(dialog, 16); return 1;
-        default: return 0;
+            break;
+        default: break;
     }
+    return m.AnswerDialog(kDialog, dialog, message, wParam, lParam);
 }
 
 }  // namespace
@@ -409,33 +386,32 @@ int TextStyleStatusBitmap(const DrDbTextStyle& style) {
 bool RunTextStylesDialog(DrWindow* window) {
     if (!window || !window->GetDrawing()) return false;
     TextStylesManager& m = Manager();
-    const bool eventsWere = SetEventsEnabled(false);
-    m.Begin(window, kColumns, EngineSettings().textStylesColumns, kButtons);
-    m.m_grid.SetCellPainter(&DrawCell);
-    m.m_grid.SetCellClick(&OnClick);
-    m.m_grid.SetCellRightClick(&OnPopup);
-    m.m_grid.SetCellDoubleClick(&OnDoubleClick);
-    m.m_grid.SetSelectionChanged(&OnSelection);
-    std::u16string& sample = EngineSettings().textStylesSample;
-    if (sample.empty()) sample = DefaultPreviewText();
-    m.m_previewDrawing = std::make_unique<DrDrawing>();
-    m.m_previewDrawing->Reset();
-    // White on black.
-    m.m_previewDrawing->Settings().modelForegroundColor = 0xFFFFFF;
-    m.m_previewDrawing->Settings().modelBackgroundColor = 0;
-    DrDbBlock* model = m.m_previewDrawing->GetModelSpace();
-    m.m_previewText = static_cast<DrDbText*>(model->AddEntity(DrDbText::Create(model)));
-    if (m.m_previewText) {
-        m.m_previewText->SetHeight(1.0);
-        m.m_previewText->SetText(sample.c_str());
-    }
-    const INT_PTR result = DialogBoxParam(nullptr, kTextStylesTemplate, window->Frame().hwnd, TextStylesDlgProc, 0);
-    m.ClosePreview();
-    m.m_previewText = nullptr;
-    m.m_previewDrawing.reset();
-    m.End(result == 1);
-    SetEventsEnabled(eventsWere);
-    return result == 1;
+    const auto prepare = [&m] {
+        m.m_grid.SetCellPainter(&DrawCell);
+        m.m_grid.SetCellClick(&OnClick);
+        m.m_grid.SetCellRightClick(&OnPopup);
+        m.m_grid.SetCellDoubleClick(&OnDoubleClick);
+        m.m_grid.SetSelectionChanged(&OnSelection);
+        std::u16string& sample = EngineSettings().textStylesSample;
+        if (sample.empty()) sample = DefaultPreviewText();
+        m.m_previewDrawing = std::make_unique<DrDrawing>();
+        m.m_previewDrawing->Reset();
+        // White on black.
+        m.m_previewDrawing->Settings().modelForegroundColor = 0xFFFFFF;
+        m.m_previewDrawing->Settings().modelBackgroundColor = 0;
+        DrDbBlock* model = m.m_previewDrawing->GetModelSpace();
+        m.m_previewText = static_cast<DrDbText*>(model->AddEntity(DrDbText::Create(model)));
+        if (m.m_previewText) {
+            m.m_previewText->SetHeight(1.0);
+            m.m_previewText->SetText(sample.c_str());
+        }
+    };
+    const auto after = [&m] {
+        m.m_previewText = nullptr;
+        m.m_previewDrawing.reset();
+    };
+    return m.Run(window, kColumns, EngineSettings().textStylesColumns, kButtons, kTextStylesTemplate,
+                 TextStylesDlgProc, prepare, after);
 }
 
 void RegisterTextStylesTemplate() {
