@@ -41,6 +41,14 @@ void DeclareGridColumns(CWvCtrlGrid& grid, std::span<const DrManagerColumn> colu
     }
 }
 
+std::unique_ptr<DrDrawing> MakePreviewDrawing() {
+    auto drawing = std::make_unique<DrDrawing>();
+    drawing->Reset();
+    drawing->Settings().modelForegroundColor = 0xFFFFFF;
+    drawing->Settings().modelBackgroundColor = 0;
+    return drawing;
+}
+
 DialogTemplate ManagerTemplate(int cx, int cy, const char16_t* caption, int currentTextId, int textWidth,
                                const char16_t* label) {
     DialogTemplate t;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -91,6 +92,9 @@ void DeclareGridColumns(CWvCtrlGrid& grid, std::span<const DrManagerColumn> colu
 // manager's own items follow.
 os::DialogTemplate ManagerTemplate(int cx, int cy, const char16_t* caption, int currentTextId, int textWidth,
                                    const char16_t* label);
+
+// A preview's own drawing: reset, white on black.
+std::unique_ptr<DrDrawing> MakePreviewDrawing();
 
 // The status picture of a record's row, of four pictures in a row from
 // first: used, current, marked for deletion, unused.

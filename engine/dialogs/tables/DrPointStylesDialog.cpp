@@ -354,10 +354,7 @@ bool RunPointStylesDialog(DrWindow* window) {
         std::u16string& text = EngineSettings().pointStylesText;
         if (text.empty()) text = kDefaultText;
         referenceHeight = int32_t(window->PixelHeight());
-        m.m_previewDrawing = std::make_unique<DrDrawing>();
-        m.m_previewDrawing->Reset();
-        m.m_previewDrawing->Settings().modelForegroundColor = 0xFFFFFF;
-        m.m_previewDrawing->Settings().modelBackgroundColor = 0;
+        m.m_previewDrawing = MakePreviewDrawing();
         DrDbBlock* model = m.m_previewDrawing->GetModelSpace();
         m.m_point = static_cast<DrDbPoint*>(model->AddEntity(DrDbPoint::Create(model)));
         if (m.m_point) m.m_point->SetText(text.c_str());

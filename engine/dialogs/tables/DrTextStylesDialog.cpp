@@ -394,11 +394,7 @@ bool RunTextStylesDialog(DrWindow* window) {
         m.m_grid.SetSelectionChanged(&OnSelection);
         std::u16string& sample = EngineSettings().textStylesSample;
         if (sample.empty()) sample = DefaultPreviewText();
-        m.m_previewDrawing = std::make_unique<DrDrawing>();
-        m.m_previewDrawing->Reset();
-        // White on black.
-        m.m_previewDrawing->Settings().modelForegroundColor = 0xFFFFFF;
-        m.m_previewDrawing->Settings().modelBackgroundColor = 0;
+        m.m_previewDrawing = MakePreviewDrawing();
         DrDbBlock* model = m.m_previewDrawing->GetModelSpace();
         m.m_previewText = static_cast<DrDbText*>(model->AddEntity(DrDbText::Create(model)));
         if (m.m_previewText) {
