@@ -37,6 +37,7 @@
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrUndoList.h"
 #include "geometry/CGePointSet.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -411,7 +412,7 @@ void DrDrawing::SetSolidBarcodes(bool solid) {
     if (v == m_solidBarcodes) return;
     m_solidBarcodes = v;
     ForEachEntityOf(m_blocks.get(), [](DrDbBlock*, DrDbEntity* e) {
-        if (e->GetType() == kEntBarcode) e->Regen();
+        if (EntityTypeHas(e->GetType(), kTraitBarcode)) e->Regen();
     });
 }
 
@@ -571,7 +572,7 @@ DrDbEntity* DrDrawing::FindEntityById(uint64_t id) const {
 int DrDrawing::MoveBlockRefsOf(const DrDbBlock* block, double dx, double dy) {
     int n = 0;
     ForEachEntityOf(m_blocks.get(), [&](DrDbBlock*, DrDbEntity* e) {
-        if (e->GetType() != kEntBlockRef || e->IsErased() || InsertedBlock(*e) != block) return;
+        if (!EntityTypeHas(e->GetType(), kTraitBlockRef) || e->IsErased() || InsertedBlock(*e) != block) return;
         e->Move(dx, dy);
         ++n;
     });
@@ -580,7 +581,7 @@ int DrDrawing::MoveBlockRefsOf(const DrDbBlock* block, double dx, double dy) {
 
 void DrDrawing::RegenBlockRefsOf(const DrDbBlock* block) {
     ForEachEntityOf(m_blocks.get(), [&](DrDbBlock*, DrDbEntity* e) {
-        if (e->GetType() != kEntBlockRef || e->IsErased()) return;
+        if (!EntityTypeHas(e->GetType(), kTraitBlockRef) || e->IsErased()) return;
         const DrDbTableRecord* inserted = InsertedBlock(*e);
         const bool match = block ? inserted == block : (inserted && (inserted->GetFlags() & kBlockFlagChanged));
         if (match) e->Regen();
@@ -600,7 +601,7 @@ void DrDrawing::RegenTexts() {
 void DrDrawing::RegenXrefs(const void* cacheEntry) {
     DrXrefCache* cache = GetXrefCache();
     ForEachEntityOf(m_blocks.get(), [&](DrDbBlock*, DrDbEntity* e) {
-        if (e->GetType() != kEntXRef) return;
+        if (!EntityTypeHas(e->GetType(), kTraitXref)) return;
         if (!cacheEntry || (cache && cache->GetShownEntry(*e) == cacheEntry)) e->Regen();
     });
 }
@@ -609,7 +610,7 @@ void DrDrawing::ReleaseXrefs() {
     DrXrefCache* cache = GetXrefCache();
     if (!cache) return;
     ForEachEntityOf(m_blocks.get(), [&](DrDbBlock*, DrDbEntity* e) {
-        if (e->GetType() == kEntXRef && cache->GetShownEntry(*e)) cache->Detach(*e);
+        if (EntityTypeHas(e->GetType(), kTraitXref) && cache->GetShownEntry(*e)) cache->Detach(*e);
     });
     cache->PurgeUnused();
 }
@@ -621,7 +622,7 @@ int DrDrawing::ReleaseXrefDrawing(const void* cacheEntry) {
     ForEachBlock(m_blocks.get(), [&](DrDbBlock* b) {
         int inBlock = 0;
         for (DrDbEntity* e = b->GetFirstEntity(); e; e = e->Next()) {
-            if (e->GetType() != kEntXRef || cache->GetShownEntry(*e) != cacheEntry) continue;
+            if (!EntityTypeHas(e->GetType(), kTraitXref) || cache->GetShownEntry(*e) != cacheEntry) continue;
             e->SetErased(true);
             cache->Detach(*e);
             ++inBlock;
@@ -634,7 +635,7 @@ int DrDrawing::ReleaseXrefDrawing(const void* cacheEntry) {
 
 void DrDrawing::RefreshImageRefs() {
     ForEachEntityOf(m_blocks.get(), [&](DrDbBlock* b, DrDbEntity* e) {
-        if (e->GetType() != kEntImageRef) return;
+        if (!EntityTypeHas(e->GetType(), kTraitPictureRef)) return;
         DrDbTableRecord* used[kMaxUsedRecords];
         const int n = UsedRecords(*e, used);
         const DrDbTableRecord* image = nullptr;
@@ -665,7 +666,7 @@ bool DrDrawing::DeleteImage(DrDbTableRecord* image) {
     // the freed record, and undoing its erasure would bring that back.
     std::vector<std::pair<DrDbBlock*, DrDbEntity*>> users;
     ForEachEntityOf(m_blocks.get(), [&](DrDbBlock* b, DrDbEntity* e) {
-        if (e->GetType() != kEntImageRef) return;
+        if (!EntityTypeHas(e->GetType(), kTraitPictureRef)) return;
         DrDbTableRecord* used[kMaxUsedRecords];
         const int n = UsedRecords(*e, used);
         for (int i = 0; i < n; ++i)

@@ -8,6 +8,7 @@
 #include "database/entity/DrDbEntity.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/tables/DrTableType.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ int DrDbBlock::CopyEntitiesFrom(DrDbBlock* source, bool clearFirst, bool onlyMar
         DrDbEntity* copy = nullptr;
         if (sameDrawing) {
             copy = e->CloneTransformed(this, nullptr);
-        } else if (e->GetType() != kEntBlockRef) {
+        } else if (!EntityTypeHas(e->GetType(), kTraitBlockRef)) {
             copy = e->CopyToDrawing(this);
         } else {
             DrDbBlock* used = g_refAccess.getBlock ? g_refAccess.getBlock(e) : nullptr;

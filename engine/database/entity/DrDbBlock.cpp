@@ -58,15 +58,13 @@ constexpr uint32_t kLayerNoSnap = 0x800;
 constexpr int32_t kMaxEntityCount = 100000000;
 constexpr int32_t kMaxLegacyCount = 1000000;
 
-bool CountsForExtents(const DrDbEntity* e) {
-    return e->GetType() != kEntClipRect && e->GetType() != kEntXLine;
-}
+bool CountsForExtents(const DrDbEntity* e) { return !EntityTypeHas(e->GetType(), kTraitOutOfExtents); }
 
 // An entity without size counts where it stands (a point, a line of no
 // length); one whose extents are all zero drew nothing, unless it is a point,
 // whose extents are its position.
 bool DrawsSomething(const DrDbEntity* e) {
-    return !e->HasNoSize() || e->GetType() == kEntPoint || !e->GetExtents().IsZero();
+    return !e->HasNoSize() || EntityTypeHas(e->GetType(), kTraitPointMark) || !e->GetExtents().IsZero();
 }
 
 DrEntityReadFixup g_readFixup = nullptr;
@@ -209,14 +207,14 @@ DrDbEntity* DrDbBlock::FindEntityById(uint64_t id) const {
 
 bool DrDbBlock::IsHatchBoundary(const DrDbEntity* entity) const {
     for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next())
-        if (e->GetType() == kEntHatch && e->ListsBoundary(entity)) return true;
+        if (e->ListsBoundary(entity)) return true;
     return false;
 }
 
 bool DrDbBlock::UpdateAssocHatches(DrDbEntity* entity) {
     bool found = false;
     for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
-        if (e->GetType() != kEntHatch || !e->ListsBoundary(entity)) continue;
+        if (!e->ListsBoundary(entity)) continue;
         found = true;
         if (entity->IsErased() && e->IsAssociative()) e->DropAssociation();
         e->Regen();
@@ -288,8 +286,7 @@ bool DrDbBlock::WriteToStream(CWvStream& s) {
     s.WriteInt32(CountEntities());
     for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
         if (e->IsErased()) continue;
-        const auto* custom = e->GetType() == kEntCustom ? dynamic_cast<const DrDbCustom*>(e) : nullptr;
-        s.WriteInt16(custom && custom->GetFileType() ? custom->GetFileType() : e->GetType());
+        s.WriteInt16(e->GetWrittenType());
         if (!e->WriteToStream(s)) return false;
         if (DrDrawing* d = GetDrawing()) d->ReportProgress(3, 0, nullptr);
     }
@@ -628,7 +625,7 @@ void DrDbBlock::UpdateExtents(DrDbEntity* entity) {
 
 bool DrDbBlock::PassesPickRules(DrDbEntity* e) const {
     if (e->IsErased()) return false;
-    if (e->GetType() != kEntViewport && (e->IsHidden() || !e->IsLayerOn())) return false;
+    if (!EntityTypeHas(e->GetType(), kTraitShownOnLayerOff) && (e->IsHidden() || !e->IsLayerOn())) return false;
     DrDbTableRecord* layer = e->GetLayer();
     if (SelSettings().pickByLayer) {
         DrDrawing* d = GetDrawing();
@@ -825,7 +822,7 @@ bool DrDbBlock::BuildLineIndex() {
 
     std::vector<DrDbEntity*> unplaced;
     for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
-        const bool line = e->GetType() == kEntLine && !e->IsErased();
+        const bool line = EntityTypeHas(e->GetType(), kTraitLine) && !e->IsErased();
         e->SetGridMark(line ? 1 : 0);
         if (line) unplaced.push_back(e);
     }
@@ -989,7 +986,7 @@ bool DrDbBlock::CompareLines(DrDbEntity* p, DrDbEntity* q, double tol, int& dele
 
 bool DrDbBlock::DeleteOverlappingLines(double tolerance, int& deleted, int& clipped) {
     deleted = clipped = 0;
-    auto isLine = [](DrDbEntity* e) { return e->GetType() == kEntLine && !e->IsErased(); };
+    auto isLine = [](DrDbEntity* e) { return EntityTypeHas(e->GetType(), kTraitLine) && !e->IsErased(); };
     if (m_entities.GetCount() <= kLineIndexThreshold) {
         for (DrDbEntity* p = GetFirstEntity(); p; p = p->Next()) {
             if (!isLine(p)) continue;

@@ -18,6 +18,7 @@ public:
     // The type code the record had in its file; the block writes it back so
     // that a record of an unknown class keeps its identity. 0: kEntCustom.
     int16_t GetFileType() const { return m_fileType; }
+    int16_t GetWrittenType() const override { return m_fileType ? m_fileType : GetType(); }
     void SetFileType(int16_t type) { m_fileType = type; }
 
     const char16_t* GetTypeName() const override { return u"Custom"; }

@@ -1,6 +1,7 @@
 #include "database/entity/DrDbEntity.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -39,25 +40,39 @@ struct TraitRow {
 constexpr uint32_t kCurveTraits = kTraitMeasured | kTraitIntersected | kTraitHatchArea;
 
 constexpr TraitRow kTraitRows[] = {
-    {kEntLine, kTraitMeasured | kTraitIntersected | kTraitTinyCurve},
-    {kEntPolyline, kCurveTraits | kTraitTinyCurve},
+    {kEntLine, kTraitMeasured | kTraitIntersected | kTraitTinyCurve | kTraitLine},
+    {kEntPolyline, kCurveTraits | kTraitTinyCurve | kTraitNoElevationRow},
     {kEntCircle, kCurveTraits | kTraitTinyCurve},
     {kEntArc, kCurveTraits | kTraitTinyCurve},
-    {kEntXLine, kTraitIntersected},
+    {kEntBlockRef, kTraitBlockRef},
+    {kEntPoint, kTraitPointMark | kTraitNoElevationRow},
+    {kEntXLine, kTraitIntersected | kTraitNoRegenMark | kTraitOutOfExtents},
     {kEntEllipse, kCurveTraits | kTraitTinyCurve},
     {kEntText, kTraitText},
+    {kEntImageRef, kTraitPictureRef},
+    {kEntViewport, kTraitShownOnLayerOff},
+    {kEntClipRect, kTraitOutOfExtents},
+    {kEntAttDef, kTraitAttDef},
+    {kEntHatch, kTraitOneColour},
     {kEntRectangle, kCurveTraits},
     {kEntMText, kTraitText},
     {kEntArcText, kTraitText},
+    {kEntBarcode, kTraitBarcode},
+    {kEntShape, kTraitShape},
+    {kEntXRef, kTraitXref},
 };
 
 }  // namespace
 
-uint32_t GetEntityTraits(int16_t type) {
-    for (const TraitRow& row : kTraitRows)
-        if (row.type == type) return row.traits;
-    return 0;
-}
+// The rows by type code, for the codes the classes use below 400.
+constexpr int16_t kTraitTypeLimit = 400;
+constexpr std::array<uint32_t, kTraitTypeLimit> kTraitsByType = [] {
+    std::array<uint32_t, kTraitTypeLimit> byType{};
+    for (const TraitRow& row : kTraitRows) byType[size_t(row.type)] = row.traits;
+    return byType;
+}();
+
+uint32_t GetEntityTraits(int16_t type) { return type >= 0 && type < kTraitTypeLimit ? kTraitsByType[size_t(type)] : 0; }
 
 void SetEntityIntersector(DrEntityIntersector* intersector) { g_intersector = intersector; }
 DrEntityIntersector* GetEntityIntersector() { return g_intersector; }
@@ -109,7 +124,7 @@ DrDbEntity::~DrDbEntity() {
     if (DrDrawing* drawing = GetDrawing())
         if (DrUndoList* undo = drawing->GetUndoList()) undo->ForgetEntity(this);
     // Nor may a block's edit of this shape.
-    if (GetType() == kEntShape) {
+    if (EntityTypeHas(GetType(), kTraitShape)) {
         DrDrawing* drawing = GetDrawing();
         DrDbSymbolTable* blocks = drawing ? drawing->GetTable(kTableBlock) : nullptr;
         for (DrDbTableRecord* r = blocks ? blocks->GetFirstRecord() : nullptr; r; r = DrDbSymbolTable::NextRecord(r)) {
@@ -215,7 +230,7 @@ bool DrDbEntity::SetColor(int32_t color) {
     if (color == m_color) return false;
     const int32_t old = m_color;
     m_color = color;
-    if (GetType() == kEntHatch) m_fillColor = color;
+    if (EntityTypeHas(GetType(), kTraitOneColour)) m_fillColor = color;
     ReportCommonInt(*this, kEntPropColor, old, color);
     return true;
 }
@@ -237,7 +252,7 @@ bool DrDbEntity::SetFillColor(int32_t color) {
     if (color == m_fillColor) return false;
     const int32_t old = m_fillColor;
     m_fillColor = color;
-    if (GetType() == kEntHatch) m_color = color;
+    if (EntityTypeHas(GetType(), kTraitOneColour)) m_color = color;
     ReportCommonInt(*this, kEntPropFillColor, old, color);
     return true;
 }
@@ -315,7 +330,7 @@ bool DrDbEntity::IsLayerOn() const {
 
 bool DrDbEntity::IsVisible() const {
     if (IsHidden()) return false;
-    if (GetType() == kEntViewport) return true;
+    if (EntityTypeHas(GetType(), kTraitShownOnLayerOff)) return true;
     return IsLayerOn();
 }
 

@@ -233,6 +233,9 @@ public:
     // for each one; every other entity answers null.
     virtual const CGePolyline* GetStraightVertices() const { return nullptr; }
 
+    // The type code written for the entity in a drawing file.
+    virtual int16_t GetWrittenType() const { return GetType(); }
+
     // A line answers its end points and takes new ones (the block's removal
     // of overlapping lines trims them directly); other entities answer false.
     virtual bool GetSegment(CGeLine& out) const { (void)out; return false; }

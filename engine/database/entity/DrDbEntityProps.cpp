@@ -22,6 +22,7 @@
 #include "database/entity/DrEntPropIds.h"
 #include "database/undo/DrEntReport.h"
 #include "support/CNumbers.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -512,9 +513,7 @@ void DrDbEntity::FillColorItems(DrPropRowDef& def, int32_t color, int64_t choose
     def.AddItem(chooserItem);
 }
 
-int DrDbEntity::GetBasePropCount() const {
-    return GetType() == kEntPoint || GetType() == kEntPolyline ? 15 : 16;
-}
+int DrDbEntity::GetBasePropCount() const { return EntityTypeHas(GetType(), kTraitNoElevationRow) ? 15 : 16; }
 
 bool DrDbEntity::GetBasePropRow(int row, DrPropRowDef& def) {
     const bool closed = HasFlag(kEntFlagClosed), filled = HasFlag(kEntFlagFilled);
@@ -547,7 +546,8 @@ bool DrDbEntity::GetBasePropRow(int row, DrPropRowDef& def) {
         def.SetChoiceTexts(LangTable().GetText(u"PROP_NO"), LangTable().GetText(u"PROP_YES"), u"");
         return true;
     case 13:
-        def.Set(kEntPropFillColor, 2, u"PROP_FCOLOR", filled && (closed || GetType() == kEntPoint) ? 0 : 4);
+        def.Set(kEntPropFillColor, 2, u"PROP_FCOLOR",
+                filled && (closed || EntityTypeHas(GetType(), kTraitPointMark)) ? 0 : 4);
         FillColorItems(def, m_fillColor, kSelectFillColorItem);
         return true;
     case 14: def.Set(kEntPropFillAlpha, 1, u"PROP_FALPHA", closed && filled ? 0 : 4); return true;

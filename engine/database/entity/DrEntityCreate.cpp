@@ -9,6 +9,7 @@
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrUndoList.h"
 #include "database/undo/DrEntReport.h"
+#include "database/entity/DrEntityTraits.h"
 
 DrDbEntity* DrDbBlock::AddEntity(DrDbEntity* entity) {
     if (!entity) return nullptr;
@@ -29,8 +30,8 @@ DrDbEntity* DrDbBlock::AddEntity(DrDbEntity* entity) {
         if (width >= kWidthDefault && width <= 32500) entity->SetWidthRaw(int16_t(width));
         entity->SetFillColor(d->GetCurrentFillColor());
     }
-    if (entity->GetType() == kEntBlockRef) SetFlags(GetFlags() | kBlockFlag40);
-    if (entity->GetType() == kEntAttDef) SetFlags(GetFlags() | kBlockFlagAttributes);
+    if (EntityTypeHas(entity->GetType(), kTraitBlockRef)) SetFlags(GetFlags() | kBlockFlag40);
+    if (EntityTypeHas(entity->GetType(), kTraitAttDef)) SetFlags(GetFlags() | kBlockFlagAttributes);
     entity->MarkRegen();
     SetEventsEnabled(eventsWere);
     return entity;

@@ -17,6 +17,33 @@ enum DrEntityTrait : uint32_t {
     kTraitTinyCurve = 0x8,
     // Their extents give the hatch command the area to be hatched.
     kTraitHatchArea = 0x10,
+    // Keeps nothing regenerated, so a reported change never marks it.
+    kTraitNoRegenMark = 0x20,
+    // Kept out of its block's extents.
+    kTraitOutOfExtents = 0x40,
+    // A point mark: drawn where it stands without size, its fill colour
+    // offered while filled though it is not closed.
+    kTraitPointMark = 0x80,
+    // No elevation row among the common properties.
+    kTraitNoElevationRow = 0x100,
+    // Colour and fill colour are one value.
+    kTraitOneColour = 0x200,
+    // A shape whose members a block may be editing.
+    kTraitShape = 0x400,
+    // Shown while its layer is off.
+    kTraitShownOnLayerOff = 0x800,
+    // A block reference: inserts a block of its drawing.
+    kTraitBlockRef = 0x1000,
+    // An attribute definition: its block then defines attributes.
+    kTraitAttDef = 0x2000,
+    // An external reference: shows a drawing of the reference cache.
+    kTraitXref = 0x4000,
+    // A picture reference: places a record of the image table.
+    kTraitPictureRef = 0x8000,
+    // Drawn by the drawing's solid-barcode setting.
+    kTraitBarcode = 0x10000,
+    // A straight line, kept in its block's line grid and overlap removal.
+    kTraitLine = 0x20000,
 };
 
 // The traits of the class of the type code; 0 for a code no row names.

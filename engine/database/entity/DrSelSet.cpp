@@ -7,6 +7,7 @@
 #include "database/entity/DrDbEntity.h"
 #include "database/aids/DrSelSettings.h"
 #include "geometry/CGePolyline.h"
+#include "database/entity/DrEntityTraits.h"
 
 DrSelSettings& SelSettings() {
     static DrSelSettings settings;
@@ -70,7 +71,7 @@ void DrSelSet::Clear() {
 bool DrSelSet::OnlyPoints() const {
     if (!GetFirst()) return false;
     for (DrEntPtr* p = GetFirst(); p; p = p->Next())
-        if (!p->entity || p->entity->GetType() != kEntPoint) return false;
+        if (!p->entity || !EntityTypeHas(p->entity->GetType(), kTraitPointMark)) return false;
     return true;
 }
 
@@ -90,7 +91,7 @@ void DrSelSet::BuildGrips(bool boxMode) {
         for (DrEntPtr* p = GetFirst(); p; p = p->Next()) {
             DrDbEntity* e = p->entity;
             if (!e) continue;
-            const CGePolyline* straight = e->GetType() == kEntPolyline ? e->GetStraightVertices() : nullptr;
+            const CGePolyline* straight = e->GetStraightVertices();
             if (straight && uint64_t(straight->GetCount()) > kPlainGripVertexCount) {
                 const uint8_t locked = e->IsLocked() ? 1 : 0;
                 int32_t index = 0;

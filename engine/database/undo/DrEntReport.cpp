@@ -4,6 +4,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
 #include "database/drawing/DrDrawing.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ template <class Record>
 void Report(DrDbEntity& e, Record record, DrEntReported heard) {
     if (!ReportCommon(e, record)) return;
     if (DrEntReportListener* listener = Listener()) listener->Reported(heard);
-    if (e.GetType() != kEntXLine) e.MarkRegen();
+    if (!EntityTypeHas(e.GetType(), kTraitNoRegenMark)) e.MarkRegen();
 }
 
 DrEntReported Heard(char kind, DrDbEntity& e, int32_t id, double oldValue, double newValue, int32_t index = 0) {
