@@ -18,6 +18,7 @@
 #include "edit/selection/DrSelection.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/refs/DrDbBlockRef.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ int32_t OnSelection(DrHandle hBlock, Op op) {
 // Whether a selected reference inserts target, directly or nested.
 bool SelectionInserts(DrDbBlock& block, const DrDbBlock* target) {
     for (DrEntPtr* p = block.GetSelSet().GetFirst(); p; p = p->Next()) {
-        if (!p->entity || p->entity->GetType() != kEntBlockRef) continue;
+        if (!p->entity || !EntityTypeHas(p->entity->GetType(), kTraitBlockRef)) continue;
         const DrDbBlock* used = static_cast<const DrDbBlockRef*>(p->entity)->GetRefBlock();
         if (used == target || BlockHolds(used, target)) return true;
     }

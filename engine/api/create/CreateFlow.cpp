@@ -12,6 +12,7 @@
 #include "database/undo/DrUndoList.h"
 #include "entities/refs/DrDbBlockRef.h"
 #include "geometry/GeAngle.h"
+#include "database/entity/DrEntityTraits.h"
 
 void RecordAdded(DrDbEntity* entity) { ReportEntityAdded(*entity, kPlainAdded); }
 
@@ -73,7 +74,7 @@ bool BlockHolds(const DrDbBlock* outer, const DrDbBlock* inner) {
         const DrDbBlock* b = open.back();
         open.pop_back();
         for (DrDbEntity* e = b->GetFirstEntity(); e; e = e->Next()) {
-            if (e->GetType() != kEntBlockRef) continue;
+            if (!EntityTypeHas(e->GetType(), kTraitBlockRef)) continue;
             const DrDbBlock* used = static_cast<const DrDbBlockRef*>(e)->GetRefBlock();
             if (used == inner) return true;
             if (used && seen.insert(used).second) open.push_back(used);

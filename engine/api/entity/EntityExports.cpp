@@ -35,6 +35,7 @@
 #include "geometry/CGeLine.h"
 #include "geometry/GeTransform.h"
 #include "geometry/IntersectBuffer.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -139,7 +140,7 @@ int32_t drEntAlign(DrHandle hEnt, int32_t mode, double x, double y) {
 
 int32_t drEntTransform(DrHandle hEnt, const double* matrices, int32_t count) {
     return TransformEntity(hEnt, [=](DrDbEntity& e) {
-        if (e.GetType() != kEntShape || !matrices || count <= 0) return true;
+        if (!EntityTypeHas(e.GetType(), kTraitShape) || !matrices || count <= 0) return true;
         auto* shape = dynamic_cast<DrDbShape*>(&e);
         if (!shape) return true;
         CWvList chain;

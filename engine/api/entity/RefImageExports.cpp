@@ -19,6 +19,7 @@
 #include "entities/viewport/DrVportCmd.h"
 #include "geometry/CGePolyline.h"
 #include "view/DrWindow.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ DrAttrib* Attrib(const void* handle) { return static_cast<DrAttrib*>(ApiClassObj
 DrDbImageRef* ImageRefArg(const void* handle) {
     DrDbEntity* e = ApiEntity(handle);
     DrApiError::SetCode(e ? 0 : 1);
-    return e && e->GetType() == kEntImageRef ? static_cast<DrDbImageRef*>(e) : nullptr;
+    return e && EntityTypeHas(e->GetType(), kTraitPictureRef) ? static_cast<DrDbImageRef*>(e) : nullptr;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "database/undo/DrEntReport.h"
 #include "entities/ops/BlockShapes.h"
 #include "entities/shapes/DrDbShape.h"
+#include "database/entity/DrEntityTraits.h"
 
 DrHatchLineSettings& HatchLineSettings() {
     static DrHatchLineSettings settings;
@@ -17,7 +18,8 @@ int HatchSelectedShapes(DrDbBlock& block, int mode) {
     // The shapes are taken first: hatching adds entities to the block.
     std::vector<DrDbShape*> shapes;
     for (DrDbEntity* e = block.GetFirstEntity(); e; e = e->Next())
-        if (e->IsSelected() && !e->IsErased() && e->GetType() == kEntShape) shapes.push_back(static_cast<DrDbShape*>(e));
+        if (e->IsSelected() && !e->IsErased() && EntityTypeHas(e->GetType(), kTraitShape))
+            shapes.push_back(static_cast<DrDbShape*>(e));
     const DrHatchLineSettings& s = HatchLineSettings();
     int made = 0;
     for (DrDbShape* shape : shapes) {

@@ -29,6 +29,7 @@
 #include "ui/msgbox.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ uint8_t FindBlockRefs(DrWindow& w, DrDrawing& drawing) {
     UnselectAll(*block);
     int found = 0;
     for (DrDbEntity* e = target ? block->GetFirstEntity() : nullptr; e; e = e->Next()) {
-        if (e->IsErased() || e->GetType() != kEntBlockRef) continue;
+        if (e->IsErased() || !EntityTypeHas(e->GetType(), kTraitBlockRef)) continue;
         auto* ref = dynamic_cast<DrDbBlockRef*>(e);
         if (!ref || ref->GetRefBlock() != target) continue;
         SelectEntity(*block, e, true);

@@ -11,6 +11,7 @@
 #include "entities/refs/DrDbBlockRef.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ void LeaveBlockEditing(DrWindow& window, DrDbBlock* edited) {
     if (!table) return;
     for (DrDbBlock* b = table->FirstBlock(); b; b = DrDbBlockTable::Next(b))
         for (DrDbEntity* e = b->GetFirstEntity(); e; e = e->Next())
-            if (e->GetType() == kEntBlockRef && !e->IsErased() &&
+            if (EntityTypeHas(e->GetType(), kTraitBlockRef) && !e->IsErased() &&
                 static_cast<DrDbBlockRef*>(e)->GetRefBlock() == edited)
                 e->Regen();
     window.SetBlock(table->FirstBlock(), true);

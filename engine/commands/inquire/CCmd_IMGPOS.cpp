@@ -15,6 +15,7 @@
 #include "entities/raster/DrDbImageRef.h"
 #include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 enum : uint32_t { kItemEnterPoints = 1, kItemResume = 2, kItemExit = 3 };
@@ -25,7 +26,7 @@ bool CCmd_IMGPOS::Start(uint32_t) {
     DrDbBlock* block = window->GetBlock();
     if (!block || block->GetSelSet().GetCount() != 1) return false;
     DrDbEntity* e = block->GetSelSet().GetFirst() ? block->GetSelSet().GetFirst()->entity : nullptr;
-    if (!e || e->GetType() != kEntImageRef) return false;
+    if (!e || !EntityTypeHas(e->GetType(), kTraitPictureRef)) return false;
     target1 = target2 = {};
     image = static_cast<DrDbImageRef*>(e);
     step = 1;

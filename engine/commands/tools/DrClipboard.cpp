@@ -25,6 +25,7 @@
 #include "entities/refs/DrDbBlockRef.h"
 #include "sys/clipboard.h"
 #include "view/DrWindow.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ void RefreshRefilledBlocks(DrDrawing& drawing) {
         if (!DrDbBlock::IsBlock(r)) continue;
         auto* b = static_cast<DrDbBlock*>(r);
         for (DrDbEntity* e = b->GetFirstEntity(); e; e = e->Next()) {
-            if (e->IsErased() || e->GetType() != kEntBlockRef) continue;
+            if (e->IsErased() || !EntityTypeHas(e->GetType(), kTraitBlockRef)) continue;
             const DrDbBlock* used = static_cast<DrDbBlockRef*>(e)->GetRefBlock();
             if (used && (used->GetFlags() & kBlockFlagChanged)) e->Regen();
         }

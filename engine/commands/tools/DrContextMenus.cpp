@@ -28,6 +28,7 @@
 #include "entities/viewport/DrDbViewport.h"
 #include "ui/menu.h"
 #include "view/DrWindow.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -204,7 +205,7 @@ bool IsShapeSource(int16_t type) {
 void AppendBlockItems(DrWindow& w, os::HMENU menu, const DrSelSet& set) {
     DrDbBlock& block = *w.GetBlock();
     DrDbEntity* only = set.GetCount() == 1 && set.GetFirst() ? set.GetFirst()->entity : nullptr;
-    if (only && only->GetType() == kEntBlockRef) {
+    if (only && EntityTypeHas(only->GetType(), kTraitBlockRef)) {
         auto* ref = dynamic_cast<DrDbBlockRef*>(only);
         DrDrawing* drawing = block.GetDrawing();
         DrDbBlock* target = ref ? ref->GetRefBlock() : nullptr;
@@ -222,7 +223,7 @@ void AppendBlockItems(DrWindow& w, os::HMENU menu, const DrSelSet& set) {
         Item(menu, 320, u"LMI_BLOCKBASE");
         return;
     }
-    if (only && only->GetType() == kEntShape) {
+    if (only && EntityTypeHas(only->GetType(), kTraitShape)) {
         MenuTarget().shape = dynamic_cast<DrDbShape*>(only);
         Item(menu, 32193, u"LMI_EDITSHAPE");
         return;

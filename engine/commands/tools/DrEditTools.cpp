@@ -34,6 +34,7 @@
 #include "geometry/CGePointSet.h"
 #include "view/DrWindow.h"
 #include "view/DrWindowHooks.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -303,7 +304,7 @@ void RegenSelection(DrWindow& w) {
         for (DrEntPtr* p = set.GetFirst(); p; p = p->Next()) {
             DrDbEntity* e = p->entity;
             if (!e) continue;
-            if (e->GetType() == kEntBlockRef) {
+            if (EntityTypeHas(e->GetType(), kTraitBlockRef)) {
                 DrDbBlock* used = static_cast<DrDbBlockRef*>(e)->GetRefBlock();
                 if (used && std::find(done.begin(), done.end(), used) == done.end()) {
                     done.push_back(used);
@@ -348,7 +349,7 @@ void ToggleUnscaledImages(DrWindow& w) {
     {
         DrUndoGroup group(block->GetDrawing());
         for (DrEntPtr* p = block->GetSelSet().GetFirst(); p; p = p->Next()) {
-            if (!p->entity || p->entity->GetType() != kEntImageRef) continue;
+            if (!p->entity || !EntityTypeHas(p->entity->GetType(), kTraitPictureRef)) continue;
             auto* image = static_cast<DrDbImageRef*>(p->entity);
             const bool placed = image->IsPlaced();
             image->SetPlaced(!placed);
@@ -371,7 +372,7 @@ bool ChangeImageResolution(DrWindow& w) {
     DrDbBlock* block = w.GetBlock();
     DrSelSet* set = block ? &block->GetSelSet() : nullptr;
     DrDbEntity* only = set && set->GetCount() == 1 && set->GetFirst() ? set->GetFirst()->entity : nullptr;
-    const bool image = only && only->GetType() == kEntImageRef;
+    const bool image = only && EntityTypeHas(only->GetType(), kTraitPictureRef);
     if (image) {
         {
             DrUndoGroup group(block->GetDrawing());

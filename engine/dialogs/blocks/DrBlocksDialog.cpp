@@ -31,6 +31,7 @@
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "database/entity/DrEntityTraits.h"
 
 using namespace os;
 
@@ -413,7 +414,7 @@ void CopyChecked(HWND dialog) {
     // References to the blocks copied show their new content.
     for (DrDbBlock* b = target->FirstBlock(); b; b = DrDbBlockTable::Next(b))
         for (DrDbEntity* e = b->GetFirstEntity(); e; e = e->Next())
-            if (e->GetType() == kEntBlockRef && !e->IsErased() &&
+            if (EntityTypeHas(e->GetType(), kTraitBlockRef) && !e->IsErased() &&
                 std::find(copied.begin(), copied.end(), static_cast<DrDbBlockRef*>(e)->GetRefBlock()) != copied.end())
                 e->Regen();
     ClearCopyMarks(target);

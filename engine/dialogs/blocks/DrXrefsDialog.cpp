@@ -27,6 +27,7 @@
 #include "ui/dialog.h"
 #include "ui/menu.h"
 #include "view/DrWindow.h"
+#include "database/entity/DrEntityTraits.h"
 
 using namespace os;
 
@@ -148,7 +149,7 @@ void ForEachReference(DrXrefDrw* entry, Visit visit) {
     for (DrDbTableRecord* r = blocks->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r)) {
         auto* block = static_cast<DrDbBlock*>(r);
         for (DrDbEntity* e = block->GetFirstEntity(); e; e = e->Next())
-            if (e->GetType() == kEntXRef && !e->IsErased() && static_cast<DrDbXref*>(e)->GetXrefDrw() == entry)
+            if (EntityTypeHas(e->GetType(), kTraitXref) && !e->IsErased() && static_cast<DrDbXref*>(e)->GetXrefDrw() == entry)
                 visit(*block, *static_cast<DrDbXref*>(e));
     }
 }

@@ -8,6 +8,7 @@
 #include "entities/refs/DrDbBlockRef.h"
 #include "entities/shapes/DrDbBezier.h"
 #include "entities/shapes/DrDbMline.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ DrDbBlockRef* FindBlockRefByAttribute(DrDbBlock* block, const char16_t* tag, con
     const std::u16string wanted(value);
     DrDbBlockRef* first = nullptr;
     for (DrDbEntity* e = block->GetFirstEntity(); e; e = e->Next()) {
-        if (e->IsErased() || e->GetType() != kEntBlockRef) continue;
+        if (e->IsErased() || !EntityTypeHas(e->GetType(), kTraitBlockRef)) continue;
         auto* ref = dynamic_cast<DrDbBlockRef*>(e);
         DrDbBlock* inserted = ref ? ref->GetRefBlock() : nullptr;
         if (!inserted || !(inserted->GetFlags() & kBlockFlagAttributes)) continue;

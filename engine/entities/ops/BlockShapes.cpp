@@ -31,6 +31,7 @@
 #include "geometry/CItemPline.h"
 #include "geometry/HatchLines.h"
 #include "geometry/PolyOffset.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -308,7 +309,7 @@ void RegisterBlockContentHooks() {
         for (DrDbTableRecord* r = blocks->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r)) {
             if (!DrDbBlock::IsBlock(r)) continue;
             for (DrDbEntity* e = static_cast<DrDbBlock*>(r)->GetFirstEntity(); e; e = e->Next()) {
-                if (e->GetType() != kEntBlockRef) continue;
+                if (!EntityTypeHas(e->GetType(), kTraitBlockRef)) continue;
                 auto* ref = static_cast<DrDbBlockRef*>(e);
                 if (ref->GetRefBlock() == &refilled) ref->RelinkAttribs();
             }

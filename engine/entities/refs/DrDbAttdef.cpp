@@ -35,6 +35,7 @@
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
 #include "database/entity/DrEntityCreate.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -487,7 +488,7 @@ void DrDbAttdef::NextCopyTag(DrDbBlock* block) {
     // Collect the tags in use (at most kMaxCopyTagNumber definitions).
     std::vector<const std::u16string*> used;
     for (DrDbEntity* e = block->GetFirstEntity(); e && used.size() < size_t(kMaxCopyTagNumber); e = e->Next()) {
-        if (e->GetType() == kEntAttDef && e != this) used.push_back(&static_cast<DrDbAttdef*>(e)->m_tag);
+        if (EntityTypeHas(e->GetType(), kTraitAttDef) && e != this) used.push_back(&static_cast<DrDbAttdef*>(e)->m_tag);
     }
     for (int n = 1; n <= kMaxCopyTagNumber; ++n) {
         const std::string digits = std::to_string(n);
@@ -530,7 +531,7 @@ DrDbEntity* DrDbAttdef::CloneInto(const DrCreateContext& at) {
 }
 
 void DrDbAttdef::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
-    if (!source || source->GetType() != kEntAttDef || !target) return;
+    if (!source || !EntityTypeHas(source->GetType(), kTraitAttDef) || !target) return;
     const auto* from = static_cast<const DrDbAttdef*>(source);
     auto* styles = static_cast<DrDbTextStyleTable*>(target->GetTable(kTableTextStyle));
     if (!from->m_style || !styles) return;

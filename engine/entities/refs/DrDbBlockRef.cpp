@@ -32,6 +32,7 @@
 #include "database/drawing/DrDrawingFileFormat.h"
 #include "database/entity/DrEntityCreate.h"
 #include "database/undo/DrRecordedChange.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void CopyText(const std::u16string& s, char16_t* out, size_t capacity) {
 // block references, each block visited once).
 bool Reaches(const DrDbBlock* block, const DrDbBlock* target, std::vector<const DrDbBlock*>& seen) {
     for (DrDbEntity* e = block->GetFirstEntity(); e; e = e->Next()) {
-        if (e->GetType() != kEntBlockRef || e->IsErased()) continue;
+        if (!EntityTypeHas(e->GetType(), kTraitBlockRef) || e->IsErased()) continue;
         const DrDbBlock* inner = static_cast<DrDbBlockRef*>(e)->GetRefBlock();
         if (!inner) continue;
         if (inner == target) return true;
@@ -211,7 +212,7 @@ void DrDbBlockRef::SyncAttribs() {
     DrDbBlock* block = GetRefBlock();
     if (block) {
         for (DrDbEntity* e = block->GetFirstEntity(); e; e = e->Next()) {
-            if (e->GetType() != kEntAttDef || e->IsErased()) continue;
+            if (!EntityTypeHas(e->GetType(), kTraitAttDef) || e->IsErased()) continue;
             auto* def = static_cast<DrDbAttdef*>(e);
             if (DrAttrib* a = FindAttrib(def->GetTag().c_str())) a->SetDef(def);
             else AddAttribFromDef(def);
@@ -398,7 +399,7 @@ CGeInsXform DrDbBlockRef::MakeLevel(const CGePoint& insertion, const CGeInsXform
 // ---- Boxes ----
 
 bool DrDbBlockRef::EntityBox(DrDbEntity* e, const CGeInsXform& level, CGeRect& out) {
-    if (e->GetType() == kEntAttDef) {
+    if (EntityTypeHas(e->GetType(), kTraitAttDef)) {
         auto* def = static_cast<DrDbAttdef*>(e);
         DrAttrib* value = FindAttrib(def->GetTag().c_str());
         if (!value || !value->GetDef() || !value->IsVisible()) return false;
@@ -420,7 +421,7 @@ namespace {
 // definitions do not count, their values are laid out here.
 bool DefinitionSettled(const DrDbBlock& block) {
     for (DrDbEntity* e = block.GetFirstEntity(); e; e = e->Next()) {
-        if (!e->IsErased() && e->GetType() != kEntAttDef && e->NeedsRegen()) return false;
+        if (!e->IsErased() && !EntityTypeHas(e->GetType(), kTraitAttDef) && e->NeedsRegen()) return false;
     }
     return true;
 }
@@ -596,7 +597,7 @@ DrDbEntity* DrDbBlockRef::CloneInto(const DrCreateContext& at) {
 }
 
 void DrDbBlockRef::ResolveRefs(const DrDbEntity* source, DrDrawing* target) {
-    if (!source || source->GetType() != kEntBlockRef) return;
+    if (!source || !EntityTypeHas(source->GetType(), kTraitBlockRef)) return;
     const DrDbBlock* from = static_cast<const DrDbBlockRef*>(source)->GetRefBlock();
     DrDbSymbolTable* blocks = target ? target->GetTable(kTableBlock) : nullptr;
     DrDbTableRecord* found = from && blocks ? blocks->FindByName(from->GetName()) : nullptr;
@@ -923,7 +924,7 @@ int LinkBlockRefsAfterLoad(DrDrawing* drawing) {
     int erased = 0;
     for (DrDbTableRecord* r = blocks->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r)) {
         for (DrDbEntity* e = static_cast<DrDbBlock*>(r)->GetFirstEntity(); e; e = e->Next()) {
-            if (e->GetType() != kEntBlockRef || e->IsErased()) continue;
+            if (!EntityTypeHas(e->GetType(), kTraitBlockRef) || e->IsErased()) continue;
             if (static_cast<DrDbBlockRef*>(e)->LinkBlock()) continue;
             if (e->SetErased(true)) ++erased;
         }

@@ -18,6 +18,7 @@
 #include "entities/text/DrDbMText.h"
 #include "entities/text/TextKit.h"
 #include "geometry/CGeInsXform.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ bool DrDbBlockRef::HitRect(const CGeRect& rect, bool crossing, bool insideFill) 
 
 bool DrDbBlockRef::HitEntity(DrDbEntity* e, const CGeRect& rect, bool crossing, bool insideFill,
                              const CGeInsXform* chain) {
-    if (e->GetType() != kEntAttDef) return HitThroughChain(*e, rect, crossing, insideFill, chain);
+    if (!EntityTypeHas(e->GetType(), kTraitAttDef)) return HitThroughChain(*e, rect, crossing, insideFill, chain);
     // A definition is hit through this reference's value of its tag.
     auto* def = static_cast<DrDbAttdef*>(e);
     DrAttrib* value = FindAttrib(def->GetTag().c_str());

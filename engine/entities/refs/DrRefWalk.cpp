@@ -9,6 +9,7 @@
 #include "entities/refs/DrDbXref.h"
 #include "entities/refs/DrXrefDrw.h"
 #include "entities/refs/RefKit.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ bool DrawnInDefinition(const DrDbEntity& e, const DrRefWalkOptions& options) {
 
 void WalkDefinitionEntity(DrDbBlockRef& ref, DrDbEntity& e, const CGeInsXform* level,
                           const DrRefWalkOptions& options, DrRefVisitor& visitor) {
-    if (e.GetType() != kEntAttDef) {
+    if (!EntityTypeHas(e.GetType(), kTraitAttDef)) {
         WalkEntity(e, level, options, visitor);
         return;
     }

@@ -14,6 +14,7 @@
 #include "database/tables/DrTableType.h"
 #include "database/tables/RecordCompare.h"
 #include "entities/refs/DrDbXref.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ void ForEachXref(DrDrawing* drawing, Visit visit) {
     if (!blocks) return;
     for (DrDbTableRecord* r = blocks->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r)) {
         for (DrDbEntity* e = static_cast<DrDbBlock*>(r)->GetFirstEntity(); e; e = e->Next()) {
-            if (e->GetType() == kEntXRef) visit(*static_cast<DrDbXref*>(e));
+            if (EntityTypeHas(e->GetType(), kTraitXref)) visit(*static_cast<DrDbXref*>(e));
         }
     }
 }

@@ -14,6 +14,7 @@
 #include "entities/refs/DrDbBlockRef.h"
 #include "entities/refs/DrDbXref.h"
 #include "entities/refs/DrXrefDrw.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -38,10 +39,10 @@ int AttdefRecords(const DrDbEntity& e, DrDbTableRecord** out, int capacity) {
 class RefXrefCache : public DrXrefCache {
 public:
     const void* GetShownEntry(const DrDbEntity& xref) override {
-        return xref.GetType() == kEntXRef ? static_cast<const DrDbXref&>(xref).GetXrefDrw() : nullptr;
+        return EntityTypeHas(xref.GetType(), kTraitXref) ? static_cast<const DrDbXref&>(xref).GetXrefDrw() : nullptr;
     }
     void Detach(DrDbEntity& xref) override {
-        if (xref.GetType() == kEntXRef) static_cast<DrDbXref&>(xref).ReleaseXrefDrw();
+        if (EntityTypeHas(xref.GetType(), kTraitXref)) static_cast<DrDbXref&>(xref).ReleaseXrefDrw();
     }
     void PurgeUnused() override { DrXrefDrw::Purge(); }
 };
