@@ -3,7 +3,8 @@
 // WM_DRAWITEM) and lists without data (LBS_NODATA: LB_SETCOUNT rows that the
 // owner draws by number; LB_ADDSTRING and LB_INSERTSTRING count a row and
 // drop its data). LB_SETCURSEL and LB_SETSEL send no notification; a
-// click selects and sends LBN_SELCHANGE when the list has LBS_NOTIFY. Rows
+// click or a move by the keyboard (the arrows, Home, End, Page Up, Page
+// Down) selects and sends LBN_SELCHANGE when the list has LBS_NOTIFY. Rows
 // are LB_SETHORIZONTALEXTENT wide; with WS_HSCROLL the horizontal bar
 // scrolls them.
 
@@ -379,9 +380,17 @@ LRESULT ListBox::Proc(UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_KEYDOWN: {
       int index = cur_;
+      // Page Up and Page Down move by the rows the list shows, less one.
+      const int page = std::max(1, [this] {
+        Rect r;
+        GetClientRect(hwnd_, &r);
+        return r.Height() / std::max(1, itemHeight_);
+      }() - 1);
       switch (wp) {
         case VK_UP: index = std::max(0, cur_ - 1); break;
         case VK_DOWN: index = std::min(Count() - 1, cur_ + 1); break;
+        case VK_PRIOR: index = std::max(0, cur_ - page); break;
+        case VK_NEXT: index = std::min(Count() - 1, cur_ + page); break;
         case VK_HOME: index = 0; break;
         case VK_END: index = Count() - 1; break;
         default: return 0;

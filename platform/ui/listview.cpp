@@ -454,9 +454,16 @@ LRESULT ListView::Proc(UINT msg, WPARAM wp, LPARAM lp) {
       nm.wVKey = static_cast<WORD>(wp);
       Notify(nm.hdr, LVN_KEYDOWN);
       const int focused = NextItem(-1, LVNI_FOCUSED);
+      const int last = static_cast<int>(items.size()) - 1;
+      // Page Up and Page Down move by the rows the list shows, less one.
+      const int page = std::max(1, static_cast<int>(Proc(LVM_GETCOUNTPERPAGE, 0, 0)) - 1);
       int next = focused;
       if (wp == VK_UP) next = std::max(0, focused - 1);
-      else if (wp == VK_DOWN) next = std::min(static_cast<int>(items.size()) - 1, focused + 1);
+      else if (wp == VK_DOWN) next = std::min(last, focused + 1);
+      else if (wp == VK_PRIOR) next = std::max(0, focused - page);
+      else if (wp == VK_NEXT) next = std::min(last, focused + page);
+      else if (wp == VK_HOME) next = last >= 0 ? 0 : -1;
+      else if (wp == VK_END) next = last;
       else if (wp == VK_SPACE && CheckBoxes() && focused >= 0) {
         ChangeState(focused, IsChecked(focused) ? kUnchecked : kChecked, LVIS_STATEIMAGEMASK);
         return 0;

@@ -2,10 +2,10 @@
 // "Desktop probe" with a key pad on the left (it takes the focus, shows green
 // while it has it and reports its keys) and two lists on the right. Keys on
 // the pad open owned windows: D a modal dialog, M a message box with the stop
-// icon, O the open dialog, T a tool window, P a caption-less popup, E a window
-// with an edit and an editable combo box that report their texts. What
-// happens is written to standard output, one line each, for the tests to
-// wait on.
+// icon, O the open dialog (it writes the file opened), T a tool window, P a
+// caption-less popup, E a window with an edit and an editable combo box that
+// report their texts. What happens is written to standard output, one line
+// each, for the tests to wait on.
 
 #include <chrono>
 #include <cstdio>
@@ -35,10 +35,8 @@ void Report(const char* format, long long a = 0, long long b = 0) {
   std::fflush(stdout);
 }
 
-// "<what> text <the control's text>", the text as UTF-8.
-void ReportText(const char* what, HWND control) {
-  char16_t text[1024] = {};
-  GetWindowText(control, text, 1024);
+// "<what> <text>", the text as UTF-8.
+void ReportUtf8(const char* what, const char16_t* text) {
   std::string out;
   for (const char16_t* p = text; *p; ++p) {
     const char32_t c = *p;
@@ -53,8 +51,15 @@ void ReportText(const char* what, HWND control) {
       out += static_cast<char>(0x80 | (c & 0x3F));
     }
   }
-  std::printf("%s text %s\n", what, out.c_str());
+  std::printf("%s %s\n", what, out.c_str());
   std::fflush(stdout);
+}
+
+// "<what> text <the control's text>".
+void ReportText(const char* what, HWND control) {
+  char16_t text[1024] = {};
+  GetWindowText(control, text, 1024);
+  ReportUtf8((std::string(what) + " text").c_str(), text);
 }
 
 INT_PTR ProbeDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM) {
@@ -139,6 +144,7 @@ void OpenOwned(UINT vk) {
       Report("opened open");
       const BOOL r = GetOpenFileName(&ofn);
       Report("closed open %lld", r);
+      if (r) ReportUtf8("opened file", file);
       break;
     }
     case 'T':

@@ -2,7 +2,9 @@
 window, typed as a dialog where it is one and kept above the owner; a modal
 one keeps input from the owner and gives the focus back when it ends."""
 
-from ferro_desktop import DesktopCase, main
+import os
+
+from ferro_desktop import DesktopCase, main, program_path
 
 DIALOG = "_NET_WM_WINDOW_TYPE_DIALOG"
 HIDDEN = "_NET_WM_STATE_HIDDEN"
@@ -141,6 +143,30 @@ class OwnedWindows(DesktopCase):
         d.type("probe.txt")
         d.key("Return")
         self.probe.wait_output(r"closed open 1$", 10)
+        self.stop_program(self.probe)
+
+    def test_open_dialog_opens_a_file_picked_by_the_keys(self):
+        # Shift+Tab from the name box to the list; the keys move through it
+        # ("../", then the files), each file reached fills the name box, and
+        # Enter opens the last one picked.
+        d = self.desktop
+        folder = os.path.join(d.tmp, "drawings")
+        os.makedirs(folder)
+        for name in ("a.txt", "b.txt", "c.txt"):
+            open(os.path.join(folder, name), "w").close()
+        self.probe = d.launch([program_path()], cwd=folder)
+        self.probe.wait_output("^ready$")
+        self.main = d.wait_window("^Desktop probe$")
+        d.wait_until(lambda: d.focus_window() == self.main, 10, "the probe's window to take the focus")
+        d.key("o")
+        d.wait_window("^Probe open$")
+        d.key("shift+Tab")
+        d.key("Down", times=2)
+        d.key("End")
+        d.key("Up")
+        d.key("Return")
+        self.probe.wait_output(r"closed open 1$", 10)
+        self.probe.wait_output(r"opened file .*/drawings/b\.txt$", 10)
         self.stop_program(self.probe)
 
     def test_tool_window(self):

@@ -90,24 +90,43 @@ class FocusWatcher final : public QObject {
 // input, not to the widget: the control's procedure and those that subclass
 // it see them, as they see every key in Win32. A text widget would take them
 // itself (a multi-line one puts Enter in as a line break).
+//
+// A list's moves (the arrows, Home, End, Page Up and Page Down) go to the
+// model the same way: the list's procedure moves its selection and sends
+// its parent the notifications a click sends (LBN_SELCHANGE,
+// LVN_ITEMCHANGED). Taken by the widget, they would move its highlight
+// alone, unheard by the model and the dialog.
 class ModelKeys final : public QObject {
  public:
-  using QObject::QObject;
+  enum class Kind { Text, List };
+  ModelKeys(QObject* parent, Kind kind) : QObject(parent), kind_(kind) {}
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() != QEvent::KeyPress && e->type() != QEvent::KeyRelease) return QObject::eventFilter(o, e);
-    switch (static_cast<QKeyEvent*>(e)->key()) {
+    if (!ModelKey(static_cast<QKeyEvent*>(e)->key())) return QObject::eventFilter(o, e);
+    if (QWidget* host = static_cast<QWidget*>(o)->parentWidget()) QCoreApplication::sendEvent(host, e);
+    return true;
+  }
+
+ private:
+  bool ModelKey(int key) const {
+    switch (key) {
       case Qt::Key_Return:
       case Qt::Key_Enter:
       case Qt::Key_Tab:
       case Qt::Key_Backtab:
-      case Qt::Key_Escape:
-        if (QWidget* host = static_cast<QWidget*>(o)->parentWidget()) QCoreApplication::sendEvent(host, e);
-        return true;
-      default: return QObject::eventFilter(o, e);
+      case Qt::Key_Escape: return kind_ == Kind::Text;
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_Home:
+      case Qt::Key_End:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown: return kind_ == Kind::List;
+      default: return false;
     }
   }
+  Kind kind_;
 };
 
 class QtView : public ControlView {
@@ -221,7 +240,7 @@ class EditView final : public QtView {
  public:
   EditView(Edit& e, QWidget* w) : QtView(e, w), edit_(e) {
     const HWND h = e.Handle();
-    w->installEventFilter(new ModelKeys(w));
+    w->installEventFilter(new ModelKeys(w, ModelKeys::Kind::Text));
     if (auto* line = qobject_cast<QLineEdit*>(w)) {
       QObject::connect(line, &QLineEdit::textEdited, [this, h](const QString& t) {
         edit_.pendingTexts.push_back(FromQ(t));
@@ -393,10 +412,28 @@ class ComboView final : public QtView {
   ComboBox& combo_;
 };
 
+// The row the letters typed into a list find (the widget's own search) is
+// picked as by a click, so the model and its parent hear it.
+template <class Widget>
+class TypeAheadList final : public Widget {
+ public:
+  explicit TypeAheadList(HWND hwnd) : hwnd_(hwnd) {}
+  void keyboardSearch(const QString& search) override {
+    const QModelIndex before = this->currentIndex();
+    Widget::keyboardSearch(search);
+    const QModelIndex found = this->currentIndex();
+    if (found.isValid() && found != before) Post(hwnd_, ViewEvent::Selected, found.row());
+  }
+
+ private:
+  HWND hwnd_;
+};
+
 class ListBoxView final : public QtView {
  public:
   ListBoxView(ListBox& l, QListWidget* w) : QtView(l, w), list_(l) {
     const HWND h = l.Handle();
+    w->installEventFilter(new ModelKeys(w, ModelKeys::Kind::List));
     w->setSelectionMode(l.Multiple() ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
     QObject::connect(w, &QListWidget::itemPressed, [h, w](QListWidgetItem* item) {
       Post(h, ViewEvent::Selected, w->row(item));
@@ -435,6 +472,7 @@ class ListViewView final : public QtView {
  public:
   ListViewView(ListView& l, QTreeWidget* w) : QtView(l, w), list_(l) {
     const HWND h = l.Handle();
+    w->installEventFilter(new ModelKeys(w, ModelKeys::Kind::List));
     w->setRootIsDecorated(false);
     w->setUniformRowHeights(true);
     w->setAllColumnsShowFocus(true);
@@ -625,8 +663,10 @@ std::unique_ptr<ControlView> CreateQtView(Control& control) {
     if (c->OwnerDraw()) return std::make_unique<OwnerDrawnComboView>(*c);
     return std::make_unique<ComboView>(*c, new QComboBox);
   }
-  if (auto* l = dynamic_cast<ListBox*>(&control)) return std::make_unique<ListBoxView>(*l, new QListWidget);
-  if (auto* v = dynamic_cast<ListView*>(&control)) return std::make_unique<ListViewView>(*v, new QTreeWidget);
+  if (auto* l = dynamic_cast<ListBox*>(&control))
+    return std::make_unique<ListBoxView>(*l, new TypeAheadList<QListWidget>(l->Handle()));
+  if (auto* v = dynamic_cast<ListView*>(&control))
+    return std::make_unique<ListViewView>(*v, new TypeAheadList<QTreeWidget>(v->Handle()));
   if (auto* t = dynamic_cast<TabControl*>(&control)) return std::make_unique<TabView>(*t, new QTabBar);
   if (auto* t = dynamic_cast<Trackbar*>(&control)) return std::make_unique<TrackbarView>(*t, new QSlider);
   if (auto* p = dynamic_cast<Progress*>(&control)) return std::make_unique<ProgressView>(*p, new QProgressBar);

@@ -1,6 +1,9 @@
 // The test dialog under the Qt back-end (offscreen platform): real widgets
 // mirror the controls, and a click on the OK widget ends the dialog.
 
+#include <filesystem>
+#include <fstream>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QMenu>
@@ -19,6 +23,7 @@
 #include <QTimer>
 
 #include "fixture.h"
+#include "ui/commdlg.h"
 #include "ui/msgbox.h"
 #include "ui/menu.h"
 #include "ui/qt/native.h"
@@ -326,6 +331,18 @@ TEST_F(QtDialogs, ListTabTrackbarProgressAndUpDownHaveNativeWidgetsKeptInStepBot
   EXPECT_EQ(SendMessage(spin, UDM_GETPOS32, 0, 0), 6) << "the up arrow steps towards the maximum";
   EXPECT_TRUE(Logged(log, WM_NOTIFY, UDN_DELTAPOS));
 
+  // Keys in the list's widget move the list's own selection, which tells its parent.
+  SetFocus(list);
+  const std::pair<Qt::Key, int> moves[] = {{Qt::Key_Home, 0}, {Qt::Key_End, 1}, {Qt::Key_PageUp, 0}, {Qt::Key_C, 1}};
+  for (const auto& [key, row] : moves) {
+    log.clear();
+    QTest::keyClick(tree, key);
+    PumpBoth();
+    EXPECT_EQ(SendMessage(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED), row) << key;
+    EXPECT_TRUE(Logged(log, WM_NOTIFY, LVN_ITEMCHANGED)) << key;
+    EXPECT_EQ(tree->indexOfTopLevelItem(tree->currentItem()), row) << key;
+  }
+
   // A picture of the controls for people to look at, beside the dialog's.
   EXPECT_TRUE(ui::HostWidget(parent)->grab().save(
       QDir(QStringLiteral(FERRO_UI_SCREENSHOT_DIR)).filePath("ui-test-controls.png")));
@@ -392,6 +409,60 @@ TEST_F(QtDialogs, AGroupBoxLiesBeneathTheControlsItFrames) {
     QWidget* top = host->childAt(ui::HostWidget(control)->geometry().topLeft() + QPoint(10, 8));
     EXPECT_TRUE(top == ui::HostWidget(control) || ui::HostWidget(control)->isAncestorOf(top));
   }
+}
+
+// Keys pressed in the open dialog's list widget move the list's selection
+// as the dialog hears it: each file reached fills the name box (the
+// arrows, End, Page Up, the letters of a name), and Enter opens it.
+TEST_F(QtDialogs, KeysInTheFileListPickTheFileAndEnterOpensIt) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("ui-qt-keys-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "sub");
+  for (const char* name : {"a.qdt", "b.qdt", "c.qdt", "d.qdt"}) std::ofstream(dir / name) << "x";
+  const std::u16string folder = dir.generic_u16string();
+  // A key (or, key 0, the first letter of the name) pressed in the list
+  // widget, then, once the dialog has taken what it caused, the name the
+  // name box shows.
+  auto press = [](script::Answer& answer, int key, std::u16string named) -> script::Answer& {
+    return answer
+        .run([key, named](HWND dlg) {
+          QWidget* list = ui::NativeWidget(GetDlgItem(dlg, kFileList));
+          ASSERT_NE(list, nullptr);
+          SetFocus(GetDlgItem(dlg, kFileList));
+          if (key) QTest::keyClick(list, static_cast<Qt::Key>(key));
+          else QTest::keyClicks(list, QString::fromUtf16(named.data(), 1));
+        })
+        .run([key, named](HWND dlg) {
+          EXPECT_EQ(GetDlgItemTextString(dlg, kFileNameEdit), named) << "after key " << key;
+          // The widget shows the row the model selected.
+          auto* list = qobject_cast<QListWidget*>(ui::NativeWidget(GetDlgItem(dlg, kFileList)));
+          EXPECT_EQ(list->currentRow(), SendDlgItemMessage(dlg, kFileList, LB_GETCURSEL, 0, 0)) << "after key " << key;
+        });
+  };
+  // The list: "../", "sub/", then the files; a folder reached leaves the name box as it was.
+  script::Answer& answer = script::on(kOpenFileTemplate);
+  for (const auto& [key, named] : std::vector<std::pair<int, std::u16string>>{{Qt::Key_Down, u""},
+                                                                              {Qt::Key_Down, u""},
+                                                                              {Qt::Key_Down, u"a.qdt"},
+                                                                              {Qt::Key_End, u"d.qdt"},
+                                                                              {Qt::Key_Up, u"c.qdt"},
+                                                                              {0, u"b.qdt"}})
+    press(answer, key, named);
+  answer.run([](HWND dlg) { QTest::keyClick(ui::NativeWidget(GetDlgItem(dlg, kFileList)), Qt::Key_Return); })
+      .run([](HWND dlg) {
+        ADD_FAILURE() << "Enter left the dialog open";
+        EndDialog(dlg, IDCANCEL);
+      });
+  char16_t file[1024] = {};
+  OPENFILENAME ofn;
+  ofn.lpstrFilter = u"Drawings\0*.qdt\0";
+  ofn.lpstrFile = file;
+  ofn.nMaxFile = 1024;
+  ofn.lpstrInitialDir = folder.c_str();
+  EXPECT_TRUE(GetOpenFileName(&ofn));
+  EXPECT_EQ(std::u16string(file), folder + u"/b.qdt");
+  fs::remove_all(dir);
 }
 
 TEST_F(QtDialogs, ALabelWithAnEdgeShowsItsFrameAroundTheText) {
