@@ -216,6 +216,20 @@ TEST_F(FileSafetyTest, LongPathsBackupsAndUnknownTypesSayWhyTheyAreRefused) {
     CatchMessage();
     EXPECT_EQ(drDrwSave(h, (folder / "plan.qdt").u16string().c_str(), 0, nullptr), 0);
     EXPECT_EQ(Reason(), u"The path is too long: its folder leaves the file's name no room.");
+    // The same paths picked in the engine's save dialog reach the writer and its reasons.
+    entries.RunSaveDrawingDialog = dlg::RunSaveDrawingDialog;
+    SetDialogEntries(entries);
+    const std::pair<fs::path, std::u16string> picked[] = {
+        {dir / (std::string(240, 's') + ".qdt"), u"File name too long."},
+        {folder / "plan.qdt", u"The path is too long: its folder leaves the file's name no room."}};
+    for (const auto& [path, reason] : picked) {
+        os::script::on(os::kSaveFileTemplate).type(os::kFileNameEdit, path.u16string()).click(os::IDOK);
+        CatchMessage();
+        EXPECT_EQ(drDrwSave(h, u"<Dialog>", 0, window), 0) << path;
+        EXPECT_NE(Reason().find(reason), std::u16string::npos) << fs::path(Reason()).string();
+        EXPECT_FALSE(fs::exists(path));
+    }
+    SetDialogEntries(before);
 
     const fs::path file = dir / "plan.qdt", backup = dir / "plan.bak", notes = dir / "plan.xyz";
     ASSERT_EQ(drDrwSave(h, file.u16string().c_str(), 0, nullptr), 1);

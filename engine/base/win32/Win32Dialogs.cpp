@@ -41,20 +41,26 @@ void CopyCut(char16_t* out, size_t capacity, const char16_t* text) {
 }
 
 os::OPENFILENAME Prepare(os::HWND owner, const std::u16string& filter, const char16_t* defaultExtension,
-                         const char16_t* folder, char16_t* file) {
+                         const char16_t* folder, char16_t* file, size_t fileCapacity = kFileDialogFileCapacity) {
     os::OPENFILENAME ofn;
     ofn.hwndOwner = owner;
     ofn.lpstrFilter = filter.c_str();
     ofn.lpstrFile = file;
-    ofn.nMaxFile = kFileDialogFileCapacity;
+    ofn.nMaxFile = os::DWORD(fileCapacity);
     ofn.lpstrInitialDir = folder && *folder ? folder : nullptr;
     ofn.lpstrDefExt = defaultExtension;
     return ofn;
 }
 
-// The chosen file's folder, without a trailing separator.
-void StoreFolder(char16_t* folder, const char16_t* file) {
-    if (folder) CopyCut(folder, kFileDialogFolderCapacity, GetDirPart(file, false));
+// The chosen file's folder, without a trailing separator; empty when it
+// does not fit (a folder cut short would name another folder).
+void StoreFolder(char16_t* folder, const char16_t* file, size_t folderCapacity = kFileDialogFolderCapacity) {
+    if (!folder) return;
+    const std::u16string path = file;
+    size_t end = path.size() < 2 ? 0 : path.size();
+    while (end > 0 && !IsPathSeparator(path[end - 1])) --end;
+    const size_t length = end > 0 ? end - 1 : 0;
+    CopyCut(folder, folderCapacity, length < folderCapacity ? path.substr(0, length).c_str() : u"");
 }
 
 }  // namespace
@@ -73,10 +79,10 @@ bool AskOpenFileName(os::HWND owner, const char16_t* filter, const char16_t* def
 }
 
 bool AskSaveFileName(os::HWND owner, const char16_t* title, const char16_t* filter, const char16_t* defaultExtension,
-                     char16_t* folder, char16_t* file, int* filterIndex) {
-    if (!file) return false;
+                     char16_t* folder, char16_t* file, int* filterIndex, size_t fileCapacity, size_t folderCapacity) {
+    if (!file || fileCapacity == 0) return false;
     const std::u16string platformFilter = PlatformFilter(filter);
-    os::OPENFILENAME ofn = Prepare(owner, platformFilter, defaultExtension, folder, file);
+    os::OPENFILENAME ofn = Prepare(owner, platformFilter, defaultExtension, folder, file, fileCapacity);
     ofn.nFilterIndex = 1;
     ofn.lpstrTitle = title && *title ? title : nullptr;
     ofn.Flags = os::OFN_EXPLORER | os::OFN_LONGNAMES | os::OFN_OVERWRITEPROMPT | os::OFN_PATHMUSTEXIST |
@@ -85,7 +91,7 @@ bool AskSaveFileName(os::HWND owner, const char16_t* title, const char16_t* filt
     // Each dialog starts with the first file type; only a change in this one counts.
     Values().saveFilterIndex = 1;
     if (!os::GetSaveFileName(&ofn)) return false;
-    StoreFolder(folder, file);
+    StoreFolder(folder, file, folderCapacity);
     if (filterIndex) *filterIndex = Values().saveFilterIndex;
     return true;
 }

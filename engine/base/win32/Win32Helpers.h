@@ -33,9 +33,12 @@ bool AskOpenFileName(os::HWND owner, const char16_t* filter, const char16_t* def
 // not empty, the options OFN_EXPLORER | OFN_LONGNAMES | OFN_OVERWRITEPROMPT |
 // OFN_PATHMUSTEXIST | OFN_EXTENSIONDIFFERENT | OFN_HIDEREADONLY |
 // OFN_ENABLEHOOK and FileDialogHook. filterIndex (out, may be null) receives
-// the file type the user last chose in this dialog, 1 when unchanged.
+// the file type the user last chose in this dialog, 1 when unchanged. A
+// caller with larger buffers gives their units (fileCapacity,
+// folderCapacity), so a path longer than the defaults reaches it.
 bool AskSaveFileName(os::HWND owner, const char16_t* title, const char16_t* filter, const char16_t* defaultExtension,
-                     char16_t* folder, char16_t* file, int* filterIndex);
+                     char16_t* folder, char16_t* file, int* filterIndex, size_t fileCapacity = kFileDialogFileCapacity,
+                     size_t folderCapacity = kFileDialogFolderCapacity);
 // The save dialog's hook: centres the dialog on the screen when it starts
 // (its size grown by one pixel each way) and remembers a changed file type.
 os::INT_PTR FileDialogHook(os::HWND hookDialog, os::UINT message, os::WPARAM wParam, os::LPARAM lParam);

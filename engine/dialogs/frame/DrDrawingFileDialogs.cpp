@@ -294,17 +294,19 @@ bool RunSaveDrawingDialog(HWND owner, char16_t* fileName, size_t capacity, const
     std::u16string filter;
     for (size_t i : order) filter += types[i].text;
 
-    char16_t folder[kFileDialogFolderCapacity] = {};
+    // Room for any path, as in the open dialog: a long one reaches the
+    // writer, which says why it refuses it.
+    std::vector<char16_t> folder(kPathCapacity, 0), name(kPathCapacity, 0);
     const std::u16string& lastDir = EngineSettings().lastDir;
-    lastDir.copy(folder, std::min(lastDir.size(), kFileDialogFolderCapacity - 1));
-    char16_t name[kFileDialogFileCapacity] = {};
-    seed.copy(name, std::min(seed.size(), kFileDialogFileCapacity - 1));
+    lastDir.copy(folder.data(), std::min(lastDir.size(), kPathCapacity - 1));
+    seed.copy(name.data(), std::min(seed.size(), kPathCapacity - 1));
     int chosenIndex = 1;
-    if (!AskSaveFileName(owner, DlgText(u"DG_SAVEFILE"), filter.c_str(), nullptr, folder, name, &chosenIndex))
+    if (!AskSaveFileName(owner, DlgText(u"DG_SAVEFILE"), filter.c_str(), nullptr, folder.data(), name.data(),
+                         &chosenIndex, kPathCapacity, kPathCapacity))
         return false;
-    EngineSettings().lastDir = folder;
+    EngineSettings().lastDir = folder.data();
 
-    std::u16string path = name;
+    std::u16string path = name.data();
     const std::u16string extension = ExtensionOf(path);
     bool known = false;
     for (const DrFileFilter& type : types)
