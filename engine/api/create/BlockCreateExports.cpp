@@ -42,6 +42,7 @@
 #include "geometry/GeAngle.h"
 #include "tin/CTinModel.h"
 #include "tin/TinIsolines.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -220,7 +221,7 @@ DrHandle drBlockAddFillet(DrHandle hBlock, DrHandle hEnt1, DrHandle hEnt2, doubl
         DrDbEntity* a = ApiEntity(hEnt1);
         DrDbEntity* b = ApiEntity(hEnt2);
         if (!a || !b || a == b || !IsFilletable(*a) || !IsFilletable(*b)) return nullptr;
-        if (a->GetType() != kEntLine || b->GetType() != kEntLine) return nullptr;
+        if (!EntityTypeHas(a->GetType(), kTraitLine) || !EntityTypeHas(b->GetType(), kTraitLine)) return nullptr;
         DrDrawing* d = block->GetDrawing();
         DrUndoList* undo = d ? d->GetUndoList() : nullptr;
         // The trims of a corner (radius 0) make one undo step.

@@ -221,7 +221,8 @@ int32_t drEntExtend(DrHandle hEnt, DrHandle hLine, int32_t unbounded) {
     return OnEntity(hEnt, [=](DrDbEntity& e) {
         DrDbEntity* boundaryEntity = ApiEntity(hLine);
         CGeLine boundary;
-        if (!boundaryEntity || boundaryEntity->GetType() != kEntLine || !boundaryEntity->GetSegment(boundary))
+        if (!boundaryEntity || !EntityTypeHas(boundaryEntity->GetType(), kTraitLine) ||
+            !boundaryEntity->GetSegment(boundary))
             return false;
         const int mode = unbounded ? kGeOnlyFirstLimited : kGeBothLimited;
         DrIntersectionList& list = IntersectionList();

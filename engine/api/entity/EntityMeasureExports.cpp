@@ -23,6 +23,7 @@
 #include "geometry/GeAngle.h"
 #include "geometry/HatchLines.h"
 #include "geometry/PolyOffset.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ int32_t drEntGetPoint(DrHandle hEnt, double distance, double* x, double* y, doub
 int32_t drLineGetPoint(DrHandle hLine, uint32_t flags, double value, double* x, double* y) {
     return ApiCall<int32_t>(0, [=]() -> int32_t {
         DrDbEntity* e = ApiEntity(hLine);
-        if (!e || e->GetType() != kEntLine || !x || !y) return 0;
+        if (!e || !EntityTypeHas(e->GetType(), kTraitLine) || !x || !y) return 0;
         const auto& line = static_cast<const DrDbLine&>(*e);
         const double length = line.GetLength();
         const double angle = line.GetAngle();

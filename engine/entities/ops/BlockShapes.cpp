@@ -257,7 +257,7 @@ DrDbPolyline* SplitPolylineAtCrossings(DrDbBlock* block, DrDbPolyline* polyline)
 DrDbEntity* FindCurveByEnd(DrDbBlock* block, const CGePoint& point, double tolerance) {
     for (DrDbEntity* e = block->GetFirstEntity(); e; e = e->Next()) {
         if (e->IsSelected()) continue;
-        if (e->GetType() == kEntLine) {
+        if (EntityTypeHas(e->GetType(), kTraitLine)) {
             auto* line = static_cast<DrDbLine*>(e);
             if (Near(line->Start(), point, tolerance) || Near(line->End(), point, tolerance)) return e;
         } else if (e->GetType() == kEntArc) {
@@ -277,7 +277,7 @@ int SelectChain(DrDbBlock* block, DrDbEntity* start) {
         current->SetKey(n);
         block->GetSelSet().SetSelected(current, true);
         DrDbEntity* next = nullptr;
-        if (current->GetType() == kEntLine) {
+        if (EntityTypeHas(current->GetType(), kTraitLine)) {
             auto* line = static_cast<DrDbLine*>(current);
             next = FindCurveByEnd(block, line->Start(), 0.01);
             if (!next) next = FindCurveByEnd(block, line->End(), 0.01);

@@ -32,7 +32,7 @@ bool Contains(const CGeRect& outer, const CGeRect& inner) {
 // is on (viewports always).
 bool Shown(const DrDbEntity* e) {
     if (e->IsErased()) return false;
-    if (e->GetType() == kEntViewport) return true;
+    if (EntityTypeHas(e->GetType(), kTraitShownOnLayerOff)) return true;
     return !e->IsHidden() && e->IsLayerOn();
 }
 

@@ -27,6 +27,7 @@
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/undo/DrRecordedChange.h"
+#include "database/entity/DrEntityTraits.h"
 
 namespace {
 
@@ -180,7 +181,7 @@ bool DrDbXref::HitThroughLevel(const CGeRect& rect, bool crossing, bool insideFi
     level.outer = outer;
     for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next()) {
         if (e->IsErased()) continue;
-        if (e->GetType() != kEntViewport && (e->IsHidden() || !e->IsLayerOn())) continue;
+        if (!EntityTypeHas(e->GetType(), kTraitShownOnLayerOff) && (e->IsHidden() || !e->IsLayerOn())) continue;
         if (HitThroughChain(*e, rect, crossing, insideFill, &level)) return true;
     }
     return false;

@@ -15,7 +15,7 @@ namespace {
 
 bool DrawnInDefinition(const DrDbEntity& e, const DrRefWalkOptions& options) {
     if (e.IsErased()) return false;
-    if (options.showAll || e.GetType() == kEntViewport) return true;
+    if (options.showAll || EntityTypeHas(e.GetType(), kTraitShownOnLayerOff)) return true;
     return !e.IsHidden() && e.IsLayerOn();
 }
 
@@ -74,7 +74,7 @@ void WalkXref(DrDbXref& xref, const CGeInsXform* outer, const DrRefWalkOptions& 
     level.outer = outer;
     for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next()) {
         if (e->IsErased()) continue;
-        if (e->GetType() != kEntViewport && (e->IsHidden() || !e->IsLayerOn())) continue;
+        if (!EntityTypeHas(e->GetType(), kTraitShownOnLayerOff) && (e->IsHidden() || !e->IsLayerOn())) continue;
         WalkEntity(*e, &level, options, visitor);
     }
 }
