@@ -19,6 +19,7 @@
 
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
+#include "database/undo/DrUndoList.h"
 #include "entities/EntityClasses.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrDbPolyline.h"
@@ -238,6 +239,12 @@ struct MillionLines {
     DrDrawing drawing;
 };
 
+// The one copy the repaint and pan benchmarks share.
+MillionLines& Lines() {
+    static MillionLines lines;
+    return lines;
+}
+
 // Takes every call and keeps none: a DC with a recorder is painted one
 // entity at a time, as before the batch of thin segments (plus the cost of
 // reporting each call).
@@ -255,40 +262,46 @@ void ShowPart(DrWindow& window, DrDbBlock* model, double fraction) {
     window.SetView({cx - w, cy - h, cx + w, cy + h}, true);
 }
 
-// edit: every iteration first changes one line's colour, so it measures the
-// two paints after an edit: the walk over the list, and the paint that makes
-// the index again.
-void Repaint(benchmark::State& state, double fraction, bool oneByOne = false, bool edit = false) {
-    static MillionLines lines;
-    DrDbBlock* model = lines.drawing.GetModelSpace();
-    DrWindow* window = DrWindow::Create(nullptr, 0, 0, 0, 1920, 1080, 0);
-    ShowPart(*window, model, fraction);
-    os::HDC screen = os::GetDC(nullptr);
-    os::HDC dc = os::CreateCompatibleDC(screen);
-    os::HBITMAP bitmap = os::CreateCompatibleBitmap(screen, 1920, 1080);
-    os::HBITMAP old = dc->SelectObject(bitmap);
-    os::ReleaseDC(nullptr, screen);
-    IgnoredCalls ignored;
-    if (oneByOne) dc->SetRecorder(&ignored);
+// A window of 1920 x 1080 over the lines and a memory DC of that size.
+struct RepaintTarget {
+    explicit RepaintTarget(double fraction) {
+        window = DrWindow::Create(nullptr, 0, 0, 0, 1920, 1080, 0);
+        ShowPart(*window, Lines().drawing.GetModelSpace(), fraction);
+        os::HDC screen = os::GetDC(nullptr);
+        dc = os::CreateCompatibleDC(screen);
+        bitmap = os::CreateCompatibleBitmap(screen, 1920, 1080);
+        old = dc->SelectObject(bitmap);
+        os::ReleaseDC(nullptr, screen);
+    }
+    ~RepaintTarget() {
+        dc->SetRecorder(nullptr);
+        dc->SelectObject(old);
+        os::DeleteObject(bitmap);
+        os::DeleteDC(dc);
+        window->SetBlock(nullptr, false);
+        DrWindow::Delete(window);
+    }
     // A window that has painted the drawing before, as one that is zoomed or
     // panned has: the painter made its index of the block (after the first
     // paints, which regenerate the new lines).
-    for (int i = 0; i < 5 && window->EntityPainter().IndexedPasses() == 0; ++i) window->PaintGdi(dc, 0);
-    DrDbEntity* edited = model->GetFirstEntity();
-    for (auto _ : state) {
-        if (edit) {
-            edited->SetColor(edited->GetColor() == 0x0000FF ? 0x00FF00 : 0x0000FF);
-            window->PaintGdi(dc, 0);
-        }
-        window->PaintGdi(dc, 0);
+    void PaintUntilIndexed() {
+        for (int i = 0; i < 5 && window->EntityPainter().IndexedPasses() < 3; ++i) Paint();
     }
-    dc->SetRecorder(nullptr);
+    void Paint() { window->PaintGdi(dc, 0); }
+
+    DrWindow* window = nullptr;
+    os::HDC dc = nullptr;
+    os::HBITMAP bitmap = nullptr;
+    os::HBITMAP old = nullptr;
+};
+
+void Repaint(benchmark::State& state, double fraction, bool oneByOne = false) {
+    RepaintTarget target(fraction);
+    IgnoredCalls ignored;
+    if (oneByOne) target.dc->SetRecorder(&ignored);
+    target.PaintUntilIndexed();
+    for (auto _ : state) target.Paint();
     state.SetItemsProcessed(state.iterations() * kLines);
-    dc->SelectObject(old);
-    os::DeleteObject(bitmap);
-    os::DeleteDC(dc);
-    window->SetBlock(nullptr, false);
-    DrWindow::Delete(window);
 }
 
 void BM_RepaintMillionLinesExtents(benchmark::State& state) { Repaint(state, 1.0); }
@@ -297,8 +310,64 @@ BENCHMARK(BM_RepaintMillionLinesExtents)->Unit(benchmark::kMillisecond)->UseReal
 void BM_RepaintMillionLinesZoomed(benchmark::State& state) { Repaint(state, 0.1); }
 BENCHMARK(BM_RepaintMillionLinesZoomed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RepaintMillionLinesExtentsAfterEdit(benchmark::State& state) { Repaint(state, 1.0, false, true); }
-BENCHMARK(BM_RepaintMillionLinesExtentsAfterEdit)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The first repaint at zoom extents after an edit of the first line (all 0)
+// or of every line (all 1): a change of colour (edit 0), a move (1), an erase
+// in an undo group (2), its undo (3) and its redo (4). Only the repaint is
+// timed; between iterations the lines are shown again and the undo history
+// is cleared, untimed.
+void BM_RepaintMillionLinesAfterEdit(benchmark::State& state) {
+    const int edit = int(state.range(0));
+    const bool all = state.range(1) != 0;
+    RepaintTarget target(1.0);
+    target.PaintUntilIndexed();
+    DrDbBlock* model = Lines().drawing.GetModelSpace();
+    DrUndoList* undo = Lines().drawing.GetUndoList();
+    std::vector<DrDbEntity*> edited;
+    for (DrDbEntity* e = model->GetFirstEntity(); e && (all || edited.empty()); e = e->Next()) edited.push_back(e);
+    auto erase = [&] {
+        undo->BeginGroup();
+        for (DrDbEntity* e : edited) e->SetErased(true);
+        undo->EndGroup();
+    };
+    int64_t step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double sign = step++ % 2 ? -1.0 : 1.0;
+        switch (edit) {
+        case 0:
+            for (DrDbEntity* e : edited) e->SetColor(sign > 0 ? 0x0000FF : 0x00FF00);
+            break;
+        case 1:
+            for (DrDbEntity* e : edited) e->Move(sign * 25.0, 0.0);
+            break;
+        default:
+            erase();
+            if (edit >= 3) {
+                target.Paint();
+                undo->Undo(model);
+            }
+            if (edit == 4) {
+                target.Paint();
+                undo->Redo(model);
+            }
+            break;
+        }
+        state.ResumeTiming();
+        target.Paint();
+        state.PauseTiming();
+        if (edit == 2 || edit == 4) {
+            undo->Undo(model);
+            target.Paint();
+        }
+        undo->Clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RepaintMillionLinesAfterEdit)
+    ->ArgNames({"edit", "all"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_RepaintMillionLinesExtentsOneByOne(benchmark::State& state) { Repaint(state, 1.0, true); }
 BENCHMARK(BM_RepaintMillionLinesExtentsOneByOne)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -317,7 +386,7 @@ namespace {
 // its last picture and paints the strips that came into view; with keep 0
 // it paints the whole view each time, as before.
 void BM_PanMillionLines(benchmark::State& state) {
-    static MillionLines lines;
+    MillionLines& lines = Lines();
     const double fraction = double(state.range(0)) / 10.0;
     const bool drag = state.range(1) != 0, keep = state.range(2) != 0;
     os::headless::Session session;

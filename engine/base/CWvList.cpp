@@ -4,8 +4,8 @@
 #include <new>
 #include <vector>
 
-void CWvList::Unlink(CWvObject* obj) {
-    ++m_changes;
+void CWvList::Unlink(CWvObject* obj, uint64_t step) {
+    m_changes += step;
     if (obj->m_prev) obj->m_prev->m_next = obj->m_next;
     else m_head = obj->m_next;
     if (obj->m_next) obj->m_next->m_prev = obj->m_prev;
@@ -13,8 +13,13 @@ void CWvList::Unlink(CWvObject* obj) {
     obj->m_next = obj->m_prev = nullptr;
 }
 
+void CWvList::Destroy(CWvObject* obj) {
+    Unlink(obj, kAdded);
+    delete obj;
+}
+
 void CWvList::LinkBefore(CWvObject* ref, CWvObject* obj) {
-    ++m_changes;
+    m_changes += kReordered;
     obj->m_next = ref;
     obj->m_prev = ref->m_prev;
     if (ref->m_prev) ref->m_prev->m_next = obj;
@@ -23,7 +28,7 @@ void CWvList::LinkBefore(CWvObject* ref, CWvObject* obj) {
 }
 
 void CWvList::LinkAfter(CWvObject* ref, CWvObject* obj) {
-    ++m_changes;
+    m_changes += kReordered;
     obj->m_prev = ref;
     obj->m_next = ref->m_next;
     if (ref->m_next) ref->m_next->m_prev = obj;
@@ -32,7 +37,7 @@ void CWvList::LinkAfter(CWvObject* ref, CWvObject* obj) {
 }
 
 CWvObject* CWvList::Add(CWvObject* obj) {
-    ++m_changes;
+    m_changes += kAdded;
     obj->m_next = nullptr;
     obj->m_prev = m_tail;
     if (m_tail) m_tail->m_next = obj;
@@ -43,7 +48,7 @@ CWvObject* CWvList::Add(CWvObject* obj) {
 }
 
 CWvObject* CWvList::AddHead(CWvObject* obj) {
-    ++m_changes;
+    m_changes += kReordered;
     obj->m_prev = nullptr;
     obj->m_next = m_head;
     if (m_head) m_head->m_prev = obj;
@@ -77,8 +82,7 @@ bool CWvList::Delete(CWvObject* obj) {
         return false;
     }
     m_current = item->m_next ? item->m_next : item->m_prev;
-    Unlink(item);
-    delete item;
+    Destroy(item);
     return true;
 }
 
@@ -88,8 +92,7 @@ int CWvList::DeleteById(uint64_t id) {
     while (item) {
         CWvObject* next = item->m_next;
         if (item->m_id == id) {
-            Unlink(item);
-            delete item;
+            Destroy(item);
             ++count;
         }
         item = next;
@@ -103,23 +106,23 @@ int CWvList::DeleteZeroIds() { return DeleteById(0); }
 bool CWvList::DeleteHead() {
     if (!m_head) return false;
     CWvObject* item = m_head;
-    Unlink(item);
-    if (m_current == item) m_current = m_head;
-    delete item;
+    const bool current = m_current == item;
+    Destroy(item);
+    if (current) m_current = m_head;
     return true;
 }
 
 bool CWvList::DeleteTail() {
     if (!m_tail) return false;
     CWvObject* item = m_tail;
-    Unlink(item);
-    if (m_current == item) m_current = m_tail;
-    delete item;
+    const bool current = m_current == item;
+    Destroy(item);
+    if (current) m_current = m_tail;
     return true;
 }
 
 void CWvList::RemoveAll() {
-    ++m_changes;
+    m_changes += kAdded;
     CWvObject* item = m_tail;
     while (item) {
         CWvObject* prev = item->m_prev;
@@ -130,7 +133,7 @@ void CWvList::RemoveAll() {
 }
 
 void CWvList::DetachAll() {
-    ++m_changes;
+    m_changes += kReordered;
     CWvObject* item = m_tail;
     while (item) {
         CWvObject* prev = item->m_prev;
@@ -242,7 +245,7 @@ void CWvList::Reverse() {
         return;
     }
     for (CWvObject* item = m_head; item; item = item->m_next) items.push_back(item);
-    ++m_changes;
+    m_changes += kReordered;
     m_head = m_tail = nullptr;
     for (auto it = items.rbegin(); it != items.rend(); ++it) Add(*it);
     m_current = m_head;
@@ -264,7 +267,7 @@ bool CWvList::MoveRunAfter(CWvObject* first, CWvObject* target) {
     if (!first || !target || first == target || !first->m_prev) return false;
     m_current = first;
     if (first->m_prev == target) return true;
-    ++m_changes;
+    m_changes += kReordered;
     CWvObject* runTail = m_tail;
     CWvObject* newTail = first->m_prev;
     CWvObject* afterTarget = target->m_next;

@@ -40,6 +40,10 @@ public:
     // Grows with every change of the list's members or their order, so that
     // an index over the list can tell whether it still holds.
     uint64_t GetChangeCount() const { return m_changes; }
+    // Grows with every change but an item added at the tail or removed and
+    // destroyed: while it stays, the items that remain keep their order and
+    // every item added since lies behind them.
+    uint64_t GetOrderChangeCount() const { return m_changes >> kOrderShift; }
 
     CWvObject* FindById(uint64_t id) const;
     bool Contains(const CWvObject* obj) const;
@@ -67,7 +71,13 @@ public:
 private:
     using CompareThunk = int (*)(void*, CWvObject*, CWvObject*);
     void SortWith(void* ctx, CompareThunk compare);
-    void Unlink(CWvObject* obj);
+    // The change count's steps: the low bits count additions at the tail and
+    // destroying removals, the high bits every other change.
+    static constexpr int kOrderShift = 32;
+    static constexpr uint64_t kAdded = 1, kReordered = uint64_t(1) << kOrderShift;
+    void Unlink(CWvObject* obj, uint64_t step = kReordered);
+    // Unlinks and destroys.
+    void Destroy(CWvObject* obj);
     void LinkBefore(CWvObject* ref, CWvObject* obj);
     void LinkAfter(CWvObject* ref, CWvObject* obj);
 

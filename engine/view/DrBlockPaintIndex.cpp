@@ -2,45 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "base/CWvList.h"
+#include "core/workers.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
 #include "entities/basic/DrDbLine.h"
 
 namespace {
 
-// What a plain line's pen and the pass's tests read of it.
-struct StyleKey {
-    const DrDbTableRecord* layer;
-    const DrDbTableRecord* linetype;
-    const DrDbBlock* owner;
-    int32_t color;
-    uint32_t flags;
-    int16_t width;
-    float linetypeScale;
-    bool operator==(const StyleKey&) const = default;
-};
-
-struct StyleHash {
-    size_t operator()(const StyleKey& k) const {
-        size_t h = std::hash<const void*>()(k.layer);
-        auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-        mix(std::hash<const void*>()(k.linetype));
-        mix(std::hash<const void*>()(k.owner));
-        mix(size_t(uint32_t(k.color)));
-        mix(size_t(k.flags));
-        mix(size_t(uint16_t(k.width)));
-        mix(std::hash<float>()(k.linetypeScale));
-        return h;
-    }
-};
-
-StyleKey KeyOf(const DrDbEntity& e) {
-    return {e.GetLayer(), e.GetLinetype(), e.GetBlock(),        e.GetColor(),
-            e.GetFlags(), e.GetWidth(),    e.GetLinetypeScale()};
-}
+// A log holds at least this many notes, and an eighth of the entries: past
+// that, reading the block whole is about as dear as the updates.
+constexpr size_t kLogFloor = 4096;
 
 // A line the painter may take from its end points: what the batch of thin
 // segments takes, less what depends on the view or the layer (those are
@@ -58,94 +31,326 @@ bool PlainLine(const DrDbEntity& e) {
     return !(line.x1 == line.x2 && line.y1 == line.y2);
 }
 
+CGeRect ExtentsOf(const DrBlockPaintIndex::Segment& g) {
+    CGeRect x;
+    x.SetFromCorners(g.x1, g.y1, g.x2, g.y2);
+    return x;
+}
+
+constexpr uint64_t Bit(size_t i) { return uint64_t(1) << (i % 64); }
+
 }  // namespace
 
-bool DrBlockPaintIndex::Holds(DrDbBlock* block) const {
-    return block && block == m_block && block->GetEntityList().GetChangeCount() == m_listChanges &&
-           DrDbEntity::GetChangeCount() == m_entityChanges;
+size_t DrBlockPaintIndex::StyleHash::operator()(const StyleKey& k) const {
+    size_t h = std::hash<const void*>()(k.layer);
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<const void*>()(k.linetype));
+    mix(std::hash<const void*>()(k.owner));
+    mix(size_t(uint32_t(k.color)));
+    mix(size_t(k.flags));
+    mix(size_t(uint16_t(k.width)));
+    mix(std::hash<float>()(k.linetypeScale));
+    return h;
+}
+
+bool DrBlockPaintIndex::Update(DrDbBlock& block) {
+    if (m_block == &block && m_log.Block() == &block && UpdateFromLog(block)) return false;
+    Build(block);
+    return true;
 }
 
 void DrBlockPaintIndex::Build(DrDbBlock& block) {
     m_block = &block;
-    m_listChanges = block.GetEntityList().GetChangeCount();
-    m_entityChanges = DrDbEntity::GetChangeCount();
+    m_log.Watch(&block);
+    const CWvList& list = block.GetEntityList();
+    m_listChanges = list.GetChangeCount();
+    m_listOrder = list.GetOrderChangeCount();
     m_entities.clear();
     m_segments.clear();
+    m_gone = 0;
     m_styleEntities.clear();
-    m_asked.clear();
-    std::unordered_map<StyleKey, uint32_t, StyleHash> styles;
-    StyleKey lastKey{};
-    uint32_t lastStyle = kAsked;
+    m_styleKeys.clear();
+    m_styleLines.clear();
+    m_freeStyles.clear();
+    m_styles.clear();
+    m_lastStyle = kAsked;
+    m_orphans.clear();
+    m_lookup.clear();
     for (DrDbEntity* e = block.GetFirstEntity(); e; e = e->Next()) {
-        // An erased entity is never painted; unerasing it changes the count.
-        if (e->IsErased()) continue;
-        const auto index = uint32_t(m_entities.size());
         m_entities.push_back(e);
-        if (!PlainLine(*e)) {
-            m_segments.push_back({0.0, 0.0, 0.0, 0.0, kAsked});
-            m_asked.push_back(index);
-            continue;
-        }
-        const StyleKey key = KeyOf(*e);
-        if (lastStyle == kAsked || !(key == lastKey)) {
-            auto [at, added] = styles.try_emplace(key, uint32_t(m_styleEntities.size()));
-            if (added) m_styleEntities.push_back(e);
-            lastKey = key;
-            lastStyle = at->second;
-        }
-        const auto& line = static_cast<const DrDbLine&>(*e);
-        m_segments.push_back({line.x1, line.y1, line.x2, line.y2, lastStyle});
+        m_segments.push_back(Read(*e));
     }
-    m_marks.assign((m_entities.size() + 63) / 64, 0);
+    const size_t n = m_entities.size();
+    m_asked.assign((n + 63) / 64, 0);
+    for (size_t i = 0; i < n; ++i)
+        if (m_segments[i].style == kAsked) m_asked[i / 64] |= Bit(i);
+    m_marks.assign(m_asked.size(), 0);
     BuildGrid();
+    m_log.SetLimit(std::max(kLogFloor, n / 8));
+    // What the index's own reading noted (the lines it regenerated).
+    m_log.Clear();
+}
+
+// ---- Entries ----
+
+DrBlockPaintIndex::Segment DrBlockPaintIndex::Read(DrDbEntity& e) {
+    // An erased entity is never painted; it is kept for its unerasing.
+    if (e.IsErased()) return {0.0, 0.0, 0.0, 0.0, kSkipped};
+    // A line keeps nothing regenerated (its extents come from its ends): its
+    // mark is cleared here, as painting it would, and it is taken as plain.
+    if (e.GetType() == kEntLine && e.NeedsRegen()) e.RegenOnly();
+    if (!PlainLine(e)) return {0.0, 0.0, 0.0, 0.0, kAsked};
+    const auto& line = static_cast<const DrDbLine&>(e);
+    return {line.x1, line.y1, line.x2, line.y2, StyleOf(e)};
+}
+
+uint32_t DrBlockPaintIndex::StyleOf(DrDbEntity& e) {
+    const StyleKey key{e.GetLayer(), e.GetLinetype(), e.GetBlock(),        e.GetColor(),
+                       e.GetFlags(), e.GetWidth(),    e.GetLinetypeScale()};
+    if (m_lastStyle == kAsked || !(key == m_lastKey)) {
+        auto [at, added] = m_styles.try_emplace(key, 0);
+        if (added) {
+            if (m_freeStyles.empty()) {
+                at->second = uint32_t(m_styleEntities.size());
+                m_styleEntities.push_back(nullptr);
+                m_styleKeys.push_back(key);
+                m_styleLines.push_back(0);
+            } else {
+                at->second = m_freeStyles.back();
+                m_freeStyles.pop_back();
+                m_styleKeys[at->second] = key;
+            }
+        }
+        m_lastKey = key;
+        m_lastStyle = at->second;
+    }
+    if (!m_styleEntities[m_lastStyle]) m_styleEntities[m_lastStyle] = &e;
+    ++m_styleLines[m_lastStyle];
+    return m_lastStyle;
+}
+
+void DrBlockPaintIndex::ReleaseStyle(uint32_t style, size_t entry) {
+    if (--m_styleLines[style] == 0) {
+        // The style's number goes to the next new one.
+        m_styles.erase(m_styleKeys[style]);
+        m_styleEntities[style] = nullptr;
+        m_freeStyles.push_back(style);
+        if (m_lastStyle == style) m_lastStyle = kAsked;
+    } else if (m_styleEntities[style] == m_entities[entry]) {
+        m_styleEntities[style] = nullptr;
+        m_orphans.emplace_back(style, entry);
+    }
+}
+
+void DrBlockPaintIndex::FindStyleEntities() {
+    const size_t n = m_segments.size();
+    for (const auto& [style, from] : m_orphans) {
+        if (m_styleEntities[style] || m_styleLines[style] == 0) continue;
+        // The lines of a style are often neighbours: from the entry after.
+        for (size_t k = 1; k <= n; ++k) {
+            const size_t i = (from + k) % n;
+            if (m_segments[i].style == style) {
+                m_styleEntities[style] = m_entities[i];
+                break;
+            }
+        }
+    }
+    m_orphans.clear();
+}
+
+void DrBlockPaintIndex::Unplace(size_t i) {
+    Segment& g = m_segments[i];
+    if (g.style == kAsked) {
+        m_asked[i / 64] &= ~Bit(i);
+    } else if (g.style != kSkipped) {
+        RemoveFromGrid(i);
+        ReleaseStyle(g.style, i);
+    }
+    g.style = kSkipped;
+}
+
+void DrBlockPaintIndex::Place(size_t i) {
+    DrDbEntity* e = m_entities[i];
+    if (!e) return;
+    const Segment g = Read(*e);
+    m_segments[i] = g;
+    if (g.style == kAsked)
+        m_asked[i / 64] |= Bit(i);
+    else if (g.style != kSkipped)
+        AddToGrid(i);
+}
+
+void DrBlockPaintIndex::Refresh(size_t i) {
+    Unplace(i);
+    Place(i);
+}
+
+void DrBlockPaintIndex::Append(DrDbEntity* e) {
+    const size_t i = m_entities.size();
+    m_entities.push_back(e);
+    m_segments.push_back({0.0, 0.0, 0.0, 0.0, kSkipped});
+    if (m_asked.size() * 64 < m_entities.size()) {
+        m_asked.push_back(0);
+        m_marks.push_back(0);
+    }
+    AddToLookup(i);
+    Place(i);
+}
+
+bool DrBlockPaintIndex::UpdateFromLog(DrDbBlock& block) {
+    const CWvList& list = block.GetEntityList();
+    const bool listChanged = list.GetChangeCount() != m_listChanges;
+    if (!listChanged && m_log.Empty()) return true;
+    // Another order, or more changes than the log keeps: made afresh.
+    if (m_log.Overflowed() || list.GetOrderChangeCount() != m_listOrder) return false;
+    if (m_lookup.empty()) MakeLookup();
+    // Taken out: reading the entities again may note them (regenerated lines).
+    m_log.TakeNotes(m_notes);
+    const std::vector<uintptr_t>& notes = m_notes;
+    // Ends first: an entry whose address ended is gone, even where another
+    // entity was made there since.
+    for (const uintptr_t note : notes) {
+        if (!(note & DrEntityChangeLog::kEnded)) continue;
+        const size_t i = Find(reinterpret_cast<const DrDbEntity*>(note & ~DrEntityChangeLog::kEnded));
+        if (i == kNoEntry) continue;
+        Unplace(i);
+        m_entities[i] = nullptr;
+        ++m_gone;
+    }
+    // The entries that remain are their entities, alive: read again.
+    for (const uintptr_t note : notes) {
+        if (note & DrEntityChangeLog::kEnded) continue;
+        const size_t i = Find(reinterpret_cast<const DrDbEntity*>(note));
+        if (i != kNoEntry) Refresh(i);
+    }
+    if (listChanged) {
+        // The list kept its order: what it gained lies behind the last
+        // entity it had.
+        const size_t limit = std::max(kLogFloor, m_entities.size() / 8);
+        m_added.clear();
+        for (DrDbEntity* e = block.GetLastEntity(); e && Find(e) == kNoEntry; e = e->Prev()) {
+            if (m_added.size() >= limit) return false;
+            m_added.push_back(e);
+        }
+        for (auto e = m_added.rbegin(); e != m_added.rend(); ++e) Append(*e);
+        m_added.clear();
+    }
+    // Many gone entries, or many lines placed outside their cells: made
+    // afresh, or the grid made again.
+    if (m_gone > std::max(kLogFloor, m_entities.size() / 4)) return false;
+    if (m_loose.size() > std::max(kLogFloor, m_lines / 8)) BuildGrid();
+    FindStyleEntities();
+    m_listChanges = list.GetChangeCount();
+    m_log.Clear();
+    m_log.SetLimit(std::max(kLogFloor, m_entities.size() / 8));
+    return true;
+}
+
+// ---- Entity lookup ----
+
+namespace {
+
+size_t SlotOf(const void* p, size_t mask) {
+    uint64_t h = (uint64_t(reinterpret_cast<uintptr_t>(p)) >> 3) * 0x9e3779b97f4a7c15ull;
+    h ^= h >> 29;
+    return size_t(h) & mask;
+}
+
+}  // namespace
+
+void DrBlockPaintIndex::MakeLookup() {
+    size_t slots = 1024;
+    while (slots < 2 * m_entities.size()) slots *= 2;
+    m_lookup.assign(slots, kNoEntry);
+    const size_t mask = slots - 1;
+    for (size_t i = 0; i < m_entities.size(); ++i) {
+        if (!m_entities[i]) continue;
+        size_t s = SlotOf(m_entities[i], mask);
+        while (m_lookup[s] != kNoEntry) s = (s + 1) & mask;
+        m_lookup[s] = uint32_t(i);
+    }
+}
+
+void DrBlockPaintIndex::AddToLookup(size_t i) {
+    // At most half full; the slots of gone entries are never reused.
+    if (2 * m_entities.size() > m_lookup.size()) {
+        MakeLookup();
+        return;
+    }
+    const size_t mask = m_lookup.size() - 1;
+    size_t s = SlotOf(m_entities[i], mask);
+    while (m_lookup[s] != kNoEntry) s = (s + 1) & mask;
+    m_lookup[s] = uint32_t(i);
+}
+
+size_t DrBlockPaintIndex::Find(const DrDbEntity* e) const {
+    const size_t mask = m_lookup.size() - 1;
+    for (size_t s = SlotOf(e, mask);; s = (s + 1) & mask) {
+        const uint32_t i = m_lookup[s];
+        if (i == kNoEntry) return kNoEntry;
+        if (m_entities[i] == e) return i;
+    }
+}
+
+// ---- The grid ----
+
+size_t DrBlockPaintIndex::CellOf(const Segment& g) const {
+    const double w = m_bounds.GetWidth(), h = m_bounds.GetHeight();
+    const double cx = w > 0.0 ? m_columns / w : 0.0, cy = h > 0.0 ? m_rows / h : 0.0;
+    const double mx = (std::min(g.x1, g.x2) + std::max(g.x1, g.x2)) / 2;
+    const double my = (std::min(g.y1, g.y2) + std::max(g.y1, g.y2)) / 2;
+    const int c = std::clamp(int((mx - m_bounds.xmin) * cx), 0, m_columns - 1);
+    const int r = std::clamp(int((my - m_bounds.ymin) * cy), 0, m_rows - 1);
+    return size_t(r) * size_t(m_columns) + size_t(c);
 }
 
 void DrBlockPaintIndex::BuildGrid() {
+    // The entries' packed copy alone is read, in chunks on the workers: the
+    // bounds and count of the lines, each line's cell, the cells' boxes.
     const size_t n = m_entities.size();
+    constexpr size_t kChunk = 16384;
+    const size_t chunks = (n + kChunk - 1) / kChunk;
+    auto isLine = [this](size_t i) { return m_segments[i].style != kAsked && m_segments[i].style != kSkipped; };
+    struct Part {
+        CGeRect bounds;
+        size_t lines = 0;
+    };
+    std::vector<Part> parts(chunks);
+    os::ParallelFor(chunks, [&](size_t c) {
+        Part& part = parts[c];
+        for (size_t i = c * kChunk, end = std::min(n, i + kChunk); i < end; ++i) {
+            if (!isLine(i)) continue;
+            const CGeRect x = ExtentsOf(m_segments[i]);
+            if (part.lines++ == 0)
+                part.bounds = x;
+            else
+                part.bounds.Include(x);
+        }
+    });
     size_t lines = 0;
-    bool first = true;
-    for (size_t i = 0; i < n; ++i) {
-        if (m_segments[i].style == kAsked) continue;
-        const Segment& g = m_segments[i];
-        CGeRect x;
-        x.SetFromCorners(g.x1, g.y1, g.x2, g.y2);
-        if (first)
-            m_bounds = x;
+    for (const Part& part : parts) {
+        if (!part.lines) continue;
+        if (lines == 0)
+            m_bounds = part.bounds;
         else
-            m_bounds.Include(x);
-        first = false;
-        ++lines;
+            m_bounds.Include(part.bounds);
+        lines += part.lines;
     }
+    m_lines = lines;
+    m_loose.clear();
     // About 16 lines a cell, at most 1024 columns and rows.
     const int side = std::clamp(int(std::sqrt(double(lines) / 16.0)), 1, 1024);
     m_columns = m_rows = lines ? side : 0;
     m_cells.assign(size_t(m_columns) * size_t(m_rows), Cell{});
-    m_members.assign(lines, 0);
+    m_members.assign(lines, kNoEntry);
     if (!lines) return;
-    const double w = m_bounds.GetWidth(), h = m_bounds.GetHeight();
-    const double cx = w > 0.0 ? m_columns / w : 0.0, cy = h > 0.0 ? m_rows / h : 0.0;
-    auto cellOf = [&](const Segment& g) {
-        const double mx = (std::min(g.x1, g.x2) + std::max(g.x1, g.x2)) / 2;
-        const double my = (std::min(g.y1, g.y2) + std::max(g.y1, g.y2)) / 2;
-        const int c = std::clamp(int((mx - m_bounds.xmin) * cx), 0, m_columns - 1);
-        const int r = std::clamp(int((my - m_bounds.ymin) * cy), 0, m_rows - 1);
-        return size_t(r) * size_t(m_columns) + size_t(c);
-    };
-    std::vector<uint32_t> cellOfEntry(n, 0);
-    for (size_t i = 0; i < n; ++i) {
-        if (m_segments[i].style == kAsked) continue;
-        const Segment& g = m_segments[i];
-        const size_t c = cellOf(g);
-        cellOfEntry[i] = uint32_t(c);
-        Cell& cell = m_cells[c];
-        CGeRect x;
-        x.SetFromCorners(g.x1, g.y1, g.x2, g.y2);
-        if (cell.count == 0)
-            cell.box = x;
-        else
-            cell.box.Include(x);
-        ++cell.count;
-    }
+    std::vector<uint32_t> cellOfEntry(n);
+    os::ParallelFor(chunks, [&](size_t c) {
+        for (size_t i = c * kChunk, end = std::min(n, i + kChunk); i < end; ++i)
+            cellOfEntry[i] = isLine(i) ? uint32_t(CellOf(m_segments[i])) : kNoEntry;
+    });
+    for (const uint32_t c : cellOfEntry)
+        if (c != kNoEntry) ++m_cells[c].count;
     uint32_t at = 0;
     for (Cell& cell : m_cells) {
         cell.first = at;
@@ -153,10 +358,56 @@ void DrBlockPaintIndex::BuildGrid() {
         cell.count = 0;
     }
     for (size_t i = 0; i < n; ++i) {
-        if (m_segments[i].style == kAsked) continue;
+        if (cellOfEntry[i] == kNoEntry) continue;
         Cell& cell = m_cells[cellOfEntry[i]];
         m_members[cell.first + cell.count++] = uint32_t(i);
     }
+    const size_t cells = m_cells.size(), cellChunk = 1024;
+    os::ParallelFor((cells + cellChunk - 1) / cellChunk, [&](size_t c) {
+        for (size_t k = c * cellChunk, end = std::min(cells, k + cellChunk); k < end; ++k) {
+            Cell& cell = m_cells[k];
+            for (uint32_t m = cell.first; m < cell.first + cell.count; ++m) {
+                const CGeRect x = ExtentsOf(m_segments[m_members[m]]);
+                if (m == cell.first)
+                    cell.box = x;
+                else
+                    cell.box.Include(x);
+            }
+        }
+    });
+}
+
+void DrBlockPaintIndex::AddToGrid(size_t i) {
+    ++m_lines;
+    if (m_columns > 0) {
+        // The place of a line that left the cell.
+        Cell& cell = m_cells[CellOf(m_segments[i])];
+        const auto begin = m_members.begin() + cell.first, end = begin + cell.count;
+        const auto free = std::find(begin, end, kNoEntry);
+        if (free != end) {
+            *free = uint32_t(i);
+            cell.box.Include(ExtentsOf(m_segments[i]));
+            return;
+        }
+    }
+    m_loose.push_back(uint32_t(i));
+}
+
+void DrBlockPaintIndex::RemoveFromGrid(size_t i) {
+    --m_lines;
+    if (m_columns > 0) {
+        const Cell& cell = m_cells[CellOf(m_segments[i])];
+        const auto begin = m_members.begin() + cell.first, end = begin + cell.count;
+        const auto at = std::find(begin, end, uint32_t(i));
+        if (at != end) {
+            *at = kNoEntry;
+            return;
+        }
+    }
+    const auto at = std::find(m_loose.begin(), m_loose.end(), uint32_t(i));
+    if (at == m_loose.end()) return;
+    *at = m_loose.back();
+    m_loose.pop_back();
 }
 
 const std::vector<uint32_t>& DrBlockPaintIndex::VisibleIn(const CGeRect& view) {
@@ -169,13 +420,14 @@ const std::vector<uint32_t>& DrBlockPaintIndex::VisibleIn(const CGeRect& view) {
 }
 
 void DrBlockPaintIndex::MarkVisible(const CGeRect& view) {
-    std::fill(m_marks.begin(), m_marks.end(), 0);
-    for (uint32_t i : m_asked) m_marks[i / 64] |= uint64_t(1) << (i % 64);
+    std::copy(m_asked.begin(), m_asked.end(), m_marks.begin());
     for (const Cell& cell : m_cells) {
         if (cell.count == 0 || !cell.box.Overlaps(view)) continue;
         for (uint32_t k = cell.first, end = cell.first + cell.count; k < end; ++k) {
             const uint32_t i = m_members[k];
-            m_marks[i / 64] |= uint64_t(1) << (i % 64);
+            if (i != kNoEntry) m_marks[i / 64] |= Bit(i);
         }
     }
+    for (const uint32_t i : m_loose)
+        if (ExtentsOf(m_segments[i]).Overlaps(view)) m_marks[i / 64] |= Bit(i);
 }

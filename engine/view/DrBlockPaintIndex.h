@@ -6,17 +6,23 @@
 // (layer, linetype, colour, width, flags, linetype scale, owner), shared by
 // every line that has the same ones. They lie in a grid of cells over the
 // drawing, so a view finds them by area. Every other entity is kept as
-// itself and asked at each paint as the list walk asks it.
+// itself and asked at each paint as the list walk asks it; erased ones are
+// kept and never visited.
 //
-// The index holds only while the block's list and every entity are as they
-// were when it was made: the list's change count and the entities' change
-// count (DrDbEntity::GetChangeCount) must both be those it was made at.
+// The index follows the block through its change log (DrEntityChangeLog):
+// at each paint the entries of the entities that changed, ended or were
+// added at the end of the list are read again, in place. It is made afresh
+// when the list's order changed, when the log overflowed (more entities
+// changed than reading them one by one would pay for) and at the first
+// paint of a block.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
+#include "database/entity/DrEntityChangeLog.h"
 #include "geometry/CGeRect.h"
 
 class DrDbBlock;
@@ -25,16 +31,18 @@ class DrDbTableRecord;
 
 class DrBlockPaintIndex {
 public:
-    // A plain line's end points and style (kAsked for an entry that is asked).
+    // A plain line's end points and style (kAsked for an entry that is
+    // asked, kSkipped for one never painted: an erased entity or one gone).
     struct Segment {
         double x1, y1, x2, y2;
         uint32_t style;
     };
-    // The style of an entry that is asked (not a plain line).
     static constexpr uint32_t kAsked = 0xFFFFFFFFu;
+    static constexpr uint32_t kSkipped = 0xFFFFFFFEu;
 
-    // Made of this block as it is now.
-    bool Holds(DrDbBlock* block) const;
+    // Brings the index up to the block as it is now; true where it was made
+    // afresh rather than updated.
+    bool Update(DrDbBlock& block);
     // Made afresh of the block's entities as they are now.
     void Build(DrDbBlock& block);
 
@@ -48,7 +56,8 @@ public:
         __builtin_prefetch(reinterpret_cast<const char*>(&m_segments[i]) + sizeof(Segment) - 1);
     }
     size_t StyleCount() const { return m_styleEntities.size(); }
-    // The first entity of a style: the one its pen is worked out from.
+    // A line of the style, the one its pen is worked out from; null for a
+    // style no line has any more.
     DrDbEntity* StyleEntity(uint32_t style) const { return m_styleEntities[style]; }
 
     // Calls visit(i) in list order for every asked entry and every plain line
@@ -71,26 +80,84 @@ public:
     const std::vector<uint32_t>& VisibleIn(const CGeRect& view);
 
 private:
+    // What a plain line's pen and the pass's tests read of it.
+    struct StyleKey {
+        const DrDbTableRecord* layer;
+        const DrDbTableRecord* linetype;
+        const DrDbBlock* owner;
+        int32_t color;
+        uint32_t flags;
+        int16_t width;
+        float linetypeScale;
+        bool operator==(const StyleKey&) const = default;
+    };
     struct Cell {
-        CGeRect box;  // the union of its lines' extents
+        CGeRect box;  // holds the extents of every line placed in it
         uint32_t first = 0, count = 0;
     };
+    struct StyleHash {
+        size_t operator()(const StyleKey& k) const;
+    };
+    static constexpr uint32_t kNoEntry = 0xFFFFFFFFu;
+
+    // The entry as its entity is now, its style counted.
+    Segment Read(DrDbEntity& e);
+    uint32_t StyleOf(DrDbEntity& e);
+    void ReleaseStyle(uint32_t style, size_t entry);
+    // Entry i's segment read again from its entity (gone: never painted).
+    void Refresh(size_t i);
+    void Unplace(size_t i);
+    void Place(size_t i);
+    void Append(DrDbEntity* e);
+    bool UpdateFromLog(DrDbBlock& block);
+    void FindStyleEntities();
+
     void BuildGrid();
+    size_t CellOf(const Segment& g) const;
+    void AddToGrid(size_t i);
+    void RemoveFromGrid(size_t i);
     void MarkVisible(const CGeRect& view);
 
+    // Entity address to entry, made at the first update.
+    void MakeLookup();
+    void AddToLookup(size_t i);
+    size_t Find(const DrDbEntity* e) const;
+
     DrDbBlock* m_block = nullptr;
+    DrEntityChangeLog m_log;
     uint64_t m_listChanges = 0;
-    uint64_t m_entityChanges = 0;
-    std::vector<DrDbEntity*> m_entities;
-    std::vector<Segment> m_segments;  // by entry
+    uint64_t m_listOrder = 0;
+    std::vector<DrDbEntity*> m_entities;  // null where gone
+    std::vector<Segment> m_segments;      // by entry
+    size_t m_gone = 0;
+    std::vector<uint64_t> m_asked;  // one bit an entry: always visited
+
+    // The styles: their line, key and count of lines, the free numbers; the
+    // style numbers by key, and the last one looked up.
     std::vector<DrDbEntity*> m_styleEntities;
-    std::vector<uint32_t> m_asked;  // entries always visited
+    std::vector<StyleKey> m_styleKeys;
+    std::vector<uint32_t> m_styleLines;
+    std::vector<uint32_t> m_freeStyles;
+    std::unordered_map<StyleKey, uint32_t, StyleHash> m_styles;
+    StyleKey m_lastKey{};
+    uint32_t m_lastStyle = kAsked;
+    // Styles whose line left them: the entry it had.
+    std::vector<std::pair<uint32_t, size_t>> m_orphans;
+
     // The grid: cells of the plain lines, each line in the cell of its
-    // extents' centre; the members of cell c are m_members[first, first + count).
+    // extents' centre; the members of cell c are m_members[first, first +
+    // count), kNoEntry where one left. Lines placed since the grid was made
+    // that found no free place in their cell are m_loose.
     CGeRect m_bounds;
     int m_columns = 0, m_rows = 0;
+    size_t m_lines = 0;
     std::vector<Cell> m_cells;
     std::vector<uint32_t> m_members;
-    std::vector<uint64_t> m_marks;    // one bit an entry: visited in this paint
-    std::vector<uint32_t> m_visible;  // the marked entries, in order
+    std::vector<uint32_t> m_loose;
+
+    std::vector<uint32_t> m_lookup;    // open addressing by address, kNoEntry empty
+    std::vector<uintptr_t> m_notes;    // the log's notes an update reads
+    std::vector<DrDbEntity*> m_added;  // work list of an update
+    std::vector<uint64_t> m_marks;     // one bit an entry: visited in this paint
+    std::vector<uint32_t> m_visible;   // the marked entries, in order
 };

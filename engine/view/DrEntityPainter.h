@@ -50,14 +50,15 @@ public:
     // a thin solid pen) into the batch of thin segments, as DrawEntity would
     // paint it; false, with nothing added, for any other entity.
     bool BatchPlainLine(const DrPaintContext& pc, DrDbEntity& entity, bool outline, DrLineBatch& batch);
-    // The index of the block for a pass, or null for a walk over its list:
-    // an index is made once the block and its entities stayed unchanged from
-    // one pass to the next, and dropped at their first change.
+    // The index of the block for a pass, brought up to the block as it is
+    // now (made at the first pass of a block, updated after edits), or null
+    // for a walk over its list.
     DrBlockPaintIndex* PaintIndexFor(DrDbBlock* block);
     // Off: every pass walks the list (the index is dropped).
     void SetPaintIndexOn(bool on);
-    // Passes painted through an index.
+    // Passes painted through an index, and the times it was made afresh.
     uint64_t IndexedPasses() const { return m_indexedPasses; }
+    uint64_t IndexBuilds() const { return m_indexBuilds; }
     // The numbers beside the vertices of the one selected entity.
     void DrawSelectedVertexNumbers(os::HDC dc, DrDbEntity& entity);
     // The painters' display buffer of the window, made at its first use.
@@ -143,12 +144,7 @@ public:
 private:
     DrWindow& m_w;
     std::unique_ptr<DrBlockPaintIndex> m_index;
-    // The block and its counts at the last pass without an index.
-    struct Seen {
-        const DrDbBlock* block = nullptr;
-        uint64_t list = 0, entities = 0;
-        bool operator==(const Seen&) const = default;
-    } m_seen;
     bool m_indexOn = true;
     uint64_t m_indexedPasses = 0;
+    uint64_t m_indexBuilds = 0;
 };

@@ -21,20 +21,8 @@ DrEntityPainter::~DrEntityPainter() = default;
 
 DrBlockPaintIndex* DrEntityPainter::PaintIndexFor(DrDbBlock* block) {
     if (!m_indexOn || !block) return nullptr;
-    if (m_index && m_index->Holds(block)) {
-        ++m_indexedPasses;
-        return m_index.get();
-    }
-    m_index.reset();
-    const Seen now{block, block->GetEntityList().GetChangeCount(), DrDbEntity::GetChangeCount()};
-    if (!(now == m_seen)) {
-        // Changed since the last pass (an edit, a drag): the list walk, until
-        // a pass finds it as it was.
-        m_seen = now;
-        return nullptr;
-    }
-    m_index = std::make_unique<DrBlockPaintIndex>();
-    m_index->Build(*block);
+    if (!m_index) m_index = std::make_unique<DrBlockPaintIndex>();
+    if (m_index->Update(*block)) ++m_indexBuilds;
     ++m_indexedPasses;
     return m_index.get();
 }
@@ -42,7 +30,6 @@ DrBlockPaintIndex* DrEntityPainter::PaintIndexFor(DrDbBlock* block) {
 void DrEntityPainter::SetPaintIndexOn(bool on) {
     m_indexOn = on;
     if (!on) m_index.reset();
-    m_seen = {};
 }
 
 DrLineBatch::DrLineBatch(os::HDC dc) : m_dc(dc), m_on(dc && dc->DrawThinSegments(nullptr, 0)), m_runs(dc) {

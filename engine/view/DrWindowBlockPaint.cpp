@@ -216,7 +216,13 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
         std::vector<StylePen> pens(index->StyleCount());
         auto workOutPen = [&](uint32_t style, StylePen& p) {
             p.at = drawnEntities;
-            const DrDbEntity& e = *index->StyleEntity(style);
+            // A style no line has any more is never asked for.
+            const DrDbEntity* line = index->StyleEntity(style);
+            if (!line) {
+                p.skipped = true;
+                return;
+            }
+            const DrDbEntity& e = *line;
             const auto* layer = static_cast<const DrDbLayer*>(e.GetLayer());
             p.skipped = (layer && !layer->IsOn() && !m_paintOptions.showHidden) ||
                         (layer && !layer->IsPrinted() &&

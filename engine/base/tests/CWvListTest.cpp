@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,48 @@ TEST(CWvList, SortIsStable) {
     EXPECT_EQ(Ids(list), (Ids_t{4, 7, 2, 5, 6, 1, 3}));
     list.Sort(byKey);
     EXPECT_EQ(Ids(list), (Ids_t{4, 7, 2, 5, 6, 1, 3}));
+}
+
+TEST(CWvList, TheOrderCountStaysForAdditionsAtTheTailAndDestroyingRemovals) {
+    // Every change moves the change count; only those that may put an item
+    // before one that was there, or take one out alive, move the order count.
+    struct Case {
+        const char* what;
+        std::function<void(ListOf&)> change;
+        bool reorders;
+    };
+    const Case cases[] = {
+        {"added", [](ListOf& l) { l.list.Add(new Item(9)); }, false},
+        {"inserted after the tail", [](ListOf& l) { l.list.InsertAfter(l[3], new Item(9)); }, false},
+        {"deleted", [](ListOf& l) { l.list.Delete(l[1]); }, false},
+        {"deleted by id", [](ListOf& l) { l.list.DeleteById(3); }, false},
+        {"head deleted", [](ListOf& l) { l.list.DeleteHead(); }, false},
+        {"tail deleted", [](ListOf& l) { l.list.DeleteTail(); }, false},
+        {"all removed", [](ListOf& l) { l.list.RemoveAll(); }, false},
+        {"added at the head", [](ListOf& l) { l.list.AddHead(new Item(9)); }, true},
+        {"inserted before", [](ListOf& l) { l.list.InsertBefore(l[2], new Item(9)); }, true},
+        {"inserted after", [](ListOf& l) { l.list.InsertAfter(l[1], new Item(9)); }, true},
+        {"moved to the tail", [](ListOf& l) { l.list.MoveToTail(l[0]); }, true},
+        {"moved to the head", [](ListOf& l) { l.list.MoveToHead(l[2]); }, true},
+        {"moved after", [](ListOf& l) { l.list.MoveAfter(l[0], l[2]); }, true},
+        {"swapped", [](ListOf& l) { l.list.Swap(l[0], l[3]); }, true},
+        {"reversed", [](ListOf& l) { l.list.Reverse(); }, true},
+        {"rotated", [](ListOf& l) { l.list.RotateHeadToTail(); }, true},
+        {"run moved", [](ListOf& l) { l.list.MoveRunAfter(l[2], l[0]); }, true},
+        {"sorted", [](ListOf& l) { l.list.Sort([](CWvObject* a, CWvObject* b) { return a->m_id < b->m_id ? 1 : 0; }); },
+         true},
+        {"detached", [](ListOf& l) { l.list.DetachAll(); }, true},
+    };
+    for (const Case& c : cases) {
+        ListOf l{1, 2, 3, 4};
+        std::vector<Item*> detached(l.items.begin(), l.items.end());
+        const uint64_t changes = l.list.GetChangeCount(), order = l.list.GetOrderChangeCount();
+        c.change(l);
+        EXPECT_NE(l.list.GetChangeCount(), changes) << c.what;
+        EXPECT_EQ(l.list.GetOrderChangeCount() != order, c.reorders) << c.what;
+        if (std::string(c.what) == "detached")
+            for (Item* item : detached) delete item;
+    }
 }
 
 struct Rec : CSimNode {

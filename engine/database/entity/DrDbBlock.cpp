@@ -15,6 +15,7 @@
 #include "database/tables/DrDbBlockTable.h"
 #include "database/entity/DrDbCustom.h"
 #include "database/entity/DrDbEntity.h"
+#include "database/entity/DrEntityChangeLog.h"
 #include "database/entity/DrEntityTraits.h"
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/drawing/DrDrawing.h"
@@ -159,6 +160,8 @@ DrDbBlock::DrDbBlock(DrDrawing* drawing, uint8_t kind) : DrDbTableRecord(drawing
 }
 
 DrDbBlock::~DrDbBlock() {
+    for (DrEntityChangeLog* log : m_changeLogs) log->BlockGone();
+    m_changeLogs.clear();
     m_selSet.Destroy();
     m_entities.RemoveAll();
     m_secondList.RemoveAll();
@@ -180,6 +183,18 @@ DrDbEntity* DrDbBlock::AppendEntity(DrDbEntity* entity) {
     entity->SetBlock(this);
     m_entities.Add(entity);
     return entity;
+}
+
+void DrDbBlock::AttachChangeLog(DrEntityChangeLog* log) {
+    m_changeLogs.push_back(log);
+    DrDbEntity::WatchChanges(+1);
+}
+
+void DrDbBlock::DetachChangeLog(DrEntityChangeLog* log) {
+    const auto at = std::find(m_changeLogs.begin(), m_changeLogs.end(), log);
+    if (at == m_changeLogs.end()) return;
+    m_changeLogs.erase(at);
+    DrDbEntity::WatchChanges(-1);
 }
 
 void DrDbBlock::DeleteEntities() {

@@ -17,6 +17,7 @@
 #include "geometry/CGeRect.h"
 
 class DrDbEntity;
+class DrEntityChangeLog;
 
 enum DrBlockKind : uint8_t {
     kBlockModel = 1,
@@ -135,6 +136,10 @@ public:
     // Deletes every entity (and empties the selection).
     void DeleteEntities();
     int CountEntities() const;
+    // The logs watching this block's entities (DrEntityChangeLog::Watch).
+    const std::vector<DrEntityChangeLog*>& GetChangeLogs() const { return m_changeLogs; }
+    void AttachChangeLog(DrEntityChangeLog* log);
+    void DetachChangeLog(DrEntityChangeLog* log);
     DrDbEntity* FindEntityByKey(int32_t key) const;
     DrDbEntity* FindEntityById(uint64_t id) const;
 
@@ -313,6 +318,8 @@ private:
 
     uint8_t m_kind;
     CGePoint m_basePoint;
+    // Declared before the entities: it outlives their destruction.
+    std::vector<DrEntityChangeLog*> m_changeLogs;
     CWvList m_entities;
     CWvList m_secondList;
     int32_t m_insUnits = 0;

@@ -10,6 +10,7 @@
 #include "base/ObjectId.h"
 #include "database/props/Color.h"
 #include "database/entity/DrDbBlock.h"
+#include "database/entity/DrEntityChangeLog.h"
 #include "database/entity/DrEntityTraits.h"
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/tables/DrDbTableRecord.h"
@@ -88,6 +89,11 @@ DrDbEntity::DrDbEntity(DrDbBlock* block, uint64_t id, int16_t type)
 
 const DrDbEntity::RareFields DrDbEntity::kNoRareFields;
 
+void DrDbEntity::NoteWatched(bool ended) const {
+    if (!m_block) return;
+    for (DrEntityChangeLog* log : m_block->GetChangeLogs()) log->Add(this, ended);
+}
+
 DrDbEntity::RareFields& DrDbEntity::EditRare() {
     NoteChange();
     if (!m_rare) m_rare = std::make_unique<RareFields>();
@@ -119,7 +125,8 @@ void DrDbEntity::PutXData(std::unique_ptr<XData> data) {
 }
 
 DrDbEntity::~DrDbEntity() {
-    NoteChange();
+    s_changes.fetch_add(1, std::memory_order_relaxed);
+    if (s_watchedBlocks.load(std::memory_order_relaxed) != 0) NoteWatched(true);
     // Undo records that point at this entity must not outlive it.
     if (DrDrawing* drawing = GetDrawing())
         if (DrUndoList* undo = drawing->GetUndoList()) undo->ForgetEntity(this);

@@ -298,7 +298,9 @@ public:
     int16_t GetType() const { return int16_t(m_type); }
     uint64_t GetId() const { return m_id; }
     DrDbBlock* GetBlock() const { return m_block; }
+    // Noted to the block it leaves and to the one it joins.
     void SetBlock(DrDbBlock* block) {
+        NoteChange();
         m_block = block;
         NoteChange();
     }
@@ -311,12 +313,19 @@ public:
     static bool IsEntity(const CWvObject* object) { return object && object->m_tag == kEntityTag; }
 
     // Grows with every change of any entity: its common or class fields,
-    // flags, geometry, its making and its end. What keeps a copy of entities'
-    // state (the painter's index of a block) holds while it has not moved.
+    // flags, geometry, its making and its end.
     static uint64_t GetChangeCount() { return s_changes.load(std::memory_order_relaxed); }
     // Every member that changes what an entity stores calls it, and so does
-    // code that writes a class's public fields (a line's end points).
-    static void NoteChange() { s_changes.fetch_add(1, std::memory_order_relaxed); }
+    // code that writes a class's public fields (a line's end points). While
+    // the entity's block is watched, the change is written to the block's
+    // change logs (DrEntityChangeLog.h), which is how the painter's index of
+    // the block learns which entities to read again.
+    void NoteChange() const {
+        s_changes.fetch_add(1, std::memory_order_relaxed);
+        if (s_watchedBlocks.load(std::memory_order_relaxed) != 0) NoteWatched(false);
+    }
+    // The blocks with a change log, counted by the blocks (+1, -1).
+    static void WatchChanges(int delta) { s_watchedBlocks.fetch_add(delta, std::memory_order_relaxed); }
 
     // ---- Common fields ----
     int32_t GetKey() const { return m_key; }
@@ -561,6 +570,9 @@ private:
     };
     static const RareFields kNoRareFields;
     static inline std::atomic<uint64_t> s_changes{0};
+    static inline std::atomic<int> s_watchedBlocks{0};
+    // Writes the change (ended: the entity's end) to its block's logs.
+    void NoteWatched(bool ended) const;
     const RareFields& Rare() const { return m_rare ? *m_rare : kNoRareFields; }
     RareFields& EditRare();
 

@@ -119,7 +119,7 @@ protected:
     }
 
     // The two windows' pictures, batched and call by call: once right after a
-    // change (the index found out of date) and once more (made afresh).
+    // change (the index brought up to it) and once more.
     void ExpectSamePictures(const char* what) {
         IgnoredCalls ignored;
         for (int round = 0; round < 2; ++round) {
@@ -134,7 +134,7 @@ protected:
                 a.dc->SetRecorder(nullptr);
                 b.dc->SetRecorder(nullptr);
                 EXPECT_EQ(std::memcmp(a.surface().Bits(), b.surface().Bits(), a.surface().ByteSize()), 0)
-                    << what << (round ? ", index made afresh" : ", right after") << (oneByOne ? ", one by one" : "");
+                    << what << (round ? ", painted again" : ", right after") << (oneByOne ? ", one by one" : "");
             }
         }
     }
@@ -272,4 +272,112 @@ TEST_F(BlockIndexPaintTest, ManyLinesPaintedInPartsOnTheWorkersAsTheListWalkPain
     for (DrWindow* w : {indexed, walked}) w->SetView({90, 60, 150, 100}, true);
     PaintIndexed();
     ExpectSamePictures("many lines, zoomed in");
+}
+
+TEST_F(BlockIndexPaintTest, EditsUpdateTheIndexToPaintAsAFreshIndexDoes) {
+    // Enough entries for three ranges and many parts, in a view that holds
+    // part of them, so that lines move between cells, into the view and out
+    // of it; a few styles, dots and asked entities among them.
+    DrDbLayer* cyan = drawing.GetLayerTable()->AddLayer(u"CYAN", 0xFFFF00, nullptr, -3);
+    ASSERT_NE(cyan, nullptr);
+    const int32_t colours[] = {0x0000FF, kColorByLayer, 0x00FFFF};
+    Random next(5);
+    for (int i = 0; i < 70000; ++i) {
+        const double x = next(400) - 50, y = next(300) - 50;
+        const double len = i % 6 == 0 ? next(1.5) : next(30), a = next(6.2832);
+        if (i % 5000 == 0) {
+            AddCircle(model, {x, y}, 3 + len)->Regen();
+            continue;
+        }
+        DrDbLine* l = AddLine(model, {x, y}, {x + len * std::cos(a), y + len * std::sin(a)});
+        l->SetColor(colours[i % 3]);
+        if (i % 7 == 0) l->SetLayer(cyan);
+        l->Regen();
+        lines.push_back(l);
+    }
+    DrWindow* fresh = DrWindow::Create(host, 0, 0, 0, kWidth, kHeight, 0);
+    fresh->SetBlock(model, false);
+    DrWindowTestAccess::PaintOptions(*fresh).showBasePoint = false;
+    DrWindowTestAccess::PaintOptions(*fresh).foregroundColor = 0x00FF00;
+    DrWindowTestAccess::Commands(*fresh).twoPassSelection = true;
+    for (DrWindow* w : {indexed, fresh}) w->SetView({40, 30, 260, 170}, true);
+    PaintIndexed();
+
+    DrUndoList* undo = drawing.GetUndoList();
+    ASSERT_NE(undo, nullptr);
+    DrDbLine* first = lines[0];  // the line its style's pen is worked out from
+    DrDbLine* moved = lines[100];
+    DrDbLine* gone = lines[200];
+    auto eachEntity = [&](const std::function<void(DrDbEntity&)>& f) {
+        for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next()) f(*e);
+    };
+    auto inGroup = [&](const std::function<void()>& f) {
+        undo->BeginGroup();
+        f();
+        undo->EndGroup();
+    };
+    struct Edit {
+        const char* what;
+        std::function<void()> apply;
+        bool ofAll;
+    };
+    const Edit edits[] = {
+        {"colour", [&] { lines[10]->SetColor(0xFF00FF); }, false},
+        {"colour of the style's line", [&] { first->SetColor(0x808080); }, false},
+        {"its colour again", [&] { first->SetColor(colours[0]); }, false},
+        {"layer", [&] { lines[11]->SetLayer(cyan); }, false},
+        {"moved out of the view", [&] { moved->Move(1000, 0); }, false},
+        {"moved back into it", [&] { moved->Move(-1000, 0); }, false},
+        {"moved across the view", [&] { lines[12]->Move(120, 80); }, false},
+        {"end point", [&] { lines[13]->SetStartX(lines[13]->x1 - 90); }, false},
+        {"width: asked", [&] { lines[14]->SetStartWidth(3); }, false},
+        {"width gone: plain again", [&] { lines[14]->SetStartWidth(0); }, false},
+        {"hidden", [&] { lines[15]->SetHidden(true); }, false},
+        {"selected", [&] { SelectEntity(*model, lines[16], true); }, false},
+        {"unselected", [&] { SelectEntity(*model, lines[16], false); }, false},
+        {"erased", [&] { inGroup([&] { lines[17]->SetErased(true); }); }, false},
+        {"erase undone", [&] { EXPECT_TRUE(undo->Undo(model)); }, false},
+        {"erase redone", [&] { EXPECT_TRUE(undo->Redo(model)); }, false},
+        {"moved in a group", [&] { inGroup([&] { lines[18]->Move(-60, 10); }); }, false},
+        {"move undone", [&] { EXPECT_TRUE(undo->Undo(model)); }, false},
+        {"move redone", [&] { EXPECT_TRUE(undo->Redo(model)); }, false},
+        {"added",
+         [&] {
+             AddLine(model, {30, 20}, {270, 180})->SetColor(0x00FF00);
+         },
+         false},
+        {"deleted", [&] { model->GetEntityList().Delete(gone); }, false},
+        {"deleted and another added in its place",
+         [&] {
+             model->GetEntityList().Delete(lines[201]);
+             AddLine(model, {50, 160}, {250, 40})->SetColor(0xFFFFFF);
+         },
+         false},
+        {"circle moved", [&] { model->GetFirstEntity()->Move(100, 50); }, false},
+        {"every line moved", [&] { eachEntity([](DrDbEntity& e) { e.Move(7, -5); }); }, true},
+        {"every colour", [&] { eachEntity([](DrDbEntity& e) { e.SetColor(0x40C0FF); }); }, true},
+        {"all erased", [&] { inGroup([&] { eachEntity([](DrDbEntity& e) { e.SetErased(true); }); }); }, true},
+        {"all unerased by undo", [&] { EXPECT_TRUE(undo->Undo(model)); }, true},
+        {"all erased by redo", [&] { EXPECT_TRUE(undo->Redo(model)); }, true},
+        {"undone again", [&] { EXPECT_TRUE(undo->Undo(model)); }, true},
+        {"drawn first", [&] { model->GetEntityList().MoveToHead(lines[300]); }, true},
+    };
+    for (const Edit& edit : edits) {
+        const uint64_t builds = indexed->EntityPainter().IndexBuilds();
+        const uint64_t passes = indexed->EntityPainter().IndexedPasses();
+        edit.apply();
+        os::testing::Canvas a(kWidth, kHeight, 0x000000), b(kWidth, kHeight, 0x000000);
+        indexed->PaintGdi(a.dc, 0);
+        // An edit of one entity is painted through the index, updated.
+        EXPECT_GT(indexed->EntityPainter().IndexedPasses(), passes) << edit.what;
+        if (!edit.ofAll) EXPECT_EQ(indexed->EntityPainter().IndexBuilds(), builds) << edit.what;
+        fresh->EntityPainter().SetPaintIndexOn(false);
+        fresh->EntityPainter().SetPaintIndexOn(true);
+        fresh->PaintGdi(b.dc, 0);
+        EXPECT_EQ(std::memcmp(a.surface().Bits(), b.surface().Bits(), a.surface().ByteSize()), 0) << edit.what;
+    }
+    // The history of the whole block's erase goes before the drawing does.
+    undo->Clear();
+    fresh->SetBlock(nullptr, false);
+    DrWindow::Delete(fresh);
 }
