@@ -100,6 +100,7 @@ DrWindow::~DrWindow() {
     m_commands.list.clear();
     if (m_buffers.back) os::DeleteObject(m_buffers.back);
     if (m_buffers.back2) os::DeleteObject(m_buffers.back2);
+    if (m_buffers.next) os::DeleteObject(m_buffers.next);
     m_pictures.FreeAaBuffers();
     if (m_paperState.printPreview && m_frame.hwnd && os::IsWindow(m_frame.hwnd))
         os::KillTimer(m_frame.hwnd, kTimerPrintPreview);

@@ -225,8 +225,12 @@ public:
     // ---- Block painter ----
     // The shown block with its entities and decorations.
     void PaintBlock(os::HDC dc);
-    // One pass over the entity list; false when navigation input ended it.
+    // One pass over the entity list; false when navigation input ended it
+    // (only while the paint state allows it: mayGiveWay).
     bool PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedCount);
+    // A pass over the shown block may give way: it holds more entities than
+    // a pass draws before it looks for input.
+    bool BlockPaintMayGiveWay() const;
     // The whole window picture into a DC that is not the window's own; mode 1
     // leaves out the block-edit frame and the base-point marker.
     void RenderTo(os::HDC dc, int mode);
@@ -356,7 +360,7 @@ private:
     friend class DrWindowChanges;
     // The pan reuses the back buffer's picture (DrWindowPan.h).
     friend class DrPanScope;
-    friend bool PaintMovedPicture(DrWindow& window, os::HDC dc);
+    friend bool PaintMovedPicture(DrWindow& window, os::HDC dc, os::HBITMAP kept);
     friend void KeepPicture(DrWindow& window, bool moved, uint64_t asked);
     // Tests set the groups directly (view/tests/WindowTestAccess.h).
     friend struct DrWindowTestAccess;

@@ -91,6 +91,13 @@ DrPaintContext DrWindow::MakePaintContext() {
     return DrPaintContext{m_entityPainter.PaintBuffer(), ViewOptions(), cull, s};
 }
 
+bool DrWindow::BlockPaintMayGiveWay() const {
+    int64_t count = 0;
+    for (const DrDbEntity* e = m_view.block ? m_view.block->GetFirstEntity() : nullptr; e; e = e->Next())
+        if (++count > kGiveWayCount) return true;
+    return false;
+}
+
 bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedCount) {
     const DrPaintContext pc = MakePaintContext();
     const double s = pc.pixelSize;
@@ -121,6 +128,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
     // Every so many entities a long pass looks for navigation input; false
     // when some is waiting (the pass ends).
     auto giveWayAfter = [&](int64_t entities) {
+        if (!m_paint.mayGiveWay) return true;
         drawn += entities;
         if (drawn <= kGiveWayCount) return true;
         drawn = 0;

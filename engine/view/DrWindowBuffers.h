@@ -63,6 +63,11 @@ struct DrKeptPicture {
 struct DrWindowBuffers {
     os::HBITMAP back = nullptr;
     os::HBITMAP back2 = nullptr;
+    // What a GDI-mode paint that may give way to navigation input paints
+    // into: it takes the back buffer's place once whole, so that a paint cut
+    // short never shows (made for such paints, freed by the next paint that
+    // cannot give way).
+    os::HBITMAP next = nullptr;
     os::BITMAPINFO backInfo{};
     // The picture of render modes 10 and 100 (a bottom-up 32-bit DIB section),
     // which also takes the host's pixels.

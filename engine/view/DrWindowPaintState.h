@@ -74,6 +74,9 @@ struct DrWindowPaintState {
     // stroke only, path starts, path continues.
     uint8_t aaPathState[6] = {};
     bool painting = false;
+    // The entity passes may end early for navigation input: only while the
+    // window paints a picture it shows once whole.
+    bool mayGiveWay = false;
     bool printing = false;
     int32_t rasterRender = 0;  // the off-screen render kind
     int32_t duration = 0;      // milliseconds of the last paint

@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "base/DrLiveHandles.h"
 #include "core/os.h"
@@ -34,6 +35,7 @@
 #include "database/entity/DrSelSet.h"
 #include "entities/basic/DrDbLine.h"
 #include "gdi/dc.h"
+#include "gdi/gdi.h"
 #include "view/DrBlockPaintIndex.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
@@ -82,13 +84,14 @@ bool UsesHatchBrush(const DrWindow& w) {
     return SelSettings().hatchFill && w.Commands().twoPassSelection && w.GetBlock()->GetSelSet().GetFirst();
 }
 
-// Rows of the surface moved by (dx, dy) pixels into the rectangle kept,
-// in an order that reads each row before it is written.
-void MovePixels(os::Surface& s, const PixelRect& kept, int dx, int dy) {
-    const int bytes = s.BitsPerPixel() / 8;
+// Rows of the picture in from moved by (dx, dy) pixels into the rectangle
+// kept of to (the same surface or one of its size and depth), in an order
+// that reads each row before it is written.
+void MovePixels(const os::Surface& from, os::Surface& to, const PixelRect& kept, int dx, int dy) {
+    const int bytes = to.BitsPerPixel() / 8;
     const size_t length = size_t(kept.right - kept.left) * size_t(bytes);
     auto move = [&](int y) {
-        std::memmove(s.Row(y) + size_t(kept.left) * bytes, s.Row(y + dy) + size_t(kept.left + dx) * bytes, length);
+        std::memmove(to.Row(y) + size_t(kept.left) * bytes, from.Row(y + dy) + size_t(kept.left + dx) * bytes, length);
     };
     if (dy > 0)
         for (int y = kept.top; y < kept.bottom; ++y) move(y);
@@ -241,7 +244,7 @@ EdgeReach ReachOverEdges(DrWindow& w, const DrKeptPicture& k, int dx, int dy, in
     return reach;
 }
 
-bool PaintMovedPicture(DrWindow& w, os::HDC dc) {
+bool PaintMovedPicture(DrWindow& w, os::HDC dc, os::HBITMAP keptPicture) {
     DrKeptPicture& k = w.m_buffers.kept;
     const bool kept = k.valid;
 
@@ -263,6 +266,10 @@ bool PaintMovedPicture(DrWindow& w, os::HDC dc) {
     if (hatched && (dx % kHatchPeriod != 0 || dy % kHatchPeriod != 0)) return false;
     os::Surface* surface = dc->GetSurface();
     if (!surface || surface->Width() < width || surface->Height() < height) return false;
+    const std::shared_ptr<os::Surface> from = os::GetBitmapSurface(keptPicture);
+    if (!from || from->Width() != surface->Width() || from->Height() != surface->Height() ||
+        from->BitsPerPixel() != surface->BitsPerPixel())
+        return false;
 
     // The part of the old picture that stays exact: what still lies in the
     // view, less the band along each edge that moved.
@@ -280,7 +287,7 @@ bool PaintMovedPicture(DrWindow& w, os::HDC dc) {
     if (reach.columns >= 0.0) keep.left = std::max(keep.left, int(std::min(reach.columns, double(width))) + 1 + margin);
     if (reach.rows >= 0.0) keep.top = std::max(keep.top, int(std::min(reach.rows, double(height))) + 1 + margin);
     if (keep.Empty()) return false;
-    MovePixels(*surface, keep, dx, dy);
+    MovePixels(*from, *surface, keep, dx, dy);
 
     const PixelRect strips[4] = {{0, 0, width, keep.top},
                                  {0, keep.bottom, width, height},

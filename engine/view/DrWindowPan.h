@@ -31,10 +31,11 @@ private:
     DrWindow& m_window;
 };
 
-// The GDI mode's picture of the new view in dc, which holds the back buffer:
-// the kept picture moved and the strips that came into view painted. False
-// when the whole paint is needed (the buffer's pixels are then undefined).
-bool PaintMovedPicture(DrWindow& window, os::HDC dc);
+// The GDI mode's picture of the new view in dc: the kept picture (in kept,
+// the back buffer, which dc may hold itself) moved and the strips that came
+// into view painted. False when the whole paint is needed (dc's pixels are
+// then undefined).
+bool PaintMovedPicture(DrWindow& window, os::HDC dc, os::HBITMAP kept);
 
 // The end of a paint of the back buffer, whole or moved: what it was painted
 // for, kept when it is a picture of the view that a later pan can move.

@@ -39,6 +39,15 @@ void CopyBitmap(os::HDC dc, os::HBITMAP bitmap, int width, int height) {
     os::DeleteDC(mem);
 }
 
+// The picture of a device context copied into a bitmap of width x height.
+void CopyIntoBitmap(os::HBITMAP bitmap, os::HDC from, int width, int height) {
+    os::HDC mem = os::CreateCompatibleDC(from);
+    os::HBITMAP old = mem->SelectObject(bitmap);
+    mem->BitBlt(0, 0, width, height, from, 0, 0, os::SRCCOPY);
+    mem->SelectObject(old);
+    os::DeleteDC(mem);
+}
+
 // The same onto the window's client area (nothing without its device
 // context).
 void CopyBitmapToWindow(os::HWND hwnd, os::HBITMAP bitmap, int width, int height) {
@@ -139,7 +148,8 @@ void DrWindowPictures::CreateBackBuffers() {
     m_w.m_buffers.kept.valid = false;
     if (m_w.m_buffers.back) os::DeleteObject(m_w.m_buffers.back);
     if (m_w.m_buffers.back2) os::DeleteObject(m_w.m_buffers.back2);
-    m_w.m_buffers.back = m_w.m_buffers.back2 = nullptr;
+    if (m_w.m_buffers.next) os::DeleteObject(m_w.m_buffers.next);
+    m_w.m_buffers.back = m_w.m_buffers.back2 = m_w.m_buffers.next = nullptr;
     int width = 0, height = 0;
     BufferSize(width, height);
     os::HDC screen = os::GetDC(nullptr);
@@ -150,6 +160,17 @@ void DrWindowPictures::CreateBackBuffers() {
         !os::GetDIBits(screen, m_w.m_buffers.back, 0, 0, nullptr, &m_w.m_buffers.backInfo, os::DIB_RGB_COLORS))
         m_w.m_buffers.backInfo = os::BITMAPINFO{};
     os::ReleaseDC(nullptr, screen);
+}
+
+bool DrWindowPictures::MakeNextBuffer() {
+    DrWindowBuffers& b = m_w.m_buffers;
+    if (b.next) return true;
+    const os::BITMAPINFOHEADER& header = b.backInfo.bmiHeader;
+    if (!b.back || header.biWidth <= 0 || header.biHeight == 0) return false;
+    os::HDC screen = os::GetDC(nullptr);
+    b.next = os::CreateCompatibleBitmap(screen, header.biWidth, std::abs(header.biHeight));
+    os::ReleaseDC(nullptr, screen);
+    return b.next != nullptr;
 }
 
 bool DrWindowPictures::MakeOverlayBuffer() {
@@ -302,25 +323,35 @@ void DrWindowPictures::PaintPicture() {
     os::PAINTSTRUCT ps;
     os::HDC dc = os::BeginPaint(m_w.m_frame.hwnd, &ps);
     if (!dc) return;
-    if (!m_w.m_buffers.back) CreateBackBuffers();
-    if (m_w.m_paintOptions.renderMode != 0 && !m_w.m_buffers.aaDib) CreateAaBuffers();
+    DrWindowBuffers& b = m_w.m_buffers;
+    if (!b.back) CreateBackBuffers();
+    if (m_w.m_paintOptions.renderMode != 0 && !b.aaDib) CreateAaBuffers();
     // The anti-aliased mode draws into its own picture, the one shown; the
-    // GDI mode into the back buffer.
-    const bool aa = m_w.m_paintOptions.renderMode == 10 && m_w.m_buffers.aaDib;
+    // GDI mode into the back buffer, or, where the paint may give way to
+    // navigation input, into the next picture, which takes the back buffer's
+    // place once whole.
+    const bool aa = m_w.m_paintOptions.renderMode == 10 && b.aaDib;
+    const bool gdi = m_w.m_paintOptions.renderMode == 0 && !aa;
+    const bool mayGiveWay = m_w.BlockPaintMayGiveWay() && (aa ? b.back != nullptr : gdi && MakeNextBuffer());
+    if (!mayGiveWay && b.next) {
+        os::DeleteObject(b.next);
+        b.next = nullptr;
+    }
     os::HDC mem = os::CreateCompatibleDC(dc);
-    os::HBITMAP oldBitmap = mem->SelectObject(aa ? m_w.m_buffers.aaDib : m_w.m_buffers.back);
+    os::HBITMAP oldBitmap = mem->SelectObject(aa ? b.aaDib : mayGiveWay ? b.next : b.back);
     if (aa) AttachAaRenderer();
     const bool raster = m_w.m_paintOptions.rasterImageDib && m_w.Primitives().CreateRasterDC(mem);
     const uint64_t start = os::GetTickCount64();
     // A pan by whole pixels moves the kept picture and paints the strips
     // that came into view.
     const uint64_t asked = os::GetInvalidationCount(m_w.m_frame.hwnd);
-    m_w.m_buffers.kept.StartPaint();
-    const bool moved = m_w.m_paintOptions.renderMode == 0 && !aa && PaintMovedPicture(m_w, mem);
+    b.kept.StartPaint();
+    m_w.m_paint.mayGiveWay = mayGiveWay;
+    const bool moved = gdi && PaintMovedPicture(m_w, mem, b.back);
     if (!moved) {
-        m_w.m_buffers.kept.StartPaint();
-        if (m_w.m_buffers.backImageShown && m_w.m_buffers.backImage) {
-            m_w.m_buffers.backImage->DrawAt(mem, int32_t(m_w.m_nWidth), int32_t(m_w.m_nHeight));
+        b.kept.StartPaint();
+        if (b.backImageShown && b.backImage) {
+            b.backImage->DrawAt(mem, int32_t(m_w.m_nWidth), int32_t(m_w.m_nHeight));
         } else {
             os::HBRUSH background = os::CreateSolidBrush(m_w.m_paintOptions.backgroundColor);
             os::HBRUSH oldBrush = mem->SelectObject(background);
@@ -337,30 +368,38 @@ void DrWindowPictures::PaintPicture() {
         // pixels in call order.
         m_w.RenderTo(mem, 0);
     }
+    m_w.m_paint.mayGiveWay = false;
     if (aa) DrAaRenderer::Engine().Detach();
     m_w.m_paint.duration = int32_t(os::GetTickCount64() - start);
+    const bool whole = !b.kept.paintCut;
+    const int width = int(m_w.m_nWidth), height = int(m_w.m_nHeight);
 
-    if (WindowPainters().commandOverlay) {
+    if (whole && WindowPainters().commandOverlay) {
         // What a command draws over the picture is not moved with it.
         DrDrawnCheck overlay(mem);
         WindowPainters().commandOverlay(m_w, mem);
-        if (overlay.Drawn()) m_w.m_buffers.kept.paintNotMovable = true;
+        if (overlay.Drawn()) b.kept.paintNotMovable = true;
     }
-    if (m_w.m_paperState.printPreview) m_w.Printing().DrawPrintPreviewFrame(mem, true);
+    if (whole && m_w.m_paperState.printPreview) m_w.Printing().DrawPrintPreviewFrame(mem, true);
     KeepPicture(m_w, moved, asked);
-    if (aa && m_w.m_buffers.back) {
+    if (!whole) {
+        // Cut short by navigation input: the window goes on showing the last
+        // whole picture (the back buffer; the anti-aliased mode's picture is
+        // put back from it), and the new one is painted once the input is
+        // handled.
+        if (aa) CopyBitmap(mem, b.back, width, height);
+    } else if (aa) {
         // The back buffer keeps a copy: the cursor overlays start from it.
-        os::HDC back = os::CreateCompatibleDC(dc);
-        os::HBITMAP old = back->SelectObject(m_w.m_buffers.back);
-        back->BitBlt(0, 0, int(m_w.m_nWidth), int(m_w.m_nHeight), mem, 0, 0, os::SRCCOPY);
-        back->SelectObject(old);
-        os::DeleteDC(back);
+        CopyIntoBitmap(b.back, mem, width, height);
+    } else if (mayGiveWay) {
+        std::swap(b.back, b.next);
     }
-    dc->BitBlt(0, 0, int(m_w.m_nWidth), int(m_w.m_nHeight), mem, 0, 0, os::SRCCOPY);
+    if (whole) dc->BitBlt(0, 0, width, height, mem, 0, 0, os::SRCCOPY);
     if (raster) m_w.Primitives().FreeRasterDC();
     mem->SelectObject(oldBitmap);
     os::DeleteDC(mem);
     os::EndPaint(m_w.m_frame.hwnd, &ps);
+    if (!whole) os::InvalidateRect(m_w.m_frame.hwnd, nullptr, false);
     // The tab strip paints over the frame below the picture.
     if (m_w.m_frame.tabStrip) m_w.m_frame.tabStrip->Invalidate();
 }

@@ -43,6 +43,9 @@ public:
     void CreateBackBuffers();
     // The second back buffer, the size of the first, made when first needed.
     bool MakeOverlayBuffer();
+    // The picture a paint that may give way paints into, the size of the back
+    // buffer.
+    bool MakeNextBuffer();
     // The 32-bit picture of render modes 10 and 100 and the host's pixel
     // buffer; attaches the renderer.
     void CreateAaBuffers();

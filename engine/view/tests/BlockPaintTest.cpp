@@ -159,6 +159,12 @@ TEST_F(BlockPaintTest, ALongPassGivesWayToAWaitingWheel) {
     int64_t count = 0;
     os::DcRecording pixels;
     canvas.dc->SetRecorder(&pixels);
+    // Outside the window's own paint (a picture of the drawing, a print) a
+    // pass never gives way.
+    EXPECT_TRUE(window->PaintEntityPass(canvas.dc, false, &count));
+    EXPECT_EQ(pixels.Of(os::DcOp::SetPixel).size(), 120000u);
+    pixels.Clear();
+    DrWindowTestAccess::Paint(*window).mayGiveWay = true;
     EXPECT_FALSE(window->PaintEntityPass(canvas.dc, false, &count));
     // The timed entity and 50000 pixels: the 50001st drawn entity ends it.
     EXPECT_EQ(pixels.Of(os::DcOp::SetPixel).size(), 50000u);
@@ -167,6 +173,7 @@ TEST_F(BlockPaintTest, ALongPassGivesWayToAWaitingWheel) {
     pixels.Clear();
     EXPECT_TRUE(window->PaintEntityPass(canvas.dc, false, &count));
     EXPECT_EQ(pixels.Of(os::DcOp::SetPixel).size(), 120000u);
+    DrWindowTestAccess::Paint(*window).mayGiveWay = false;
 }
 
 TEST_F(BlockPaintTest, PrintingDropsNonPrintingLayersAndDrawsByBlockBlack) {

@@ -18,6 +18,8 @@
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/raster/CWvDib.h"
+#include "entities/raster/DrDbImageRef.h"
+#include "entities/raster/RasterCreate.h"
 #include "gdi/tests/canvas.h"
 #include "sys/print.h"
 #include "ui/commdlg.h"
@@ -68,6 +70,95 @@ protected:
 };
 
 }  // namespace
+
+// ---- A paint cut short ----
+
+namespace {
+
+// A picture's pixels as 0xRRGGBB, row by row from the top.
+std::vector<uint32_t> PixelsOf(const os::Surface& s) {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x) pixels.push_back(s.Get(x, y) & 0xFFFFFFu);
+    return pixels;
+}
+
+// What the window shows: its drawing area's pixels.
+std::vector<uint32_t> Shown(os::HWND hwnd) {
+    os::HDC dc = os::GetDC(hwnd);
+    std::vector<uint32_t> pixels = PixelsOf(*dc->GetSurface());
+    os::ReleaseDC(hwnd, dc);
+    return pixels;
+}
+
+// A host picture whose drawing takes a second of the test clock, so that a
+// pass that draws it and more entities than it draws between looks for
+// input finds its time gone.
+int32_t SlowHostPicture(DrEventRecord*) {
+    os::headless::AdvanceClock(1000);
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(RenderTest, APaintCutShortByInputLeavesTheLastWholePictureShown) {
+    GetEventRecord(kEventHostImage)->SetProc(&SlowHostPicture, 0, nullptr);
+    DrDbImageRef* slow = NewImageRef(model);
+    slow->SetFrameRaw({90, 45}, 20, 10, false);
+    slow->SetHostPictureRaw(1);
+    slow->Regen();
+    uint32_t seed = 3;
+    auto next = [&seed](double range) {
+        seed = seed * 1664525u + 1013904223u;
+        return range * double(seed >> 8) / double(1u << 24);
+    };
+    for (int i = 0; i < 60000; ++i) {
+        const double x = next(200), y = next(100);
+        AddLine(model, {x, y}, {x + next(6) - 3, y + next(6) - 3})->SetColor(int32_t(0x10101 * (1 + i % 200)));
+    }
+    const os::HWND area = window->Frame().hwnd;
+    for (const int mode : {0, 10}) {
+        window->SetRenderingParameters(mode, false);
+        window->SetView({0, 0, 200, 100}, true);
+        os::InvalidateRect(area, nullptr, false);
+        os::UpdateWindow(area);
+        const std::vector<uint32_t> before = Shown(area);
+        // A zoom out, and a wheel step waiting while its picture is painted.
+        window->SetView({-20, -10, 220, 110}, true);
+        os::InvalidateRect(area, nullptr, false);
+        os::headless::Wheel(area, 100, 50, 120);
+        os::UpdateWindow(area);
+        EXPECT_TRUE(Shown(area) == before) << "mode " << mode << ": a part of the new picture is shown";
+        // The cursor overlays start from the last whole picture too.
+        EXPECT_TRUE(PixelsOf(*os::GetBitmapSurface(window->Buffers().back)) == before) << "mode " << mode;
+        if (mode == 10) EXPECT_TRUE(PixelsOf(*os::GetBitmapSurface(window->Buffers().aaDib)) == before);
+        os::Rect update{};
+        EXPECT_TRUE(os::GetUpdateRect(area, &update, false)) << "mode " << mode << ": no new picture asked for";
+        // A picture of the drawing is never cut short: the same with the
+        // step waiting as without.
+        CWvDib waiting, handled;
+        ASSERT_TRUE(window->Pictures().RenderAtScale({-20, -10, 220, 110}, 1.0, waiting));
+
+        // Once the step is handled, its picture is shown whole: that of a
+        // window painting the same view with no input waiting.
+        os::headless::PumpMessages();
+        ASSERT_TRUE(window->Pictures().RenderAtScale({-20, -10, 220, 110}, 1.0, handled));
+        ASSERT_EQ(waiting.m_stride * waiting.GetRowCount(), handled.m_stride * handled.GetRowCount());
+        EXPECT_EQ(std::memcmp(waiting.GetBits(), handled.GetBits(), size_t(waiting.m_stride) * waiting.GetRowCount()),
+                  0)
+            << "mode " << mode;
+        DrWindow* other = DrWindow::Create(host, 0, 0, 0, 200, 100, 0);
+        other->SetBlock(model, false);
+        DrWindowTestAccess::PaintOptions(*other) = DrWindowTestAccess::PaintOptions(*window);
+        other->SetView(window->ViewRect(), true);
+        os::UpdateWindow(other->Frame().hwnd);
+        EXPECT_TRUE(Shown(area) == Shown(other->Frame().hwnd)) << "mode " << mode;
+        EXPECT_FALSE(Shown(area) == before) << "mode " << mode;
+        other->SetBlock(nullptr, false);
+        DrWindow::Delete(other);
+    }
+    GetEventRecord(kEventHostImage)->SetProc(nullptr, 0, nullptr);
+}
 
 // ---- Off-screen pictures ----
 
