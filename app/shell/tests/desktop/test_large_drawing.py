@@ -156,6 +156,42 @@ class LargeDrawing(DesktopCase):
         print(f"the pace held from here: {pace:.2f} s a step (frame scale {frame_scale():g})", flush=True)
         for number in range(2, STEPS + 2):
             shown = step(number, shown, pace)
+
+        # Two notches, the second while the first's picture is painted: a
+        # paint cut short by the second notch never shows what it had drawn,
+        # so every picture on the screen is a whole one, the lines zero, one
+        # or two steps closer, and the last one is two steps closer.
+        app.wait_idle(timeout=60)
+        lam, _ = lines_over_a_pixel(shown)
+        d.press(4)
+        d.release(4)
+        time.sleep(0.4 * pace)
+        d.press(4)
+        d.release(4)
+        # Every picture shown until the program is idle again, the screen
+        # unchanged meanwhile.
+        pictures, last = [], shown.data
+        busy = [app.cpu_seconds(), time.monotonic()]
+        deadline = time.monotonic() + 20 * pace + 10
+        while time.monotonic() < deadline:
+            shot, now, used = d.grab(*cad), time.monotonic(), app.cpu_seconds()
+            if shot.data != last:
+                last = shot.data
+                pictures.append(shot)
+                busy = [used, now]
+            elif used - busy[0] > 0.01:
+                busy = [used, now]
+            elif pictures and now - busy[1] >= 0.5:
+                break
+        self.assertTrue(pictures, "no picture after the two steps")
+        for number, picture in enumerate(pictures):
+            steps = lam / lines_over_a_pixel(picture)[0]
+            nearest = min(range(3), key=lambda k: abs(steps - WHEEL_FACTOR**k))
+            print(f"two quick steps, picture {number + 1}: {steps:.3f} times fewer lines over a pixel", flush=True)
+            self.assertAlmostEqual(steps, WHEEL_FACTOR**nearest, delta=0.12 * WHEEL_FACTOR**nearest,
+                                   msg=f"picture {number + 1} after two quick steps is not a whole one")
+        final = lam / lines_over_a_pixel(pictures[-1])[0]
+        self.assertAlmostEqual(final, WHEEL_FACTOR**2, delta=0.15, msg="the two steps' picture was never shown")
         self.stop_program(app)
 
 
