@@ -160,7 +160,10 @@ DrDbBlock::DrDbBlock(DrDrawing* drawing, uint8_t kind) : DrDbTableRecord(drawing
 }
 
 DrDbBlock::~DrDbBlock() {
-    for (DrEntityChangeLog* log : m_changeLogs) log->BlockGone();
+    for (DrEntityChangeLog* log : m_changeLogs) {
+        log->BlockGone();
+        DrDbEntity::WatchChanges(-1);
+    }
     m_changeLogs.clear();
     m_selSet.Destroy();
     m_entities.RemoveAll();
