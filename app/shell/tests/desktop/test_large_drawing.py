@@ -32,6 +32,8 @@ DRAWING = "million-lines.qdt"
 # A person's pace: seconds from one wheel notch to the next.
 STEP_PACE = 0.25
 STEPS = 3
+# Seconds between the notches sent faster than the pictures are painted.
+QUICK_STEP = 0.1
 WHEEL_FACTOR = 1.3
 # The CAD view in the main window's client area (inside the drawing at
 # zoom extents, so every pixel of it shows the lines' field).
@@ -157,17 +159,18 @@ class LargeDrawing(DesktopCase):
         for number in range(2, STEPS + 2):
             shown = step(number, shown, pace)
 
-        # Two notches, the second while the first's picture is painted: a
-        # paint cut short by the second notch never shows what it had drawn,
-        # so every picture on the screen is a whole one, the lines zero, one
-        # or two steps closer, and the last one is two steps closer.
+        # The notches back out to zoom extents in quick succession, each
+        # while the picture before (of more lines at each notch, so a longer
+        # paint) is painted: a paint cut short by the next notch never shows
+        # what it had drawn, so every picture on the screen is a whole one,
+        # the lines some steps farther, and the last one is all of them.
         app.wait_idle(timeout=60)
         lam, _ = lines_over_a_pixel(shown)
-        d.press(4)
-        d.release(4)
-        time.sleep(0.4 * pace)
-        d.press(4)
-        d.release(4)
+        for notch in range(STEPS + 1):
+            if notch:
+                time.sleep(QUICK_STEP)
+            d.press(5)
+            d.release(5)
         # Every picture shown until the program is idle again, the screen
         # unchanged meanwhile.
         pictures, last = [], shown.data
@@ -183,15 +186,16 @@ class LargeDrawing(DesktopCase):
                 busy = [used, now]
             elif pictures and now - busy[1] >= 0.5:
                 break
-        self.assertTrue(pictures, "no picture after the two steps")
+        self.assertTrue(pictures, "no picture after the quick steps")
         for number, picture in enumerate(pictures):
-            steps = lam / lines_over_a_pixel(picture)[0]
-            nearest = min(range(3), key=lambda k: abs(steps - WHEEL_FACTOR**k))
-            print(f"two quick steps, picture {number + 1}: {steps:.3f} times fewer lines over a pixel", flush=True)
+            steps = lines_over_a_pixel(picture)[0] / lam
+            nearest = min(range(STEPS + 2), key=lambda k: abs(steps - WHEEL_FACTOR**k))
+            print(f"quick steps out, picture {number + 1}: {steps:.3f} times more lines over a pixel", flush=True)
             self.assertAlmostEqual(steps, WHEEL_FACTOR**nearest, delta=0.12 * WHEEL_FACTOR**nearest,
-                                   msg=f"picture {number + 1} after two quick steps is not a whole one")
-        final = lam / lines_over_a_pixel(pictures[-1])[0]
-        self.assertAlmostEqual(final, WHEEL_FACTOR**2, delta=0.15, msg="the two steps' picture was never shown")
+                                   msg=f"picture {number + 1} of the quick steps is not a whole one")
+        final = lines_over_a_pixel(pictures[-1])[0] / lam
+        self.assertAlmostEqual(final, WHEEL_FACTOR**(STEPS + 1), delta=0.12 * WHEEL_FACTOR**(STEPS + 1),
+                               msg="the last quick step's picture was never shown")
         self.stop_program(app)
 
 
