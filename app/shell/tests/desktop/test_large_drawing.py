@@ -10,9 +10,9 @@ sanitized test build paints several times slower than the program people
 run, so its registration passes FERRO_DESKTOP_FRAME_SCALE (see
 app/shell/CMakeLists.txt), which stretches the pace, and the test prints the
 pace it held. Without the variable the scale is 1. The first step after the
-drawing is opened also makes the painter's index of it (once): it is given
-ten times the pace, and the steps at the pace follow once the program is
-idle again.
+drawing is opened is given ten times the pace (the painter's index of the
+drawing is made by the drawing's first paint), and the steps at the pace
+follow once the program is idle again.
 
 The lines are spread evenly and drawn white on the black background, so the
 share of background pixels tells how closely the view looks at them: with
@@ -146,11 +146,9 @@ class LargeDrawing(DesktopCase):
             return shot if len(colours) == 1 and colours.isdisjoint({(0, 0, 0), (255, 255, 255)}) else None
 
         shown = d.wait_until(extents, 60, "the drawing's picture")
-        # A paint may still be going on behind the picture on the screen (a
-        # wheel step would cut it short and show what it had); the person
-        # starts once the program is idle. The first paint after a drawing is
-        # opened walks its entities, the one after makes the painter's index of
-        # them, once: the first step is given ten times the pace.
+        # A paint may still be going on behind the picture on the screen; the
+        # person starts once the program is idle. The first step is given ten
+        # times the pace.
         app.wait_idle(timeout=60)
         pace = STEP_PACE * frame_scale()
         shown = step(1, shown, 10 * pace, keep_pace=False)
