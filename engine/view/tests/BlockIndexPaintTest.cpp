@@ -370,7 +370,9 @@ TEST_F(BlockIndexPaintTest, EditsUpdateTheIndexToPaintAsAFreshIndexDoes) {
         indexed->PaintGdi(a.dc, 0);
         // An edit of one entity is painted through the index, updated.
         EXPECT_GT(indexed->EntityPainter().IndexedPasses(), passes) << edit.what;
-        if (!edit.ofAll) EXPECT_EQ(indexed->EntityPainter().IndexBuilds(), builds) << edit.what;
+        if (!edit.ofAll) {
+            EXPECT_EQ(indexed->EntityPainter().IndexBuilds(), builds) << edit.what;
+        }
         fresh->EntityPainter().SetPaintIndexOn(false);
         fresh->EntityPainter().SetPaintIndexOn(true);
         fresh->PaintGdi(b.dc, 0);

@@ -131,7 +131,9 @@ TEST_F(RenderTest, APaintCutShortByInputLeavesTheLastWholePictureShown) {
         EXPECT_TRUE(Shown(area) == before) << "mode " << mode << ": a part of the new picture is shown";
         // The cursor overlays start from the last whole picture too.
         EXPECT_TRUE(PixelsOf(*os::GetBitmapSurface(window->Buffers().back)) == before) << "mode " << mode;
-        if (mode == 10) EXPECT_TRUE(PixelsOf(*os::GetBitmapSurface(window->Buffers().aaDib)) == before);
+        if (mode == 10) {
+            EXPECT_TRUE(PixelsOf(*os::GetBitmapSurface(window->Buffers().aaDib)) == before);
+        }
         os::Rect update{};
         EXPECT_TRUE(os::GetUpdateRect(area, &update, false)) << "mode " << mode << ": no new picture asked for";
         // A picture of the drawing is never cut short: the same with the
