@@ -193,7 +193,7 @@ void SetDamagedSettingsFileAside(const std::u16string& path) {
     if (native && IsDamagedTextFile(native->c_str(), kSettingsFileLimit)) SetFileAside(*native);
 }
 
-std::u16string LastFileErrorText() { return Wide(FileErrorText(LastFileError())); }
+std::u16string LastFileErrorText() { return Wide(LastFileErrorDescription()); }
 
 bool IsRegularFile(const char16_t* path) {
     const std::optional<std::string> native = Native(path ? path : u"");

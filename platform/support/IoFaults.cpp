@@ -6,11 +6,12 @@ IoFaultKind IoFaultSeam::kind_ = IoFaultKind::kTransfer;
 uint64_t IoFaultSeam::failAt_ = 0;
 uint64_t IoFaultSeam::seen_ = 0;
 bool IoFaultSeam::fired_ = false;
+bool IoFaultSeam::onwards_ = false;
 
 bool IoFaultSeam::Count(IoFaultKind kind) {
     if (kind != kind_) return false;
     ++seen_;
-    if (failAt_ == 0 || seen_ != failAt_) return false;
+    if (failAt_ == 0 || seen_ < failAt_ || (seen_ != failAt_ && !onwards_)) return false;
     fired_ = true;
     return true;
 }
@@ -20,7 +21,13 @@ void ArmIoFault(IoFaultKind kind, uint64_t n) {
     IoFaultSeam::failAt_ = n;
     IoFaultSeam::seen_ = 0;
     IoFaultSeam::fired_ = false;
+    IoFaultSeam::onwards_ = false;
     IoFaultSeam::armed_ = true;
+}
+
+void ArmIoFaultsFrom(IoFaultKind kind, uint64_t n) {
+    ArmIoFault(kind, n);
+    IoFaultSeam::onwards_ = true;
 }
 
 void DisarmIoFault() { IoFaultSeam::armed_ = false; }

@@ -16,6 +16,7 @@ enum class IoFaultKind : int {
 // The seam's state, reached only through the functions below.
 class IoFaultSeam {
     friend void ArmIoFault(IoFaultKind kind, uint64_t n);
+    friend void ArmIoFaultsFrom(IoFaultKind kind, uint64_t n);
     friend void DisarmIoFault();
     friend uint64_t IoFaultEventsSeen();
     friend bool IoFaultFired();
@@ -28,11 +29,14 @@ class IoFaultSeam {
     static uint64_t failAt_;
     static uint64_t seen_;
     static bool fired_;
+    static bool onwards_;
 };
 
 // Counts the events of kind from now on; the n-th (from 1) fails. n == 0
-// only counts.
+// only counts. ArmIoFaultsFrom: the n-th and every later one fail, as a
+// device that stops working.
 void ArmIoFault(IoFaultKind kind, uint64_t n);
+void ArmIoFaultsFrom(IoFaultKind kind, uint64_t n);
 void DisarmIoFault();
 // Events of the armed kind since it was armed, and whether the fault fired.
 uint64_t IoFaultEventsSeen();

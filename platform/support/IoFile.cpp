@@ -19,6 +19,15 @@
 namespace {
 
 thread_local int t_lastFileError = 0;
+// Where a failed replacement left the old content: a plain buffer, as a
+// thread-local with a destructor would keep the library from unloading.
+thread_local char t_keptCopy[PATH_MAX + 1] = {};
+
+void SetKeptCopy(const std::string& path) {
+    const size_t n = std::min(path.size(), sizeof t_keptCopy - 1);
+    std::memcpy(t_keptCopy, path.data(), n);
+    t_keptCopy[n] = 0;
+}
 
 // The seam's failures answer as the devices they stand for would.
 constexpr int kFaultReadError = EIO;
@@ -27,7 +36,16 @@ constexpr int kFaultWriteError = ENOSPC;
 }  // namespace
 
 int LastFileError() { return t_lastFileError; }
-void SetLastFileError(int error) { t_lastFileError = error; }
+void SetLastFileError(int error) {
+    t_lastFileError = error;
+    t_keptCopy[0] = 0;
+}
+
+std::string LastFileErrorDescription() {
+    std::string text = FileErrorText(t_lastFileError);
+    if (t_keptCopy[0]) text += (text.empty() ? "" : " ") + ("The old file is kept as " + std::string(t_keptCopy) + ".");
+    return text;
+}
 
 std::string FileErrorText(int error) {
     switch (error) {
@@ -279,6 +297,29 @@ void RemoveTemporaryFile(int& fd, const std::string& path) {
     fd = -1;
 }
 
+// Gives the safe copy at path (held open as fd) a name of its own beside
+// file, "<name>.kept-XXXXXX<extension>", never over another file: its path,
+// or the temporary path when no such name can be made.
+std::string KeepCopy(int fd, const std::string& path, const std::string& file) {
+    if (!IsStillAt(fd, path)) return path;
+    const size_t slash = file.rfind('/');
+    const std::string folder = FolderOf(file), name = file.substr(slash == std::string::npos ? 0 : slash + 1);
+    const size_t dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    const std::string extension = stem.size() == name.size() ? std::string() : name.substr(stem.size());
+    constexpr char kKeptMark[] = ".kept-";
+    if (stem.size() + extension.size() + sizeof kKeptMark - 1 + kUniqueLength > NAME_MAX) return path;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string kept = folder + "/" + stem + kKeptMark + UniquePart() + extension;
+        if (::link(path.c_str(), kept.c_str()) == 0) {
+            ::unlink(path.c_str());
+            return kept;
+        }
+        if (errno != EEXIST) break;
+    }
+    return path;
+}
+
 // Copies the bytes of from over to from offset 0 and cuts to at their end;
 // false (and LastFileError) when a transfer fails.
 bool CopyOver(int from, int to) {
@@ -304,6 +345,10 @@ bool CopyOver(int from, int to) {
         }
         if (n == 0) break;
         for (ssize_t done = 0; done < n;) {
+            if (IoFaultHit(IoFaultKind::kTransfer)) {
+                SetLastFileError(kFaultWriteError);
+                return false;
+            }
             const ssize_t w = ::pwrite(to, piece + done, size_t(n - done), at + done);
             if (w < 0 && errno == EINTR) continue;
             if (w <= 0) {
@@ -420,12 +465,15 @@ bool FileReplacement::Commit(bool written) {
             committed = CopyOver(m_lock, old);
             if (!committed) {
                 const int reason = LastFileError();
-                // The old bytes go back; when they cannot, their copy stays.
-                if (!CopyOver(copy, old)) {
+                // The old bytes go back; when they cannot, their copy stays,
+                // under a name no later save takes for a leftover of its own.
+                const bool restored = CopyOver(copy, old);
+                SetLastFileError(reason);
+                if (!restored) {
+                    SetKeptCopy(KeepCopy(copy, copyPath, m_target));
                     ::close(copy);
                     copy = -1;
                 }
-                SetLastFileError(reason);
             }
         }
         if (old >= 0) ::close(old);

@@ -26,6 +26,9 @@ int LastFileError();
 void SetLastFileError(int error);
 // The reason as a sentence ("No space left on device."); empty for 0.
 std::string FileErrorText(int error);
+// The last error's reason, and where the old content of a file is kept when
+// a failed replacement could not put it back.
+std::string LastFileErrorDescription();
 
 // Opens a file as fopen does, but at once: a FIFO or a device never makes
 // it wait. A file opened for reading must be a regular file (a folder gives
@@ -45,7 +48,9 @@ bool IsRegularFile(const char* nativePath);
 // the process may not give it the owner and group, or the file has more than
 // one hard link, the new bytes are written over the old file in place once
 // a copy of it is safe beside it (every link sees the new content, and a
-// failure puts the copy back). A device is written in place. Each temporary
+// failure puts the copy back; when that fails too, the copy stays as
+// "<name>.kept-XXXXXX<extension>", which LastFileErrorDescription names and
+// no later save removes). A device is written in place. Each temporary
 // file is locked while its save runs: one left by a save that did not end is
 // removed when the file is next saved, and only files of that pattern are.
 class FileReplacement {

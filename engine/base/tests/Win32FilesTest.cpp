@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/Win32Files.h"
+#include "support/IoFaults.h"
 #include "sys/tests/temp_folder.h"
 
 namespace {
@@ -312,6 +313,39 @@ TEST(TemporaryFile, AFileWithHardLinksIsWrittenOverInPlace) {
         EXPECT_EQ(fs::hard_link_count(file), 2u);
         EXPECT_EQ(TemporaryFilesBeside(file.string()), std::vector<std::string>{});
     }
+}
+
+// When the device fails while the new bytes go over a linked file and
+// again while the old ones go back, the safe copy stays under a name of its
+// own that the error names and the next save leaves alone.
+TEST(TemporaryFile, ACopyThatCouldNotGoBackIsKeptAndNamed) {
+    const os::testing::TempFolder t;
+    const fs::path file = t.Write("plan.qdt"), link = t.path() / "shared.qdt";
+    const std::string old(5000, 'o');
+    std::ofstream(file, std::ios::binary) << old;
+    fs::create_hard_link(file, link);
+    FileReplacement r;
+    const std::u16string temporary = BeginReplacement(r, U(file));
+    std::ofstream(std::string(temporary.begin(), temporary.end()), std::ios::binary) << std::string(9000, 'n');
+    // The first transfer makes the safe copy; every later one fails.
+    ArmIoFaultsFrom(IoFaultKind::kTransfer, 2);
+    EXPECT_FALSE(r.Commit(true));
+    DisarmIoFault();
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(t.path()))
+        if (entry.path().filename().string().rfind("plan.kept-", 0) == 0) kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].extension(), ".qdt");
+    const std::u16string reason = LastFileErrorText();
+    EXPECT_NE(reason.find(u"The old file is kept as " + U(kept[0]) + u"."), std::u16string::npos)
+        << fs::path(reason).string();
+    FileReplacement next;
+    BeginReplacement(next, U(file));
+    next.Reset();
+    ASSERT_TRUE(fs::exists(kept[0]));
+    std::ifstream in(kept[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), old);
+    EXPECT_EQ(TemporaryFilesBeside(file.string()), std::vector<std::string>{});
 }
 
 }  // namespace
