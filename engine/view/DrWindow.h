@@ -352,7 +352,6 @@ private:
     friend class DrWindowPrint;
     friend class DrWindowOverlays;
     friend class DrWindowViewports;
-    friend class DrWindowRulers;
     friend class DrWindowTabs;
     friend class DrWindowNavigation;
     friend class DrWindowPointer;

@@ -120,6 +120,7 @@ void DrWindowChanges::SetOption(os::COLORREF DrWindowPaintOptions::*field, os::C
 
 void DrWindowChanges::SetUserValue(int64_t value) { m_w.m_frame.SetUserValue(value); }
 void DrWindowChanges::SetPropWnd(void* wnd) { m_w.m_frame.SetPropWnd(wnd); }
+void DrWindowChanges::SetRulersShown(bool on) { m_w.m_frame.rulers = on; }
 void DrWindowChanges::SetNavigator(DrNavigator* navigator) { m_w.m_frame.SetNavigator(navigator); }
 uint8_t* DrWindowChanges::SetHostPixels(int32_t width, int32_t height) {
     return m_w.m_buffers.SetHostPixels(width, height);

@@ -149,6 +149,8 @@ public:
     // ---- Frame and buffers ----
     void SetUserValue(int64_t value);
     void SetPropWnd(void* wnd);
+    // The rulers' switch alone; the rulers part lays the window out after it.
+    void SetRulersShown(bool on);
     void SetNavigator(DrNavigator* navigator);
     // The host's picture of width x height pixels (4 bytes each), to fill.
     uint8_t* SetHostPixels(int32_t width, int32_t height);

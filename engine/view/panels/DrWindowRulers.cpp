@@ -253,12 +253,12 @@ void DrWindow::PlaceFrames(int x, int y, int w, int h) {
 }
 
 void DrWindowRulers::ShowRulers(bool on) {
-    if (on == m_w.m_frame.rulers) return;
-    const bool before = m_w.m_frame.rulers;
-    m_w.m_frame.rulers = on;
-    m_w.Resize(m_w.m_frame.controlRect[0], m_w.m_frame.controlRect[1], m_w.m_frame.controlRect[2],
-               m_w.m_frame.controlRect[3]);
-    if (m_w.m_frame.hwnd) os::SendMessage(m_w.m_frame.hwnd, os::WM_NCPAINT, 1, 0);
+    if (on == m_w.Frame().rulers) return;
+    const bool before = m_w.Frame().rulers;
+    m_w.Change().SetRulersShown(on);
+    m_w.Resize(m_w.Frame().controlRect[0], m_w.Frame().controlRect[1], m_w.Frame().controlRect[2],
+               m_w.Frame().controlRect[3]);
+    if (m_w.Frame().hwnd) os::SendMessage(m_w.Frame().hwnd, os::WM_NCPAINT, 1, 0);
     DrEventRaise raise(kEventRulers);
     if (!raise.Active()) return;
     raise.Data().window = &m_w;
@@ -269,7 +269,7 @@ void DrWindowRulers::ShowRulers(bool on) {
 }
 
 void DrWindowRulers::InvalidateRulers() {
-    for (os::HWND frame : m_w.m_frame.frames)
+    for (os::HWND frame : m_w.Frame().frames)
         if (frame) os::InvalidateRect(frame, nullptr, false);
 }
 
@@ -319,19 +319,19 @@ struct RulerCanvas {
 }  // namespace
 
 void DrWindowRulers::PaintTopRuler(os::HDC dc) {
-    const int W = m_w.m_frame.controlRect[2] - kRuler, H = kRuler;
+    const int W = m_w.Frame().controlRect[2] - kRuler, H = kRuler;
     if (W <= 0) return;
     RulerCanvas c(dc, W, H, false);
     os::HDC mem = c.mem;
-    if (m_w.m_frame.border) {
+    if (m_w.Frame().border) {
         const os::Point p[3] = {{0, 0}, {W - 1, 0}, {W - 1, 19}};
         mem->Polyline(p, 3);
     }
     mem->SelectObject(c.ticks);
-    const double left = m_w.m_rcVisible.xmin, scale = m_w.m_dScaleX;
-    const int b = m_w.m_frame.border ? 1 : 0;
+    const double left = m_w.VisibleRect().xmin, scale = m_w.ScaleX();
+    const int b = m_w.Frame().border ? 1 : 0;
     PaintTicks(
-        scale, left, m_w.m_rcVisible.xmax, [&](double x) { return PixelFromDouble((x - left) / scale + 0.5) + b; },
+        scale, left, m_w.VisibleRect().xmax, [&](double x) { return PixelFromDouble((x - left) / scale + 0.5) + b; },
         [&](int x, int toRow) { Line(mem, x, 18, x, toRow); },
         [&](int x) {
             mem->SetPixel(x, 15, kFrameLine);
@@ -344,13 +344,13 @@ void DrWindowRulers::PaintTopRuler(os::HDC dc) {
 }
 
 void DrWindowRulers::PaintLeftRuler(os::HDC dc) {
-    const int a = m_w.m_frame.tabStrip ? m_w.m_frame.tabStrip->StripHeight() : 0;
-    const int W = kRuler, H = m_w.m_frame.controlRect[3] - a;
+    const int a = m_w.Frame().tabStrip ? m_w.Frame().tabStrip->StripHeight() : 0;
+    const int W = kRuler, H = m_w.Frame().controlRect[3] - a;
     if (H <= 0) return;
     RulerCanvas c(dc, W, H, true);
     os::HDC mem = c.mem;
-    if (m_w.m_frame.border) {
-        if (m_w.m_frame.tabStrip) {
+    if (m_w.Frame().border) {
+        if (m_w.Frame().tabStrip) {
             const os::Point p[3] = {{18, 0}, {0, 0}, {0, H}};
             mem->Polyline(p, 3);
         } else {
@@ -362,16 +362,16 @@ void DrWindowRulers::PaintLeftRuler(os::HDC dc) {
 
     // The row offset that puts each tick beside the drawing-area pixel of
     // the same value.
-    const int b = m_w.m_frame.border ? 1 : 0;
+    const int b = m_w.Frame().border ? 1 : 0;
     os::Rect client{};
-    if (m_w.m_frame.hwnd) os::GetClientRect(m_w.m_frame.hwnd, &client);
+    if (m_w.Frame().hwnd) os::GetClientRect(m_w.Frame().hwnd, &client);
     os::Rect frame{};
-    if (m_w.m_frame.frames[0]) os::GetClientRect(m_w.m_frame.frames[0], &frame);
-    const bool hscroll = (m_w.m_frame.style & os::WS_HSCROLL) != 0;
+    if (m_w.Frame().frames[0]) os::GetClientRect(m_w.Frame().frames[0], &frame);
+    const bool hscroll = (m_w.Frame().style & os::WS_HSCROLL) != 0;
     const int o = frame.bottom - client.bottom - (hscroll ? 17 : 0) - b;
-    const double top = m_w.m_rcVisible.ymax, scale = m_w.m_dScaleX;
+    const double top = m_w.VisibleRect().ymax, scale = m_w.ScaleX();
     PaintTicks(
-        scale, m_w.m_rcVisible.ymin, top, [&](double y) { return PixelFromDouble((top - y) / scale + 0.5) + o; },
+        scale, m_w.VisibleRect().ymin, top, [&](double y) { return PixelFromDouble((top - y) / scale + 0.5) + o; },
         [&](int y, int toColumn) { Line(mem, 18, y, toColumn, y); },
         [&](int y) {
             mem->SetPixel(15, y, kFrameLine);
@@ -382,7 +382,7 @@ void DrWindowRulers::PaintLeftRuler(os::HDC dc) {
     mem->SelectObject(c.clean);
     Line(mem, 1, 19, 19, 19);
     Line(mem, 1, 20, 19, 20);
-    const os::Rect box = m_w.m_frame.border ? os::Rect{1, 1, 19, 19} : os::Rect{0, 0, 19, 19};
+    const os::Rect box = m_w.Frame().border ? os::Rect{1, 1, 19, 19} : os::Rect{0, 0, 19, 19};
     mem->FillRect(&box, c.back);
     if (os::HBITMAP picture = GetRulerCornerPicture()) DrawCornerPicture(mem, picture);
 }
@@ -424,7 +424,7 @@ void DrWindowRulers::ShowVersionInfo() {
     };
     const std::u16string text = title + u"  ver. " + version + u"\n Compiled at " + wide(__DATE__) + u"  " +
                                 wide(__TIME__) + u"\n Path: " + os::GetModuleFilePath(EngineModule());
-    os::MessageBox(m_w.m_frame.hwnd, text.c_str(), caption, os::MB_ICONINFORMATION);
+    os::MessageBox(m_w.Frame().hwnd, text.c_str(), caption, os::MB_ICONINFORMATION);
     m_w.Invalidate();
     m_w.TakeFocus();
 }
