@@ -122,14 +122,7 @@ bool CWvList::DeleteTail() {
 }
 
 void CWvList::RemoveAll() {
-    m_changes += kAdded;
-    CWvObject* item = m_tail;
-    while (item) {
-        CWvObject* prev = item->m_prev;
-        delete item;
-        item = prev;
-    }
-    m_head = m_tail = m_current = nullptr;
+    RemoveAll([](CWvObject*) {});
 }
 
 void CWvList::DetachAll() {

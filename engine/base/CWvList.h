@@ -35,6 +35,21 @@ public:
     bool DeleteHead();
     bool DeleteTail();
     void RemoveAll();
+    // RemoveAll that hands each item to visit just before it is destroyed
+    // (last item first): one walk where a pass over the items and then the
+    // removal would take two.
+    template <class Visit>
+    void RemoveAll(Visit visit) {
+        m_changes += kAdded;
+        CWvObject* item = m_tail;
+        while (item) {
+            CWvObject* prev = item->m_prev;
+            visit(item);
+            delete item;
+            item = prev;
+        }
+        m_head = m_tail = m_current = nullptr;
+    }
     void DetachAll();
 
     // Grows with every change of the list's members or their order, so that

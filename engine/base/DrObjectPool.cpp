@@ -43,6 +43,7 @@ void ScanForLeaks(const void* p, size_t n, bool on) {
 struct DrObjectPool::Slab {
     uint32_t slotSize;   // 0 while the slab is not in use
     uint32_t slotCount;
+    uint32_t reciprocal; // ceil(2^32 / slotSize), for SlotIndex
     uint32_t used;       // slots handed out and not freed
     uint32_t bump;       // slots handed out from the front so far
     void* freeList;      // freed slots, linked through their first word
@@ -52,6 +53,15 @@ struct DrObjectPool::Slab {
 };
 
 namespace {
+
+// The slot of the byte at offset from the slab's first slot. A multiply by
+// the slot size's reciprocal instead of a 64-bit division, which costs tens
+// of cycles on every live mark and free: exact while offset times the
+// reciprocal's rounding (under slotSize) stays below 2^32.
+static_assert(uint64_t(DrObjectPool::kSlabBytes) * DrObjectPool::kMaxSlot <= (uint64_t(1) << 32));
+uint32_t SlotIndex(const DrObjectPool::Slab* s, size_t offset) {
+    return uint32_t((uint64_t(offset) * s->reciprocal) >> 32);
+}
 
 void GiveBackWaiting(DrObjectPool::Slab*& freeSlabs) {
     using Slab = DrObjectPool::Slab;
@@ -231,6 +241,7 @@ DrObjectPool::Slab* DrObjectPool::NewSlab(uint32_t slotSize) {
     *s = Slab{};
     s->slotSize = slotSize;
     s->slotCount = uint32_t((kSlabBytes - first) / slotSize);
+    s->reciprocal = uint32_t(((uint64_t(1) << 32) + slotSize - 1) / slotSize);
     DrPoison(reinterpret_cast<char*>(s) + first, kSlabBytes - first);
     ScanForLeaks(s, kSlabBytes, true);
     ++m_slabsInUse;
@@ -320,8 +331,8 @@ void DrObjectPool::Free(void* p, size_t size) {
     const Slab* s = SlabOf(p);
     const uintptr_t at = uintptr_t(p) - uintptr_t(s);
     const size_t first = FirstSlotOffset<Slab>();
-    const bool startsSlot = s->slotSize != 0 && at >= first && (at - first) % s->slotSize == 0 &&
-                            (at - first) / s->slotSize < s->bump;
+    const uint32_t i = s->slotSize != 0 && at >= first ? SlotIndex(s, at - first) : 0;
+    const bool startsSlot = s->slotSize != 0 && at >= first && size_t(i) * s->slotSize == at - first && i < s->bump;
     if (!startsSlot || SlotFor(size) != s->slotSize) {
         std::fprintf(stderr, "DrObjectPool: object of %zu bytes freed at %p, %s %u bytes\n", size, p,
                      startsSlot ? "a slot of" : "not the start of a slot of", unsigned(s->slotSize));
@@ -333,7 +344,7 @@ void DrObjectPool::Free(void* p, size_t size) {
 void DrObjectPool::SetLive(const void* p, bool on) {
     Slab* s = SlabOf(p);
     if (s->slotSize == 0) return;
-    const size_t i = (uintptr_t(p) - uintptr_t(s) - FirstSlotOffset<Slab>()) / s->slotSize;
+    const size_t i = SlotIndex(s, uintptr_t(p) - uintptr_t(s) - FirstSlotOffset<Slab>());
     uint64_t& word = s->live[i / 64];
     const uint64_t bit = uint64_t(1) << (i % 64);
     if (((word & bit) != 0) == on) return;
@@ -351,8 +362,8 @@ bool DrObjectPool::IsLive(const void* p) const {
     const uintptr_t at = uintptr_t(p) - uintptr_t(s);
     if (at < FirstSlotOffset<Slab>()) return false;
     const size_t offset = at - FirstSlotOffset<Slab>();
-    if (offset % s->slotSize != 0) return false;
-    const size_t i = offset / s->slotSize;
+    const size_t i = SlotIndex(s, offset);
+    if (i * s->slotSize != offset) return false;
     return i < s->bump && (s->live[i / 64] >> (i % 64) & 1) != 0;
 }
 

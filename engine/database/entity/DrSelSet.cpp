@@ -63,8 +63,10 @@ bool DrSelSet::SetSelected(DrDbEntity* entity, bool select) {
 }
 
 void DrSelSet::Clear() {
-    for (DrEntPtr* p = GetFirst(); p; p = p->Next())
-        if (p->entity) p->entity->SetFlag(kEntFlagHighlight | kEntFlagSelected, false);
+    // Each entity loses its marks as its item goes: one walk of the items.
+    m_items.RemoveAll([](CWvObject* item) {
+        if (DrDbEntity* e = static_cast<DrEntPtr*>(item)->entity) e->SetFlag(kEntFlagHighlight | kEntFlagSelected, false);
+    });
     Init();
 }
 
