@@ -62,10 +62,12 @@ bool DrSelSet::SetSelected(DrDbEntity* entity, bool select) {
     return true;
 }
 
+void DrSelSet::UnmarkSelected(DrDbEntity* e) { e->SetFlag(kEntFlagHighlight | kEntFlagSelected, false); }
+
 void DrSelSet::Clear() {
     // Each entity loses its marks as its item goes: one walk of the items.
     m_items.RemoveAll([](CWvObject* item) {
-        if (DrDbEntity* e = static_cast<DrEntPtr*>(item)->entity) e->SetFlag(kEntFlagHighlight | kEntFlagSelected, false);
+        if (DrDbEntity* e = static_cast<DrEntPtr*>(item)->entity) UnmarkSelected(e);
     });
     Init();
 }

@@ -67,6 +67,22 @@ public:
     // Clears the highlight and selection marks of the listed entities, empties
     // both lists and turns box mode off.
     void Clear();
+    // Clear that first hands each item's entity (null for an item without
+    // one) to visit, in the order of selection, and frees the item as soon as
+    // its entity has been visited, so that what the visits allocate can take
+    // the items' memory. The set shrinks while it runs: only for callers
+    // that nothing can watch meanwhile.
+    template <class Visit>
+    void Drain(Visit visit) {
+        while (DrEntPtr* p = GetFirst()) {
+            DrDbEntity* e = p->entity;
+            m_items.DeleteHead();
+            --m_count;
+            visit(e);
+            if (e) UnmarkSelected(e);
+        }
+        Init();
+    }
     bool OnlyPoints() const;
     bool HasBoxGrips() const { return m_gripCount > 0 && m_boxMode; }
     void BuildGrips(bool boxMode);
@@ -82,6 +98,7 @@ public:
 
 private:
     void AddGrip(DrGrip* grip);
+    static void UnmarkSelected(DrDbEntity* e);
 
     DrDbBlock* m_owner = nullptr;
     CWvList m_items;

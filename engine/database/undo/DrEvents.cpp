@@ -6,6 +6,9 @@
 #include "base/DrLiveHandles.h"
 #include "database/props/DrPropValue.h"
 
+DrEventRecord* dr_events::g_recordOf[kLargestEventId + 1] = {};
+int32_t dr_events::g_answer = 0;
+
 namespace {
 
 // The event record's property ids.
@@ -38,7 +41,7 @@ constexpr std::array<int32_t, kRecordCount - 1> kEventIds = {
 
 // The table index of each id up to the largest (-1: no record), so that a
 // raise finds its record without a search.
-constexpr int32_t kLargestId = 303;
+constexpr int32_t kLargestId = dr_events::kLargestEventId;
 constexpr auto kIndexOfId = [] {
     std::array<int8_t, kLargestId + 1> index{};
     for (auto& i : index) i = -1;
@@ -49,14 +52,18 @@ constexpr auto kIndexOfId = [] {
 struct EventState {
     std::array<std::unique_ptr<DrEventRecord>, kRecordCount> records;
     bool enabled = true;
-    int32_t answer = 0;
     void* focusWindow = nullptr;
     double pickTolerance = 0.0;
 
     EventState() { Build(); }
+    ~EventState() {
+        for (DrEventRecord*& r : dr_events::g_recordOf) r = nullptr;
+    }
     void Build() {
         for (int i = 0; i < kRecordCount - 1; ++i) records[size_t(i)] = std::make_unique<DrEventRecord>(kEventIds[size_t(i)]);
         records[kRecordCount - 1] = std::make_unique<DrEventRecord>(0);
+        for (DrEventRecord*& r : dr_events::g_recordOf) r = nullptr;
+        for (size_t i = 0; i < kEventIds.size(); ++i) dr_events::g_recordOf[size_t(kEventIds[i])] = records[i].get();
     }
 };
 
@@ -162,7 +169,7 @@ void ResetEventRecords() {
     EventState& s = State();
     s.Build();
     s.enabled = true;
-    s.answer = 0;
+    dr_events::g_answer = 0;
     s.focusWindow = nullptr;
     s.pickTolerance = 0.0;
 }
@@ -174,18 +181,24 @@ bool SetEventsEnabled(bool on) {
 }
 
 bool EventsEnabled() { return State().enabled; }
-void SetEventAnswer(int32_t code) { State().answer = code; }
-int32_t GetEventAnswer() { return State().answer; }
+
+bool EventHeard(int32_t id) {
+    EventState& s = State();
+    const DrEventRecord* record = RecordOf(s, id);
+    return record && record->proc && (s.enabled || id == kEventHelp);
+}
+void SetEventAnswer(int32_t code) { dr_events::g_answer = code; }
+int32_t GetEventAnswer() { return dr_events::g_answer; }
 void SetEventFocusWindow(void* window) { State().focusWindow = window; }
 void* GetEventFocusWindow() { return State().focusWindow; }
 
 void SetPickTolerance(double tolerance) { State().pickTolerance = tolerance; }
 double GetPickTolerance() { return State().pickTolerance; }
 
-DrEventRaise::DrEventRaise(int32_t id) {
+void DrEventRaise::Start(int32_t id) {
     EventState& s = State();
     m_record = RecordOf(s, id);
-    s.answer = 0;
+    dr_events::g_answer = 0;
     if (id == kEventHelp && !s.enabled) {
         s.enabled = true;
         m_forcedOn = true;
@@ -202,7 +215,7 @@ DrEventRaise::DrEventRaise(int32_t id) {
     m_record->data.window = GetEventFocusWindow();
 }
 
-DrEventRaise::~DrEventRaise() {
+void DrEventRaise::Finish() {
     if (m_forcedOn) SetEventsEnabled(false);
     if (!m_nested) return;
     m_record->data = *m_saved;

@@ -97,6 +97,8 @@ void ResetEventRecords();
 // Events enabled engine-wide; returns the previous state.
 bool SetEventsEnabled(bool on);
 bool EventsEnabled();
+// True when a raise of the event would call a host procedure now.
+bool EventHeard(int32_t id);
 // The host's answer code of the event being raised.
 void SetEventAnswer(int32_t code);
 int32_t GetEventAnswer();
@@ -115,10 +117,32 @@ double GetPickTolerance();
 // on for its duration, then the switch is put back. A raise of a record whose procedure is still
 // running saves the outer event's data and texts and puts them back when it
 // ends, so the outer procedure reads its own event after the nested one.
+namespace dr_events {
+constexpr int32_t kLargestEventId = 303;
+// Each id's record (null where an id has none) and the answer the last raise
+// left, kept by the events' state: what the raise of an event that no host
+// procedure hears reads without a call (millions of them in an edit of all
+// entities).
+extern DrEventRecord* g_recordOf[kLargestEventId + 1];
+extern int32_t g_answer;
+}  // namespace dr_events
+
 class DrEventRaise {
 public:
-    explicit DrEventRaise(int32_t id);
-    ~DrEventRaise();
+    explicit DrEventRaise(int32_t id) {
+        if (id != kEventHelp && uint32_t(id) <= uint32_t(dr_events::kLargestEventId)) {
+            DrEventRecord* record = dr_events::g_recordOf[id];
+            if (!record || !record->proc) {
+                m_record = record;
+                dr_events::g_answer = 0;
+                return;
+            }
+        }
+        Start(id);
+    }
+    ~DrEventRaise() {
+        if (m_forcedOn || m_nested) Finish();
+    }
     DrEventRaise(const DrEventRaise&) = delete;
     DrEventRaise& operator=(const DrEventRaise&) = delete;
 
@@ -132,6 +156,9 @@ public:
     int32_t Answer() const { return m_active ? GetEventAnswer() : 0; }
 
 private:
+    void Start(int32_t id);
+    void Finish();
+
     DrEventRecord* m_record = nullptr;
     bool m_active = false;
     bool m_nested = false;

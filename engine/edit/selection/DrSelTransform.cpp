@@ -8,6 +8,7 @@
 #include "database/entity/DrDbEntity.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrEntityCreate.h"
+#include "database/undo/DrEvents.h"
 #include "database/undo/DrNotify.h"
 #include "database/entity/DrSelSet.h"
 #include "database/tables/DrTableType.h"
@@ -178,19 +179,33 @@ int SelMirror(DrDbBlock& block, const CGeLine& line, bool copy, bool selectCopie
 void SelErase(DrDbBlock& block) {
     DrUndoList* undo = UndoOf(block);
     const bool records = undo && undo->WantsRecords();
+    DrSelSet& set = block.GetSelSet();
     std::vector<uint64_t> ids;
-    if (records) ids.reserve(size_t(block.GetSelSet().GetCount()));
-    for (DrEntPtr* p = block.GetSelSet().GetFirst(); p; p = p->Next()) {
-        DrDbEntity* e = p->entity;
-        if (!e || e->IsLocked()) continue;
+    if (records) ids.reserve(size_t(set.GetCount()));
+    auto erase = [&](DrDbEntity* e) {
+        if (!e || e->IsLocked()) return;
         // Only an entity this call erased is unerased by undo: one that was
         // erased already, or refuses, stays as it is.
         if (e->SetErased(true) && records) ids.push_back(e->GetId());
         UpdateHatchesBoundedBy(e);
+    };
+    // Where no host hears the events raised until the selection is emptied,
+    // nothing sees the set meanwhile: each item goes as its entity is erased,
+    // and the undo records take the items' memory instead of new pages.
+    if (EventHeard(kEventErased) || EventHeard(kEventEntPropChanged) || EventHeard(kEventBlockExtents)) {
+        for (DrEntPtr* p = set.GetFirst(); p; p = p->Next()) erase(p->entity);
+        block.UpdateExtents(nullptr);
+        if (records) undo->RecordSelErase(std::move(ids));
+        UnselectAll(block);
+        return;
     }
+    const bool any = set.GetFirst() != nullptr;
+    const int64_t count = set.GetCount();
+    DrDbEntity* only = count == 1 && any ? set.GetFirst()->entity : nullptr;
+    set.Drain(erase);
     block.UpdateExtents(nullptr);
     if (records) undo->RecordSelErase(std::move(ids));
-    UnselectAll(block);
+    if (any) RaiseSelectionChanged(block, only, false, count);
 }
 
 void SelExplode(DrDbBlock& block) {

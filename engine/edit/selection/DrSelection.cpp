@@ -14,8 +14,6 @@
 #include "geometry/GeAngle.h"
 #include "database/undo/DrEntReport.h"
 
-namespace {
-
 void RaiseSelectionChanged(DrDbBlock& block, DrDbEntity* entity, bool selected, int64_t changed) {
     DrEventRaise raise(kEventSelectionChanged);
     if (!raise.Active()) return;
@@ -28,6 +26,8 @@ void RaiseSelectionChanged(DrDbBlock& block, DrDbEntity* entity, bool selected, 
     data.ints[3] = int32_t(block.GetSelSet().GetCount());
     raise.Call();
 }
+
+namespace {
 
 // Direction from base to p: exact for axis-parallel directions, else the
 // arctangent brought into [0, 2 pi).

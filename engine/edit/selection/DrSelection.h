@@ -31,6 +31,9 @@ int SelectAll(DrDbBlock& block);
 // Empties the set (highlight and selection marks cleared, grips removed,
 // box-grip mode off); returns 0. Nothing happens on an empty set.
 int UnselectAll(DrDbBlock& block);
+// The host event of a change of the selection: changed entities selected or
+// unselected, entity the one changed (null for several).
+void RaiseSelectionChanged(DrDbBlock& block, DrDbEntity* entity, bool selected, int64_t changed);
 // Moves the entities marked as picked (0x200) into or out of the selection
 // and clears every mark. removeKey: the Shift key; addMode: the pick-add
 // setting.
