@@ -76,6 +76,30 @@ TEST(DrObjectPool, LiveMarksNameOnlyTheStartOfAMarkedObject) {
     EXPECT_EQ(pool.LiveCount(), 0u);
 }
 
+// Every slot of a full slab of every size has a mark of its own, found from
+// its address (the slot index is taken by a multiply, not a division), and
+// frees with its size.
+TEST(DrObjectPool, EverySlotOfEverySizeHasItsOwnMark) {
+    DrObjectPool pool(kReserve);
+    for (size_t size = 32; size <= DrObjectPool::kMaxSlot; size += DrObjectPool::kAlign) {
+        SCOPED_TRACE(size);
+        std::vector<void*> slab;
+        const size_t slabs = pool.SlabsInUse();
+        void* next = pool.Allocate(size);
+        for (; next && pool.SlabsInUse() == slabs + 1; next = pool.Allocate(size)) slab.push_back(next);
+        pool.Free(next);  // the first slot of the next slab
+        ASSERT_GT(slab.size(), 1u);
+        for (size_t i = 0; i < slab.size(); i += 2) pool.SetLive(slab[i], true);
+        for (size_t i = 0; i < slab.size(); ++i) {
+            ASSERT_EQ(pool.IsLive(slab[i]), i % 2 == 0) << i;
+            ASSERT_FALSE(pool.IsLive(static_cast<char*>(slab[i]) + DrObjectPool::kAlign)) << i;
+        }
+        EXPECT_EQ(pool.LiveCount(), (slab.size() + 1) / 2);
+        for (void* p : slab) pool.Free(p, size);
+        EXPECT_EQ(pool.LiveCount(), 0u);
+    }
+}
+
 TEST(DrObjectPool, EmptySlabsGoBackExceptOneAndTheRangeBoundsThePool) {
     // Two slabs of room: 64-byte slots fill them, then nothing more fits.
     DrObjectPool pool(2 * DrObjectPool::kSlabBytes);

@@ -164,6 +164,60 @@ TEST_F(SelTransform, EraseRecordsWhatItErasedAndEmptiesTheSelection) {
     EXPECT_TRUE(c->IsErased());
 }
 
+// The erase empties the set item by item when no host hears its events and
+// keeps the whole set until the end when one does: both leave the same
+// records, marks and selection event, and a host hearing the erase reads the
+// selection as it was.
+TEST_F(SelTransform, EraseGivesTheSameResultWhetherOrNotAHostHearsIt) {
+    static int64_t s_countSeen = -1;
+    struct Case {
+        const char* name;
+        int32_t heard;  // the event with a host procedure besides 151, or 0
+    };
+    for (const Case& k : {Case{"none", 0}, Case{"erased", kEventErased}, Case{"property", kEventEntPropChanged},
+                          Case{"extents", kEventBlockExtents}}) {
+        SCOPED_TRACE(k.name);
+        ResetEventRecords();
+        SeenEvents().clear();
+        GetEventRecord(kEventSelectionChanged)->SetProc(RecordEvent, 0, nullptr);
+        s_countSeen = -1;
+        if (k.heard)
+            GetEventRecord(k.heard)->SetProc(
+                [](DrEventRecord* r) {
+                    if (s_countSeen < 0) s_countSeen = static_cast<DrDbBlock*>(r->userPointer)->GetSelSet().GetCount();
+                    return 0;
+                },
+                0, &model);
+        Undo().Clear();
+        ThreeWithOneLocked();
+        c->SetFlag(kEntFlagHighlight, true);
+        Undo().BeginGroup();
+        SelErase(model);
+        Undo().EndGroup();
+
+        EXPECT_TRUE(a->IsErased() && c->IsErased());
+        EXPECT_FALSE(b->IsErased());
+        for (DrDbEntity* e : {static_cast<DrDbEntity*>(a), static_cast<DrDbEntity*>(b), static_cast<DrDbEntity*>(c)})
+            EXPECT_FALSE(e->IsSelected() || e->HasFlag(kEntFlagHighlight));
+        EXPECT_TRUE(Selected().empty());
+        EXPECT_EQ(model.GetSelSet().GetCount(), 0);
+        const auto changed = Events(kEventSelectionChanged);
+        ASSERT_EQ(changed.size(), 1u);
+        EXPECT_EQ(changed[0].entity, nullptr);
+        EXPECT_EQ(changed[0].ints[1], 0);
+        EXPECT_EQ(changed[0].ints[2], 3);
+        EXPECT_EQ(changed[0].ints[3], 0);
+        if (k.heard == kEventErased || k.heard == kEventEntPropChanged) EXPECT_EQ(s_countSeen, 3);
+        const auto group = LastGroup();
+        ASSERT_FALSE(group.empty());
+        auto* r = static_cast<CUndoSelEdit*>(group.back());
+        ASSERT_EQ(r->Kind(), kUndoSelEdit);
+        EXPECT_EQ(r->ids, (std::vector<uint64_t>{a->GetId(), c->GetId()}));
+        ASSERT_TRUE(Undo().Undo(&model));
+        EXPECT_FALSE(a->IsErased() || c->IsErased());
+    }
+}
+
 TEST_F(SelTransform, ExplodeReplacesThePolylineAndKeepsTheLine) {
     drawing.Settings().explodeSimplePolylines = 1;
     DrDbLine* l = Line(0, 0, 1, 0);
