@@ -43,7 +43,7 @@ void ScanForLeaks(const void* p, size_t n, bool on) {
 struct DrObjectPool::Slab {
     uint32_t slotSize;   // 0 while the slab is not in use
     uint32_t slotCount;
-    uint32_t reciprocal; // ceil(2^32 / slotSize), for SlotIndex
+    uint32_t reciprocal;  // ceil(2^32 / slotSize), for SlotIndex
     uint32_t used;       // slots handed out and not freed
     uint32_t bump;       // slots handed out from the front so far
     void* freeList;      // freed slots, linked through their first word
