@@ -160,6 +160,8 @@ public:
     bool IsViewLocked() const { return m_bViewLocked; }
     // The pixel size as given, below the lower bound too, with the origin at
     // 0 (off-screen pictures of a few pixels); no recalculation.
+    // The view asked for, as given, lock or not; no recalculation.
+    void SetViewRect(const CGeRect& rect) { m_rcView = rect; }
     void SetPixelSizeUnchecked(uint32_t width, uint32_t height) {
         m_nWidth = width;
         m_nHeight = height;

@@ -132,7 +132,7 @@ void DrEntityPainter::SetEntityPen(os::HDC dc, os::COLORREF color, int width, in
     m_w.m_paint.penKeyWidth = width;
     m_w.m_paint.penKeyStyle = style;
     m_w.m_paint.penTextColor = color;
-    m_w.m_buffers.kept.NotePen(width);
+    m_w.Pictures().NotePaintPen(width);
     m_w.m_paint.cachePen = os::CreatePen(style, width, color);
     os::HPEN previous = dc->SelectObject(m_w.m_paint.cachePen);
     if (!m_w.m_paint.cachePenPrev) m_w.m_paint.cachePenPrev = previous;

@@ -68,7 +68,6 @@ DrWindow::DrWindow(os::HINSTANCE instance, os::HWND parent, uint32_t flags, int 
     if (m_frame.tabs) m_frame.tabStrip = new CWndTabs(*this);
     CreateWindows(flags, x, y, width, height);
     if (m_frame.tabStrip) m_tabs.CreateTabs(x, y, width, height);
-    m_paperState.paper.SetById(6);
     CancelCommand(true);
     Invalidate();
     if (m_frame.hwnd) os::KillTimer(m_frame.hwnd, kTimerPrintPreview);
@@ -98,11 +97,9 @@ DrWindow::~DrWindow() {
     if (m_commands.current && WindowCommandHooks().endCommand) WindowCommandHooks().endCommand(*this, 0);
     m_commands.current = nullptr;
     m_commands.list.clear();
-    if (m_buffers.back) os::DeleteObject(m_buffers.back);
-    if (m_buffers.back2) os::DeleteObject(m_buffers.back2);
-    if (m_buffers.next) os::DeleteObject(m_buffers.next);
+    m_pictures.FreeBackBuffers();
     m_pictures.FreeAaBuffers();
-    if (m_paperState.printPreview && m_frame.hwnd && os::IsWindow(m_frame.hwnd))
+    if (Paper().printPreview && m_frame.hwnd && os::IsWindow(m_frame.hwnd))
         os::KillTimer(m_frame.hwnd, kTimerPrintPreview);
     DestroyPanels();
     for (os::HWND frame : m_frame.frames)
@@ -346,7 +343,7 @@ void DrWindow::OnViewChanged() {
         raise.Data().window = this;
         raise.Call();
         if (!DrLiveHandles::Contains(this, DrLiveKind::Window)) return;
-        if (os::GetInvalidationCount(m_frame.hwnd) != asked) m_buffers.kept.panSpoiled = true;
+        if (os::GetInvalidationCount(m_frame.hwnd) != asked) m_pictures.SpoilPan();
     }
     if (m_view.block) m_view.block->SetViewRect(m_rcVisible);
 }
@@ -383,7 +380,7 @@ void DrWindow::CancelCommand(bool selectMode) {
         m_view.hasPreviousBasePoint = false;
     }
     ClearSelection(0);
-    m_paperState.printPreview = false;
+    m_print.EndPreview();
     if (m_frame.hwnd) os::KillTimer(m_frame.hwnd, kTimerPrintPreview);
     m_commands.input[0] = 0;
     TakeFocus();
@@ -394,7 +391,7 @@ void DrWindow::Escape(int32_t code, bool cancel) {
     m_commands.ResetPickMode();
     if (cancel && WindowCommandHooks().endCommand) WindowCommandHooks().endCommand(*this, code);
     ClearSelection(code);
-    m_paperState.printPreview = false;
+    m_print.EndPreview();
     if (m_frame.hwnd) os::KillTimer(m_frame.hwnd, kTimerPrintPreview);
     m_commands.input[0] = 0;
 }
@@ -439,7 +436,7 @@ void DrWindow::SetRenderingParameters(int32_t mode, bool option) {
     m_paintOptions.renderMode = mode;
     m_paintOptions.renderOption = option;
     // The modes other than GDI draw into (or show) the 32-bit picture.
-    if (mode != 0 && m_buffers.back && !m_buffers.aaDib) m_pictures.CreateAaBuffers();
+    if (mode != 0 && Buffers().back && !Buffers().aaDib) m_pictures.CreateAaBuffers();
 }
 
 void DrWindow::ZoomRect(double x0, double y0, double x1, double y1) {

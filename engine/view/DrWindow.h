@@ -286,7 +286,7 @@ public:
     const DrWindowFrame& Frame() const { return m_frame; }
 
     // The back buffers, the raster surface and the pictures kept.
-    const DrWindowBuffers& Buffers() const { return m_buffers; }
+    const DrWindowBuffers& Buffers() const { return m_pictures.Buffers(); }
 
     // The command objects, the running command, prompt and typed input.
     const DrWindowCommandState& Commands() const { return m_commands; }
@@ -298,7 +298,7 @@ public:
     const DrWindowAids& Aids() const { return m_aids; }
 
     // Printing, the print preview, the paper and the paper layout shown.
-    const DrWindowPaper& Paper() const { return m_paperState; }
+    const DrWindowPaper& Paper() const { return m_print.Paper(); }
 
     // The paint DC, paint objects, caches and patterns.
     const DrWindowPaintState& Paint() const { return m_paint; }
@@ -322,11 +322,9 @@ public:
 private:
     uint32_t m_nMagic = kTag;
     DrWindowFrame m_frame;
-    DrWindowBuffers m_buffers;
     DrWindowCommandState m_commands;
     DrWindowCursorState m_cursor;
     DrWindowAids m_aids;
-    DrWindowPaper m_paperState;
     DrWindowPaintState m_paint;
     DrWindowHostOptions m_hostOptions;
     DrWindowView m_view;
@@ -357,10 +355,6 @@ private:
     friend class DrWindowPointer;
     friend class DrWindowPictures;
     friend class DrWindowChanges;
-    // The pan reuses the back buffer's picture (DrWindowPan.h).
-    friend class DrPanScope;
-    friend bool PaintMovedPicture(DrWindow& window, os::HDC dc, os::HBITMAP kept);
-    friend void KeepPicture(DrWindow& window, bool moved, uint64_t asked);
     // Tests set the groups directly (view/tests/WindowTestAccess.h).
     friend struct DrWindowTestAccess;
 

@@ -133,13 +133,7 @@ void DrWindow::ApplyBlockSettings() {
     m_aids.polar = &drawing->GetPolarTrack();
     m_aids.limits = &drawing->GetRectSnap();
     m_paintOptions.rasterImageDib = block.HoldsAlphaFills();
-    if (const DrLayoutInfo* info = block.GetLayoutInfo()) {
-        m_paperState.layout = info->isLayout != 0;
-        m_paperState.layoutUnit = info->unit;
-        m_paperState.layoutPaper = info->paper;
-    } else {
-        m_paperState.layout = false;
-    }
+    m_print.SetLayout(block.GetLayoutInfo());
     if (drawing->GetMinPixelSize() >= 1e-10) m_dMinScale = drawing->GetMinPixelSize();
     m_rcLimit = CGeRect{};
     m_dLimitScale = 0.0;

@@ -85,7 +85,7 @@ DrPaintContext DrWindow::MakePaintContext() {
     const CGeRect& v = m_rcVisible;
     CGeRect cull{v.xmin - s, v.ymin - s, v.xmax + s, v.ymax + s};
     // A strip of a moved picture: only what may reach into it.
-    if (const DrKeptPicture& k = m_buffers.kept; k.stripCull)
+    if (const DrKeptPicture& k = Buffers().kept; k.stripCull)
         cull = {std::max(cull.xmin, k.cullXmin), std::max(cull.ymin, k.cullYmin), std::min(cull.xmax, k.cullXmax),
                 std::min(cull.ymax, k.cullYmax)};
     return DrPaintContext{m_entityPainter.PaintBuffer(), ViewOptions(), cull, s};
@@ -470,7 +470,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
         }
     }
     settle();
-    if (!finished) m_buffers.kept.paintCut = true;
+    if (!finished) m_pictures.NotePaintCut();
     if (selectedPass) dc->SetBkMode(oldMode);
     if (selectedCount) *selectedCount = selected;
     return finished;

@@ -73,13 +73,13 @@ DrOsnap* DrWindowChanges::Osnap() { return Aids().osnap; }
 DrPolarTrack* DrWindowChanges::Polar() { return Aids().polar; }
 DrRectSnap* DrWindowChanges::Limits() { return Aids().limits; }
 
-void DrWindowChanges::SetPrintRect(const CGeRect& rect) { m_w.m_paperState.SetPrintRect(rect); }
-void DrWindowChanges::SetPrint(const DrPrintParams& params) { m_w.m_paperState.SetPrint(params); }
-void DrWindowChanges::EndPreview() { m_w.m_paperState.EndPreview(); }
-void DrWindowChanges::SetPaper(const DrPaperSize& size) { m_w.m_paperState.SetPaper(size); }
-bool DrWindowChanges::SetPaperBySize(double a, double b) { return m_w.m_paperState.paper.SetBySize(a, b); }
-void DrWindowChanges::ShowSheet(bool on) { m_w.m_paperState.ShowSheet(on); }
-void DrWindowChanges::SetSheetPos(const CGePoint& point) { m_w.m_paperState.SetSheetPos(point); }
+void DrWindowChanges::SetPrintRect(const CGeRect& rect) { m_w.Printing().SetPrintRect(rect); }
+void DrWindowChanges::SetPrint(const DrPrintParams& params) { m_w.Printing().SetPrint(params); }
+void DrWindowChanges::EndPreview() { m_w.Printing().EndPreview(); }
+void DrWindowChanges::SetPaper(const DrPaperSize& size) { m_w.Printing().SetPaper(size); }
+bool DrWindowChanges::SetPaperBySize(double a, double b) { return m_w.Printing().SetPaperBySize(a, b); }
+void DrWindowChanges::ShowSheet(bool on) { m_w.Printing().ShowSheet(on); }
+void DrWindowChanges::SetSheetPos(const CGePoint& point) { m_w.Printing().SetSheetPos(point); }
 
 os::HDC DrWindowChanges::SetPaintDC(os::HDC dc) { return m_w.m_paint.SetPaintDC(dc); }
 void DrWindowChanges::SetPaintFont(CWvFont* font) { m_w.m_paint.SetFont(font); }
@@ -123,6 +123,6 @@ void DrWindowChanges::SetPropWnd(void* wnd) { m_w.m_frame.SetPropWnd(wnd); }
 void DrWindowChanges::SetRulersShown(bool on) { m_w.m_frame.rulers = on; }
 void DrWindowChanges::SetNavigator(DrNavigator* navigator) { m_w.m_frame.SetNavigator(navigator); }
 uint8_t* DrWindowChanges::SetHostPixels(int32_t width, int32_t height) {
-    return m_w.m_buffers.SetHostPixels(width, height);
+    return m_w.Pictures().SetHostPixels(width, height);
 }
-void DrWindowChanges::ForgetKeptPicture() { m_w.m_buffers.kept.valid = false; }
+void DrWindowChanges::ForgetKeptPicture() { m_w.Pictures().ForgetKeptPicture(); }

@@ -89,11 +89,11 @@ void DrWindowDraw::DrawMark(const DrPaintContext& pc, os::HDC dc, const CGePoint
     if (size == 0.0) size = pixels ? -6.0 : -0.9;
     int h;
     if (size > 0.0) {
-        h = PixelFromDouble(size / m_w.m_dScaleX + 0.5) / 2;
+        h = PixelFromDouble(size / m_w.ScaleX() + 0.5) / 2;
     } else if (pixels) {
         h = std::max(1, PixelFromDouble(0.5 - size) / 2);
     } else {
-        const double ref = pc.options.pointReferenceHeight > 0 ? pc.options.pointReferenceHeight : m_w.m_nHeight;
+        const double ref = pc.options.pointReferenceHeight > 0 ? pc.options.pointReferenceHeight : m_w.PixelHeight();
         h = std::max(1, PixelFromDouble(ref * (-size / 100.0) + 0.5) / 2);
     }
     const bool filled = (mode & 0x100) != 0;
@@ -126,7 +126,7 @@ void DrWindowDraw::DrawMark(const DrPaintContext& pc, os::HDC dc, const CGePoint
 void DrWindowDraw::DrawImagePlaceholder(os::HDC dc, const CGePoint& c, double w, double h, double a) {
     const double ca = std::cos(a), sa = std::sin(a);
     const CGePoint k{c.x + (-w / 2) * ca - (-h / 2) * sa, c.y + (-w / 2) * sa + (-h / 2) * ca};
-    const double s = kPlaceholderStep * m_w.m_dScaleX;
+    const double s = kPlaceholderStep * m_w.ScaleX();
     if (!(s > 0.0)) return;
     if (h > s)
         for (double d = s; d < h; d += s) {
@@ -183,7 +183,7 @@ void DrWindowDraw::DrawImage(const DrPaintContext& pc, os::HDC dc, const CWvDib*
     if (dib) {
         if (!CompleteImageSize(*dib, width, height)) return;
         // A picture is cut to the window: a pan does not move it.
-        m_w.m_buffers.kept.paintNotMovable = true;
+        m_w.Pictures().NotePaintNotMovable();
         const bool framesOnly = m_w.m_cursor.panning && pc.options.panSuppressesEcw;
         os::HRGN region = nullptr;
         if (clip) {
@@ -199,12 +199,12 @@ void DrWindowDraw::DrawImage(const DrPaintContext& pc, os::HDC dc, const CWvDib*
             params.dc = dc;
             params.x = p.x;
             params.y = p.y;
-            params.width = PixelFromDouble(width / m_w.m_dScaleX + 0.5);
-            params.height = PixelFromDouble(height / m_w.m_dScaleX + 0.5);
+            params.width = PixelFromDouble(width / m_w.ScaleX() + 0.5);
+            params.height = PixelFromDouble(height / m_w.ScaleX() + 0.5);
             params.anchor = 1;
             params.clip = 1;
-            params.clipRight = int32_t(m_w.m_nWidth) - 1;
-            params.clipBottom = int32_t(m_w.m_nHeight) - 1;
+            params.clipRight = int32_t(m_w.PixelWidth()) - 1;
+            params.clipBottom = int32_t(m_w.PixelHeight()) - 1;
             params.resampling = m_w.m_paintOptions.dibResample ? 1 : 0;
             params.resampleMode = m_w.m_paintOptions.dibResampleModes[0];
             params.resampleParam = m_w.m_paintOptions.dibResampleModes[1];
@@ -272,7 +272,7 @@ void DrWindowDraw::DrawDibZoomed(const DrPaintContext& pc, os::HDC dc, const CWv
     params.anchor = 1;
     dib->Draw(params);
     if (dib->m_frame != 0 || (m_w.m_cursor.panning && pc.options.panSuppressesEcw)) {
-        const double wu = w * m_w.m_dScaleX, hu = h * m_w.m_dScaleX;
+        const double wu = w * m_w.ScaleX(), hu = h * m_w.ScaleX();
         DrawImagePlaceholder(dc, {point.x + wu / 2, point.y + hu / 2}, wu, hu, 0.0);
         m_w.DrawRect(dc, point.x, point.y, point.x + wu, point.y + hu);
     }
@@ -303,7 +303,7 @@ void DrWindowDraw::DrawMpgon(const DrPaintContext& pc, os::HDC dc, const CWvList
 }
 
 void DrWindowDraw::FillPathAlpha(os::HDC dc, os::HRGN restoreClip, os::COLORREF color, int32_t alpha, bool border) {
-    if (!m_w.m_buffers.rasterDC) {
+    if (!m_w.Buffers().rasterDC) {
         dc->AbortPath();
         return;
     }
@@ -317,20 +317,11 @@ void DrWindowDraw::FillPathAlpha(os::HDC dc, os::HRGN restoreClip, os::COLORREF 
     }
     os::HRGN region = dc->PathToRegion();
     if (region) dc->ExtSelectClipRgn(region, os::RGN_AND);
-    if (m_w.m_buffers.rasterBits) {
-        const size_t pixels = size_t(m_w.m_nWidth) * m_w.m_nHeight;
-        for (size_t i = 0; i < pixels; ++i) {
-            uint8_t* px = m_w.m_buffers.rasterBits + i * 4;
-            px[0] = os::GetBValue(color);
-            px[1] = os::GetGValue(color);
-            px[2] = os::GetRValue(color);
-            px[3] = 0;
-        }
-    }
+    m_w.Pictures().FillRasterSurface(color);
     os::BLENDFUNCTION blend;
     blend.SourceConstantAlpha = os::BYTE(alpha);
-    dc->AlphaBlend(0, 0, int(m_w.m_nWidth), int(m_w.m_nHeight), m_w.m_buffers.rasterDC, 0, 0, int(m_w.m_nWidth),
-                   int(m_w.m_nHeight), blend);
+    dc->AlphaBlend(0, 0, int(m_w.PixelWidth()), int(m_w.PixelHeight()), m_w.Buffers().rasterDC, 0, 0,
+                   int(m_w.PixelWidth()), int(m_w.PixelHeight()), blend);
     dc->SelectClipRgn(restoreClip);
     if (region) os::DeleteObject(region);
     if (count <= 0) return;
@@ -369,11 +360,11 @@ void DrWindowDraw::DrawMeshGrid(os::HDC dc, const DrGridTrans& grid, bool destin
     sample(3, 3);
     sample(nx / 2, ny / 2);
     if (diagonals == 0) sample(0, 0);
-    const double cell = diagonals ? sum / diagonals / m_w.m_dScaleX : 0.0;
+    const double cell = diagonals ? sum / diagonals / m_w.ScaleX() : 0.0;
 
     os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, lineColor);
     os::HPEN oldPen = dc->SelectObject(pen);
-    const CGeRect& v = m_w.m_rcVisible;
+    const CGeRect& v = m_w.VisibleRect();
     auto segment = [&](int64_t i0, int64_t j0, int64_t i1, int64_t j1) {
         CGePoint a, b;
         if (!node(i0, j0, a) || !node(i1, j1, b) || !SegmentShows(v, a, b)) return;
@@ -414,7 +405,7 @@ void DrWindowDraw::DrawMeshGrid(os::HDC dc, const DrGridTrans& grid, bool destin
 
 void DrWindowDraw::DrawJumps(os::HDC dc) {
     if (!m_w.m_view.block) return;
-    const CGeRect& v = m_w.m_rcVisible;
+    const CGeRect& v = m_w.VisibleRect();
     os::HPEN dot = os::CreatePen(os::PS_DOT, 1, 0x0080FF);
     os::HPEN solid = os::CreatePen(os::PS_SOLID, 1, 0x0080FF);
     os::HBRUSH brush = os::CreateSolidBrush(0x0080FF);
@@ -469,35 +460,6 @@ void DrWindowDraw::DrawJumps(os::HDC dc) {
     os::DeleteObject(brush);
 }
 
-bool DrWindowDraw::CreateRasterDC(os::HDC reference) {
-    FreeRasterDC();
-    m_w.m_buffers.rasterDC = os::CreateCompatibleDC(reference);
-    if (!m_w.m_buffers.rasterDC) return false;
-    os::BITMAPINFO bmi{};
-    bmi.bmiHeader.biSize = sizeof(os::BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = int32_t(m_w.m_nWidth);
-    bmi.bmiHeader.biHeight = int32_t(m_w.m_nHeight);
-    bmi.bmiHeader.biPlanes = 1;
-    bmi.bmiHeader.biBitCount = 32;
-    bmi.bmiHeader.biSizeImage = m_w.m_nWidth * m_w.m_nHeight * 4;
-    void* bits = nullptr;
-    m_w.m_buffers.rasterDib = os::CreateDIBSection(m_w.m_buffers.rasterDC, &bmi, os::DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!m_w.m_buffers.rasterDib) {
-        FreeRasterDC();
-        return false;
-    }
-    m_w.m_buffers.rasterBits = static_cast<uint8_t*>(bits);
-    m_w.m_buffers.rasterPrev = m_w.m_buffers.rasterDC->SelectObject(m_w.m_buffers.rasterDib);
-    return true;
-}
+bool DrWindowDraw::CreateRasterDC(os::HDC reference) { return m_w.Pictures().CreateRasterDC(reference); }
 
-void DrWindowDraw::FreeRasterDC() {
-    if (m_w.m_buffers.rasterDC && m_w.m_buffers.rasterPrev)
-        m_w.m_buffers.rasterDC->SelectObject(m_w.m_buffers.rasterPrev);
-    if (m_w.m_buffers.rasterDib) os::DeleteObject(m_w.m_buffers.rasterDib);
-    if (m_w.m_buffers.rasterDC) os::DeleteDC(m_w.m_buffers.rasterDC);
-    m_w.m_buffers.rasterDC = nullptr;
-    m_w.m_buffers.rasterDib = nullptr;
-    m_w.m_buffers.rasterPrev = nullptr;
-    m_w.m_buffers.rasterBits = nullptr;
-}
+void DrWindowDraw::FreeRasterDC() { m_w.Pictures().FreeRasterDC(); }

@@ -62,24 +62,23 @@ struct GridSteps {
 }  // namespace
 
 bool DrWindowOverlays::GetWindowPaperRect(CGeRect& sheet) const {
-    if (m_w.m_paperState.layout || !m_w.m_paperState.sheetOn) return false;
-    if (m_w.m_paperState.paper.unlimited) {
+    if (m_w.Paper().layout || !m_w.Paper().sheetOn) return false;
+    if (m_w.Paper().paper.unlimited) {
         sheet = m_w.m_rcVisible;
         return true;
     }
-    const double s = m_w.m_paperState.print.m_dScale > 0.0 ? m_w.m_paperState.print.m_dScale : 1.0;
-    const CGeRect mm = m_w.m_paperState.paper.GetRectAt(0.0, 0.0);
-    sheet = CGeRect{m_w.m_paperState.sheetPos.x, m_w.m_paperState.sheetPos.y,
-                    m_w.m_paperState.sheetPos.x + (mm.xmax - mm.xmin) / s,
-                    m_w.m_paperState.sheetPos.y + (mm.ymax - mm.ymin) / s};
+    const double s = m_w.Paper().print.m_dScale > 0.0 ? m_w.Paper().print.m_dScale : 1.0;
+    const CGeRect mm = m_w.Paper().paper.GetRectAt(0.0, 0.0);
+    sheet = CGeRect{m_w.Paper().sheetPos.x, m_w.Paper().sheetPos.y, m_w.Paper().sheetPos.x + (mm.xmax - mm.xmin) / s,
+                    m_w.Paper().sheetPos.y + (mm.ymax - mm.ymin) / s};
     return true;
 }
 
 bool DrWindowOverlays::DrawPaper(os::HDC dc) {
     if (!m_w.m_paintOptions.showPaper) return false;
     CGeRect sheet;
-    if (m_w.m_paperState.layout)
-        sheet = m_w.m_paperState.layoutPaper.unlimited ? m_w.m_rcVisible : m_w.m_rcPaper;
+    if (m_w.Paper().layout)
+        sheet = m_w.Paper().layoutPaper.unlimited ? m_w.m_rcVisible : m_w.m_rcPaper;
     else if (!GetWindowPaperRect(sheet)) return false;
     os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, m_w.m_paintOptions.paperBorderColor);
     os::HBRUSH brush = os::CreateSolidBrush(m_w.m_paintOptions.paperColor);
@@ -98,7 +97,7 @@ bool DrWindowOverlays::DrawPaper(os::HDC dc) {
 void DrWindowOverlays::DrawGridLines(os::HDC dc) {
     if (!m_w.m_aids.grid) return;
     const DrGridSnap& g = *m_w.m_aids.grid;
-    CGeRect region = m_w.m_paperState.layout && m_w.m_paintOptions.showPaper ? m_w.m_rcPaper : m_w.m_rcVisible;
+    CGeRect region = m_w.Paper().layout && m_w.m_paintOptions.showPaper ? m_w.m_rcPaper : m_w.m_rcVisible;
     if (m_w.m_paintOptions.showPaper) GetWindowPaperRect(region);
     GridSteps st;
     if (!st.Fit(g, m_w.m_dScaleX)) return;
@@ -135,7 +134,7 @@ void DrWindowOverlays::DrawGridLines(os::HDC dc) {
 void DrWindowOverlays::DrawGridNodes(os::HDC dc) {
     if (!m_w.m_aids.grid) return;
     const DrGridSnap& g = *m_w.m_aids.grid;
-    CGeRect region = m_w.m_paperState.layout ? m_w.m_rcPaper : m_w.m_rcVisible;
+    CGeRect region = m_w.Paper().layout ? m_w.m_rcPaper : m_w.m_rcVisible;
     GetWindowPaperRect(region);
     GridSteps st;
     if (!st.Fit(g, m_w.m_dScaleX)) return;
@@ -362,9 +361,9 @@ void DrWindowOverlays::ShowOverPicture(const std::function<void(os::HDC)>& draw)
     // The overlays go over a copy of the painted picture.
     os::HDC mem = os::CreateCompatibleDC(dc);
     os::HDC picture = os::CreateCompatibleDC(dc);
-    const os::HBITMAP oldPicture = picture->SelectObject(m_w.m_buffers.back);
-    os::HBITMAP old = mem->SelectObject(m_w.m_buffers.back2);
-    const os::BITMAPINFOHEADER& header = m_w.m_buffers.backInfo.bmiHeader;
+    const os::HBITMAP oldPicture = picture->SelectObject(m_w.Buffers().back);
+    os::HBITMAP old = mem->SelectObject(m_w.Buffers().back2);
+    const os::BITMAPINFOHEADER& header = m_w.Buffers().backInfo.bmiHeader;
     mem->BitBlt(0, 0, header.biWidth, std::abs(header.biHeight), picture, 0, 0, os::SRCCOPY);
     picture->SelectObject(oldPicture);
     os::DeleteDC(picture);

@@ -75,7 +75,7 @@ void DrWindow::RaisePaintEvent(os::HDC dc, int32_t phase, bool clear) {
         raise.Data().ints[1] = phase;
         raise.Call();
     }();
-    if (host.Drawn()) m_buffers.kept.paintNotMovable = true;
+    if (host.Drawn()) m_pictures.NotePaintNotMovable();
 }
 
 void DrWindow::PaintGdi(os::HDC dc, int kind) {

@@ -130,19 +130,26 @@ void PaintStrip(DrWindow& w, DrKeptPicture& k, os::HRGN& viewportClip, os::HDC d
 }  // namespace
 
 DrPanScope::DrPanScope(DrWindow& window) : m_window(window) {
-    DrKeptPicture& k = window.m_buffers.kept;
-    if (k.panDepth++ > 0) return;
-    k.panStart = os::GetInvalidationCount(window.Frame().hwnd);
-    k.panSpoiled = false;
+    window.Pictures().BeginPan(os::GetInvalidationCount(window.Frame().hwnd));
 }
 
 DrPanScope::~DrPanScope() {
     // The host may have deleted the window while the view changed.
     if (!DrLiveHandles::Contains(&m_window, DrLiveKind::Window)) return;
-    DrKeptPicture& k = m_window.m_buffers.kept;
+    m_window.Pictures().EndPan(os::GetInvalidationCount(m_window.Frame().hwnd));
+}
+
+void DrWindowPictures::BeginPan(uint64_t invalidations) {
+    DrKeptPicture& k = m_buffers.kept;
+    if (k.panDepth++ > 0) return;
+    k.panStart = invalidations;
+    k.panSpoiled = false;
+}
+
+void DrWindowPictures::EndPan(uint64_t invalidations) {
+    DrKeptPicture& k = m_buffers.kept;
     if (--k.panDepth > 0) return;
-    if (!k.panSpoiled && k.panStart == k.invalidations)
-        k.invalidations = os::GetInvalidationCount(m_window.Frame().hwnd);
+    if (!k.panSpoiled && k.panStart == k.invalidations) k.invalidations = invalidations;
 }
 
 DrDrawnCheck::DrDrawnCheck(os::HDC dc) : m_dc(dc) {
@@ -244,8 +251,9 @@ EdgeReach ReachOverEdges(DrWindow& w, const DrKeptPicture& k, int dx, int dy, in
     return reach;
 }
 
-bool PaintMovedPicture(DrWindow& w, os::HDC dc, os::HBITMAP keptPicture) {
-    DrKeptPicture& k = w.m_buffers.kept;
+bool DrWindowPictures::PaintMovedPicture(os::HDC dc, os::HBITMAP keptPicture) {
+    DrWindow& w = m_w;
+    DrKeptPicture& k = m_buffers.kept;
     const bool kept = k.valid;
 
     k.valid = false;
@@ -303,8 +311,9 @@ bool PaintMovedPicture(DrWindow& w, os::HDC dc, os::HBITMAP keptPicture) {
     return true;
 }
 
-void KeepPicture(DrWindow& w, bool moved, uint64_t asked) {
-    DrKeptPicture& k = w.m_buffers.kept;
+void DrWindowPictures::KeepPicture(bool moved, uint64_t asked) {
+    const DrWindow& w = m_w;
+    DrKeptPicture& k = m_buffers.kept;
     k.valid = !k.paintNotMovable && !k.paintCut && w.PaintOptions().renderMode == 0;
     if (!k.valid) return;
     k.scale = w.ScaleX();

@@ -31,16 +31,8 @@ private:
     DrWindow& m_window;
 };
 
-// The GDI mode's picture of the new view in dc: the kept picture (in kept,
-// the back buffer, which dc may hold itself) moved and the strips that came
-// into view painted. False when the whole paint is needed (dc's pixels are
-// then undefined).
-bool PaintMovedPicture(DrWindow& window, os::HDC dc, os::HBITMAP kept);
-
-// The end of a paint of the back buffer, whole or moved: what it was painted
-// for, kept when it is a picture of the view that a later pan can move.
-// asked is the drawing area's invalidation count when the paint began.
-void KeepPicture(DrWindow& window, bool moved, uint64_t asked);
+// The pictures part moves the kept picture and keeps the picture a paint
+// made (DrWindowPictures::PaintMovedPicture, KeepPicture).
 
 // Notes whether the calls made on a DC while it lives drew anything; a DC
 // that already reports to a recorder counts as drawn on.

@@ -64,12 +64,12 @@ CPaintPen* DrWindowPens::CreatePaintPen(const DrPaintContext& pc, int64_t key, o
         if (m_w.m_paintOptions.penWidthMode == 0)
             w = 1;
         else if (m_w.m_paint.scaleLineweights)
-            w = PixelFromDouble(width / m_w.m_dScaleX + 0.5);
+            w = PixelFromDouble(width / m_w.ScaleX() + 0.5);
         else
-            w = PixelFromDouble(width / (m_w.m_dScaleX * m_w.m_paint.printScale) + 0.5);
+            w = PixelFromDouble(width / (m_w.ScaleX() * m_w.m_paint.printScale) + 0.5);
     } else if (width > 0.0) {
         if (m_w.m_paintOptions.penWidthMode == 1)
-            w = PixelFromDouble(width / m_w.m_dScaleX + 0.5);
+            w = PixelFromDouble(width / m_w.ScaleX() + 0.5);
         else if (m_w.m_paintOptions.penWidthMode == 2)
             w = PixelFromDouble(width / m_w.m_paintOptions.penWidthUnit + 0.49);
     } else if (width < 0.0) {

@@ -131,8 +131,8 @@ bool CopyPictureRows24(os::HDC dc, os::HBITMAP bitmap, int width, int height, ui
 }
 
 void DrWindowPictures::BufferSize(int& width, int& height) const {
-    width = int(m_w.m_nWidth);
-    height = int(m_w.m_nHeight);
+    width = int(m_w.PixelWidth());
+    height = int(m_w.PixelHeight());
     os::Rect client;
     if (m_w.m_frame.hwnd && os::GetClientRect(m_w.m_frame.hwnd, &client)) {
         width = client.right;
@@ -144,26 +144,85 @@ void DrWindowPictures::BufferSize(int& width, int& height) const {
     }
 }
 
+DrWindowPictures::DrWindowPictures(DrWindow& window) : m_w(window) {}
+
+DrWindowPictures::~DrWindowPictures() = default;
+
+void DrWindowPictures::FreeBackBuffers() {
+    if (m_buffers.back) os::DeleteObject(m_buffers.back);
+    if (m_buffers.back2) os::DeleteObject(m_buffers.back2);
+    if (m_buffers.next) os::DeleteObject(m_buffers.next);
+}
+
+bool DrWindowPictures::CreateRasterDC(os::HDC reference) {
+    FreeRasterDC();
+    m_buffers.rasterDC = os::CreateCompatibleDC(reference);
+    if (!m_buffers.rasterDC) return false;
+    os::BITMAPINFO bmi{};
+    bmi.bmiHeader.biSize = sizeof(os::BITMAPINFOHEADER);
+    bmi.bmiHeader.biWidth = int32_t(m_w.PixelWidth());
+    bmi.bmiHeader.biHeight = int32_t(m_w.PixelHeight());
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = 32;
+    bmi.bmiHeader.biSizeImage = m_w.PixelWidth() * m_w.PixelHeight() * 4;
+    void* bits = nullptr;
+    m_buffers.rasterDib = os::CreateDIBSection(m_buffers.rasterDC, &bmi, os::DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!m_buffers.rasterDib) {
+        FreeRasterDC();
+        return false;
+    }
+    m_buffers.rasterBits = static_cast<uint8_t*>(bits);
+    m_buffers.rasterPrev = m_buffers.rasterDC->SelectObject(m_buffers.rasterDib);
+    return true;
+}
+
+void DrWindowPictures::FreeRasterDC() {
+    if (m_buffers.rasterDC && m_buffers.rasterPrev) m_buffers.rasterDC->SelectObject(m_buffers.rasterPrev);
+    if (m_buffers.rasterDib) os::DeleteObject(m_buffers.rasterDib);
+    if (m_buffers.rasterDC) os::DeleteDC(m_buffers.rasterDC);
+    m_buffers.rasterDC = nullptr;
+    m_buffers.rasterDib = nullptr;
+    m_buffers.rasterPrev = nullptr;
+    m_buffers.rasterBits = nullptr;
+}
+
+void DrWindowPictures::FillRasterSurface(os::COLORREF color) {
+    if (!m_buffers.rasterBits) return;
+    const size_t pixels = size_t(m_w.PixelWidth()) * m_w.PixelHeight();
+    for (size_t i = 0; i < pixels; ++i) {
+        uint8_t* px = m_buffers.rasterBits + i * 4;
+        px[0] = os::GetBValue(color);
+        px[1] = os::GetGValue(color);
+        px[2] = os::GetRValue(color);
+        px[3] = 0;
+    }
+}
+
+CWvDib& DrWindowPictures::PrintPicture() {
+    if (!m_buffers.printPicture) m_buffers.printPicture = std::make_unique<CWvDib>();
+    return *m_buffers.printPicture;
+}
+
 void DrWindowPictures::CreateBackBuffers() {
-    m_w.m_buffers.kept.valid = false;
-    if (m_w.m_buffers.back) os::DeleteObject(m_w.m_buffers.back);
-    if (m_w.m_buffers.back2) os::DeleteObject(m_w.m_buffers.back2);
-    if (m_w.m_buffers.next) os::DeleteObject(m_w.m_buffers.next);
-    m_w.m_buffers.back = m_w.m_buffers.back2 = m_w.m_buffers.next = nullptr;
+    m_buffers.kept.valid = false;
+    if (m_buffers.back) os::DeleteObject(m_buffers.back);
+    if (m_buffers.back2) os::DeleteObject(m_buffers.back2);
+    if (m_buffers.next) os::DeleteObject(m_buffers.next);
+    m_buffers.back = m_buffers.back2 = m_buffers.next = nullptr;
     int width = 0, height = 0;
     BufferSize(width, height);
     os::HDC screen = os::GetDC(nullptr);
-    m_w.m_buffers.back = os::CreateCompatibleBitmap(screen, width, height);
-    m_w.m_buffers.backInfo = os::BITMAPINFO{};
-    m_w.m_buffers.backInfo.bmiHeader.biSize = sizeof(os::BITMAPINFOHEADER);
-    if (m_w.m_buffers.back &&
-        !os::GetDIBits(screen, m_w.m_buffers.back, 0, 0, nullptr, &m_w.m_buffers.backInfo, os::DIB_RGB_COLORS))
-        m_w.m_buffers.backInfo = os::BITMAPINFO{};
+    m_buffers.back = os::CreateCompatibleBitmap(screen, width, height);
+    m_buffers.backInfo = os::BITMAPINFO{};
+    m_buffers.backInfo.bmiHeader.biSize = sizeof(os::BITMAPINFOHEADER);
+    if (m_buffers.back &&
+        !os::GetDIBits(screen, m_buffers.back, 0, 0, nullptr, &m_buffers.backInfo, os::DIB_RGB_COLORS))
+        m_buffers.backInfo = os::BITMAPINFO{};
     os::ReleaseDC(nullptr, screen);
 }
 
 bool DrWindowPictures::MakeNextBuffer() {
-    DrWindowBuffers& b = m_w.m_buffers;
+    DrWindowBuffers& b = m_buffers;
     if (b.next) return true;
     const os::BITMAPINFOHEADER& header = b.backInfo.bmiHeader;
     if (!b.back || header.biWidth <= 0 || header.biHeight == 0) return false;
@@ -174,27 +233,27 @@ bool DrWindowPictures::MakeNextBuffer() {
 }
 
 bool DrWindowPictures::MakeOverlayBuffer() {
-    if (m_w.m_buffers.back2) return true;
-    if (!m_w.m_buffers.back) return false;
-    const os::BITMAPINFOHEADER& header = m_w.m_buffers.backInfo.bmiHeader;
+    if (m_buffers.back2) return true;
+    if (!m_buffers.back) return false;
+    const os::BITMAPINFOHEADER& header = m_buffers.backInfo.bmiHeader;
     if (header.biWidth <= 0 || header.biHeight == 0) return false;
     os::HDC screen = os::GetDC(nullptr);
-    m_w.m_buffers.back2 = os::CreateCompatibleBitmap(screen, header.biWidth, std::abs(header.biHeight));
+    m_buffers.back2 = os::CreateCompatibleBitmap(screen, header.biWidth, std::abs(header.biHeight));
     os::ReleaseDC(nullptr, screen);
-    return m_w.m_buffers.back2 != nullptr;
+    return m_buffers.back2 != nullptr;
 }
 
 void DrWindowPictures::FreeAaBuffers() {
-    if (m_w.m_buffers.aaDib) os::DeleteObject(m_w.m_buffers.aaDib);
-    m_w.m_buffers.aaDib = nullptr;
-    m_w.m_buffers.aaDibBits = nullptr;
+    if (m_buffers.aaDib) os::DeleteObject(m_buffers.aaDib);
+    m_buffers.aaDib = nullptr;
+    m_buffers.aaDibBits = nullptr;
 }
 
 bool DrWindowPictures::CreateAaDib(int width, int height) {
-    if (m_w.m_buffers.aaDib) os::DeleteObject(m_w.m_buffers.aaDib);
-    m_w.m_buffers.aaDib = nullptr;
-    m_w.m_buffers.aaDibBits = nullptr;
-    m_w.m_buffers.aaStride = 4 * width;
+    if (m_buffers.aaDib) os::DeleteObject(m_buffers.aaDib);
+    m_buffers.aaDib = nullptr;
+    m_buffers.aaDibBits = nullptr;
+    m_buffers.aaStride = 4 * width;
     os::HDC screen = os::GetDC(nullptr);
     os::HDC mem = os::CreateCompatibleDC(screen);
     bool made = false;
@@ -204,9 +263,9 @@ bool DrWindowPictures::CreateAaDib(int width, int height) {
     } else {
         const os::BITMAPINFO bmi = Header32(width, height);
         void* bits = nullptr;
-        m_w.m_buffers.aaDib = os::CreateDIBSection(mem, &bmi, os::DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (m_w.m_buffers.aaDib) {
-            m_w.m_buffers.aaDibBits = static_cast<uint8_t*>(bits);
+        m_buffers.aaDib = os::CreateDIBSection(mem, &bmi, os::DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (m_buffers.aaDib) {
+            m_buffers.aaDibBits = static_cast<uint8_t*>(bits);
             os::GdiFlush();
             made = true;
         } else {
@@ -230,28 +289,28 @@ void DrWindowPictures::CreateAaBuffers() {
 
 void DrWindowPictures::AttachAaRenderer() {
     DrAaRenderer& aa = DrAaRenderer::Engine();
-    if (!m_w.m_buffers.aaDib) {
+    if (!m_buffers.aaDib) {
         aa.Detach();
         return;
     }
-    if (!aa.Attach(os::GetBitmapSurface(m_w.m_buffers.aaDib).get())) return;
+    if (!aa.Attach(os::GetBitmapSurface(m_buffers.aaDib).get())) return;
     aa.ClearAll(AaClearColor());
 }
 
 void DrWindowPictures::CopyShownBuffer(os::HDC dc) {
-    os::HBITMAP source = m_w.m_paintOptions.renderMode == 10 ? m_w.m_buffers.aaDib : m_w.m_buffers.back;
+    os::HBITMAP source = m_w.m_paintOptions.renderMode == 10 ? m_buffers.aaDib : m_buffers.back;
     if (!dc || !source) return;
-    CopyBitmap(dc, source, int(m_w.m_nWidth), int(m_w.m_nHeight));
+    CopyBitmap(dc, source, int(m_w.PixelWidth()), int(m_w.PixelHeight()));
 }
 
 void DrWindowPictures::BlitAaDib() {
-    if (!m_w.m_buffers.aaDib || !m_w.m_frame.hwnd) return;
-    CopyBitmapToWindow(m_w.m_frame.hwnd, m_w.m_buffers.aaDib, int(m_w.m_nWidth), int(m_w.m_nHeight));
+    if (!m_buffers.aaDib || !m_w.m_frame.hwnd) return;
+    CopyBitmapToWindow(m_w.m_frame.hwnd, m_buffers.aaDib, int(m_w.PixelWidth()), int(m_w.PixelHeight()));
 }
 
 void DrWindowPictures::BlitBackBuffer() {
-    if (!m_w.m_buffers.back || !m_w.m_frame.hwnd) return;
-    CopyBitmapToWindow(m_w.m_frame.hwnd, m_w.m_buffers.back, int(m_w.m_nWidth), int(m_w.m_nHeight));
+    if (!m_buffers.back || !m_w.m_frame.hwnd) return;
+    CopyBitmapToWindow(m_w.m_frame.hwnd, m_buffers.back, int(m_w.PixelWidth()), int(m_w.PixelHeight()));
 }
 
 void DrWindowPictures::ShowBackBuffer() {
@@ -262,38 +321,38 @@ void DrWindowPictures::ShowBackBuffer() {
 }
 
 bool DrWindowPictures::SetDisplayBuffer(const void* pixels, int32_t width, int32_t height) {
-    if (pixels && m_w.m_buffers.back && !m_w.m_buffers.aaDib) CreateAaBuffers();
-    if (!pixels || !m_w.m_buffers.aaDibBits || width != int32_t(m_w.m_nWidth) || height != int32_t(m_w.m_nHeight))
+    if (pixels && m_buffers.back && !m_buffers.aaDib) CreateAaBuffers();
+    if (!pixels || !m_buffers.aaDibBits || width != int32_t(m_w.PixelWidth()) || height != int32_t(m_w.PixelHeight()))
         return false;
-    std::memcpy(m_w.m_buffers.aaDibBits, pixels, size_t(width) * size_t(height) * 4);
-    m_w.m_buffers.kept.valid = false;
+    std::memcpy(m_buffers.aaDibBits, pixels, size_t(width) * size_t(height) * 4);
+    m_buffers.kept.valid = false;
     // The host-buffer mode shows the back buffer: it takes the pixels too.
-    if (m_w.m_buffers.back) {
+    if (m_buffers.back) {
         const os::BITMAPINFO bmi = Header32(width, height);
-        os::SetDIBits(nullptr, m_w.m_buffers.back, 0, os::UINT(height), pixels, &bmi, os::DIB_RGB_COLORS);
+        os::SetDIBits(nullptr, m_buffers.back, 0, os::UINT(height), pixels, &bmi, os::DIB_RGB_COLORS);
     }
     return true;
 }
 
 bool DrWindowPictures::GetDisplayBuffer(void* pixels, int32_t width, int32_t height) const {
-    if (!pixels || width != int32_t(m_w.m_nWidth) || height != int32_t(m_w.m_nHeight)) return false;
+    if (!pixels || width != int32_t(m_w.PixelWidth()) || height != int32_t(m_w.PixelHeight())) return false;
     const size_t bytes = size_t(width) * size_t(height) * 4;
     if (m_w.m_paintOptions.renderMode != 0) {
-        if (!m_w.m_buffers.aaDibBits) return false;
-        std::memcpy(pixels, m_w.m_buffers.aaDibBits, bytes);
+        if (!m_buffers.aaDibBits) return false;
+        std::memcpy(pixels, m_buffers.aaDibBits, bytes);
         return true;
     }
     // The back buffer's bytes as they lie (bottom row first), the first
     // width x height x 4 of them.
-    const os::BITMAPINFOHEADER& header = m_w.m_buffers.backInfo.bmiHeader;
-    if (!m_w.m_buffers.back || header.biSizeImage < bytes) return false;
+    const os::BITMAPINFOHEADER& header = m_buffers.backInfo.bmiHeader;
+    if (!m_buffers.back || header.biSizeImage < bytes) return false;
     const int rows = std::abs(header.biHeight);
     const bool whole = header.biSizeImage == bytes;
     std::vector<uint8_t> all;
     if (!whole) all.resize(header.biSizeImage);
-    os::BITMAPINFO info = m_w.m_buffers.backInfo;
+    os::BITMAPINFO info = m_buffers.backInfo;
     os::HDC screen = os::GetDC(nullptr);
-    const int read = os::GetDIBits(screen, m_w.m_buffers.back, 0, os::UINT(rows), whole ? pixels : all.data(), &info,
+    const int read = os::GetDIBits(screen, m_buffers.back, 0, os::UINT(rows), whole ? pixels : all.data(), &info,
                                    os::DIB_RGB_COLORS);
     os::ReleaseDC(nullptr, screen);
     if (read != rows) return false;
@@ -307,7 +366,7 @@ void DrWindowPictures::PaintHostBuffer() {
     os::PAINTSTRUCT ps;
     os::HDC dc = os::BeginPaint(m_w.m_frame.hwnd, &ps);
     if (!dc) return;
-    m_w.m_buffers.kept.valid = false;
+    m_buffers.kept.valid = false;
     if (DrEventRecord* record = GetEventRecord(kEventPaint); record && record->proc && EventsEnabled()) {
         SetEventAnswer(0);
         record->data.ints[1] = 1;
@@ -323,7 +382,7 @@ void DrWindowPictures::PaintPicture() {
     os::PAINTSTRUCT ps;
     os::HDC dc = os::BeginPaint(m_w.m_frame.hwnd, &ps);
     if (!dc) return;
-    DrWindowBuffers& b = m_w.m_buffers;
+    DrWindowBuffers& b = m_buffers;
     if (!b.back) CreateBackBuffers();
     if (m_w.m_paintOptions.renderMode != 0 && !b.aaDib) CreateAaBuffers();
     // The anti-aliased mode draws into its own picture, the one shown; the
@@ -347,15 +406,15 @@ void DrWindowPictures::PaintPicture() {
     const uint64_t asked = os::GetInvalidationCount(m_w.m_frame.hwnd);
     b.kept.StartPaint();
     m_w.m_paint.mayGiveWay = mayGiveWay;
-    const bool moved = gdi && PaintMovedPicture(m_w, mem, b.back);
+    const bool moved = gdi && PaintMovedPicture(mem, b.back);
     if (!moved) {
         b.kept.StartPaint();
         if (b.backImageShown && b.backImage) {
-            b.backImage->DrawAt(mem, int32_t(m_w.m_nWidth), int32_t(m_w.m_nHeight));
+            b.backImage->DrawAt(mem, int32_t(m_w.PixelWidth()), int32_t(m_w.PixelHeight()));
         } else {
             os::HBRUSH background = os::CreateSolidBrush(m_w.m_paintOptions.backgroundColor);
             os::HBRUSH oldBrush = mem->SelectObject(background);
-            mem->PatBlt(0, 0, int(m_w.m_nWidth), int(m_w.m_nHeight), os::PATCOPY);
+            mem->PatBlt(0, 0, int(m_w.PixelWidth()), int(m_w.PixelHeight()), os::PATCOPY);
             mem->SelectObject(oldBrush);
             os::DeleteObject(background);
         }
@@ -372,7 +431,7 @@ void DrWindowPictures::PaintPicture() {
     if (aa) DrAaRenderer::Engine().Detach();
     m_w.m_paint.duration = int32_t(os::GetTickCount64() - start);
     const bool whole = !b.kept.paintCut;
-    const int width = int(m_w.m_nWidth), height = int(m_w.m_nHeight);
+    const int width = int(m_w.PixelWidth()), height = int(m_w.PixelHeight());
 
     if (whole && WindowPainters().commandOverlay) {
         // What a command draws over the picture is not moved with it.
@@ -380,8 +439,8 @@ void DrWindowPictures::PaintPicture() {
         WindowPainters().commandOverlay(m_w, mem);
         if (overlay.Drawn()) b.kept.paintNotMovable = true;
     }
-    if (whole && m_w.m_paperState.printPreview) m_w.Printing().DrawPrintPreviewFrame(mem, true);
-    KeepPicture(m_w, moved, asked);
+    if (whole && m_w.Paper().printPreview) m_w.Printing().DrawPrintPreviewFrame(mem, true);
+    KeepPicture(moved, asked);
     if (!whole) {
         // Cut short by navigation input: the window goes on showing the last
         // whole picture (the back buffer; the anti-aliased mode's picture is
@@ -407,7 +466,7 @@ void DrWindowPictures::PaintPicture() {
 // ---- Background image and raster image resampling ----
 
 bool DrWindowPictures::SetBackImageFile(const char16_t* path) {
-    DrWindowBuffers& b = m_w.m_buffers;
+    DrWindowBuffers& b = m_buffers;
     auto dib = std::make_unique<CWvDib>();
     if (!path || !dib->LoadFile(path)) {
         b.backImagePath[0] = 0;
@@ -424,13 +483,13 @@ bool DrWindowPictures::SetBackImageFile(const char16_t* path) {
 }
 
 void DrWindowPictures::ShowBackImage(bool on) {
-    const DrWindowBuffers& b = m_w.m_buffers;
-    m_w.m_buffers.backImageShown = on && b.backImage && b.backImage->GetBits() && b.backImage->GetWidth() > 0;
+    const DrWindowBuffers& b = m_buffers;
+    m_buffers.backImageShown = on && b.backImage && b.backImage->GetBits() && b.backImage->GetWidth() > 0;
 }
 
-bool DrWindowPictures::IsBackImageShown() const { return m_w.m_buffers.backImageShown; }
+bool DrWindowPictures::IsBackImageShown() const { return m_buffers.backImageShown; }
 
-const char16_t* DrWindowPictures::GetBackImagePath() const { return m_w.m_buffers.backImagePath; }
+const char16_t* DrWindowPictures::GetBackImagePath() const { return m_buffers.backImagePath; }
 
 void DrWindowPictures::SetDibResampling(bool on, int32_t a, int32_t b, int32_t c) {
     DrWindowPaintOptions& options = m_w.m_paintOptions;
@@ -496,7 +555,7 @@ bool DrWindowPictures::RenderPicture(const CGeRect& rect, double fw, double fh, 
     const bool notify = m_w.m_view.noViewNotify;
     m_w.m_view.noViewNotify = true;
     const bool saved = m_w.SaveState();
-    m_w.m_rcView = rect;
+    m_w.SetViewRect(rect);
     SetRenderPixelSize(m_w, width, height);
     FillRect(mem, width, height, fill);
     m_w.m_paint.painting = true;
@@ -555,7 +614,7 @@ bool DrWindowPictures::RenderToFile(const CGeRect& rect, double u, const char16_
 
 std::vector<uint8_t> DrWindowPictures::RenderToBmp(int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) return {};
-    CGeRect r = m_w.m_rcVisible;
+    CGeRect r = m_w.VisibleRect();
     const CGePoint c = r.GetCenter();
     const double vw = r.GetWidth(), vh = r.GetHeight();
     if (double(width) / height > vw / vh) {

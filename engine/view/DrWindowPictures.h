@@ -3,8 +3,9 @@
 // area, the paint cycle that fills them, the background image and the
 // resampling of raster images, and the off-screen pictures (a view at a
 // scale into a 24-bit picture or a file, the BMP file image of previews).
-// One belongs to each window (DrWindow::Pictures()); what it makes is kept
-// in the window's buffers (DrWindow::Buffers()).
+// One belongs to each window (DrWindow::Pictures()); it holds what it makes,
+// the window's buffers (DrWindow::Buffers() hands them out const), and moves
+// the kept picture on a pan (DrWindowPan.h).
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "core/types.h"
 #include "gdi/gdi.h"
 #include "geometry/CGeRect.h"
+#include "view/DrWindowBuffers.h"
 
 class CWvDib;
 class DrWindow;
@@ -33,7 +35,8 @@ bool CopyPictureRows24(os::HDC dc, os::HBITMAP bitmap, int width, int height, ui
 
 class DrWindowPictures {
 public:
-    explicit DrWindowPictures(DrWindow& window) : m_w(window) {}
+    explicit DrWindowPictures(DrWindow& window);
+    ~DrWindowPictures();
     DrWindowPictures(const DrWindowPictures&) = delete;
     DrWindowPictures& operator=(const DrWindowPictures&) = delete;
 
@@ -62,6 +65,35 @@ public:
     // mode shows; false unless the size is the drawing area's.
     bool SetDisplayBuffer(const void* pixels, int32_t width, int32_t height);
     bool GetDisplayBuffer(void* pixels, int32_t width, int32_t height) const;
+    // The host's picture of width x height pixels (4 bytes each), to fill.
+    uint8_t* SetHostPixels(int32_t width, int32_t height) { return m_buffers.SetHostPixels(width, height); }
+    // The back buffers freed (the window's end).
+    void FreeBackBuffers();
+
+    // ---- The raster surface of a paint ----
+    // The 32-bit surface of the drawing area's size the alpha fills blend
+    // from, compatible with reference.
+    bool CreateRasterDC(os::HDC reference);
+    void FreeRasterDC();
+    // Every pixel of the surface in color, alpha 0.
+    void FillRasterSurface(os::COLORREF color);
+    // The bitmap of a raster print, made at its first use.
+    CWvDib& PrintPicture();
+
+    // ---- The kept picture (DrWindowPan.h) ----
+    const DrWindowBuffers& Buffers() const { return m_buffers; }
+    // The back buffer's picture is no longer the view's: a pan paints whole.
+    void ForgetKeptPicture() { m_buffers.kept.valid = false; }
+    // A pan in progress begins and ends (DrPanScope).
+    void BeginPan(uint64_t invalidations);
+    void EndPan(uint64_t invalidations);
+    // Something besides the pan asked for a paint while it ran.
+    void SpoilPan() { m_buffers.kept.panSpoiled = true; }
+    // The paint in progress drew with a pen this wide; drew what a moved copy
+    // would not keep exact; was cut short by navigation input.
+    void NotePaintPen(int32_t width) { m_buffers.kept.NotePen(width); }
+    void NotePaintNotMovable() { m_buffers.kept.paintNotMovable = true; }
+    void NotePaintCut() { m_buffers.kept.paintCut = true; }
 
     // ---- The paint cycle ----
     // The GDI and anti-aliased modes: the paint into the back buffer, the
@@ -106,6 +138,18 @@ public:
                        DrPictureSink& sink);
 
 private:
+    friend struct DrWindowTestAccess;
+
+    // The GDI mode's picture of the new view in dc: the kept picture (in
+    // kept, the back buffer, which dc may hold itself) moved and the strips
+    // that came into view painted. False when the whole paint is needed
+    // (dc's pixels are then undefined).
+    bool PaintMovedPicture(os::HDC dc, os::HBITMAP kept);
+    // The end of a paint of the back buffer, whole or moved: what it was
+    // painted for, kept when it is a picture of the view that a later pan
+    // can move. asked is the drawing area's invalidation count when the
+    // paint began.
+    void KeepPicture(bool moved, uint64_t asked);
     bool CreateAaDib(int width, int height);
     void BlitAaDib();
     void BlitBackBuffer();
@@ -113,4 +157,5 @@ private:
     void BufferSize(int& width, int& height) const;
 
     DrWindow& m_w;
+    DrWindowBuffers m_buffers;
 };

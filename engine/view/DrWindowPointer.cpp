@@ -95,9 +95,9 @@ void DrWindowPointer::TrackCursor(uint32_t keys, int x, int y, bool noCursor) {
         m_w.m_view.cursorPy = p.y;
     }
     // The picture without the previous overlays.
-    if (m_w.m_buffers.back) {
+    if (m_w.Buffers().back) {
         os::HDC mem = os::CreateCompatibleDC(dc);
-        os::HBITMAP old = mem->SelectObject(m_w.m_buffers.back);
+        os::HBITMAP old = mem->SelectObject(m_w.Buffers().back);
         dc->BitBlt(0, 0, int(m_w.m_nWidth), int(m_w.m_nHeight), mem, 0, 0, os::SRCCOPY);
         mem->SelectObject(old);
         os::DeleteDC(mem);

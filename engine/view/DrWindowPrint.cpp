@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/os.h"
+#include "database/entity/DrDbBlock.h"
 #include "entities/raster/CWvDib.h"
 #include "entities/raster/CWvDibDraw.h"
 #include "gdi/dc.h"
@@ -71,6 +72,18 @@ void GetPrintPaperRect(const DrPrintParams& params, CGeRect& out) {
     out.ymax += m[3] / s;
 }
 
+DrWindowPrint::DrWindowPrint(DrWindow& window) : m_w(window) { m_paper.paper.SetById(6); }
+
+void DrWindowPrint::SetLayout(const DrLayoutInfo* info) {
+    if (info) {
+        m_paper.layout = info->isLayout != 0;
+        m_paper.layoutUnit = info->unit;
+        m_paper.layoutPaper = info->paper;
+    } else {
+        m_paper.layout = false;
+    }
+}
+
 bool DrWindowPrint::RenderForPrint(const CGeRect& rect, double scale, int fx, int fy, CWvDib& picture) {
     if (!(scale > 0.0) || fx <= 0 || fy <= 0) return false;
     const double w = std::trunc((rect.xmax - rect.xmin) * scale / 25.4 * fx + 0.5) + 2;
@@ -94,7 +107,7 @@ bool DrWindowPrint::Print(os::PrintDevice& device, const DrPrintParams& params) 
         m_w.m_view.noViewNotify = notify;
         m_w.m_paint.printing = m_w.m_paint.painting = false;
     };
-    if (!m_w.m_buffers.printPicture) m_w.m_buffers.printPicture = std::make_unique<CWvDib>();
+    CWvDib& picture = m_w.Pictures().PrintPicture();
     // The print's own switches for the pens while it paints.
     const bool lineweights = m_w.m_paint.scaleLineweights, black = m_w.m_paint.printNoColor;
     m_w.m_paint.scaleLineweights = params.m_bScaleLineweights;
@@ -119,31 +132,29 @@ bool DrWindowPrint::Print(os::PrintDevice& device, const DrPrintParams& params) 
         const int fx = dc->GetDeviceCaps(os::LOGPIXELSX), fy = dc->GetDeviceCaps(os::LOGPIXELSY);
         m_w.m_paint.printing = true;
         const bool pdf = device.IsPdf();
-        bool raster = settings.rasterOn && !pdf &&
-                      RenderForPrint(params.m_rcPrint, params.m_dScale, fx, fy, *m_w.m_buffers.printPicture);
+        bool raster = settings.rasterOn && !pdf && RenderForPrint(params.m_rcPrint, params.m_dScale, fx, fy, picture);
 
         const double widthMm = fx > 0 ? d * 25.4 / fx : 0.0, heightMm = fy > 0 ? e * 25.4 / fy : 0.0;
         const CGeRect area = AreaOnPage(params, widthMm, heightMm, IsPrinterLandscape());
         if (!ownState) ownState = m_w.SaveState();
-        if (!m_w.m_bViewLocked) m_w.m_rcView = area.IsZero() ? m_w.m_rcExtents : area;
+        if (!m_w.IsViewLocked()) m_w.SetViewRect(area.IsZero() ? m_w.ExtentsRect() : area);
         if (d >= 10 && e >= 10 && d <= 1000000000 && e <= 1000000000) m_w.SetPixelSize(d, e, true);
 
         const os::Point topLeft = m_w.ToPixel(params.m_rcPrint.xmin, params.m_rcPrint.ymax);
         const os::Point bottomRight = m_w.ToPixel(params.m_rcPrint.xmax, params.m_rcPrint.ymin);
         const os::Rect clip{topLeft.x - 1, topLeft.y - 1, std::min(d, bottomRight.x + 1), std::min(e, bottomRight.y + 1)};
         if (raster) {
-            if (settings.rasterToFile && !settings.rasterFile.empty())
-                m_w.m_buffers.printPicture->SaveFile(settings.rasterFile.c_str());
+            if (settings.rasterToFile && !settings.rasterFile.empty()) picture.SaveFile(settings.rasterFile.c_str());
             CWvDibDrawParams p;
             p.dc = dc;
             p.x = topLeft.x;
-            p.y = topLeft.y + int32_t(m_w.m_buffers.printPicture->GetRowCount()) - 1;
+            p.y = topLeft.y + int32_t(picture.GetRowCount()) - 1;
             p.anchor = 1;
             p.resampling = m_w.m_paintOptions.dibResample ? 1 : 0;
             p.resampleMode = m_w.m_paintOptions.dibResampleModes[0];
             p.resampleParam = m_w.m_paintOptions.dibResampleModes[1];
             p.stretchMode = m_w.m_paintOptions.dibResampleModes[2];
-            m_w.m_buffers.printPicture->Draw(p);
+            picture.Draw(p);
         } else {
             os::HRGN region = os::CreateRectRgn(clip.left, clip.top, clip.right, clip.bottom);
             dc->SelectClipRgn(region);
@@ -175,7 +186,7 @@ bool DrWindowPrint::Print(os::PrintDevice& device, const DrPrintParams& params) 
         }
     }
     restore();
-    if (m_w.m_paperState.printPreview) SetPrintPreview(false, nullptr);
+    if (m_paper.printPreview) SetPrintPreview(false, nullptr);
     m_w.Invalidate();
     m_w.TakeFocus();
     return true;
@@ -191,11 +202,11 @@ void DrWindowPrint::GetPrintArea(const CGeRect& paper, int32_t unit, CGeRect& ou
 }
 
 void DrWindowPrint::SetPrintPreview(bool on, const CGeRect* rect) {
-    m_w.m_paperState.printPreview = on;
+    m_paper.printPreview = on;
     if (on) {
         if (rect) {
             m_w.SetView(*rect, true);
-            const CGePoint c = m_w.m_rcVisible.GetCenter();
+            const CGePoint c = m_w.VisibleRect().GetCenter();
             m_w.ZoomAt(0.8, true, c.x, c.y);
         }
         if (m_w.m_frame.hwnd) os::SetTimer(m_w.m_frame.hwnd, kTimerPrintPreview, 500, nullptr);
@@ -207,14 +218,14 @@ void DrWindowPrint::SetPrintPreview(bool on, const CGeRect* rect) {
 void DrWindowPrint::DrawPrintPreviewFrame(os::HDC dc, bool withCaption) {
     if (!dc) return;
     CGeRect paper, printable;
-    GetPrintPaperRect(m_w.m_paperState.print, paper);
-    GetPrintAreaRect(m_w.m_paperState.print, printable);
+    GetPrintPaperRect(m_paper.print, paper);
+    GetPrintAreaRect(m_paper.print, printable);
     WithPen(dc, os::PS_SOLID, 3, 0x0000FF, [&] { m_w.DrawRect(dc, paper.xmin, paper.ymin, paper.xmax, paper.ymax); });
     const int mode = dc->SetBkMode(os::TRANSPARENT);
     WithPen(dc, os::PS_DOT, 1, 0x00FF00,
             [&] { m_w.DrawRect(dc, printable.xmin, printable.ymin, printable.xmax, printable.ymax); });
     dc->SetBkMode(mode);
-    const CGeRect& r = m_w.m_paperState.print.m_rcPrint;
+    const CGeRect& r = m_paper.print.m_rcPrint;
     WithPen(dc, os::PS_SOLID, 2, 0xFF0000, [&] { m_w.DrawRect(dc, r.xmin, r.ymin, r.xmax, r.ymax); });
     if (!withCaption) return;
     const os::Point top = m_w.ToPixel((paper.xmin + paper.xmax) / 2.0, paper.ymax);
@@ -232,7 +243,7 @@ void DrWindowPrint::DrawPrintPreviewFrame(os::HDC dc, bool withCaption) {
 }
 
 void DrWindowPrint::DrawPrintPreviewBlink() {
-    if (!m_w.m_frame.hwnd || !m_w.m_paperState.printPreview) return;
+    if (!m_w.m_frame.hwnd || !m_paper.printPreview) return;
     os::HDC dc = os::GetDC(m_w.m_frame.hwnd);
     if (!dc) return;
     const int rop = dc->SetROP2(os::R2_NOTXORPEN);

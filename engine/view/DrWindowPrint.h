@@ -1,18 +1,20 @@
 // DrWindowPrint: printing a CAD window's block on a print device, as vectors
 // through the painters of the render mode or as one bitmap at the printer's
 // resolution, and the print preview frame with its blink. One belongs to
-// each window (DrWindow::Printing()); the print's settings are the window's
-// paper (DrWindow::Paper()).
+// each window (DrWindow::Printing()). It holds the window's paper: the print's
+// settings, the preview, the paper layout shown and the window's own sheet
+// (DrWindow::Paper() hands it out const).
 #pragma once
 
 #include <cstdint>
 
 #include "core/types.h"
+#include "view/DrWindowPaper.h"
 
 class CWvDib;
 class DrWindow;
 struct CGeRect;
-struct DrPrintParams;
+struct DrLayoutInfo;
 
 namespace os {
 class PrintDevice;
@@ -20,7 +22,8 @@ class PrintDevice;
 
 class DrWindowPrint {
 public:
-    explicit DrWindowPrint(DrWindow& window) : m_w(window) {}
+    // The paper starts as A4.
+    explicit DrWindowPrint(DrWindow& window);
     DrWindowPrint(const DrWindowPrint&) = delete;
     DrWindowPrint& operator=(const DrWindowPrint&) = delete;
 
@@ -36,6 +39,22 @@ public:
     // Timer 349: the frame without caption inverted on the window.
     void DrawPrintPreviewBlink();
 
+    // ---- The paper ----
+    const DrWindowPaper& Paper() const { return m_paper; }
+    void SetPrintRect(const CGeRect& rect) { m_paper.SetPrintRect(rect); }
+    void SetPrint(const DrPrintParams& params) { m_paper.SetPrint(params); }
+    void EndPreview() { m_paper.EndPreview(); }
+    void SetPaper(const DrPaperSize& size) { m_paper.SetPaper(size); }
+    // The paper of two sides (DrPaperSize::SetBySize; false when refused).
+    bool SetPaperBySize(double a, double b) { return m_paper.paper.SetBySize(a, b); }
+    void ShowSheet(bool on) { m_paper.ShowSheet(on); }
+    void SetSheetPos(const CGePoint& point) { m_paper.SetSheetPos(point); }
+    // The paper layout of the block shown (null: none).
+    void SetLayout(const DrLayoutInfo* info);
+
 private:
+    friend struct DrWindowTestAccess;
+
     DrWindow& m_w;
+    DrWindowPaper m_paper;
 };

@@ -6,11 +6,11 @@
 
 struct DrWindowTestAccess {
     static DrWindowFrame& Frame(DrWindow& w) { return w.m_frame; }
-    static DrWindowBuffers& Buffers(DrWindow& w) { return w.m_buffers; }
+    static DrWindowBuffers& Buffers(DrWindow& w) { return w.m_pictures.m_buffers; }
     static DrWindowCommandState& Commands(DrWindow& w) { return w.m_commands; }
     static DrWindowCursorState& Cursor(DrWindow& w) { return w.m_cursor; }
     static DrWindowAids& Aids(DrWindow& w) { return w.m_aids; }
-    static DrWindowPaper& Paper(DrWindow& w) { return w.m_paperState; }
+    static DrWindowPaper& Paper(DrWindow& w) { return w.m_print.m_paper; }
     static DrWindowPaintState& Paint(DrWindow& w) { return w.m_paint; }
     static DrWindowHostOptions& HostOptions(DrWindow& w) { return w.m_hostOptions; }
     static DrWindowView& View(DrWindow& w) { return w.m_view; }
