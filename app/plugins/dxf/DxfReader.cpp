@@ -781,9 +781,10 @@ struct Cost {
 
 class Parser {
 public:
-    explicit Parser(LineSource& lines) : pairs_(lines) {}
+    Parser(LineSource& lines, Document& doc, EntitySink* sink) : pairs_(lines), doc_(doc), sink_(sink) {}
 
-    void Run(Document& doc) {
+    void Run() {
+        Document& doc = doc_;
         Advance();
         bool sawSection = false;
         for (;;) {
@@ -821,7 +822,6 @@ public:
         MakeLayouts(doc);
         NameImageFiles(doc.entities);
         for (Layout& layout : doc.layouts) NameImageFiles(layout.entities);
-        for (Linetype& linetype : linetypes_) doc.linetypes.push_back(std::move(linetype));
         doc.mlineStyles = std::move(mlineStyles_);
         ListSkipped(doc);
     }
@@ -942,7 +942,7 @@ private:
         const int32_t index = LinetypeIndex(name);
         if (index < 0) return;
         Charge(pattern.size() * sizeof(double));
-        Linetype& linetype = linetypes_[size_t(index)];
+        Linetype& linetype = doc_.linetypes[size_t(index)];
         linetype.pattern = std::move(pattern);
         linetype.defined = true;
     }
@@ -955,10 +955,10 @@ private:
         if (key == "BYLAYER") return kLinetypeByLayer;
         if (key == "BYBLOCK") return kLinetypeByBlock;
         if (const auto found = linetypeIndex_.find(key); found != linetypeIndex_.end()) return found->second;
-        if (linetypes_.size() >= kMaxLinetypes) throw Failure{"The DXF file has too many linetypes."};
+        if (doc_.linetypes.size() >= kMaxLinetypes) throw Failure{"The DXF file has too many linetypes."};
         Charge(sizeof(Linetype) + 64 + 3 * HeapBytes(key));
-        const int32_t index = int32_t(linetypes_.size());
-        linetypes_.push_back({Text(Trim(raw)), {}, false});
+        const int32_t index = int32_t(doc_.linetypes.size());
+        doc_.linetypes.push_back({Text(Trim(raw)), {}, false});
         linetypeIndex_.emplace(std::move(key), index);
         return index;
     }
@@ -1143,6 +1143,12 @@ private:
         e.widths.shrink_to_fit();
         CountEntity(e.vertices.size());
         Charge(EntityBytes(e) + HeapBytes(e.layer));
+        // An image is named by its file only once OBJECTS, after the
+        // entities, is read: from the first on the document holds them.
+        if (sink_ && &out == &model_.entities) {
+            if (e.kind != Kind::Image && sink_->Take(doc_, e)) return;
+            sink_ = nullptr;
+        }
         out.push_back(std::move(e));
     }
 
@@ -2144,6 +2150,9 @@ private:
     static bool Active(std::string_view name) { return IsPaperSpace(name) && name.size() == 12; }
 
     PairReader pairs_;
+    Document& doc_;  // the header, layers and linetypes as they are read
+    // Takes model space's own entities while it will; null once it will not.
+    EntitySink* sink_;
     Pair cur_;
     bool has_ = false;
     size_t entities_ = 0;
@@ -2156,7 +2165,6 @@ private:
     std::map<std::string, std::string> paperOfRecord_;  // paper space blocks by their records' handles
     std::vector<LayoutObject> layoutObjects_;
     std::map<const Block*, std::array<std::optional<Cost>, kMaxInsertDepth>> costs_;
-    std::vector<Linetype> linetypes_;
     std::map<std::string, int32_t> linetypeIndex_;  // by their names in capitals
     std::vector<MlineStyle> mlineStyles_;
     std::map<std::string, std::string> imageFiles_;  // by the handles of their IMAGEDEF objects
@@ -2166,10 +2174,10 @@ private:
     int64_t otherSkipped_ = -1;  // the kind "other", once there is one
 };
 
-bool Read(LineSource& lines, Document& doc, std::string& error) {
+bool Read(LineSource& lines, Document& doc, std::string& error, EntitySink* sink) {
     try {
-        Parser parser(lines);
-        parser.Run(doc);
+        Parser parser(lines, doc, sink);
+        parser.Run();
         return true;
     } catch (const Failure& f) {
         error = f.message;
@@ -2182,7 +2190,7 @@ bool Read(LineSource& lines, Document& doc, std::string& error) {
 
 }  // namespace
 
-bool ReadDxf(const char* data, size_t size, Document& doc, std::string& error) {
+bool ReadDxf(const char* data, size_t size, Document& doc, std::string& error, EntitySink* sink) {
     doc = Document{};
     error.clear();
     if (!data || size == 0) {
@@ -2198,10 +2206,10 @@ bool ReadDxf(const char* data, size_t size, Document& doc, std::string& error) {
         return false;
     }
     MemoryLines lines(data, size);
-    return Read(lines, doc, error);
+    return Read(lines, doc, error, sink);
 }
 
-bool ReadDxfFile(const std::string& path, Document& doc, std::string& error) {
+bool ReadDxfFile(const std::string& path, Document& doc, std::string& error, EntitySink* sink) {
     doc = Document{};
     error.clear();
     IoFile file(path.c_str(), "rb");
@@ -2215,7 +2223,7 @@ bool ReadDxfFile(const std::string& path, Document& doc, std::string& error) {
         return false;
     }
     FileLines lines(file);
-    return Read(lines, doc, error);
+    return Read(lines, doc, error, sink);
 }
 
 }  // namespace dxf

@@ -191,11 +191,28 @@ struct Document {
     std::vector<std::pair<std::string, uint64_t>> skipped;
 };
 
+// Takes the entities of model space as the reader finishes each, for an
+// import that builds them at once rather than after the whole file is held.
+class EntitySink {
+public:
+    virtual ~EntitySink() = default;
+    // The next entity that model space holds itself (those of block
+    // references are made after the read), in file order, with what the file
+    // gave before it in doc (header, layers, linetypes; no entities). False:
+    // the sink takes no more, and this entity and every later one go into
+    // doc.entities as without a sink; so they do from the first image on,
+    // whose file OBJECTS names after the entities. An entity counts against
+    // the file's limits either way, so a file gives the same error with a
+    // sink as without.
+    virtual bool Take(const Document& doc, const Entity& e) = 0;
+};
+
 // Reads a whole DXF file image, which must end with its EOF group. On
-// failure error holds a message for the user and doc is left empty.
-bool ReadDxf(const char* data, size_t size, Document& doc, std::string& error);
+// failure error holds a message for the user and doc is left empty; what a
+// sink took before the failure is the sink's to drop.
+bool ReadDxf(const char* data, size_t size, Document& doc, std::string& error, EntitySink* sink = nullptr);
 
 // Reads the DXF in a file (at most kMaxFileBytes) a piece at a time.
-bool ReadDxfFile(const std::string& path, Document& doc, std::string& error);
+bool ReadDxfFile(const std::string& path, Document& doc, std::string& error, EntitySink* sink = nullptr);
 
 }  // namespace dxf
