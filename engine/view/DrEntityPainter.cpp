@@ -168,7 +168,7 @@ void DrEntityPainter::DrawEntity(const DrPaintContext& outer, os::HDC dc, DrDbEn
     if (e.NeedsRegen()) e.Regen();
     const DrViewOptions& options = outer.options;
     const bool raster = m_w.m_paint.rasterRender != 0;
-    const bool fast = raster && !options.rasterNotFast ? true : m_w.m_cursor.panning;
+    const bool fast = raster && !options.rasterNotFast ? true : m_w.Cursor().panning;
     const double tessScale = fast && !raster && options.coarseWhileDragging ? 3.0 * m_w.ScaleX() : m_w.ScaleX();
     DrPaintContext pc = outer;
     pc.pixelSize = m_w.ScaleX();
@@ -443,7 +443,7 @@ void DrEntityPainter::DrawTextWinEntity(os::HDC dc, DrDbTextWin& text, bool prev
         at = text.GetPosition();
         ApplyInsXform(at, chain);
     } else {
-        const bool simple = m_w.m_cursor.panning || preview;
+        const bool simple = m_w.Cursor().panning || preview;
         const CGePoint* corners = text.GetCorners();
         if (text.IsSelected() || highlight || simple) {
             CGePolyline frame;

@@ -496,7 +496,7 @@ void DrEntityPainter::DrawOutlineCrossMark(os::HDC dc, os::Point p) {
 }
 
 void DrEntityPainter::DrawPolylineList(const DrPaintContext& pc, os::HDC dc, const CWvList& list, bool force) {
-    const bool dragging = pc.dragPreview || m_w.m_cursor.gripDrag;
+    const bool dragging = pc.dragPreview || m_w.Cursor().gripDrag;
     for (const CWvObject* o = list.GetHead(); o; o = o->m_next) {
         const auto* item = static_cast<const CItemPline*>(o);
         const CGePolyline& pl = item->m_pline;

@@ -112,7 +112,7 @@ DrEntityPainter::EntityPen DrEntityPainter::ComputeEntityPen(const DrPaintContex
         } else {
             const int mode = m_w.m_paint.printing ? 1 : m_w.m_paintOptions.penWidthMode;
             const bool weights =
-                m_w.m_paint.printing || (mode != 0 && !(m_w.m_cursor.panning && !pc.options.panKeepsLineWidths));
+                m_w.m_paint.printing || (mode != 0 && !(m_w.Cursor().panning && !pc.options.panKeepsLineWidths));
             int32_t w = entity.GetWidth();
             if (weights && w != 0 && w != kWidthByBlock) {
                 const DrDbLayer* layer = LayerOf(entity);
@@ -227,7 +227,7 @@ void DrEntityPainter::DrawEcwEntity(const DrPaintContext& pc, os::HDC dc, DrDbEC
         dc->LineTo(lt.x, rb.y);
         return;
     }
-    const bool suppressed = m_w.m_cursor.panning && pc.options.panSuppressesEcw;
+    const bool suppressed = m_w.Cursor().panning && pc.options.panSuppressesEcw;
     if (!suppressed) {
         const int32_t clip[4] = {m_w.OriginX(), m_w.OriginY(), m_w.OriginX() + int32_t(m_w.PixelWidth()), m_w.OriginY() + int32_t(m_w.PixelHeight())};
         DrDbECW::DrawView(entity.GetView(), dc, clip, lt.x, lt.y, PixelFromDouble(w / m_w.ScaleX() + 0.5),

@@ -65,9 +65,9 @@ DrWindow::DrWindow(os::HINSTANCE instance, os::HWND parent, uint32_t flags, int 
     m_frame.border = (flags & kWndBorder) != 0;
     m_frame.rulers = (flags & kWndRulers) != 0;
     m_frame.tabs = (flags & kWndTabs) != 0;
-    if (m_frame.tabs) m_frame.tabStrip = new CWndTabs(*this);
+    if (m_frame.tabs) m_tabs.MakeStrip();
     CreateWindows(flags, x, y, width, height);
-    if (m_frame.tabStrip) m_tabs.CreateTabs(x, y, width, height);
+    m_tabs.CreateTabs(x, y, width, height);
     CancelCommand(true);
     Invalidate();
     if (m_frame.hwnd) os::KillTimer(m_frame.hwnd, kTimerPrintPreview);

@@ -280,7 +280,10 @@ public:
     // ---- State ----
     // The groups below are handed out const; other layers change them
     // through the named changes (DrWindowChanges.h).
-    DrWindowChanges Change() { return DrWindowChanges(*this); }
+    DrWindowChanges Change() {
+        return DrWindowChanges({m_view, m_frame, m_commands, m_aids, m_hostOptions, m_paint, m_paintOptions, m_print,
+                                m_pictures, m_overlays});
+    }
 
     // The window's handles, placement, cursors and side panels.
     const DrWindowFrame& Frame() const { return m_frame; }
@@ -291,8 +294,8 @@ public:
     // The command objects, the running command, prompt and typed input.
     const DrWindowCommandState& Commands() const { return m_commands; }
 
-    // The cursor's drags, marks, texts and the hover text.
-    const DrWindowCursorState& Cursor() const { return m_cursor; }
+    // The cursor's drags, marks, texts and the hover text (the overlays').
+    const DrWindowCursorState& Cursor() const { return m_overlays.Cursor(); }
 
     // The drawing aids in use and the window's own ones, ortho, the terrain.
     const DrWindowAids& Aids() const { return m_aids; }
@@ -323,7 +326,6 @@ private:
     uint32_t m_nMagic = kTag;
     DrWindowFrame m_frame;
     DrWindowCommandState m_commands;
-    DrWindowCursorState m_cursor;
     DrWindowAids m_aids;
     DrWindowPaintState m_paint;
     DrWindowHostOptions m_hostOptions;
@@ -348,13 +350,7 @@ private:
     friend class DrWindowDraw;
     friend class DrWindowPens;
     friend class DrWindowPrint;
-    friend class DrWindowOverlays;
-    friend class DrWindowViewports;
-    friend class DrWindowTabs;
-    friend class DrWindowNavigation;
-    friend class DrWindowPointer;
     friend class DrWindowPictures;
-    friend class DrWindowChanges;
     // Tests set the groups directly (view/tests/WindowTestAccess.h).
     friend struct DrWindowTestAccess;
 

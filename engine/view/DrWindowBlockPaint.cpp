@@ -113,7 +113,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
     // not in the selected pass (its pen and background) nor in other forms
     // than plain GDI.
     const bool raster = m_paint.rasterRender != 0;
-    const bool outline = raster && !pc.options.rasterNotFast ? true : m_cursor.panning;
+    const bool outline = raster && !pc.options.rasterNotFast ? true : Cursor().panning;
     DrLineBatch batch(!selectedPass && m_paintOptions.renderMode == 0 && !SvgState().on && !pc.options.extentsOutlines
                           ? dc
                           : nullptr);

@@ -2,8 +2,9 @@
 // state. The window hands its state groups out const (DrWindow::View(),
 // Commands(), ...); the commands layer, the C API, the dialogs and the
 // view's own export and paint code change them through these named
-// operations, reached as DrWindow::Change(). The window itself and its
-// parts work on the groups directly.
+// operations, reached as DrWindow::Change(). The window makes one with
+// references to the groups it holds; a part that owns its group is changed
+// through that part's own operations.
 #pragma once
 
 #include <cstddef>
@@ -20,19 +21,42 @@ class DrNavigator;
 class DrOsnap;
 class DrPolarTrack;
 class DrRectSnap;
-class DrWindow;
 class DrWindowCommand;
 struct DrHostGrip;
 struct DrPaperSize;
 struct DrPrintParams;
 struct DrSvgSettings;
+class DrDbViewport;
 struct DrWindowAids;
+struct DrWindowCommandState;
+class DrWindowOverlays;
+class DrWindowPictures;
+class DrWindowPrint;
+struct DrWindowFrame;
 struct DrWindowHostOptions;
 struct DrWindowPaintOptions;
+struct DrWindowPaintState;
+struct DrWindowView;
+
+// The state groups the named changes change, as the window holds them.
+struct DrWindowStateRefs {
+    DrWindowView& view;
+    DrWindowFrame& frame;
+    DrWindowCommandState& commands;
+    DrWindowAids& aids;
+    DrWindowHostOptions& hostOptions;
+    DrWindowPaintState& paint;
+    DrWindowPaintOptions& paintOptions;
+    // The parts that hold the paper and print settings, the buffers and the
+    // cursor's state.
+    DrWindowPrint& print;
+    DrWindowPictures& pictures;
+    DrWindowOverlays& overlays;
+};
 
 class DrWindowChanges {
 public:
-    explicit DrWindowChanges(DrWindow& window) : m_w(window) {}
+    explicit DrWindowChanges(const DrWindowStateRefs& groups) : m_g(groups) {}
 
     // ---- The view: cursor, last input, base points, pan start ----
     void SetCursorPixel(int32_t x, int32_t y);
@@ -46,6 +70,8 @@ public:
     void ShiftBasePoint(const CGePoint& point);
     void ClearBasePoints();
     void SetPanStart(os::Point pixel);
+    // View changes raise no event 103 while on; the switch before it.
+    bool SetNoViewNotify(bool on);
 
     // ---- Commands: the running command, pick mode, prompt, typed input ----
     void SetCurrentCommand(DrWindowCommand* command);
@@ -72,6 +98,8 @@ public:
     void SetGripDrag(bool on);
     void SetSelectionStart(const CGePoint& point);
     void SetMouseLeft(bool left);
+    // The cursor is set again at the next tracked move.
+    void SetCursorSetAgain(bool on);
     void SetLastSnap(const CGePoint& point, int32_t kind);
     void ClearLastSnap();
 
@@ -111,6 +139,8 @@ public:
     // The DC before it returned.
     os::HDC SetPaintDC(os::HDC dc);
     void SetPaintFont(CWvFont* font);
+    // The viewport being painted and its clip region (none: null).
+    void SetPaintViewport(DrDbViewport* viewport, os::HRGN clip);
 
     // ---- The host's options: grips, measurements, option byte ----
     void AddHostGrip(const DrHostGrip& grip);
@@ -152,13 +182,22 @@ public:
     // The rulers' switch alone; the rulers part lays the window out after it.
     void SetRulersShown(bool on);
     void SetNavigator(DrNavigator* navigator);
+    // The cursor set by id (window property 338).
+    void SetCursorHandle(os::HCURSOR cursor);
+    // The magnifier: shown, zoom step, options, its sides (which free its
+    // picture) and its picture.
+    void SetMagnifierShown(bool on);
+    void SetMagnifierMode(int32_t mode);
+    void SetMagnifierOptions(int32_t options);
+    void SetMagnifierSize(int32_t width, int32_t height);
+    void SetMagnifierBitmap(os::HBITMAP bitmap);
     // The host's picture of width x height pixels (4 bytes each), to fill.
     uint8_t* SetHostPixels(int32_t width, int32_t height);
     // The back buffer's picture is no longer the view's: a pan paints whole.
     void ForgetKeptPicture();
 
 private:
-    DrWindowAids& Aids();
+    DrWindowAids& Aids() { return m_g.aids; }
 
-    DrWindow& m_w;
+    DrWindowStateRefs m_g;
 };

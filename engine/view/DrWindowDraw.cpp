@@ -184,7 +184,7 @@ void DrWindowDraw::DrawImage(const DrPaintContext& pc, os::HDC dc, const CWvDib*
         if (!CompleteImageSize(*dib, width, height)) return;
         // A picture is cut to the window: a pan does not move it.
         m_w.Pictures().NotePaintNotMovable();
-        const bool framesOnly = m_w.m_cursor.panning && pc.options.panSuppressesEcw;
+        const bool framesOnly = m_w.Cursor().panning && pc.options.panSuppressesEcw;
         os::HRGN region = nullptr;
         if (clip) {
             PixelRun run(false);
@@ -271,7 +271,7 @@ void DrWindowDraw::DrawDibZoomed(const DrPaintContext& pc, os::HDC dc, const CWv
     params.height = h;
     params.anchor = 1;
     dib->Draw(params);
-    if (dib->m_frame != 0 || (m_w.m_cursor.panning && pc.options.panSuppressesEcw)) {
+    if (dib->m_frame != 0 || (m_w.Cursor().panning && pc.options.panSuppressesEcw)) {
         const double wu = w * m_w.ScaleX(), hu = h * m_w.ScaleX();
         DrawImagePlaceholder(dc, {point.x + wu / 2, point.y + hu / 2}, wu, hu, 0.0);
         m_w.DrawRect(dc, point.x, point.y, point.x + wu, point.y + hu);
@@ -279,7 +279,7 @@ void DrWindowDraw::DrawDibZoomed(const DrPaintContext& pc, os::HDC dc, const CWv
 }
 
 void DrWindowDraw::DrawMpgon(const DrPaintContext& pc, os::HDC dc, const CWvList& mpgon, bool filled, bool border) {
-    const bool fill = filled && !(m_w.m_cursor.panning && pc.options.panUnfilledMpgons);
+    const bool fill = filled && !(m_w.Cursor().panning && pc.options.panUnfilledMpgons);
     if (fill) dc->BeginPath();
     for (const CWvObject* o = mpgon.GetHead(); o; o = o->m_next) {
         PixelRun run(false);

@@ -1,7 +1,8 @@
 // The platform side of a CAD window: its handles (the drawing area, the
 // three frames, the parent and the module), where the host placed it and
-// with which frames, its cursors and the side panels it owns (tab strip,
-// navigator, magnifier, the docked property window). A value held by the
+// with which frames, its cursors and the side panels it owns (navigator,
+// magnifier, the docked property window; the tab strip is the tabs part's,
+// DrWindowTabs). A value held by the
 // window (DrWindow::Frame()).
 #pragma once
 
@@ -9,7 +10,6 @@
 
 #include "core/types.h"
 
-class CWndTabs;
 class DrNavigator;
 
 struct DrWindowFrame {
@@ -26,7 +26,6 @@ struct DrWindowFrame {
     os::HCURSOR handCursor = nullptr;
     os::HCURSOR cursor = nullptr;  // the cursor set by id (window property 338)
     void* propWnd = nullptr;       // the docked property window
-    CWndTabs* tabStrip = nullptr;
     DrNavigator* navigator = nullptr;
     // The magnifier: shown, mode, options, size, and its picture.
     bool magnifierShown = false;

@@ -64,7 +64,7 @@ struct GridSteps {
 bool DrWindowOverlays::GetWindowPaperRect(CGeRect& sheet) const {
     if (m_w.Paper().layout || !m_w.Paper().sheetOn) return false;
     if (m_w.Paper().paper.unlimited) {
-        sheet = m_w.m_rcVisible;
+        sheet = m_w.VisibleRect();
         return true;
     }
     const double s = m_w.Paper().print.m_dScale > 0.0 ? m_w.Paper().print.m_dScale : 1.0;
@@ -75,13 +75,13 @@ bool DrWindowOverlays::GetWindowPaperRect(CGeRect& sheet) const {
 }
 
 bool DrWindowOverlays::DrawPaper(os::HDC dc) {
-    if (!m_w.m_paintOptions.showPaper) return false;
+    if (!m_w.PaintOptions().showPaper) return false;
     CGeRect sheet;
     if (m_w.Paper().layout)
-        sheet = m_w.Paper().layoutPaper.unlimited ? m_w.m_rcVisible : m_w.m_rcPaper;
+        sheet = m_w.Paper().layoutPaper.unlimited ? m_w.VisibleRect() : m_w.PaperRect();
     else if (!GetWindowPaperRect(sheet)) return false;
-    os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, m_w.m_paintOptions.paperBorderColor);
-    os::HBRUSH brush = os::CreateSolidBrush(m_w.m_paintOptions.paperColor);
+    os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, m_w.PaintOptions().paperBorderColor);
+    os::HBRUSH brush = os::CreateSolidBrush(m_w.PaintOptions().paperColor);
     os::HPEN oldPen = dc->SelectObject(pen);
     os::HBRUSH oldBrush = dc->SelectObject(brush);
     os::Point pts[4] = {m_w.ToPixel(sheet.xmin, sheet.ymin), m_w.ToPixel(sheet.xmin, sheet.ymax),
@@ -95,12 +95,12 @@ bool DrWindowOverlays::DrawPaper(os::HDC dc) {
 }
 
 void DrWindowOverlays::DrawGridLines(os::HDC dc) {
-    if (!m_w.m_aids.grid) return;
-    const DrGridSnap& g = *m_w.m_aids.grid;
-    CGeRect region = m_w.Paper().layout && m_w.m_paintOptions.showPaper ? m_w.m_rcPaper : m_w.m_rcVisible;
-    if (m_w.m_paintOptions.showPaper) GetWindowPaperRect(region);
+    if (!m_w.Aids().grid) return;
+    const DrGridSnap& g = *m_w.Aids().grid;
+    CGeRect region = m_w.Paper().layout && m_w.PaintOptions().showPaper ? m_w.PaperRect() : m_w.VisibleRect();
+    if (m_w.PaintOptions().showPaper) GetWindowPaperRect(region);
     GridSteps st;
-    if (!st.Fit(g, m_w.m_dScaleX)) return;
+    if (!st.Fit(g, m_w.ScaleX())) return;
     const double dx = st.dx, dy = st.dy, bx = st.bx, by = st.by;
     const bool bold = st.both;
     os::HPEN minor = os::CreatePen(g.AreLinesDotted() ? os::PS_DOT : os::PS_SOLID, 1, os::COLORREF(g.GetLinesColor()));
@@ -132,15 +132,15 @@ void DrWindowOverlays::DrawGridLines(os::HDC dc) {
 }
 
 void DrWindowOverlays::DrawGridNodes(os::HDC dc) {
-    if (!m_w.m_aids.grid) return;
-    const DrGridSnap& g = *m_w.m_aids.grid;
-    CGeRect region = m_w.Paper().layout ? m_w.m_rcPaper : m_w.m_rcVisible;
+    if (!m_w.Aids().grid) return;
+    const DrGridSnap& g = *m_w.Aids().grid;
+    CGeRect region = m_w.Paper().layout ? m_w.PaperRect() : m_w.VisibleRect();
     GetWindowPaperRect(region);
     GridSteps st;
-    if (!st.Fit(g, m_w.m_dScaleX)) return;
+    if (!st.Fit(g, m_w.ScaleX())) return;
     const double dx = st.dx, dy = st.dy, bx = st.bx, by = st.by;
     const bool both = st.both;
-    const CGeRect& v = m_w.m_rcVisible;
+    const CGeRect& v = m_w.VisibleRect();
     auto inside = [&v](double x, double y) { return x > v.xmin && x < v.xmax && y > v.ymin && y < v.ymax; };
     for (double y = GridStart(g.GetOriginY(), region.ymin, dy, false); y <= region.ymax; y += dy)
         for (double x = GridStart(g.GetOriginX(), region.xmin, dx, false); x <= region.xmax; x += dx)
@@ -165,24 +165,24 @@ void DrWindowOverlays::DrawWatermark(const DrPaintContext& pc, os::HDC dc) {
     if (!o.watermarkText[0]) return;
     os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, o.watermarkColor);
     os::HPEN oldPen = dc->SelectObject(pen);
-    const CGePoint c = m_w.m_rcVisible.GetCenter();
-    PaintWatermarkText(m_w, pc, dc, c.x, c.y, o.watermarkHeight * m_w.m_dScaleX, o.watermarkText);
+    const CGePoint c = m_w.VisibleRect().GetCenter();
+    PaintWatermarkText(m_w, pc, dc, c.x, c.y, o.watermarkHeight * m_w.ScaleX(), o.watermarkText);
     dc->SelectObject(oldPen);
     os::DeleteObject(pen);
 }
 
 void DrWindowOverlays::DrawCrosshair(os::HDC dc) {
-    const int x = m_w.m_view.cursorPx, y = m_w.m_view.cursorPy, s = m_w.m_paintOptions.crosshairSize;
+    const int x = m_w.View().cursorPx, y = m_w.View().cursorPy, s = m_w.PaintOptions().crosshairSize;
     int half = 1;
     if (s > 0) {
-        half = int(std::max(m_w.m_nWidth, m_w.m_nHeight));
+        half = int(std::max(m_w.PixelWidth(), m_w.PixelHeight()));
         if (s >= 2 && s <= 99) half = s * half / 200;
     } else if (s < 0) {
         half = -s;
     }
     int h = half, v = half;
     CGePoint a, b;
-    if (m_w.m_aids.polar && m_w.m_aids.polar->IsOn() && m_w.m_aids.polar->GetSegment(a, b)) {
+    if (m_w.Aids().polar && m_w.Aids().polar->IsOn() && m_w.Aids().polar->GetSegment(a, b)) {
         if (std::fabs(b.y - a.y) < 0.001) h = 0;
         else if (std::fabs(b.x - a.x) < 0.001) v = 0;
     }
@@ -204,91 +204,90 @@ bool DrWindowOverlays::DrawCursorMarks(const DrPaintContext& pc, os::HDC dc, os:
         if (raise.Active()) {
             DrEventRecord::Data& d = raise.Data();
             d.window = &m_w;
-            d.block = m_w.m_view.block;
+            d.block = m_w.GetBlock();
             d.drawing = m_w.GetDrawing();
             d.dc = dc;
             d.doubles[1] = point.x;
             d.doubles[2] = point.y;
             d.ints[1] = px;
             d.ints[2] = py;
-            m_w.m_paint.dc = dc;
+            m_w.Change().SetPaintDC(dc);
             raise.Call();
-            m_w.m_paint.dc = nullptr;
-            m_w.m_pens.ClearPaintObjects();
+            m_w.Change().SetPaintDC(nullptr);
+            m_w.Pens().ClearPaintObjects();
             if (raise.Answer() != 0) return true;
         }
     }
     const DrViewOptions& o = pc.options;
-    if (m_w.m_aids.osnap) {
-        const int32_t oneShot = m_w.m_aids.osnap->GetOverride();
+    if (m_w.Aids().osnap) {
+        const int32_t oneShot = m_w.Aids().osnap->GetOverride();
         const bool snapping = (oneShot != 0 && oneShot != 0x400) ||
-                              (oneShot == 0 && m_w.m_aids.osnap->IsOn() && m_w.m_aids.osnap->GetModes() != 0);
+                              (oneShot == 0 && m_w.Aids().osnap->IsOn() && m_w.Aids().osnap->GetModes() != 0);
         if (snapping && (!command || command->TakesSnap())) {
             const auto& hooks = WindowCommandHooks();
             if (o.apertureOn && hooks.drawCornerMarks) hooks.drawCornerMarks(dc, {px, py}, o.apertureSize);
             if (o.snapMarkerOn) {
-                m_w.m_cursor.snapMarkPx = m_w.ToPixel(m_w.m_cursor.lastSnap.x, m_w.m_cursor.lastSnap.y);
-                m_w.m_cursor.snapMarkKind = m_w.m_cursor.lastSnapKind;
+                m_cursor.snapMarkPx = m_w.ToPixel(m_cursor.lastSnap.x, m_cursor.lastSnap.y);
+                m_cursor.snapMarkKind = m_cursor.lastSnapKind;
                 if (hooks.drawSnapMarker)
-                    hooks.drawSnapMarker(dc, m_w.m_cursor.snapMarkPx, m_w.m_cursor.lastSnapKind, o.snapMarkerSize,
+                    hooks.drawSnapMarker(dc, m_cursor.snapMarkPx, m_cursor.lastSnapKind, o.snapMarkerSize,
                                          o.snapMarkerColor, 0);
             }
         }
     }
     CGePoint a, b;
-    if (m_w.m_aids.polar && m_w.m_aids.polar->IsOn() && m_w.m_aids.polar->GetSegment(a, b)) {
+    if (m_w.Aids().polar && m_w.Aids().polar->IsOn() && m_w.Aids().polar->GetSegment(a, b)) {
         const double dir = DirectionOf(b.x - a.x, b.y - a.y);
-        const double diag = std::hypot(m_w.m_rcVisible.GetWidth(), m_w.m_rcVisible.GetHeight());
+        const double diag = std::hypot(m_w.VisibleRect().GetWidth(), m_w.VisibleRect().GetHeight());
         m_w.DrawDottedLine(dc, a, {b.x + diag * std::cos(dir), b.y + diag * std::sin(dir)}, color);
-        m_w.m_aids.polar->SetSegment();  // drawn once: the segment becomes the previous one
+        m_w.Change().ClearPolarSegment();  // drawn once: the segment becomes the previous one
     }
     return true;
 }
 
 void DrWindowOverlays::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os::COLORREF color) {
-    if (m_w.m_commands.inputState == 2) return;
-    m_w.m_view.cursorPx = x;
-    m_w.m_view.cursorPy = y;
+    if (m_w.Commands().inputState == 2) return;
+    m_w.Change().SetCursorPixel(x, y);
     const bool shift = (keys & os::MK_SHIFT) != 0, ctrl = (keys & os::MK_CONTROL) != 0;
     os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, color);
     os::HBRUSH brush = os::CreateSolidBrush(color);
     os::HPEN oldPen = dc->SelectObject(pen);
     os::HBRUSH oldBrush = dc->SelectObject(brush);
     const auto& hooks = WindowCommandHooks();
-    if (m_w.m_paintOptions.crosshair && m_w.m_commands.pickMode != 2) DrawCrosshair(dc);
-    if (m_w.m_commands.pickMode == 0) {
-        DrawCursorMarks(m_w.MakePaintContext(), dc, color, m_w.m_view.cursor, x, y, m_w.m_commands.current, true);
-    } else if (m_w.m_commands.pickMode == 1) {
+    if (m_w.PaintOptions().crosshair && m_w.Commands().pickMode != 2) DrawCrosshair(dc);
+    if (m_w.Commands().pickMode == 0) {
+        DrawCursorMarks(m_w.MakePaintContext(), dc, color, m_w.View().cursor, x, y, m_w.Commands().current, true);
+    } else if (m_w.Commands().pickMode == 1) {
         DrawSquareMarker(dc, {x, y}, SelSettings().pickBoxSize, false);
-    } else if (m_w.m_commands.pickMode == 2 && hooks.drawSelectionWindow) {
+    } else if (m_w.Commands().pickMode == 2 && hooks.drawSelectionWindow) {
         CGeRect r;
-        r.SetFromCorners(m_w.m_cursor.selectionStart.x, m_w.m_cursor.selectionStart.y, m_w.m_view.cursor.x,
-                         m_w.m_view.cursor.y);
-        hooks.drawSelectionWindow(m_w, dc, r, !(m_w.m_view.cursor.x > m_w.m_cursor.selectionStart.x), color);
+        r.SetFromCorners(m_cursor.selectionStart.x, m_cursor.selectionStart.y, m_w.View().cursor.x,
+                         m_w.View().cursor.y);
+        hooks.drawSelectionWindow(m_w, dc, r, !(m_w.View().cursor.x > m_cursor.selectionStart.x), color);
     }
     const double fromLast =
-        std::hypot(m_w.m_view.cursor.x - m_w.m_view.lastInput.x, m_w.m_view.cursor.y - m_w.m_view.lastInput.y);
-    if (m_w.m_cursor.gripDrag && fromLast > 1.9 * m_w.m_dScaleX && hooks.drawGripDrag)
-        hooks.drawGripDrag(m_w, dc, color, m_w.m_view.cursor, shift, ctrl);
-    if (m_w.m_commands.current) {
-        if (fromLast > m_w.m_dScaleX) {
-            m_w.m_paint.dc = dc;
+        std::hypot(m_w.View().cursor.x - m_w.View().lastInput.x, m_w.View().cursor.y - m_w.View().lastInput.y);
+    if (m_cursor.gripDrag && fromLast > 1.9 * m_w.ScaleX() && hooks.drawGripDrag)
+        hooks.drawGripDrag(m_w, dc, color, m_w.View().cursor, shift, ctrl);
+    if (m_w.Commands().current) {
+        if (fromLast > m_w.ScaleX()) {
+            m_w.Change().SetPaintDC(dc);
             const int mode = dc->SetBkMode(os::TRANSPARENT);
-            m_w.m_commands.current->OnMouseMove(dc, m_w.m_view.cursor, {x, y}, shift, ctrl, color);
-            if (m_w.m_view.hasBasePoint) {
-                const os::Point b = m_w.ToPixel(m_w.m_view.basePoint.x, m_w.m_view.basePoint.y);
+            m_w.Commands().current->OnMouseMove(dc, m_w.View().cursor, {x, y}, shift, ctrl, color);
+            if (m_w.View().hasBasePoint) {
+                const os::Point b = m_w.ToPixel(m_w.View().basePoint.x, m_w.View().basePoint.y);
                 dc->Arc(b.x - 2, b.y - 2, b.x + 3, b.y + 3, b.x + 3, b.y, b.x + 3, b.y);
             }
             dc->SetBkMode(mode);
-            m_w.m_paint.dc = nullptr;
+            m_w.Change().SetPaintDC(nullptr);
         }
     }
     DrawPromptBox(dc);
-    if (m_w.m_cursor.text[0]) {
+    if (m_cursor.text[0]) {
         const int mode = dc->SetBkMode(os::OPAQUE);
         dc->SetTextAlign(os::TA_LEFT | os::TA_TOP);
-        dc->SetTextColor(m_w.m_paintOptions.textColor);
-        dc->SetBkColor(m_w.m_paintOptions.textBackColor);
+        dc->SetTextColor(m_w.PaintOptions().textColor);
+        dc->SetBkColor(m_w.PaintOptions().textBackColor);
         os::HFONT oldFont = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
         os::Size t;
         dc->GetTextExtentPoint32(u"T", 1, &t);
@@ -296,7 +295,7 @@ void DrWindowOverlays::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os:
         // cursor, or left of or above it where the view ends before it.
         std::vector<std::u16string> lines;
         int width = 0;
-        for (const char16_t* line = m_w.m_cursor.text; *line;) {
+        for (const char16_t* line = m_cursor.text; *line;) {
             const char16_t* end = line;
             while (*end && *end != u'\n') ++end;
             lines.push_back(u" " + std::u16string(line, size_t(end - line)) + u" ");
@@ -318,20 +317,20 @@ void DrWindowOverlays::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os:
     dc->SelectObject(oldBrush);
     os::DeleteObject(pen);
     os::DeleteObject(brush);
-    if (m_w.m_cursor.coordReadout) {
+    if (m_cursor.coordReadout) {
         char16_t xs[40], ys[40], text[96];
-        FormatDouble(m_w.m_view.cursor.x, xs, 40, 3, true, true, u'.', 'f');
-        FormatDouble(m_w.m_view.cursor.y, ys, 40, 3, true, true, u'.', 'f');
+        FormatDouble(m_w.View().cursor.x, xs, 40, 3, true, true, u'.', 'f');
+        FormatDouble(m_w.View().cursor.y, ys, 40, 3, true, true, u'.', 'f');
         std::u16string s = u" X=" + std::u16string(xs) + u"  Y=" + std::u16string(ys) + u" ";
         s.copy(text, 95);
         text[std::min<size_t>(s.size(), 95)] = 0;
-        DrawTextBox(dc, 3, int(m_w.m_nHeight) - 3, false, text);
+        DrawTextBox(dc, 3, int(m_w.PixelHeight()) - 3, false, text);
     }
-    if (m_w.m_frame.magnifierShown) m_w.m_navigation.PaintMagnifier(dc);
+    if (m_w.Frame().magnifierShown) m_w.Navigation().PaintMagnifier(dc);
 }
 
 void DrWindowOverlays::DrawPromptBox(os::HDC dc) {
-    const DrWindowCommandState& c = m_w.m_commands;
+    const DrWindowCommandState& c = m_w.Commands();
     std::u16string line;
     if (c.current) line = c.prompt;
     if (c.input[0]) {
@@ -347,7 +346,7 @@ void DrWindowOverlays::DrawPromptBox(os::HDC dc) {
 }
 
 void DrWindowOverlays::ShowCursorOverlays(int x, int y, uint32_t keys) {
-    ShowOverPicture([&](os::HDC mem) { DrawOverlays(mem, x, y, keys, m_w.m_paintOptions.cursorColor); });
+    ShowOverPicture([&](os::HDC mem) { DrawOverlays(mem, x, y, keys, m_w.PaintOptions().cursorColor); });
 }
 
 void DrWindowOverlays::ShowPromptBox() {
@@ -355,8 +354,8 @@ void DrWindowOverlays::ShowPromptBox() {
 }
 
 void DrWindowOverlays::ShowOverPicture(const std::function<void(os::HDC)>& draw) {
-    if (!m_w.m_frame.hwnd || !m_w.Pictures().MakeOverlayBuffer()) return;
-    os::HDC dc = os::GetDC(m_w.m_frame.hwnd);
+    if (!m_w.Frame().hwnd || !m_w.Pictures().MakeOverlayBuffer()) return;
+    os::HDC dc = os::GetDC(m_w.Frame().hwnd);
     if (!dc) return;
     // The overlays go over a copy of the painted picture.
     os::HDC mem = os::CreateCompatibleDC(dc);
@@ -368,8 +367,8 @@ void DrWindowOverlays::ShowOverPicture(const std::function<void(os::HDC)>& draw)
     picture->SelectObject(oldPicture);
     os::DeleteDC(picture);
     draw(mem);
-    dc->BitBlt(0, 0, int(m_w.m_nWidth), int(m_w.m_nHeight), mem, 0, 0, os::SRCCOPY);
+    dc->BitBlt(0, 0, int(m_w.PixelWidth()), int(m_w.PixelHeight()), mem, 0, 0, os::SRCCOPY);
     mem->SelectObject(old);
     os::DeleteDC(mem);
-    os::ReleaseDC(m_w.m_frame.hwnd, dc);
+    os::ReleaseDC(m_w.Frame().hwnd, dc);
 }

@@ -3,17 +3,19 @@
 // host's hover text, the text box of hints and read-outs, and the cursor
 // overlays (cross-hair, cursor marks, the commands' marks) a mouse move
 // draws on a copy of the last painted picture. One belongs to each window
-// (DrWindow::Overlays()).
+// (DrWindow::Overlays()) and holds the cursor's state (DrWindow::Cursor()),
+// which the overlays draw from and the other parts change through its named
+// changes.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 
 #include "core/types.h"
+#include "view/DrWindowCursorState.h"
 
 class DrWindow;
 class DrWindowCommand;
-struct CGePoint;
 struct CGeRect;
 struct DrPaintContext;
 
@@ -56,9 +58,26 @@ public:
     void DrawHoverText(os::HDC dc);
     void DrawTextBox(os::HDC dc, int x, int y, bool anchorTop, const char16_t* text);
 
+    // ---- The cursor's state ----
+    const DrWindowCursorState& Cursor() const { return m_cursor; }
+    void ClearCursorText() { m_cursor.ClearText(); }
+    // The text beside the cursor, cut to max units.
+    void SetCursorText(const char16_t* text, size_t max) { m_cursor.SetText(text, max); }
+    void SetPanning(bool on) { m_cursor.SetPanning(on); }
+    void SetGripDrag(bool on) { m_cursor.SetGripDrag(on); }
+    void SetSelectionStart(const CGePoint& point) { m_cursor.SetSelectionStart(point); }
+    void SetMouseLeft(bool left) { m_cursor.SetMouseLeft(left); }
+    // The cursor is set again at the next tracked move.
+    void SetCursorSetAgain(bool on) { m_cursor.setAgain = on; }
+    void SetLastSnap(const CGePoint& point, int32_t kind) { m_cursor.SetLastSnap(point, kind); }
+    void ClearLastSnap() { m_cursor.ClearLastSnap(); }
+
 private:
     // A copy of the back buffer with what draw draws over it, shown.
     void ShowOverPicture(const std::function<void(os::HDC)>& draw);
 
     DrWindow& m_w;
+    DrWindowCursorState m_cursor;
+    // Tests set the cursor's state directly (view/tests/WindowTestAccess.h).
+    friend struct DrWindowTestAccess;
 };

@@ -45,7 +45,7 @@ void DrWindow::OnPaintMessage() {
         m_pictures.PaintPicture();
     // The host may have deleted the window while its paint event ran.
     if (!DrLiveHandles::Contains(this, DrLiveKind::Window)) return;
-    if (m_paintOptions.renderMode != 100 && !m_cursor.mouseLeft && WindowPainters().tracking) {
+    if (m_paintOptions.renderMode != 100 && !Cursor().mouseLeft && WindowPainters().tracking) {
         WindowPainters().tracking(*this);
         if (!DrLiveHandles::Contains(this, DrLiveKind::Window)) return;
     }

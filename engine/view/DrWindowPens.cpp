@@ -58,7 +58,7 @@ CPaintPen* DrWindowPens::CreatePaintPen(const DrPaintContext& pc, int64_t key, o
     static constexpr int kStyles[4] = {os::PS_DASH, os::PS_DOT, os::PS_DASHDOT, os::PS_DASHDOTDOT};
     const int style = type >= 1 && type <= 4 && width == 0.0 ? kStyles[type - 1] : os::PS_SOLID;
     int w = 1;
-    if (m_w.m_cursor.panning && pc.options.panKeepsLineWidths) {
+    if (m_w.Cursor().panning && pc.options.panKeepsLineWidths) {
         w = 1;
     } else if (width > 0.0 && m_w.m_paint.printing) {
         if (m_w.m_paintOptions.penWidthMode == 0)

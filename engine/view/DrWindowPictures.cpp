@@ -460,7 +460,7 @@ void DrWindowPictures::PaintPicture() {
     os::EndPaint(m_w.m_frame.hwnd, &ps);
     if (!whole) os::InvalidateRect(m_w.m_frame.hwnd, nullptr, false);
     // The tab strip paints over the frame below the picture.
-    if (m_w.m_frame.tabStrip) m_w.m_frame.tabStrip->Invalidate();
+    m_w.Tabs().InvalidateStrip();
 }
 
 // ---- Background image and raster image resampling ----

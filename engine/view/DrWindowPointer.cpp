@@ -41,15 +41,15 @@ int32_t& DragThreshold() {
 }
 
 bool DrWindowPointer::InDrawingArea(int x, int y) const {
-    return x >= m_w.m_nOriginX && x <= m_w.m_nOriginX + int(m_w.m_nWidth) - 1 && y >= m_w.m_nOriginY &&
-           y <= m_w.m_nOriginY + int(m_w.m_nHeight) - 1;
+    return x >= m_w.OriginX() && x <= m_w.OriginX() + int(m_w.PixelWidth()) - 1 && y >= m_w.OriginY() &&
+           y <= m_w.OriginY() + int(m_w.PixelHeight()) - 1;
 }
 
 void DrWindowPointer::RaiseMouseMove(uint32_t keys, int x, int y) {
     if (!InDrawingArea(x, y)) return;
-    m_w.m_view.cursorPx = x;
-    m_w.m_view.cursorPy = y;
-    m_w.ToWorld(x, y, m_w.m_view.cursor.x, m_w.m_view.cursor.y);
+    CGePoint point;
+    m_w.ToWorld(x, y, point.x, point.y);
+    m_w.Change().SetCursor(point, x, y);
     int32_t buttons = 0;
     if (keys & os::MK_LBUTTON) buttons |= 1;
     if (keys & os::MK_RBUTTON) buttons |= 2;
@@ -59,54 +59,56 @@ void DrWindowPointer::RaiseMouseMove(uint32_t keys, int x, int y) {
 
 void DrWindowPointer::TrackCursor(uint32_t keys, int x, int y, bool noCursor) {
     if (!InDrawingArea(x, y)) return;
-    m_w.m_view.cursorPx = x;
-    m_w.m_view.cursorPy = y;
+    DrWindowChanges change = m_w.Change();
+    change.SetCursorPixel(x, y);
     // A move after the mouse left the window is its way back in.
-    if (m_w.m_cursor.mouseLeft) {
-        m_w.m_cursor.mouseLeft = false;
+    if (m_w.Cursor().mouseLeft) {
+        change.SetMouseLeft(false);
         if (!noCursor) RestoreCursor();
-    } else if (m_w.m_cursor.setAgain) {
-        m_w.m_cursor.setAgain = false;
+    } else if (m_w.Cursor().setAgain) {
+        change.SetCursorSetAgain(false);
         RestoreCursor();
     }
-    if (m_w.m_cursor.panning) {
-        const int dx = m_w.m_view.panStartPx.x - x, dy = y - m_w.m_view.panStartPx.y;
+    const DrWindowView& view = m_w.View();
+    if (m_w.Cursor().panning) {
+        const int dx = view.panStartPx.x - x, dy = y - view.panStartPx.y;
         const int t = DragThreshold();
         if (std::abs(dx) > t || std::abs(dy) > t) {
             m_w.PushViewHistory(kHistoryDrag);
-            m_w.Pan(dx * m_w.m_dScaleX, dy * m_w.m_dScaleY);
+            m_w.Pan(dx * m_w.ScaleX(), dy * m_w.ScaleY());
             m_w.UpdateScrollBars();
             m_w.Invalidate();
-            m_w.m_view.panStartPx = {x, y};
+            change.SetPanStart({x, y});
         }
         return;
     }
-    os::HDC dc = os::GetDC(m_w.m_frame.hwnd);
+    const os::HWND hwnd = m_w.Frame().hwnd;
+    os::HDC dc = os::GetDC(hwnd);
     if (!dc) return;
-    m_w.ToWorld(x, y, m_w.m_view.cursor.x, m_w.m_view.cursor.y);
+    CGePoint point;
+    m_w.ToWorld(x, y, point.x, point.y);
+    change.SetCursor(point, x, y);
     CGePoint adjusted;
-    bool moved = m_w.m_commands.current && m_w.m_commands.current->AdjustPoint(m_w.m_view.cursor, adjusted, 0);
-    if (!moved && WindowCommandHooks().snapPoint)
-        moved = WindowCommandHooks().snapPoint(m_w, m_w.m_view.cursor, adjusted);
+    DrWindowCommand* current = m_w.Commands().current;
+    bool moved = current && current->AdjustPoint(view.cursor, adjusted, 0);
+    if (!moved && WindowCommandHooks().snapPoint) moved = WindowCommandHooks().snapPoint(m_w, view.cursor, adjusted);
     if (moved) {
-        m_w.m_view.cursor = adjusted;
         const os::Point p = m_w.ToPixel(adjusted.x, adjusted.y);
-        m_w.m_view.cursorPx = p.x;
-        m_w.m_view.cursorPy = p.y;
+        change.SetCursor(adjusted, p.x, p.y);
     }
     // The picture without the previous overlays.
-    if (m_w.Buffers().back) {
+    if (const os::HBITMAP back = m_w.Buffers().back) {
         os::HDC mem = os::CreateCompatibleDC(dc);
-        os::HBITMAP old = mem->SelectObject(m_w.Buffers().back);
-        dc->BitBlt(0, 0, int(m_w.m_nWidth), int(m_w.m_nHeight), mem, 0, 0, os::SRCCOPY);
+        os::HBITMAP old = mem->SelectObject(back);
+        dc->BitBlt(0, 0, int(m_w.PixelWidth()), int(m_w.PixelHeight()), mem, 0, 0, os::SRCCOPY);
         mem->SelectObject(old);
         os::DeleteDC(mem);
     }
-    os::ReleaseDC(m_w.m_frame.hwnd, dc);
-    m_w.m_view.panStartPx = {m_w.m_view.cursorPx, m_w.m_view.cursorPy};
+    os::ReleaseDC(hwnd, dc);
+    change.SetPanStart({view.cursorPx, view.cursorPy});
     os::TRACKMOUSEEVENT tme;
     tme.dwFlags = os::TME_LEAVE;
-    tme.hwndTrack = m_w.m_frame.hwnd;
+    tme.hwndTrack = hwnd;
     os::TrackMouseEvent(&tme);
     RaiseMove(m_w, keys, 0);
 }
@@ -122,19 +124,19 @@ bool DrWindowPointer::SetCursorById(int64_t value) {
         cursor = EngineCursor(value == 7 ? kCursorPan : 102);
     else if (value >= 20)
         cursor = reinterpret_cast<os::HCURSOR>(static_cast<intptr_t>(value));
-    m_w.m_frame.cursor = cursor;
+    m_w.Change().SetCursorHandle(cursor);
     RestoreCursor();
     return true;
 }
 
 void DrWindowPointer::RestoreCursor() {
-    if (m_w.m_cursor.panning)
+    if (m_w.Cursor().panning)
         os::SetCursor(EngineCursor(kCursorPan));
     else
-        os::SetCursor(m_w.m_paintOptions.systemCursor ? m_w.m_frame.cursor : nullptr);
+        os::SetCursor(m_w.PaintOptions().systemCursor ? m_w.Frame().cursor : nullptr);
 }
 
-double DrWindowPointer::GetPickBoxSize() const { return SelSettings().pickBoxSize * m_w.m_dScaleX; }
+double DrWindowPointer::GetPickBoxSize() const { return SelSettings().pickBoxSize * m_w.ScaleX(); }
 
 CGeRect DrWindowPointer::GetPickRectAt(const CGePoint& p) const {
     const double h = GetPickBoxSize();
@@ -142,8 +144,8 @@ CGeRect DrWindowPointer::GetPickRectAt(const CGePoint& p) const {
 }
 
 void DrWindowPointer::GetCursorPos(os::Point* pixel, CGePoint* point) const {
-    if (pixel) *pixel = {m_w.m_view.cursorPx, m_w.m_view.cursorPy};
-    if (point) *point = m_w.m_view.cursor;
+    if (pixel) *pixel = {m_w.View().cursorPx, m_w.View().cursorPy};
+    if (point) *point = m_w.View().cursor;
 }
 
-CGeRect DrWindowPointer::GetPickRect() const { return GetPickRectAt(m_w.m_view.cursor); }
+CGeRect DrWindowPointer::GetPickRect() const { return GetPickRectAt(m_w.View().cursor); }

@@ -60,21 +60,19 @@ void DrWindowViewports::DrawViewportEntity(const DrPaintContext& pc, os::HDC dc,
             os::HRGN clip = os::CreateRectRgn(px.left, px.top, px.right, px.bottom);
             const int saved = dc->SaveDC();
             dc->ExtSelectClipRgn(clip, os::RGN_AND);
-            DrDbViewport* previous = m_w.m_paint.viewport;
-            os::HRGN previousClip = m_w.m_paint.viewportClip;
-            m_w.m_paint.viewport = &viewport;
-            m_w.m_paint.viewportClip = clip;
+            DrDbViewport* previous = m_w.Paint().viewport;
+            os::HRGN previousClip = m_w.Paint().viewportClip;
+            m_w.Change().SetPaintViewport(&viewport, clip);
             for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next()) {
                 if (e->IsErased() || e->IsHidden() || !ViewportShowsLayer(viewport, *e)) continue;
-                m_w.m_entityPainter.DrawEntity(pc, dc, e, false, &level);
+                m_w.EntityPainter().DrawEntity(pc, dc, e, false, &level);
             }
-            m_w.m_paint.viewport = previous;
-            m_w.m_paint.viewportClip = previousClip;
+            m_w.Change().SetPaintViewport(previous, previousClip);
             dc->RestoreDC(saved);
             os::DeleteObject(clip);
         }
     }
-    m_w.m_entityPainter.SelectEntityPen(pc, dc, viewport);
+    m_w.EntityPainter().SelectEntityPen(pc, dc, viewport);
     if (viewport.IsActive()) {
         os::HPEN pen = os::CreatePen(os::PS_DOT, 1, 0);
         os::HPEN old = dc->SelectObject(pen);
@@ -90,23 +88,23 @@ void DrWindowViewports::DrawViewportEntity(const DrPaintContext& pc, os::HDC dc,
     }
     if (viewport.IsSelected()) {
         const CGePoint c = viewport.GetPaperCenter();
-        m_w.m_draw.DrawImagePlaceholder(dc, c, viewport.GetWidth(), viewport.GetHeight(), 0.0);
+        m_w.Primitives().DrawImagePlaceholder(dc, c, viewport.GetWidth(), viewport.GetHeight(), 0.0);
     }
 }
 
-bool DrWindowViewports::HasViewportViews() const { return m_w.m_view.block && HasActVports(*m_w.m_view.block); }
+bool DrWindowViewports::HasViewportViews() const { return m_w.GetBlock() && HasActVports(*m_w.GetBlock()); }
 
 void DrWindowViewports::DrawActiveViewportFrames(os::HDC dc) {
-    if (!m_w.m_view.block || !m_w.m_view.block->IsModelSpace()) return;
+    if (!m_w.GetBlock() || !m_w.GetBlock()->IsModelSpace()) return;
     const DrSelSettings& sel = SelSettings();
     os::HPEN frame = os::CreatePen(os::PS_SOLID, 3, os::COLORREF(sel.lineColor1));
     os::HPEN border = os::CreatePen(os::PS_SOLID, 1, os::COLORREF(sel.gripColorB));
     os::HBRUSH fill = os::CreateSolidBrush(os::COLORREF(sel.gripColorF));
     os::HPEN oldPen = dc->SelectObject(frame);
     os::HBRUSH oldBrush = dc->SelectObject(fill);
-    for (CWvObject* o = m_w.m_view.block->GetActVportList().GetHead(); o; o = o->m_next) {
+    for (CWvObject* o = m_w.GetBlock()->GetActVportList().GetHead(); o; o = o->m_next) {
         const auto* r = static_cast<const DrActVport*>(o);
-        if (!r->GetExtents().Overlaps(m_w.m_rcVisible)) continue;
+        if (!r->GetExtents().Overlaps(m_w.VisibleRect())) continue;
         dc->SelectObject(frame);
         os::Point px[DrActVport::kPointCount];
         for (int i = 0; i < DrActVport::kPointCount; ++i) px[i] = m_w.ToPixel(r->GetPoint(i).x, r->GetPoint(i).y);
@@ -135,8 +133,8 @@ void DrWindowViewports::DrawActiveViewportFrames(os::HDC dc) {
 }
 
 void DrWindowViewports::SetViewportActiveAtCursor(bool activate) {
-    if (!m_w.m_view.block || !m_w.m_view.block->IsLayout()) return;
-    DrDbViewport* viewport = FindViewportAt(*m_w.m_view.block, m_w.m_view.cursor);
+    if (!m_w.GetBlock() || !m_w.GetBlock()->IsLayout()) return;
+    DrDbViewport* viewport = FindViewportAt(*m_w.GetBlock(), m_w.View().cursor);
     if (!viewport || viewport->IsActive() == activate) return;
     DrDbBlock* model = FindModelBlock(*viewport);
     if (!model) return;
@@ -148,7 +146,7 @@ void DrWindowViewports::SetViewportActiveAtCursor(bool activate) {
     m_w.ShowModelSpace();
     UnselectAll(*model);
     SetVportActive(*model, viewport, true);
-    if (m_w.m_bViewLocked) return;
+    if (m_w.IsViewLocked()) return;
     CGeRect frame;
     viewport->GetFrame(frame);
     m_w.SetView(frame.IsZero() ? frame : Enlarged(frame, 1.5), false);
@@ -156,10 +154,10 @@ void DrWindowViewports::SetViewportActiveAtCursor(bool activate) {
 }
 
 void DrWindowViewports::SwitchViewportAtCursor() {
-    if (!m_w.m_view.block) return;
+    if (!m_w.GetBlock()) return;
     CGeRect target;
-    if (m_w.m_view.block->IsLayout()) {
-        DrDbViewport* viewport = FindViewportAt(*m_w.m_view.block, m_w.m_view.cursor);
+    if (m_w.GetBlock()->IsLayout()) {
+        DrDbViewport* viewport = FindViewportAt(*m_w.GetBlock(), m_w.View().cursor);
         DrDbBlock* model = viewport ? FindModelBlock(*viewport) : nullptr;
         if (!model) return;
         m_w.ShowModelSpace();
@@ -167,13 +165,13 @@ void DrWindowViewports::SwitchViewportAtCursor() {
         SetVportActive(*model, viewport, true);
         viewport->GetFrame(target);
     } else {
-        DrActVport* record = FindActVportAt(*m_w.m_view.block, m_w.m_view.cursor);
+        DrActVport* record = FindActVportAt(*m_w.GetBlock(), m_w.View().cursor);
         DrDbViewport* viewport = record ? record->GetViewport() : nullptr;
         if (!viewport || !viewport->GetBlock()) return;
         m_w.SetBlock(viewport->GetBlock(), true);
         target = {viewport->GetLeft(), viewport->GetBottom(), viewport->GetRight(), viewport->GetTop()};
     }
-    if (m_w.m_bViewLocked) return;
+    if (m_w.IsViewLocked()) return;
     m_w.SetView(target.IsZero() ? target : Enlarged(target, 1.5), false);
     m_w.Recalc();
 }

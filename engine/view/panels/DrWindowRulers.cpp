@@ -218,8 +218,8 @@ void UseBuiltInRulerCorner() {
 }
 
 void DrWindow::PlaceFrames(int x, int y, int w, int h) {
-    const int a = m_frame.tabStrip ? m_frame.tabStrip->StripHeight() : 0;
-    const bool tabs = m_frame.tabStrip != nullptr;
+    const int a = m_tabs.StripHeight();
+    const bool tabs = m_tabs.Strip() != nullptr;
     struct Box {
         int x, y, w, h;
     } area, left, top, right{0, 0, 0, 0};
@@ -249,7 +249,7 @@ void DrWindow::PlaceFrames(int x, int y, int w, int h) {
     move(m_frame.frames[0], left, true);
     move(m_frame.frames[1], top, true);
     move(m_frame.frames[2], right, true);
-    if (m_frame.tabStrip) m_frame.tabStrip->Resize(x, y + h - a, w);
+    m_tabs.ResizeStrip(x, y + h - a, w);
 }
 
 void DrWindowRulers::ShowRulers(bool on) {
@@ -344,13 +344,13 @@ void DrWindowRulers::PaintTopRuler(os::HDC dc) {
 }
 
 void DrWindowRulers::PaintLeftRuler(os::HDC dc) {
-    const int a = m_w.Frame().tabStrip ? m_w.Frame().tabStrip->StripHeight() : 0;
+    const int a = m_w.Tabs().StripHeight();
     const int W = kRuler, H = m_w.Frame().controlRect[3] - a;
     if (H <= 0) return;
     RulerCanvas c(dc, W, H, true);
     os::HDC mem = c.mem;
     if (m_w.Frame().border) {
-        if (m_w.Frame().tabStrip) {
+        if (m_w.Tabs().Strip()) {
             const os::Point p[3] = {{18, 0}, {0, 0}, {0, H}};
             mem->Polyline(p, 3);
         } else {

@@ -13,6 +13,7 @@
 #include "tabstrip/CWvBaseTab.h"
 #include "view/panels/CWndTabs.h"
 #include "view/panels/DrFrames.h"
+#include "view/tests/WindowTestAccess.h"
 
 namespace {
 
@@ -100,7 +101,10 @@ TEST_F(PanelFramesTest, FramesAndStripFollowTheLayoutTable) {
         EXPECT_EQ(RectInParent(window->Frame().frames[0]), c.left) << c.flags;
         EXPECT_EQ(RectInParent(window->Frame().frames[1]), c.top) << c.flags;
         EXPECT_EQ(RectInParent(window->Frame().frames[2]), c.right) << c.flags;
-        EXPECT_EQ(RectInParent(window->Frame().tabStrip ? window->Frame().tabStrip->GetWindow() : nullptr), c.strip)
+        EXPECT_EQ(
+            RectInParent(DrWindowTestAccess::TabStrip(*window) ? DrWindowTestAccess::TabStrip(*window)->GetWindow()
+                                                               : nullptr),
+            c.strip)
             << c.flags;
         DrWindow::Delete(window);
         window = nullptr;
@@ -280,7 +284,7 @@ protected:
     }
     std::vector<uint64_t> TabIds() const {
         std::vector<uint64_t> ids;
-        for (const CWvBaseTab* tab : window->Frame().tabStrip->Tabs()) ids.push_back(tab->m_id);
+        for (const CWvBaseTab* tab : DrWindowTestAccess::TabStrip(*window)->Tabs()) ids.push_back(tab->m_id);
         return ids;
     }
 
@@ -292,9 +296,9 @@ protected:
 
 TEST_F(LayoutTabsTest, RebuildListsModelAndVisibleLayouts) {
     EXPECT_EQ(TabIds(), (std::vector<uint64_t>{model->m_id, layout1->m_id, layout2->m_id}));
-    ASSERT_NE(window->Frame().tabStrip->GetSelected(), nullptr);
-    EXPECT_EQ(window->Frame().tabStrip->GetSelected()->m_id, model->m_id);
-    auto* tab = static_cast<CWvBaseTab*>(window->Frame().tabStrip->FindTab(layout1->m_id));
+    ASSERT_NE(DrWindowTestAccess::TabStrip(*window)->GetSelected(), nullptr);
+    EXPECT_EQ(DrWindowTestAccess::TabStrip(*window)->GetSelected()->m_id, model->m_id);
+    auto* tab = static_cast<CWvBaseTab*>(DrWindowTestAccess::TabStrip(*window)->FindTab(layout1->m_id));
     EXPECT_EQ(std::u16string(tab->GetCaption()), u"Sheet A");
     EXPECT_EQ(tab->m_userData, layout1);
     EXPECT_FALSE(window->Tabs().AddTab(int64_t(layout1->m_id), u"again", nullptr, nullptr));
@@ -307,7 +311,7 @@ TEST_F(LayoutTabsTest, RebuildListsModelAndVisibleLayouts) {
 }
 
 TEST_F(LayoutTabsTest, ClickingATabShowsItsBlockAndSelectingByIdDoesNot) {
-    CWvCtrlTabs& strip = *window->Frame().tabStrip;
+    CWvCtrlTabs& strip = *DrWindowTestAccess::TabStrip(*window);
     strip.Layout();
     auto* tab = static_cast<CWvBaseTab*>(strip.FindTab(layout2->m_id));
     os::SendMessage(strip.GetWindow(), os::WM_MOUSEMOVE, 0, os::MAKELPARAM((tab->m_left + tab->m_right) / 2 + 13, 12));
@@ -333,7 +337,7 @@ TEST_F(LayoutTabsTest, ClickingATabShowsItsBlockAndSelectingByIdDoesNot) {
 
 TEST_F(LayoutTabsTest, WithoutABlockTheHostDecides) {
     window->SetBlock(nullptr, false);
-    CWvBaseTab* tab = window->Frame().tabStrip->FindTab(layout1->m_id);
+    CWvBaseTab* tab = DrWindowTestAccess::TabStrip(*window)->FindTab(layout1->m_id);
     EXPECT_FALSE(window->Tabs().OnTabSelect(tab));  // no procedure
     Listen({kEventTabSelect});
     EXPECT_FALSE(window->Tabs().OnTabSelect(tab));
@@ -361,7 +365,7 @@ TEST_F(LayoutTabsTest, TheMenuRunsTheLayoutsCommandAndRebuilds) {
 }
 
 TEST_F(LayoutTabsTest, DeletingTheWindowDestroysTheStrip) {
-    os::HWND strip = window->Frame().tabStrip->GetWindow();
+    os::HWND strip = DrWindowTestAccess::TabStrip(*window)->GetWindow();
     ASSERT_TRUE(os::IsWindow(strip));
     DrWindow::Delete(window);
     window = nullptr;
