@@ -95,21 +95,20 @@ void SortByCurve(TinRawVector<uint64_t>& v) {
     if (from != v.data()) std::copy(from, from + n, v.data());
 }
 
-// The plain determinants' signs, for coordinates where they are exact.
-inline int PlainOrient(double ax, double ay, double bx, double by, double cx, double cy) {
-    const double det = (ax - cx) * (by - cy) - (ay - cy) * (bx - cx);
-    return (det > 0.0) - (det < 0.0);
+// The plain determinants. Their signs are final where every product and
+// sum is exact (GridExact) or where the value exceeds the error bound the
+// coordinates' extent gives.
+inline double PlainOrient(double ax, double ay, double bx, double by, double cx, double cy) {
+    return (ax - cx) * (by - cy) - (ay - cy) * (bx - cx);
 }
 
-inline int PlainInCircle(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+inline double PlainInCircle(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
     const double adx = ax - dx, bdx = bx - dx, cdx = cx - dx;
     const double ady = ay - dy, bdy = by - dy, cdy = cy - dy;
     const double alift = adx * adx + ady * ady;
     const double blift = bdx * bdx + bdy * bdy;
     const double clift = cdx * cdx + cdy * cdy;
-    const double det =
-        alift * (bdx * cdy - cdx * bdy) + blift * (cdx * ady - adx * cdy) + clift * (adx * bdy - bdx * ady);
-    return (det > 0.0) - (det < 0.0);
+    return alift * (bdx * cdy - cdx * bdy) + blift * (cdx * ady - adx * cdy) + clift * (adx * bdy - bdx * ady);
 }
 
 // Every coordinate a whole multiple of the smallest power of two u with the
@@ -136,13 +135,43 @@ bool GridExact(const CTinPoint* const* points, size_t n, double w, double h) {
 
 }  // namespace
 
+// Every difference of two coordinates is at most the extent (w, h), so the
+// error bounds of the filtered predicates (a multiple of the sum of the
+// products' sizes) are at most these, fixed for the whole set: a value
+// beyond them has its sign without the per-call bound; a value within them
+// goes to the filtered predicate, or is zero where the plain determinants
+// are exact.
 inline int TinDelaunay::Orient(double ax, double ay, double bx, double by, double cx, double cy) const {
-    return m_gridExact ? PlainOrient(ax, ay, bx, by, cx, cy) : TinOrient(ax, ay, bx, by, cx, cy);
+    const double det = PlainOrient(ax, ay, bx, by, cx, cy);
+    if (det > m_orientBound) return 1;
+    if (det < -m_orientBound) return -1;
+    return m_gridExact ? 0 : TinOrient(ax, ay, bx, by, cx, cy);
 }
 
 inline int TinDelaunay::InCircle(double ax, double ay, double bx, double by, double cx, double cy, double dx,
                                  double dy) const {
-    return m_gridExact ? PlainInCircle(ax, ay, bx, by, cx, cy, dx, dy) : TinInCircle(ax, ay, bx, by, cx, cy, dx, dy);
+    const double det = PlainInCircle(ax, ay, bx, by, cx, cy, dx, dy);
+    if (det > m_circleBound) return 1;
+    if (det < -m_circleBound) return -1;
+    return m_gridExact ? 0 : TinInCircle(ax, ay, bx, by, cx, cy, dx, dy);
+}
+
+void TinDelaunay::SetBounds(double w, double h) {
+    m_orientBound = m_circleBound = kNoBound;
+    if (m_gridExact) {
+        m_orientBound = m_circleBound = 0.0;
+        return;
+    }
+    if (!(w > 0.0 && h > 0.0)) return;
+    // The side test's products are each at most w h, the circle test's sum
+    // of sizes at most 3 (2 w h) (w^2 + h^2); the margin covers the rounding
+    // of these bounds themselves.
+    constexpr double kMargin = 1.0 + 0x1p-30;
+    const double orient = (3.0 + 16.0 * kTinEps) * kTinEps * (2.0 * w * h) * kMargin;
+    const double circle = (10.0 + 96.0 * kTinEps) * kTinEps * (6.0 * w * h * (w * w + h * h)) * kMargin;
+    // Far from the exponent limits only, where nothing underflows.
+    if (orient > 0x1p-900 && orient < 0x1p900) m_orientBound = orient;
+    if (circle > 0x1p-900 && circle < 0x1p900) m_circleBound = circle;
 }
 
 void TinDelaunay::MarkSpread(const TinRawVector<uint64_t>& order) {
@@ -330,6 +359,7 @@ bool TinDelaunay::Load(const CTinPoint* const* points, int64_t n, bool spread) {
     m_failed = false;
     m_spread = spread;
     m_gridExact = false;
+    m_orientBound = m_circleBound = kNoBound;
     m_tri.clear();
     m_freeTris.clear();
     m_stampNow = 0;
@@ -358,6 +388,7 @@ bool TinDelaunay::Load(const CTinPoint* const* points, int64_t n, bool spread) {
     }
     const double w = x1 - x0, h = y1 - y0;
     m_gridExact = GridExact(points, static_cast<size_t>(n), w, h);
+    SetBounds(w, h);
     const double sx = w > 0.0 && std::isfinite(w) ? 65535.0 / w : 0.0;
     const double sy = h > 0.0 && std::isfinite(h) ? 65535.0 / h : 0.0;
     // Curve position (below 2^32) and point position in one word: sorted

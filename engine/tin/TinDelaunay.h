@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -160,6 +161,11 @@ private:
     // difference below 2^12 u: every product and sum of the determinants is
     // then exact in doubles (an integer grid of up to 4096 x 4096 units).
     bool m_gridExact = false;
+    // The error bounds of the side and circle tests over the whole set (0
+    // where the plain values are exact, infinite where no bound holds).
+    static constexpr double kNoBound = std::numeric_limits<double>::infinity();
+    double m_orientBound = kNoBound, m_circleBound = kNoBound;
+    void SetBounds(double w, double h);
 
     // Insertion scratch.
     int32_t m_stampNow = 0;
