@@ -235,18 +235,18 @@ int32_t TinDelaunay::NewTriangle() {
     return static_cast<int32_t>(t);
 }
 
-[[gnu::always_inline]] inline bool TinDelaunay::Conflict(int32_t t, double px, double py) const {
+[[gnu::always_inline]] inline int TinDelaunay::Conflict(int32_t t, double px, double py) const {
     const int i = V(t, 0) == kInf ? 0 : V(t, 1) == kInf ? 1 : V(t, 2) == kInf ? 2 : -1;
     if (i < 0) {
         const int32_t a = V(t, 0), b = V(t, 1), c = V(t, 2);
-        return InCircle(X(a), Y(a), X(b), Y(b), X(c), Y(c), px, py) > 0;
+        return InCircle(X(a), Y(a), X(b), Y(b), X(c), Y(c), px, py);
     }
     // The outside of the hull edge u -> w: left of it, or on its open segment.
     const int32_t u = V(t, Next(i)), w = V(t, Prev(i));
     const int o = Orient(X(u), Y(u), X(w), Y(w), px, py);
-    if (o != 0) return o > 0;
-    if (X(u) != X(w)) return px > std::min(X(u), X(w)) && px < std::max(X(u), X(w));
-    return py > std::min(Y(u), Y(w)) && py < std::max(Y(u), Y(w));
+    if (o != 0) return o > 0 ? 1 : 0;
+    if (X(u) != X(w)) return px > std::min(X(u), X(w)) && px < std::max(X(u), X(w)) ? 1 : 0;
+    return py > std::min(Y(u), Y(w)) && py < std::max(Y(u), Y(w)) ? 1 : 0;
 }
 
 int32_t TinDelaunay::LocateByScan(double px, double py) const {
@@ -255,7 +255,7 @@ int32_t TinDelaunay::LocateByScan(double px, double py) const {
     for (int32_t t = 0; t < count; ++t) {
         if (V(t, 0) == kDead) continue;
         if (IsGhost(t)) {
-            if (ghost < 0 && Conflict(t, px, py)) ghost = t;
+            if (ghost < 0 && Conflict(t, px, py) > 0) ghost = t;
             continue;
         }
         bool inside = true;
@@ -304,8 +304,9 @@ void TinDelaunay::Insert(int32_t p, int32_t start) {
             if (X(V(t0, k)) == px && Y(V(t0, k)) == py) return;  // an equal point is in already
         }
     }
-    m_stampNow += 2;
-    const int32_t in = m_stampNow, out = m_stampNow + 1;
+    // Stamps: in the cavity, outside its circle, on it (or a hull triangle).
+    m_stampNow += 3;
+    const int32_t in = m_stampNow - 2, out = m_stampNow - 1, on = m_stampNow;
     m_cavity.clear();
     m_rim.clear();
     m_cavity.push_back(t0);
@@ -316,13 +317,18 @@ void TinDelaunay::Insert(int32_t p, int32_t start) {
             const int32_t u = N(t, k);
             int32_t& s = Stamp(u);
             if (s == in) continue;
-            if (s != out && Conflict(u, px, py)) {
-                s = in;
-                m_cavity.push_back(u);
-                continue;
+            if (s != out && s != on) {
+                const int c = Conflict(u, px, py);
+                if (c > 0) {
+                    s = in;
+                    m_cavity.push_back(u);
+                    continue;
+                }
+                s = c < 0 ? out : on;
             }
-            s = out;
-            m_rim.push_back({V(t, Next(k)), V(t, Prev(k)), u, EdgeTo(u, t)});
+            // The rim edge's two triangles are then not on one circle when p
+            // lies strictly outside u's.
+            m_rim.push_back({V(t, Next(k)), V(t, Prev(k)), u, EdgeTo(u, t), s == out ? kApart : uint8_t(0)});
         }
     }
     // The fan: one triangle (a, b, p) per rim edge a -> b.
@@ -330,12 +336,17 @@ void TinDelaunay::Insert(int32_t p, int32_t start) {
     size_t reuse = 0;
     for (Rim& r : m_rim) {
         const int32_t t = reuse < m_cavity.size() ? m_cavity[reuse++] : NewTriangle();
-        V(t, 0) = r.a;
-        V(t, 1) = r.b;
-        V(t, 2) = p;
-        N(t, 2) = r.out;
-        N(r.out, r.outEdge) = t;
-        Stamp(t) = 0;
+        Tri& f = m_tri[static_cast<size_t>(t)];
+        f.v[0] = r.a;
+        f.v[1] = r.b;
+        f.v[2] = p;
+        f.n[2] = r.out;
+        f.stamp = 0;
+        f.bits[0] = f.bits[1] = 0;
+        f.bits[2] = r.apart;
+        Tri& o = m_tri[static_cast<size_t>(r.out)];
+        o.n[r.outEdge] = t;
+        o.bits[r.outEdge] = r.apart;
         fanOf[static_cast<size_t>(r.a + 1)] = t;
         r.outEdge = t;  // remember the new triangle
     }
@@ -512,15 +523,24 @@ void TinDelaunay::Flip(int32_t t, int k) {
     const int32_t d = V(u, i);
     const int32_t nab = N(t, Prev(k)), nca = N(t, Next(k));
     const int32_t nbd = N(u, Next(i)), ndc = N(u, Prev(i));
-    const uint8_t bab = Bits(t, Prev(k)), bca = Bits(t, Next(k));
-    const uint8_t bbd = Bits(u, Next(i)), bdc = Bits(u, Prev(i));
+    // The four outer edges each change one of their triangles, so what was
+    // known of their circles goes (on both sides); the new diagonal has the
+    // same four points as the old one.
+    constexpr auto kKeep = static_cast<uint8_t>(~kApart);
+    const uint8_t bab = Bits(t, Prev(k)) & kKeep, bca = Bits(t, Next(k)) & kKeep;
+    const uint8_t bbd = Bits(u, Next(i)) & kKeep, bdc = Bits(u, Prev(i)) & kKeep;
+    const uint8_t diagonal = Bits(t, k) & kApart;
     const int ebd = EdgeTo(nbd, u), eca = EdgeTo(nca, t);
+    BitsRef(nab, EdgeTo(nab, t)) &= kKeep;
+    BitsRef(ndc, EdgeTo(ndc, u)) &= kKeep;
+    BitsRef(nbd, ebd) &= kKeep;
+    BitsRef(nca, eca) &= kKeep;
     V(t, 0) = a, V(t, 1) = b, V(t, 2) = d;
     N(t, 0) = nbd, N(t, 1) = u, N(t, 2) = nab;
-    SetBits(t, 0, bbd), SetBits(t, 1, 0), SetBits(t, 2, bab);
+    SetBits(t, 0, bbd), SetBits(t, 1, diagonal), SetBits(t, 2, bab);
     V(u, 0) = a, V(u, 1) = d, V(u, 2) = c;
     N(u, 0) = ndc, N(u, 1) = nca, N(u, 2) = t;
-    SetBits(u, 0, bdc), SetBits(u, 1, bca), SetBits(u, 2, 0);
+    SetBits(u, 0, bdc), SetBits(u, 1, bca), SetBits(u, 2, diagonal);
     N(nbd, ebd) = t;
     N(nca, eca) = u;
     m_vt[static_cast<size_t>(a)] = t;
@@ -838,7 +858,7 @@ bool TinDelaunay::Step(int64_t& ra, int64_t& rb, int64_t& rc) {
     // of such triangles (within the open region) is flipped so that its
     // earliest point closes A -> B.
     auto cocircular = [&](int32_t x, int j) {
-        if (Bits(x, j) & 3) return -1;
+        if (Bits(x, j) & (1 | 2 | kApart)) return -1;
         const int32_t y = N(x, j);
         if (IsGhost(y) || Made(y)) return -1;
         const int32_t q = V(y, EdgeTo(y, x));

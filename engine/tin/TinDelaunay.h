@@ -65,6 +65,7 @@ public:
 
 private:
     static constexpr int32_t kInf = -1;
+    static constexpr uint8_t kApart = 4;
     struct QueueEdge {
         int32_t a, b;
         int32_t t, k;  // the triangle right of a -> b when pushed (flips may move it)
@@ -102,7 +103,9 @@ private:
     };
     int32_t NextInSequence(Cursor& c) const;
     int32_t NewTriangle();
-    bool Conflict(int32_t t, double px, double py) const;
+    // For a finite triangle the sign of p against its circle; for an outside
+    // triangle 1 when p lies beyond its hull edge, else 0.
+    int Conflict(int32_t t, double px, double py) const;
     int32_t Locate(double px, double py, int32_t start) const;
     int32_t LocateByScan(double px, double py) const;
     void Insert(int32_t p, int32_t start);
@@ -133,7 +136,9 @@ private:
     // One record per triangle (32 bytes, so a triangle is one memory access):
     // vertices counter-clockwise, the neighbour across the edge opposite each
     // vertex, a work stamp, and the front bits per edge: bit 0 "a live front
-    // edge has this triangle on its right", bit 1 "a boundary edge"; made.
+    // edge has this triangle on its right", bit 1 "a boundary edge", bit 2
+    // (kApart) "the two triangles of this edge are known not to lie on one
+    // circle"; made.
     struct Tri {
         int32_t v[3];
         int32_t n[3];
@@ -172,6 +177,7 @@ private:
     std::vector<int32_t> m_cavity;
     struct Rim {
         int32_t a, b, out, outEdge;
+        uint8_t apart;
     };
     std::vector<Rim> m_rim;
     TinBigVector<int32_t> m_fanOf;  // new triangle by its first vertex (+1)
