@@ -727,10 +727,25 @@ bool CTinTriangulator::Run(double reach, int64_t* out) {
     if (m_tris.empty()) TinPopulate(m_tris.data(), m_tris.capacity() * sizeof(Triangle));
     int64_t steps = 0;
     bool finished = true;
-    while (Step()) {
-        if (++steps % 101 == 0 && m_callback && m_callback(this, m_user) == 0) {
-            finished = false;
-            break;
+    auto stop = [&] {
+        if (++steps % 101 != 0 || !m_callback || m_callback(this, m_user) != 0) return false;
+        finished = false;
+        return true;
+    };
+    if (m_dt) {
+        // The replay in runs of steps up to the next progress call: the
+        // steps and calls Step would make, without a call a step.
+        while (m_running && static_cast<int64_t>(m_tris.size()) < m_triCapacity) {
+            const int64_t room = m_triCapacity - static_cast<int64_t>(m_tris.size());
+            const int64_t run = std::min(room, 101 - steps % 101);
+            const int64_t made = m_dt->Steps(run, m_tris);
+            if (made < run || m_dt->FrontCount() == 0 || made == room) break;
+            steps += made - 1;
+            if (stop()) break;
+        }
+    } else {
+        while (Step()) {
+            if (stop()) break;
         }
     }
     m_running = false;

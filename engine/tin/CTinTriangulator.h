@@ -22,6 +22,7 @@
 #include <memory>
 #include <vector>
 
+#include "tin/TinDelaunay.h"
 #include "tin/TinMemory.h"
 
 class CTinPoint;
@@ -31,9 +32,7 @@ class CTinTriangulator {
 public:
     using Callback = int (*)(CTinTriangulator* tri, uint64_t user);
 
-    struct Triangle {
-        int32_t a, b, c;  // edge start, edge end, chosen point
-    };
+    using Triangle = TinTriple;  // edge start, edge end, chosen point
 
     CTinTriangulator();
     ~CTinTriangulator();

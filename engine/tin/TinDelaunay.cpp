@@ -549,7 +549,7 @@ void TinDelaunay::Flip(int32_t t, int k) {
     m_vt[static_cast<size_t>(c)] = u;
 }
 
-void TinDelaunay::Push(int32_t a, int32_t b, int32_t t, int k) {
+[[gnu::always_inline]] inline void TinDelaunay::Push(int32_t a, int32_t b, int32_t t, int k) {
     BitsRef(t, k) |= 1;
     m_queue.push_back({a, b, t, k});
     ++m_frontCount;
@@ -809,7 +809,7 @@ int64_t TinDelaunay::NextLive(int64_t from) const {
     return -1;
 }
 
-void TinDelaunay::PrefetchAhead() {
+[[gnu::always_inline]] inline void TinDelaunay::PrefetchAhead() {
     // The front runs around the whole region, so the records of its next
     // edges lie far apart: each queued edge's record is asked for some steps
     // before its turn, and what it points to (the triangles beyond its other
@@ -841,7 +841,7 @@ void TinDelaunay::PrefetchAhead() {
     }
 }
 
-bool TinDelaunay::Step(int64_t& ra, int64_t& rb, int64_t& rc) {
+[[gnu::always_inline]] inline bool TinDelaunay::StepOne(int32_t& ra, int32_t& rb, int32_t& rc) {
     PrefetchAhead();
     int32_t t = -1;
     int k = 0;
@@ -936,6 +936,23 @@ bool TinDelaunay::Step(int64_t& ra, int64_t& rb, int64_t& rc) {
     rb = m_orig[static_cast<size_t>(B)];
     rc = m_orig[static_cast<size_t>(P)];
     return true;
+}
+
+bool TinDelaunay::Step(int64_t& a, int64_t& b, int64_t& c) {
+    int32_t x = 0, y = 0, z = 0;
+    if (!StepOne(x, y, z)) return false;
+    a = x, b = y, c = z;
+    return true;
+}
+
+int64_t TinDelaunay::Steps(int64_t count, TinBigVector<TinTriple>& out) {
+    int64_t made = 0;
+    for (; made < count && m_frontCount > 0; ++made) {
+        TinTriple t{};
+        if (!StepOne(t.a, t.b, t.c)) break;
+        out.push_back(t);
+    }
+    return made;
 }
 
 int64_t TinDelaunay::TriangleCount() const {

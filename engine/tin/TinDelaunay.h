@@ -24,6 +24,12 @@
 
 class CTinPoint;
 
+// A triangle made: the front edge's start and end and the apex, as the
+// caller's point positions.
+struct TinTriple {
+    int32_t a, b, c;
+};
+
 class TinDelaunay {
 public:
     // Takes the coordinates of n points, copied in Hilbert order, so that
@@ -52,6 +58,10 @@ public:
     // proved inconsistent: Failed). A triangle closes it as (edge start,
     // edge end, apex).
     bool Step(int64_t& a, int64_t& b, int64_t& c);
+    // Up to count steps, their triangles added to out (which has the room),
+    // ending early where Step would answer false or the front empties;
+    // the number made.
+    int64_t Steps(int64_t count, TinBigVector<TinTriple>& out);
     bool Failed() const { return m_failed; }
     int64_t FrontCount() const { return m_frontCount; }
     // Live front edges in queue order (-1 at the end).
@@ -125,6 +135,7 @@ private:
     void SetBits(int32_t t, int k, uint8_t bits) { BitsRef(t, k) = bits; }
     int64_t NextLive(int64_t from) const;
     void PrefetchAhead();
+    bool StepOne(int32_t& a, int32_t& b, int32_t& c);
     void Push(int32_t a, int32_t b, int32_t t, int k);
     // The triangle right of the queued edge, from the queue or found again.
     int32_t TriangleOf(const QueueEdge& e, int& k) const;
