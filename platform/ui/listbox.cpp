@@ -4,7 +4,8 @@
 // owner draws by number; LB_ADDSTRING and LB_INSERTSTRING count a row and
 // drop its data). LB_SETCURSEL and LB_SETSEL send no notification; a
 // click or a move by the keyboard (the arrows, Home, End, Page Up, Page
-// Down) selects and sends LBN_SELCHANGE when the list has LBS_NOTIFY. Rows
+// Down; Space and Shift or Ctrl in lists of more than one selection)
+// selects and sends LBN_SELCHANGE when the list has LBS_NOTIFY. Rows
 // are LB_SETHORIZONTALEXTENT wide; with WS_HSCROLL the horizontal bar
 // scrolls them.
 
@@ -161,10 +162,78 @@ void ListBox::UserSelect(int index) {
     cur_ = index;
     Changed();
   } else {
+    anchor_ = index;
     if (index == cur_) return;
     Select(index, true);
   }
   if (Style() & LBS_NOTIFY) Command(LBN_SELCHANGE);
+}
+
+void ListBox::SelectRange(int index) {
+  const int anchor = anchor_ >= 0 && anchor_ < Count() ? anchor_ : std::max(cur_, 0);
+  const int low = std::min(anchor, index), high = std::max(anchor, index);
+  for (int i = 0; i < list.Count(); ++i) list.items[static_cast<std::size_t>(i)].selected = i >= low && i <= high;
+  anchor_ = anchor;
+  cur_ = index;
+  Changed();
+}
+
+// Single selection: the row reached is selected. Multiple selection: the
+// keys move the caret alone and Space toggles its row. Extended selection:
+// the row reached alone is selected and becomes the anchor; with Shift the
+// rows from the anchor to it; with Ctrl the caret moves alone, and
+// Ctrl+Space toggles its row.
+void ListBox::KeyDown(UINT key) {
+  const int count = Count();
+  if (count == 0 || (Style() & LBS_NOSEL)) return;
+  // Page Up and Page Down move by the rows the list shows, less one.
+  const int page = std::max(1, [this] {
+    Rect r;
+    GetClientRect(hwnd_, &r);
+    return r.Height() / std::max(1, itemHeight_);
+  }() - 1);
+  const int caret = std::clamp(cur_, 0, count - 1);
+  int index = caret;
+  switch (key) {
+    case VK_UP: index = cur_ < 0 ? 0 : std::max(0, cur_ - 1); break;
+    case VK_DOWN: index = std::min(count - 1, cur_ + 1); break;
+    case VK_PRIOR: index = std::max(0, cur_ - page); break;
+    case VK_NEXT: index = std::min(count - 1, cur_ + page); break;
+    case VK_HOME: index = 0; break;
+    case VK_END: index = count - 1; break;
+    case VK_SPACE: break;
+    default: return;
+  }
+  const bool space = key == VK_SPACE;
+  const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
+  const bool notify = (Style() & LBS_NOTIFY) != 0;
+  if (!Multiple() || NoData()) {
+    if (!space && index != cur_) UserSelect(index);
+  } else if (Style() & LBS_MULTIPLESEL) {
+    if (space) {
+      UserSelect(caret);
+    } else if (index != cur_) {
+      cur_ = index;
+      Changed();
+    }
+  } else if (shift) {
+    SelectRange(index);
+    if (notify) Command(LBN_SELCHANGE);
+  } else if (ctrl) {
+    cur_ = index;
+    if (space) {
+      ListItem& item = list.items[static_cast<std::size_t>(index)];
+      item.selected = !item.selected;
+      anchor_ = index;
+    }
+    Changed();
+    if (space && notify) Command(LBN_SELCHANGE);
+  } else if (index != cur_ || !IsSelected(index) || space) {
+    Select(index, true);
+    anchor_ = index;
+    if (notify) Command(LBN_SELCHANGE);
+  }
+  ScrollIntoView(cur_);
 }
 
 void ListBox::ScrollIntoView(int index) {
@@ -247,7 +316,7 @@ LRESULT ListBox::Proc(UINT msg, WPARAM wp, LPARAM lp) {
       SendDeleteItems(0, list.Count());
       list.items.clear();
       noDataCount_ = 0;
-      cur_ = -1;
+      cur_ = anchor_ = -1;
       top_ = 0;
       Changed();
       return 0;
@@ -378,27 +447,7 @@ LRESULT ListBox::Proc(UINT msg, WPARAM wp, LPARAM lp) {
       if (index >= 0 && (Style() & LBS_NOTIFY)) Command(LBN_DBLCLK);
       return 0;
     }
-    case WM_KEYDOWN: {
-      int index = cur_;
-      // Page Up and Page Down move by the rows the list shows, less one.
-      const int page = std::max(1, [this] {
-        Rect r;
-        GetClientRect(hwnd_, &r);
-        return r.Height() / std::max(1, itemHeight_);
-      }() - 1);
-      switch (wp) {
-        case VK_UP: index = std::max(0, cur_ - 1); break;
-        case VK_DOWN: index = std::min(Count() - 1, cur_ + 1); break;
-        case VK_PRIOR: index = std::max(0, cur_ - page); break;
-        case VK_NEXT: index = std::min(Count() - 1, cur_ + page); break;
-        case VK_HOME: index = 0; break;
-        case VK_END: index = Count() - 1; break;
-        default: return 0;
-      }
-      if (index >= 0 && index != cur_) UserSelect(index);
-      ScrollIntoView(cur_);
-      return 0;
-    }
+    case WM_KEYDOWN: KeyDown(static_cast<UINT>(wp)); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       if (Style() & LBS_NOTIFY) Command(msg == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);

@@ -146,11 +146,17 @@ class ListBox final : public Control {
   bool IsSelected(int index) const;
   // What a click on an item does: selects it, then LBN_SELCHANGE.
   void UserSelect(int index);
+  // A key pressed in the list (WM_KEYDOWN): moves the caret, and the
+  // selection as the list's kind has it.
+  void KeyDown(UINT key);
   Rect ItemRect(int index) const;
   ItemList list;
 
  private:
   void Select(int index, bool redrawOwner);
+  // An extended list's rows from the anchor to `index` alone selected, the
+  // caret on `index`.
+  void SelectRange(int index);
   void DeleteItemData(int index);
   void SendDeleteItems(int from, int to);
   int ItemAt(int y) const;
@@ -163,6 +169,7 @@ class ListBox final : public Control {
   void SyncHorizontalBar();
   int left_ = 0;
   int cur_ = -1;
+  int anchor_ = -1;  // where an extended list's Shift range starts
   int top_ = 0;
   int itemHeight_ = 16;
   int noDataCount_ = 0;

@@ -91,14 +91,15 @@ class FocusWatcher final : public QObject {
 // it see them, as they see every key in Win32. A text widget would take them
 // itself (a multi-line one puts Enter in as a line break).
 //
-// A list's moves (the arrows, Home, End, Page Up and Page Down) go to the
-// model the same way: the list's procedure moves its selection and sends
-// its parent the notifications a click sends (LBN_SELCHANGE,
+// A list's moves (the arrows, Home, End, Page Up and Page Down, and a list
+// box's Space) go to the model the same way: the list's procedure moves its
+// selection as its kind has it (a range with Shift, a toggle with Space)
+// and sends its parent the notifications a click sends (LBN_SELCHANGE,
 // LVN_ITEMCHANGED). Taken by the widget, they would move its highlight
 // alone, unheard by the model and the dialog.
 class ModelKeys final : public QObject {
  public:
-  enum class Kind { Text, List };
+  enum class Kind { Text, List, ListBox };
   ModelKeys(QObject* parent, Kind kind) : QObject(parent), kind_(kind) {}
 
  protected:
@@ -122,7 +123,8 @@ class ModelKeys final : public QObject {
       case Qt::Key_Home:
       case Qt::Key_End:
       case Qt::Key_PageUp:
-      case Qt::Key_PageDown: return kind_ == Kind::List;
+      case Qt::Key_PageDown: return kind_ != Kind::Text;
+      case Qt::Key_Space: return kind_ == Kind::ListBox;
       default: return false;
     }
   }
@@ -433,7 +435,7 @@ class ListBoxView final : public QtView {
  public:
   ListBoxView(ListBox& l, QListWidget* w) : QtView(l, w), list_(l) {
     const HWND h = l.Handle();
-    w->installEventFilter(new ModelKeys(w, ModelKeys::Kind::List));
+    w->installEventFilter(new ModelKeys(w, ModelKeys::Kind::ListBox));
     w->setSelectionMode(l.Multiple() ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
     QObject::connect(w, &QListWidget::itemPressed, [h, w](QListWidgetItem* item) {
       Post(h, ViewEvent::Selected, w->row(item));

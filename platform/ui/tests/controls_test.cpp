@@ -263,6 +263,60 @@ TEST_F(Controls, ListBoxKeyboardMovesScrollTheNewRowIntoView) {
   }
 }
 
+// The keys in lists of more than one selection, from row 1 selected by a
+// click: a multiple-selection list moves its caret with the arrows and
+// toggles with Space; an extended one selects the row reached, extends a
+// range from the anchor with Shift, moves the caret alone with Ctrl and
+// toggles with Ctrl+Space.
+TEST_F(Controls, MultipleAndExtendedListBoxesMoveTheCaretAndSelectAsTheirKindHasIt) {
+  const struct {
+    DWORD style;
+    std::vector<std::pair<std::vector<UINT>, UINT>> keys;  // the modifiers held, the key
+    std::vector<int> selected;
+    int caret, changes;  // LBN_SELCHANGE sent for the keys
+  } cases[] = {
+      {LBS_MULTIPLESEL, {{{}, VK_DOWN}, {{}, VK_DOWN}}, {1}, 3, 0},
+      {LBS_MULTIPLESEL, {{{}, VK_DOWN}, {{}, VK_DOWN}, {{}, VK_SPACE}, {{}, VK_END}, {{}, VK_SPACE}}, {1, 3, 5}, 5, 2},
+      {LBS_MULTIPLESEL, {{{}, VK_SPACE}, {{}, VK_HOME}}, {}, 0, 1},
+      {LBS_MULTIPLESEL, {{{VK_SHIFT}, VK_UP}}, {1}, 0, 0},
+      {LBS_EXTENDEDSEL, {{{}, VK_DOWN}, {{}, VK_DOWN}}, {3}, 3, 2},
+      {LBS_EXTENDEDSEL, {{{VK_SHIFT}, VK_DOWN}, {{VK_SHIFT}, VK_DOWN}, {{VK_SHIFT}, VK_DOWN}}, {1, 2, 3, 4}, 4, 3},
+      {LBS_EXTENDEDSEL, {{{VK_SHIFT}, VK_DOWN}, {{VK_SHIFT}, VK_UP}, {{VK_SHIFT}, VK_UP}}, {0, 1}, 0, 3},
+      {LBS_EXTENDEDSEL, {{{VK_SHIFT}, VK_END}}, {1, 2, 3, 4, 5}, 5, 1},
+      {LBS_EXTENDEDSEL, {{{VK_CONTROL}, VK_DOWN}, {{VK_CONTROL}, VK_DOWN}, {{VK_CONTROL}, VK_SPACE}}, {1, 3}, 3, 1},
+      // Shift after Ctrl+Space: the range from the row toggled on.
+      {LBS_EXTENDEDSEL,
+       {{{VK_CONTROL}, VK_DOWN}, {{VK_CONTROL}, VK_DOWN}, {{VK_CONTROL}, VK_SPACE}, {{VK_SHIFT}, VK_DOWN}},
+       {3, 4},
+       4,
+       2},
+      {LBS_EXTENDEDSEL, {{{VK_SHIFT}, VK_DOWN}, {{}, VK_UP}}, {1}, 1, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "style " << c.style << ", case " << (&c - cases));
+    HWND list = Make(WC_LISTBOX, c.style | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 104, 200, 200);
+    for (const char16_t* row : {u"a", u"b", u"c", u"d", u"e", u"f"})
+      SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+    headless::Click(list, 5, 16 + 8);  // row 1
+    headless::PumpMessages();
+    ASSERT_EQ(SendMessage(list, LB_GETSEL, 1, 0), 1);
+    Events().clear();
+    for (const auto& [held, key] : c.keys) {
+      for (UINT m : held) headless::KeyDown(m);
+      headless::KeyPress(key);
+      for (UINT m : held) headless::KeyUp(m);
+      headless::PumpMessages();
+    }
+    std::vector<int> selected(6);
+    selected.resize(
+        static_cast<std::size_t>(SendMessage(list, LB_GETSELITEMS, 6, reinterpret_cast<LPARAM>(selected.data()))));
+    EXPECT_EQ(selected, c.selected);
+    EXPECT_EQ(SendMessage(list, LB_GETCARETINDEX, 0, 0), c.caret);
+    EXPECT_EQ(Codes(WM_COMMAND), std::vector<UINT>(static_cast<std::size_t>(c.changes), LBN_SELCHANGE));
+    DestroyWindow(list);
+  }
+}
+
 TEST_F(Controls, ListBoxWithoutDataCountsAddedRowsAndKeepsNoData) {
   HWND list = Make(WC_LISTBOX, LBS_OWNERDRAWFIXED | LBS_NODATA | LBS_NOTIFY, 104);
   EXPECT_EQ(SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"row 0")), 0);

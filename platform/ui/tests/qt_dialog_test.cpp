@@ -234,14 +234,21 @@ bool Logged(const std::vector<std::pair<UINT, UINT>>& log, UINT msg, UINT code) 
   return std::find(log.begin(), log.end(), std::pair{msg, code}) != log.end();
 }
 
-TEST_F(QtDialogs, ListTabTrackbarProgressAndUpDownHaveNativeWidgetsKeptInStepBothWays) {
-  ASSERT_TRUE(RegisterStandardControls());
+// A shown window of that size whose notifications go to ParentLog(), with
+// the standard controls registered for its children.
+HWND ControlsParent(const char16_t* title, int width, int height) {
+  if (!RegisterStandardControls()) return nullptr;
   WNDCLASS wc;
   wc.lpfnWndProc = RecordNotifications;
   wc.lpszClassName = u"QtControlsParent";
   RegisterClass(&wc);
-  HWND parent = CreateWindow(u"QtControlsParent", u"Controls", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, 520, 360,
-                             nullptr, nullptr, nullptr, nullptr);
+  return CreateWindow(u"QtControlsParent", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 20, 20, width, height, nullptr,
+                      nullptr, nullptr, nullptr);
+}
+
+TEST_F(QtDialogs, ListTabTrackbarProgressAndUpDownHaveNativeWidgetsKeptInStepBothWays) {
+  HWND parent = ControlsParent(u"Controls", 520, 360);
+  ASSERT_NE(parent, nullptr);
   std::vector<std::pair<UINT, UINT>> log;
   ParentLog() = &log;
   auto make = [parent](const char16_t* cls, DWORD style, int id, int x, int y, int w, int h) {
@@ -353,6 +360,55 @@ TEST_F(QtDialogs, ListTabTrackbarProgressAndUpDownHaveNativeWidgetsKeptInStepBot
   EXPECT_EQ(meter->value(), 120);
   EXPECT_EQ(bar->currentIndex(), 0);
   ParentLog() = nullptr;
+}
+
+// Keys in the widget of a list box of many selections reach the list: in a
+// multiple-selection list the arrows move the caret and Space toggles its
+// row; in an extended one Shift and the arrows select a range.
+TEST_F(QtDialogs, KeysInAListBoxOfManySelectionsMoveItsCaretAndSelectAsItsKindHasIt) {
+  HWND parent = ControlsParent(u"Lists", 420, 260);
+  ASSERT_NE(parent, nullptr);
+  const struct {
+    DWORD style;
+    std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys;
+    std::vector<bool> selected;
+    int caret;
+  } cases[] = {
+      {LBS_MULTIPLESEL, {{Qt::Key_Down, {}}, {Qt::Key_Down, {}}}, {true, false, false, false}, 2},
+      {LBS_MULTIPLESEL, {{Qt::Key_Down, {}}, {Qt::Key_Space, {}}, {Qt::Key_End, {}}}, {true, true, false, false}, 3},
+      {LBS_EXTENDEDSEL,
+       {{Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Down, Qt::ShiftModifier}},
+       {true, true, true, false},
+       2},
+      {LBS_EXTENDEDSEL, {{Qt::Key_End, Qt::ShiftModifier}, {Qt::Key_Up, {}}}, {false, false, true, false}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "case " << (&c - cases));
+    HWND list = CreateWindow(WC_LISTBOX, u"", WS_CHILD | WS_VISIBLE | LBS_NOTIFY | c.style, 10, 10, 200, 200, parent,
+                             ChildId(1), nullptr, nullptr);
+    for (const char16_t* row : {u"Beam", u"Column", u"Brace", u"Slab"})
+      SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row));
+    PumpBoth();
+    auto* widget = qobject_cast<QListWidget*>(ui::NativeWidget(list));
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseClick(widget->viewport(), Qt::LeftButton, {}, widget->visualItemRect(widget->item(0)).center());
+    PumpBoth();
+    ASSERT_EQ(SendMessage(list, LB_GETSEL, 0, 0), 1);
+    for (const auto& [key, held] : c.keys) {
+      QTest::keyClick(widget, key, held);
+      PumpBoth();
+    }
+    for (int row = 0; row < 4; ++row) {
+      EXPECT_EQ(SendMessage(list, LB_GETSEL, static_cast<WPARAM>(row), 0),
+                c.selected[static_cast<std::size_t>(row)] ? 1 : 0)
+          << row;
+      EXPECT_EQ(widget->item(row)->isSelected(), c.selected[static_cast<std::size_t>(row)]) << row;
+    }
+    EXPECT_EQ(SendMessage(list, LB_GETCARETINDEX, 0, 0), c.caret);
+    EXPECT_EQ(widget->currentRow(), c.caret);
+    DestroyWindow(list);
+  }
+  DestroyWindow(parent);
 }
 
 TEST_F(QtDialogs, IpAddressFieldsAndDateTimePickersHaveNativeWidgets) {
