@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "core/constants.h"
 #include "core/message.h"
@@ -21,10 +23,12 @@ class HeadlessBackend final : public Backend {
  public:
   HeadlessBackend() { StartSharedClock(true); }
   std::uint64_t NowMs() override { return SharedClockMs(); }
-  Size ScreenSize() override { return screen; }
+  Size ScreenSize() override { return Size{screens.front().area.Width(), screens.front().area.Height()}; }
+  std::vector<Screen> Screens() override { return screens; }
   bool Wait(std::optional<std::uint64_t>) override { return false; }
 
-  Size screen{1920, 1080};
+  // The primary first; never empty.
+  std::vector<Screen> screens{Screen{Rect{0, 0, 1920, 1080}, Rect{0, 0, 1920, 1080}}};
 };
 
 HeadlessBackend* Headless() {
@@ -51,7 +55,12 @@ void AdvanceClock(std::uint64_t ms) {
 }
 
 void SetScreenSize(Size size) {
-  if (auto* h = Headless()) h->screen = size;
+  const Rect all{0, 0, size.cx, size.cy};
+  SetScreens({Backend::Screen{all, all}});
+}
+
+void SetScreens(std::vector<Backend::Screen> screens) {
+  if (auto* h = Headless(); h && !screens.empty()) h->screens = std::move(screens);
 }
 
 void SetIdleHandler(std::function<bool()> handler) { S().idleHandler = std::move(handler); }

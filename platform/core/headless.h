@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/backend.h"
 #include "core/types.h"
@@ -33,7 +34,11 @@ class Session {
 };
 
 void AdvanceClock(std::uint64_t ms);
+// One screen of that size, its work area the whole of it.
 void SetScreenSize(Size size);
+// The screens (each one's rectangle and work area), the primary first; an
+// empty list changes nothing.
+void SetScreens(std::vector<Backend::Screen> screens);
 
 void SetIdleHandler(std::function<bool()> handler);
 void SetStallHandler(std::function<void(const std::string&)> handler);

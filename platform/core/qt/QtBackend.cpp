@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "core/backend.h"
@@ -52,16 +53,20 @@ struct HandlerScope {
 
 char g_arg0[] = "ferrolux";
 char g_argPlatform[] = "-platform";
-char g_argOffscreen[] = "offscreen";
 
 QApplication* MakeApplication(bool offscreen) {
   static int argc = 0;
   static char* argv[4] = {};
+  // The offscreen platform, with the options QT_QPA_PLATFORM gives it when
+  // it names that platform (such as a file of its screens).
+  static std::string platform;
   argc = 0;
   argv[argc++] = g_arg0;
   if (offscreen) {
+    const char* named = std::getenv("QT_QPA_PLATFORM");
+    platform = named && std::string_view(named).starts_with("offscreen:") ? named : "offscreen";
     argv[argc++] = g_argPlatform;
-    argv[argc++] = g_argOffscreen;
+    argv[argc++] = platform.data();
   }
   argv[argc] = nullptr;
   auto* app = new QApplication(argc, argv);

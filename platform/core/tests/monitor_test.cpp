@@ -1,8 +1,10 @@
-// Monitors on the headless back-end: its one screen of the screen size.
+// Monitors on the headless back-end: its one screen of the screen size, or
+// the screens a test sets.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 
+#include "core/constants.h"
 #include "core/headless.h"
 #include "core/platform.h"
 
@@ -53,6 +55,32 @@ TEST(Monitors, TheHeadlessScreenIsTheOnePrimaryMonitor) {
   EXPECT_FALSE(GetMonitorInfo(reinterpret_cast<HMONITOR>(std::uintptr_t{7}), &info)) << "an unknown monitor";
   EXPECT_FALSE(GetMonitorInfo(nullptr, &info));
   EXPECT_FALSE(GetMonitorInfo(inside, nullptr));
+}
+
+// Two screens, the primary with a panel: a rectangle's monitor is the one
+// holding most of it, its work area the screen's less the panel.
+TEST(Monitors, ARectangleOnTwoScreensBelongsToTheOneHoldingMostOfIt) {
+  headless::Session session;
+  headless::SetScreens(
+      {{Rect{0, 0, 1920, 1080}, Rect{0, 0, 1920, 1040}}, {Rect{1920, 0, 3200, 1024}, Rect{1920, 0, 3200, 1024}}});
+  const HMONITOR primary = MonitorFromPoint(Point{10, 10}, MONITOR_DEFAULTTONULL);
+  const HMONITOR right = MonitorFromPoint(Point{1920, 10}, MONITOR_DEFAULTTONULL);
+  ASSERT_TRUE(primary && right && primary != right);
+  MONITORINFO info;
+  ASSERT_TRUE(GetMonitorInfo(primary, &info));
+  EXPECT_EQ(info.rcWork, (Rect{0, 0, 1920, 1040}));
+  EXPECT_EQ(info.dwFlags, MONITORINFOF_PRIMARY);
+  ASSERT_TRUE(GetMonitorInfo(right, &info));
+  EXPECT_EQ(info.rcMonitor, (Rect{1920, 0, 3200, 1024}));
+  EXPECT_EQ(info.dwFlags, 0u);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920) << "the primary screen";
+  EXPECT_EQ(MonitorFromRect(Rect{1500, 100, 2500, 700}, MONITOR_DEFAULTTONULL), right);
+  EXPECT_EQ(MonitorFromRect(Rect{1000, 100, 2000, 700}, MONITOR_DEFAULTTONULL), primary);
+  EXPECT_EQ(MonitorFromRect(Rect{2000, 1000, 2100, 1100}, MONITOR_DEFAULTTONULL), right)
+      << "only the right one holds it";
+  EXPECT_EQ(MonitorFromRect(Rect{3300, 100, 3400, 200}, MONITOR_DEFAULTTONEAREST), right) << "off both: the nearest";
+  headless::SetScreens({});
+  EXPECT_TRUE(GetMonitorInfo(right, &info)) << "an empty list changes nothing";
 }
 
 }  // namespace

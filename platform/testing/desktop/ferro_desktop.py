@@ -180,6 +180,13 @@ class Window:
         return (t.x, t.y, g.width, g.height)
 
     @property
+    def frame_extents(self):
+        """(left, right, top, bottom) of the window manager's frame around the client
+        area (_NET_FRAME_EXTENTS: the top one holds the title bar), or None."""
+        v = self._prop("_NET_FRAME_EXTENTS", Xatom.CARDINAL)
+        return tuple(int(e) for e in v[:4]) if v is not None and len(v) >= 4 else None
+
+    @property
     def x(self):
         return self.geometry[0]
 
