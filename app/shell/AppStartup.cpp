@@ -73,21 +73,18 @@ os::HMODULE LoadDataModule(const std::u16string& source, const std::u16string& n
 constexpr int64_t kUsableWindowSide = 100;
 
 // Where the saved place puts the window along one axis of the screen's work
-// area (low, high): the place, or nothing when the window is far larger
-// than the screen (damaged settings). One that fits is moved inside; a
-// larger one keeps its corner in the first half of the screen.
+// area (low, high): moved inside when it reaches past an edge; nothing when
+// it is larger than the work area, which the desktop cannot show whole.
 std::optional<int64_t> PlaceAlong(int64_t place, int64_t size, int64_t low, int64_t high) {
-    const int64_t extent = high - low;
-    if (size > 2 * extent) return std::nullopt;
-    if (size <= extent) return std::clamp(place, low, high - size);
-    return std::clamp(place, low, low + extent / 2);
+    if (size > high - low) return std::nullopt;
+    return std::clamp(place, low, high - size);
 }
 
 // The saved rectangle (right and bottom inclusive) as the window's place on
-// the screen it overlaps most; nothing for the default place: a side below
-// a usable size (a damaged or half-written file), off every screen or far
-// larger than the screen. The edges are taken as 64-bit numbers, since the
-// file may hold any int.
+// the screen holding most of it; nothing for the default place: a side
+// below a usable size (a damaged or half-written file), off every screen or
+// larger than that screen's work area. The edges are taken as 64-bit
+// numbers, since the file may hold any int.
 std::optional<os::Rect> SavedWindowPlace(const os::Rect& saved) {
     const int64_t left = saved.left, top = saved.top;
     const int64_t width = int64_t{saved.right} - left + 1, height = int64_t{saved.bottom} - top + 1;
@@ -181,7 +178,7 @@ bool InitInstance(os::HINSTANCE instance, int showCommand) {
     ShowStartupSplash(instance, app.SplashPauses());
 
     // A saved place opens on the screens there are; a damaged one (off every
-    // screen, too small, far too large) opens at the default place.
+    // screen, too small, larger than the screen) opens at the default place.
     int x = os::CW_USEDEFAULT, y = 0, width = os::CW_USEDEFAULT, height = 0;
     if (const std::optional<os::Rect> place = SavedWindowPlace(app.SavedRect())) {
         x = place->left, y = place->top;

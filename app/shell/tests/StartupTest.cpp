@@ -115,13 +115,18 @@ TEST_F(StartupTest, AnEngineThatRefusesToStartGivesNoWindowAndNoSettings) {
     drUninitialize(0);
 }
 
-TEST_F(StartupTest, TheSavedRectangleOpensTheWindowUnlessASideIsTooSmallOrItIsOffEveryScreen) {
-    // The default place: a cascade three quarters of the 1920 x 1080 screen.
+TEST_F(StartupTest, TheSavedRectangleOpensTheWindowUnlessASideIsTooSmallOrItDoesNotFitItsScreen) {
+    // The default place: a cascade three quarters of the primary 1920 x 1080 screen.
     const os::Rect kDefault{0, 0, 1440, 810};
+    // Two screens: the primary with a panel along its bottom, and a smaller
+    // one at its right.
+    const std::vector<os::Backend::Screen> kTwoScreens{{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}},
+                                                       {{1920, 0, 3200, 1024}, {1920, 0, 3200, 1024}}};
     const struct {
         const char* settings;
         bool useDefault;
         os::Rect window;  // left, top, right (exclusive), bottom
+        std::vector<os::Backend::Screen> screens = {};  // none: the one 1920 x 1080 screen
     } cases[] = {
         {"APPRECTLEF=10\nAPPRECTTOP=20\n", false, {10, 20, 801, 601}},
         {"APPRECTLEF=100\nAPPRECTTOP=100\nAPPRECTRIG=108\nAPPRECTBOT=108\n", true, {}},
@@ -135,21 +140,42 @@ TEST_F(StartupTest, TheSavedRectangleOpensTheWindowUnlessASideIsTooSmallOrItIsOf
         {"APPRECTLEF=100\nAPPRECTTOP=50\nAPPRECTRIG=199\nAPPRECTBOT=149\n", false, {100, 50, 200, 150}},
         {"APPRECTLEF=5000\nAPPRECTTOP=100\nAPPRECTRIG=5800\nAPPRECTBOT=700\n", true, {}},
         {"APPRECTLEF=-900\nAPPRECTTOP=-700\nAPPRECTRIG=-100\nAPPRECTBOT=-100\n", true, {}},
-        // Far larger than the screen (a damaged file): the default place, also
-        // when the edges' difference leaves the int range, or a side is
-        // negative; reaching past an edge: moved onto the screen; a
-        // little larger than the screen: its corner on it.
+        // Larger than the screen in either side, which the desktop cannot
+        // show whole: the default place, also when the edges' difference
+        // leaves the int range, or a side is negative. The whole screen is
+        // kept; reaching past an edge, it is moved onto the screen.
         {"APPRECTLEF=0\nAPPRECTTOP=0\nAPPRECTRIG=2000000000\nAPPRECTBOT=2000000000\n", true, {}},
         {"APPRECTLEF=-2000000000\nAPPRECTTOP=-2000000000\nAPPRECTRIG=2000000000\nAPPRECTBOT=300\n", true, {}},
         {"APPRECTLEF=500\nAPPRECTTOP=300\nAPPRECTRIG=300\nAPPRECTBOT=900\n", true, {}},
+        {"APPRECTLEF=-300\nAPPRECTTOP=900\nAPPRECTRIG=2099\nAPPRECTBOT=2099\n", true, {}},
+        {"APPRECTLEF=0\nAPPRECTTOP=100\nAPPRECTRIG=1920\nAPPRECTBOT=699\n", true, {}},
+        {"APPRECTLEF=100\nAPPRECTTOP=0\nAPPRECTRIG=899\nAPPRECTBOT=1080\n", true, {}},
+        {"APPRECTLEF=0\nAPPRECTTOP=0\nAPPRECTRIG=1919\nAPPRECTBOT=1079\n", false, {0, 0, 1920, 1080}},
         {"APPRECTLEF=1500\nAPPRECTTOP=900\nAPPRECTRIG=2299\nAPPRECTBOT=1499\n", false, {1120, 480, 1920, 1080}},
         {"APPRECTLEF=-300\nAPPRECTTOP=-40\nAPPRECTRIG=499\nAPPRECTBOT=559\n", false, {0, 0, 800, 600}},
-        {"APPRECTLEF=-300\nAPPRECTTOP=900\nAPPRECTRIG=2099\nAPPRECTBOT=2099\n", false, {0, 540, 2400, 1740}},
+        // On two screens the screen holding most of the rectangle decides,
+        // by its work area: too wide for the smaller screen, too tall above
+        // the panel; one that fits moved onto the screen holding most of it.
+        {"APPRECTLEF=2000\nAPPRECTTOP=50\nAPPRECTRIG=3499\nAPPRECTBOT=949\n", true, {}, kTwoScreens},
+        {"APPRECTLEF=100\nAPPRECTTOP=0\nAPPRECTRIG=1999\nAPPRECTBOT=1059\n", true, {}, kTwoScreens},
+        {"APPRECTLEF=2100\nAPPRECTTOP=100\nAPPRECTRIG=3299\nAPPRECTBOT=1099\n",
+         false,
+         {2000, 24, 3200, 1024},
+         kTwoScreens},
+        {"APPRECTLEF=1500\nAPPRECTTOP=100\nAPPRECTRIG=2499\nAPPRECTBOT=699\n",
+         false,
+         {1920, 100, 2920, 700},
+         kTwoScreens},
+        {"APPRECTLEF=300\nAPPRECTTOP=600\nAPPRECTRIG=1499\nAPPRECTBOT=1099\n",
+         false,
+         {300, 540, 1500, 1040},
+         kTwoScreens},
     };
     WritePathSettings();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings);
         WriteText(SettingsFile(), c.settings);
+        os::headless::SetScreens(c.screens);
         os::Rect shown{};
         EXPECT_EQ(Run([&](os::HWND main) { os::GetWindowRect(main, &shown); }), 0);
         if (c.useDefault) {

@@ -9,7 +9,7 @@ through the program's Save As and read back from the file), a modified plan read
 saved beside it through Save As when another is opened, and the 3D
 view's wheel, the converter's result and unit label, the linear solver's new count, the section
 browser's sideways scroll, the graph's track labels apart and its labels of a huge range; a
-damaged window place, a user's modified drawing kept through S and O with the pointer off the CAD
+window place wider than the screen, a user's modified drawing kept through S and O with the pointer off the CAD
 view and saved by Ctrl+S, and a print to a PDF file asked for. Each case starts the program once (start-up
 under the sanitizers takes a while)."""
 
@@ -323,9 +323,9 @@ class Program(DesktopCase):
         d.wait_until(lambda: not app.alive(), 30, "the program to end")
         self.stop_program(app)
 
-    def test_damaged_place_user_drawing_and_pdf_print(self):
-        """A window rectangle far larger than the screen opens at the default
-        place, and close stores that place; with a user's drawing open and
+    def test_oversize_place_user_drawing_and_pdf_print(self):
+        """A window rectangle wider than the screen opens at the default place,
+        whole on the screen with its title bar, and close stores that place; with a user's drawing open and
         modified and the pointer never over the CAD view, S and O leave it as
         it is, on screen and on disk, and Ctrl+S saves it under its name;
         File > Print on the PDF file printer with no file set asks for the
@@ -335,7 +335,7 @@ class Program(DesktopCase):
         os.makedirs(config)
         settings = os.path.join(config, "Ferrolux.cfg")
         with open(settings, "w") as f:
-            f.write("APPRECTLEF=0\nAPPRECTTOP=0\nAPPRECTRIG=2000000000\nAPPRECTBOT=2000000000\n")
+            f.write(f"APPRECTLEF=0\nAPPRECTTOP=0\nAPPRECTRIG={d.width + 199}\nAPPRECTBOT={d.height // 2 - 1}\n")
         # Its name typed into the open dialog takes Shift (the underscore),
         # which the drawing's keys must not find held afterwards.
         plan = os.path.join(d.home, "user_plan.qdt")
@@ -346,9 +346,14 @@ class Program(DesktopCase):
         app = d.launch([exe], cwd=os.path.dirname(exe))
         main_window = d.wait_window("Ferrolux", timeout=120)
         d.settle(3)
+        # The default place: the first of the cascade, three quarters of the
+        # screen, its frame and title bar on the screen.
         x, y, w, h = main_window.geometry
-        self.assertTrue(0 <= x and 0 <= y and x + w <= d.width and y + h <= d.height, main_window.geometry)
-        self.assertLess(w * h, d.width * d.height * 3 // 4, main_window.geometry)
+        self.assertEqual((x, y, w, h), (60, 40, d.width * 3 // 4, d.height * 3 // 4))
+        left, right, top, bottom = main_window.frame_extents
+        self.assertGreaterEqual(top, 15, "a title bar")
+        self.assertTrue(x - left >= 0 and y - top >= 0 and x + w + right <= d.width and y + h + bottom <= d.height,
+                        (main_window.geometry, main_window.frame_extents))
 
         d.key("ctrl+o")
         d.wait_window("^Open File$", timeout=20)
@@ -410,8 +415,8 @@ class Program(DesktopCase):
         self.stop_program(app)
         with open(settings) as f:
             place = dict(line.strip().split("=", 1) for line in f if "=" in line)
-        left, top, right, bottom = (int(place[k]) for k in ("APPRECTLEF", "APPRECTTOP", "APPRECTRIG", "APPRECTBOT"))
-        self.assertTrue(0 <= left < right < d.width and 0 <= top < bottom < d.height, place)
+        stored = [int(place[k]) for k in ("APPRECTLEF", "APPRECTTOP", "APPRECTRIG", "APPRECTBOT")]
+        self.assertEqual(stored, [x, y, x + w - 1, y + h - 1], place)
 
     def start_maximisable(self):
         """The program with its plans folder, and the helpers of the cases that maximise its main window."""
