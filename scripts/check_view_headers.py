@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""Measures how much of the view's headers the commands and the C API see.
+
+For each source of engine/commands and engine/api (tests included) it walks
+the quoted includes the way the build resolves them (scripts/check_layers.py)
+and adds up the lines of the engine/view/ headers reached. It fails when a
+command source, tests aside, sees more than LIMIT lines: a command reaches
+the window through DrWindow.h and the headers of the parts and groups it
+uses, never through all of them. Run with --all to list every source's
+figure, with --why FILE to list the view headers one source sees.
+"""
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_layers import INCLUDE, ROOT, resolve  # noqa: E402
+
+LIMIT = 1000
+MEASURED = ("engine/commands", "engine/api")
+CHECKED = "engine/commands/"
+VIEW = "engine/view/"
+SOURCES = (".h", ".cpp")
+
+_includes = {}
+_lines = {}
+
+
+def includes_of(path):
+    """The tree's files a file includes directly, resolved as the build does."""
+    if path not in _includes:
+        with open(os.path.join(ROOT, path), encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        _lines[path] = text.count("\n")
+        found = (resolve(path, m.group(1)) for m in INCLUDE.finditer(text))
+        _includes[path] = [name for name in found if name]
+    return _includes[path]
+
+
+def view_headers(source):
+    """The engine/view/ headers a source reaches through its includes."""
+    seen, stack = set(), [source]
+    while stack:
+        for name in includes_of(stack.pop()):
+            if name not in seen:
+                seen.add(name)
+                stack.append(name)
+    return sorted(name for name in seen if name.startswith(VIEW))
+
+
+def view_lines(source):
+    headers = view_headers(source)
+    for name in headers:
+        includes_of(name)
+    return sum(_lines[name] for name in headers)
+
+
+def sources():
+    for top in MEASURED:
+        for folder, dirs, files in os.walk(os.path.join(ROOT, top)):
+            dirs.sort()
+            for name in sorted(files):
+                if name.endswith(SOURCES):
+                    yield os.path.relpath(os.path.join(folder, name), ROOT)
+
+
+def checked(source):
+    return source.startswith(CHECKED) and "/tests/" not in source
+
+
+def main(args):
+    if args[:1] == ["--why"] and len(args) == 2:
+        for name in view_headers(args[1]):
+            print(f"{_lines[name]:6} {name}")
+        print(f"{view_lines(args[1]):6} lines of {VIEW} headers in all")
+        return 0
+    figures = [(view_lines(source), source) for source in sources()]
+    if "--all" in args:
+        for lines, source in figures:
+            print(f"{lines:6} {source}")
+    faults = [(lines, source) for lines, source in figures if checked(source) and lines > LIMIT]
+    for lines, source in faults:
+        print(f"{source}: sees {lines} lines of {VIEW} headers, more than {LIMIT}; "
+              f"include the part and group headers it uses instead of those it does not")
+    for top in MEASURED:
+        mine = [figure for figure in figures if figure[1].startswith(top + "/")]
+        if mine:
+            most = max(mine)
+            print(f"{top}: {len(mine)} sources see at most {most[0]} lines of {VIEW} headers ({most[1]})")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
