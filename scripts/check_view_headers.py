@@ -6,8 +6,12 @@ the quoted includes the way the build resolves them (scripts/check_layers.py)
 and adds up the lines of the engine/view/ headers reached. It fails when a
 command source, tests aside, sees more than LIMIT lines: a command reaches
 the window through DrWindow.h and the headers of the parts and groups it
-uses, never through all of them. Run with --all to list every source's
-figure, with --why FILE to list the view headers one source sees.
+uses, never through all of them. The commands layer's own window machinery
+(MACHINERY: the input dispatch, keys, picking, snaps and grips, the command
+base, line and run, the context menus) works with most of the window's
+groups; its figures are reported, not held to the limit. Run with --all to
+list every source's figure, with --why FILE to list the view headers one
+source sees.
 """
 import os
 import re
@@ -19,6 +23,7 @@ from check_layers import INCLUDE, ROOT, resolve  # noqa: E402
 LIMIT = 1000
 MEASURED = ("engine/commands", "engine/api")
 CHECKED = "engine/commands/"
+MACHINERY = ("engine/commands/input/", "engine/commands/framework/", "engine/commands/tools/DrContextMenus.")
 VIEW = "engine/view/"
 SOURCES = (".h", ".cpp")
 
@@ -65,7 +70,7 @@ def sources():
 
 
 def checked(source):
-    return source.startswith(CHECKED) and "/tests/" not in source
+    return source.startswith(CHECKED) and "/tests/" not in source and not source.startswith(MACHINERY)
 
 
 def main(args):
@@ -82,11 +87,15 @@ def main(args):
     for lines, source in faults:
         print(f"{source}: sees {lines} lines of {VIEW} headers, more than {LIMIT}; "
               f"include the part and group headers it uses instead of those it does not")
-    for top in MEASURED:
-        mine = [figure for figure in figures if figure[1].startswith(top + "/")]
+    kinds = (("command sources", checked),
+             ("sources of the machinery", lambda source: source.startswith(MACHINERY)),
+             ("C API sources", lambda source: source.startswith("engine/api/") and "/tests/" not in source),
+             ("tests", lambda source: "/tests/" in source))
+    for kind, test in kinds:
+        mine = [figure for figure in figures if test(figure[1])]
         if mine:
             most = max(mine)
-            print(f"{top}: {len(mine)} sources see at most {most[0]} lines of {VIEW} headers ({most[1]})")
+            print(f"{len(mine)} {kind} see at most {most[0]} lines of {VIEW} headers ({most[1]})")
     return 1 if faults else 0
 
 

@@ -13,6 +13,7 @@
 #include "environment/DrEnvironment.h"
 #include "sys/help.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "api/DrApiError.h"
 #include "tin/TinWindowOps.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowHooks.h"
 
 namespace {
 

@@ -57,6 +57,8 @@
 #include "commands/input/DrWindowPaintInput.h"
 #include "commands/tools/DrPointsFilePolyline.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowHooks.h"
+#include "view/DrWindowFrame.h"
 
 namespace {
 

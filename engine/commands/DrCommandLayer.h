@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "view/DrWindowHooks.h"
+#include "view/DrWindowCommand.h"
 
 void RegisterCommandLayer();
 

@@ -17,6 +17,7 @@
 #include "environment/panels/DrPropWnd.h"
 #include "view/DrWindowHooks.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowPictures.h"
 
 void RegisterEnvironmentHooks() {
     LoadEnvironment();

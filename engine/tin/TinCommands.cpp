@@ -22,6 +22,10 @@
 #include "ui/menu.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowOverlays.h"
+#include "view/DrWindowView.h"
 
 namespace {
 

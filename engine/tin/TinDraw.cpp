@@ -19,6 +19,9 @@
 #include "tin/CTinTileSet.h"
 #include "tin/TinIsolines.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowDraw.h"
+#include "view/DrWindowOverlays.h"
+#include "view/DrWindowPaintOptions.h"
 
 namespace {
 

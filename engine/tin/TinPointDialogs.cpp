@@ -12,6 +12,7 @@
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
 
 using namespace os;
 

@@ -36,6 +36,13 @@
 #include "ui/commdlg.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowAids.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowCommandState.h"
+#include "view/DrWindowCursorState.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowOverlays.h"
+#include "view/DrWindowPaintOptions.h"
 #include "database/undo/DrEntReport.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The seams between the CAD window and the layers above it. The window calls
 // its commands through DrWindowCommand and builds them from the command
-// table; the commands layer fills the table and the hooks at start-up, the
-// environment and terrain layers fill theirs. The window handles WM_PAINT
+// table (DrWindowCommand.h); the commands layer fills the table and the hooks
+// at start-up, the environment and terrain layers fill theirs. The window handles WM_PAINT
 // itself and asks the registered painters for what other layers draw into
 // it. Whatever is not installed is skipped: without a message handler the
 // window passes every other message on; without commands it runs none.
@@ -14,46 +14,10 @@
 #include "core/types.h"
 #include "geometry/CGePoint.h"
 #include "geometry/CGeRect.h"
+#include "view/DrWindowCommand.h"
 
 class DrWindow;
 struct DrPaintContext;
-
-// State a layer above keeps for each window (the commands layer's input
-// state): the window owns it and deletes it with itself.
-class DrWindowLayerState {
-public:
-    virtual ~DrWindowLayerState() = default;
-};
-
-// A command object of a window, as the window drives it.
-class DrWindowCommand {
-public:
-    virtual ~DrWindowCommand() = default;
-    virtual int32_t GetCommandId() const = 0;
-    // Set while the window ends the command.
-    virtual void SetFinishing(bool on) = 0;
-    // Whether the command takes object snaps.
-    virtual bool TakesSnap() const = 0;
-    virtual void Finish(int32_t code) = 0;
-    // The rubber band at the cursor.
-    virtual void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
-                             os::COLORREF color) = 0;
-    // True with an adjusted point; false declines.
-    virtual bool AdjustPoint(const CGePoint& point, CGePoint& out, int32_t mode) = 0;
-};
-
-// One row of the command table: the window creates a command object of
-// each row, in table order, skipping ids it already holds.
-struct DrCommandTableEntry {
-    int32_t id = 0;
-    const char16_t* name = nullptr;       // typed or run by name; may be empty
-    const char16_t* promptKey = nullptr;  // UI string key; may be empty
-    DrWindowCommand* (*create)(DrWindow& window, const DrCommandTableEntry& entry) = nullptr;
-};
-
-// The table every new window builds its commands from (empty until set).
-void SetWindowCommandTable(const DrCommandTableEntry* entries, size_t count);
-void GetWindowCommandTable(const DrCommandTableEntry*& entries, size_t& count);
 
 // What the commands layer does for the window.
 struct DrWindowCommandHooks {

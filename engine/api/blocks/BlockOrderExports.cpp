@@ -23,6 +23,7 @@
 #include "environment/DrEnvironment.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
 
 namespace {
 

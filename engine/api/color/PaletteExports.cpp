@@ -17,6 +17,7 @@
 #include "dialogs/tables/DrColorDialog.h"
 #include "environment/DrEnvFolders.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
 
 namespace {
 

@@ -32,6 +32,7 @@
 #include "environment/DrRememberDrawing.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "environment/DrEnvFolders.h"
 #include "sys/resources.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
 
 namespace {
 

@@ -28,6 +28,12 @@
 #include "view/DrPaintContext.h"
 #include "view/DrPaintText.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowDraw.h"
+#include "view/DrWindowOverlays.h"
+#include "view/DrWindowPaintOptions.h"
+#include "view/DrWindowPens.h"
+#include "view/DrWindowPointer.h"
 
 namespace {
 

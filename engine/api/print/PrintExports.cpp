@@ -9,6 +9,7 @@
 #include "view/DrBlockPrint.h"
 #include "view/DrPrinter.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
 
 extern "C" {
 

@@ -12,6 +12,7 @@
 #include "environment/DrEnvFolders.h"
 #include "environment/ProgressBox.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
 #include "view/panels/DrStatbar.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include "core/constants.h"
 #include "core/window.h"
 #include "database/drawing/DrDrawing.h"
+#include "view/DrWindowFrame.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "entities/fonts/CWvFont.h"
 #include "entities/fonts/FontResources.h"
 #include "geometry/CItemPline.h"
+#include "view/DrWindowPaintOptions.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "geometry/DrGridTrans.h"
 #include "geometry/DrQuadTrans.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowChanges.h"
 
 namespace {
 

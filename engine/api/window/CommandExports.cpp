@@ -13,6 +13,8 @@
 #include "commands/framework/DrCommandRun.h"
 #include "commands/input/DrGrips.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowHostOptions.h"
 
 namespace {
 

@@ -33,6 +33,20 @@
 #include "gdi/dc.h"
 #include "ui/msgbox.h"
 #include "view/panels/CLayerWnd.h"
+#include "view/DrWindowBlockEdit.h"
+#include "view/DrWindowBuffers.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowCommandState.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowHooks.h"
+#include "view/DrWindowOverlays.h"
+#include "view/DrWindowPaintOptions.h"
+#include "view/DrWindowPaper.h"
+#include "view/DrWindowPictures.h"
+#include "view/DrWindowPointer.h"
+#include "view/DrWindowView.h"
+#include "view/panels/DrWindowNavigation.h"
+#include "view/panels/DrWindowTabs.h"
 
 namespace {
 

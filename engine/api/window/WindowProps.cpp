@@ -20,6 +20,18 @@
 #include "geometry/GeAngle.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindowPropIds.h"
+#include "view/DrWindowAids.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowCommandState.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowHostOptions.h"
+#include "view/DrWindowPaintOptions.h"
+#include "view/DrWindowPictures.h"
+#include "view/DrWindowPointer.h"
+#include "view/DrWindowView.h"
+#include "view/panels/DrWindowNavigation.h"
+#include "view/panels/DrWindowRulers.h"
+#include "view/DrWindowHooks.h"
 
 namespace {
 

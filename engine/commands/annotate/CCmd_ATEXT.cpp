@@ -15,6 +15,7 @@
 #include "geometry/CGeCircle.h"
 #include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowPictures.h"
 
 namespace {
 

@@ -19,6 +19,9 @@
 #include "entities/barcode/DrDbBarcode.h"
 #include "ui/menu.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowPictures.h"
+#include "view/DrWindowView.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "entities/dims/DrDbLeader.h"
 #include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
 
 namespace {
 

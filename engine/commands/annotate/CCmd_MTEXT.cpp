@@ -12,6 +12,7 @@
 #include "entities/text/DrDbMText.h"
 #include "entities/text/TextKit.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
 
 CCmd_MTEXT::CCmd_MTEXT(DrWindow* window) : DrTextCommand(window, kId, kName, kPrompt), text(kTextCapacity, u'\0') {}
 

@@ -18,6 +18,7 @@
 #include "entities/text/DrDbTextWin.h"
 #include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowPictures.h"
 
 namespace {
 

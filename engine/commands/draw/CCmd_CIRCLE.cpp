@@ -21,6 +21,7 @@
 #include "geometry/CGeArc.h"
 #include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowView.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "entities/create/DrBlockCreate.h"
 #include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowView.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "entities/viewport/DrDbViewport.h"
 #include "geometry/CGeRect.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowPictures.h"
 
 namespace {
 

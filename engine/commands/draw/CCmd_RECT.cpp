@@ -20,6 +20,7 @@
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowPictures.h"
 
 namespace {
 

@@ -24,6 +24,8 @@
 #include "geometry/GeAngle.h"
 #include "ui/menu.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowView.h"
 
 namespace {
 

@@ -18,6 +18,8 @@
 #include "geometry/GeAngle.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowView.h"
 
 namespace {
 

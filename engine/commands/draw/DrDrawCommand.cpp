@@ -20,6 +20,10 @@
 #include "core/constants.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowPaintOptions.h"
+#include "view/DrWindowView.h"
 #include "database/undo/DrEntReport.h"
 
 DrDbEntity* HideTemp(DrDbEntity* entity) {

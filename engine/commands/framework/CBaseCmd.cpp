@@ -15,6 +15,13 @@
 #include "database/tables/DrDbLayerTable.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "view/DrEntityPainter.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowPaintOptions.h"
+#include "view/DrWindowPens.h"
+#include "view/DrWindowPictures.h"
+#include "view/DrWindowView.h"
 
 CBaseCmd::CBaseCmd(DrWindow* window, int32_t id, const char16_t* name, const char16_t* promptKey)
     : CWvObject(0, 0, kTag), id(id), name(name ? name : u""), promptKey(promptKey ? promptKey : u""),

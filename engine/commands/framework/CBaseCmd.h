@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/CWvObject.h"
-#include "view/DrWindowHooks.h"
+#include "view/DrWindowCommand.h"
 
 class DrDbEntity;
 struct DrSelTransform;

@@ -16,6 +16,12 @@
 #include "core/message.h"
 #include "ui/controls.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowHooks.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowCommandState.h"
+#include "view/DrWindowCursorState.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowView.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "commands/framework/CCmd_CUSTOM.h"
 #include "database/props/DrPropValue.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
 
 namespace {
 

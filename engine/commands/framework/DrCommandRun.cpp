@@ -14,7 +14,16 @@
 #include "database/aids/DrOsnap.h"
 #include "database/aids/DrPolarTrack.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowHooks.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowCommandState.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowPaper.h"
+#include "view/DrWindowPictures.h"
+#include "view/DrWindowView.h"
+#include "view/panels/DrWindowNavigation.h"
 #include "view/DrWindowPan.h"
+#include "view/DrWindowDefs.h"
 
 namespace {
 

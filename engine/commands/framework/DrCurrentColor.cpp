@@ -7,6 +7,7 @@
 #include "database/props/DrUsedColors.h"
 #include "edit/selection/DrSelection.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
 
 bool EditCurrentColor(DrWindow& window, int32_t propId) {
     DrDrawing* drawing = window.GetDrawing();

@@ -10,6 +10,8 @@
 #include "geometry/CGePoint.h"
 #include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowView.h"
 
 namespace {
 

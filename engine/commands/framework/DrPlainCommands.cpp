@@ -29,6 +29,12 @@
 #include "ui/msgbox.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowAids.h"
+#include "view/DrWindowBlockEdit.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowView.h"
+#include "view/DrWindowViewports.h"
 #include "database/entity/DrEntityTraits.h"
 
 namespace {

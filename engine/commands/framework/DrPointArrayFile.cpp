@@ -13,6 +13,7 @@
 #include "entities/civil/DrDbPtArray.h"
 #include "entities/create/DrCivilCreate.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
 #include "view/DrWindowHooks.h"
 
 namespace {

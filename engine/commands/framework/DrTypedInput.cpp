@@ -9,6 +9,7 @@
 #include "database/drawing/DrDrawing.h"
 #include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowView.h"
 
 namespace {
 

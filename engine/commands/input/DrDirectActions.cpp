@@ -27,6 +27,9 @@
 #include "geometry/GeAngle.h"
 #include "geometry/GeFillet.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowBlockEdit.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowHooks.h"
 #include "database/undo/DrRecordedChange.h"
 
 namespace {

@@ -27,6 +27,11 @@
 #include "geometry/GeAngle.h"
 #include "view/DrGripPainter.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowHooks.h"
+#include "view/DrWindowHostOptions.h"
+#include "view/DrWindowPens.h"
 
 namespace {
 

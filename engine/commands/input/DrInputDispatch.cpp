@@ -28,7 +28,22 @@
 #include "ui/menu.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowHooks.h"
+#include "view/DrWindowAids.h"
+#include "view/DrWindowBlockEdit.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowCommandState.h"
+#include "view/DrWindowCursorState.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowOverlays.h"
+#include "view/DrWindowPaintOptions.h"
+#include "view/DrWindowPaper.h"
+#include "view/DrWindowPictures.h"
+#include "view/DrWindowPointer.h"
+#include "view/DrWindowView.h"
+#include "view/DrWindowViewports.h"
 #include "view/DrWindowPan.h"
+#include "view/DrWindowDefs.h"
 
 namespace {
 

@@ -32,6 +32,16 @@
 #include "entities/barcode/DrDbBarcode.h"
 #include "geometry/CGeRect.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowHooks.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowCommandState.h"
+#include "view/DrWindowCursorState.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowOverlays.h"
+#include "view/DrWindowPaintOptions.h"
+#include "view/DrWindowPaper.h"
+#include "view/DrWindowView.h"
+#include "view/panels/DrWindowRulers.h"
 
 namespace {
 

@@ -25,6 +25,13 @@
 #include "geometry/GeAngle.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowHooks.h"
+#include "view/DrWindowAids.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowCommandState.h"
+#include "view/DrWindowCursorState.h"
+#include "view/DrWindowHostOptions.h"
+#include "view/DrWindowView.h"
 
 namespace {
 

@@ -17,6 +17,10 @@
 #include "geometry/CGeLine.h"
 #include "view/DrCanvas.h"
 #include "view/DrWindow.h"
+#include "view/DrEntityPainter.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowHooks.h"
+#include "view/DrWindowView.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "commands/input/DrWindowInput.h"
+#include "view/DrWindowHooks.h"
 
 #include <memory>
 

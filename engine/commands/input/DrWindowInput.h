@@ -12,6 +12,8 @@
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowCommand.h"
+#include "view/DrWindowView.h"
 
 class DrActVport;
 struct DrGrip;

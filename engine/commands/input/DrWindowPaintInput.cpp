@@ -7,6 +7,12 @@
 #include "database/undo/DrEvents.h"
 #include "gdi/dc.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowCommandState.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowPaintOptions.h"
+#include "view/DrWindowView.h"
+#include "view/DrWindowDefs.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "entities/refs/DrDbBlockRef.h"
 #include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowPictures.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowHostOptions.h"
 
 namespace {
 

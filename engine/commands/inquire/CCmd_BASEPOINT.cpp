@@ -6,6 +6,7 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/undo/DrUndoList.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowChanges.h"
 
 bool CCmd_BASEPOINT::Start(uint32_t) {
     SetCommandTitle(*window, u"CMD_BASEPOINT");

@@ -11,6 +11,7 @@
 #include "entities/refs/DrDbBlockRef.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowBlockEdit.h"
 #include "database/entity/DrEntityTraits.h"
 
 namespace {

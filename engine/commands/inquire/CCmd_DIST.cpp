@@ -9,6 +9,7 @@
 #include "gdi/gdi.h"
 #include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowHostOptions.h"
 
 namespace {
 

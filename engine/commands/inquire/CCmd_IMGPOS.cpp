@@ -15,6 +15,7 @@
 #include "entities/raster/DrDbImageRef.h"
 #include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
 #include "database/entity/DrEntityTraits.h"
 
 namespace {

@@ -5,6 +5,11 @@
 #include "commands/framework/DrDialogEntries.h"
 #include "view/DrPrinter.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowPaper.h"
+#include "view/DrWindowPrint.h"
+#include "view/DrWindowDefs.h"
 #include "sys/print.h"
 #include "ui/commdlg.h"
 

@@ -13,6 +13,7 @@
 #include "sys/files.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowPictures.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "geometry/GeAngle.h"
 #include "geometry/PolylineList.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowHostOptions.h"
 
 CGePolyline* DrMeasureChains::Append() {
     auto* chain = new DrMeasureChain;

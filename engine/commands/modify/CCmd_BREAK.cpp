@@ -15,6 +15,8 @@
 #include "database/undo/DrUndoList.h"
 #include "view/DrPaintContext.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowDraw.h"
+#include "view/DrWindowPointer.h"
 
 namespace {
 

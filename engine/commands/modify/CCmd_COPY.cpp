@@ -18,6 +18,7 @@
 #include "geometry/GeAngle.h"
 #include "database/undo/DrUndoList.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowPictures.h"
 
 namespace {
 

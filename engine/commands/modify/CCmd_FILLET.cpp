@@ -15,6 +15,7 @@
 #include "ui/msgbox.h"
 #include "database/undo/DrUndoList.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowView.h"
 
 namespace {
 

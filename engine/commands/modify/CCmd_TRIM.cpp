@@ -8,6 +8,7 @@
 #include "edit/curves/CurveTrim.h"
 #include "edit/selection/DrSelection.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowPointer.h"
 
 bool DrTrimExtendCmd::Start(uint32_t) {
     step = 1;

@@ -20,6 +20,10 @@
 #include "ui/menu.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowPointer.h"
+#include "view/DrWindowView.h"
 
 int64_t SelectionCount(const DrWindow& w) {
     DrDbBlock* block = w.GetBlock();

@@ -15,6 +15,7 @@
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
 #include "view/tests/WindowTestAccess.h"
+#include "view/DrWindowDefs.h"
 
 namespace {
 

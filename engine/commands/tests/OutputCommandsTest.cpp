@@ -21,6 +21,7 @@
 #include "ui/commdlg.h"
 #include "view/DrPrinter.h"
 #include "view/tests/WindowTestAccess.h"
+#include "view/DrWindowDefs.h"
 
 namespace {
 

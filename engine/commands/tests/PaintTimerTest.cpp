@@ -5,6 +5,7 @@
 #include "commands/input/DrInputDispatch.h"
 #include "commands/input/DrWindowPaintInput.h"
 #include "view/tests/WindowTestAccess.h"
+#include "view/DrWindowDefs.h"
 
 namespace {
 

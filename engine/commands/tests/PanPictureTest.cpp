@@ -22,6 +22,7 @@
 #include "database/styles/DrDbTextStyleTable.h"
 #include "sys/tests/temp_folder.h"
 #include "view/tests/WindowTestAccess.h"
+#include "view/DrWindowDefs.h"
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include "entities/refs/DrDbBlockRef.h"
 #include "sys/tests/temp_folder.h"
 #include "ui/menu.h"
+#include "view/DrWindowDefs.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "entities/refs/DrDbBlockRef.h"
 #include "sys/clipboard.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
 #include "database/entity/DrEntityTraits.h"
 
 namespace {

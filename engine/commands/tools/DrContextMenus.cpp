@@ -28,6 +28,14 @@
 #include "entities/viewport/DrDbViewport.h"
 #include "ui/menu.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowHooks.h"
+#include "view/DrWindowAids.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowCommandState.h"
+#include "view/DrWindowCursorState.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowView.h"
+#include "view/DrWindowViewports.h"
 #include "database/entity/DrEntityTraits.h"
 
 namespace {

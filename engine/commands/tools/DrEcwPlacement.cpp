@@ -13,6 +13,7 @@
 #include "entities/raster/EcwLibrary.h"
 #include "entities/raster/RasterCreate.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
 
 namespace {
 

@@ -33,6 +33,10 @@
 #include "entities/shapes/DrDbShape.h"
 #include "geometry/CGePointSet.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowPictures.h"
+#include "view/DrWindowPointer.h"
+#include "view/DrWindowView.h"
 #include "view/DrWindowHooks.h"
 #include "database/entity/DrEntityTraits.h"
 

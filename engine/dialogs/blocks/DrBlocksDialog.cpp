@@ -31,6 +31,10 @@
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowBlockEdit.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowPaintOptions.h"
 #include "database/entity/DrEntityTraits.h"
 
 using namespace os;

@@ -27,6 +27,7 @@
 #include "ui/dialog.h"
 #include "ui/menu.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
 #include "database/entity/DrEntityTraits.h"
 
 using namespace os;

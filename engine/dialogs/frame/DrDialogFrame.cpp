@@ -22,6 +22,7 @@
 #include "database/undo/DrEvents.h"
 #include "support/IoFile.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowChanges.h"
 #include "entities/basic/DrPropText.h"
 #include "environment/DrEnvironment.h"
 #include "gdi/dc.h"

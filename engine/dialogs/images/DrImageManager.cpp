@@ -32,6 +32,7 @@
 #include "ui/menu.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
 
 using namespace os;
 

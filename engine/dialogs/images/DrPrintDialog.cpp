@@ -19,6 +19,10 @@
 #include "ui/dialog.h"
 #include "view/DrPrinter.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowPaper.h"
+#include "view/DrWindowPrint.h"
 
 using namespace os;
 

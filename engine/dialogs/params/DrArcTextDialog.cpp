@@ -24,6 +24,8 @@
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowView.h"
 
 using namespace os;
 

@@ -15,6 +15,7 @@
 #include "ui/dialog.h"
 #include "ui/menu.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
 
 using namespace os;
 

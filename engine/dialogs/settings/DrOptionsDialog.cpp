@@ -23,6 +23,8 @@
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowPaintOptions.h"
 
 using namespace os;
 

@@ -11,6 +11,9 @@
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowPaintOptions.h"
+#include "view/DrWindowPaper.h"
 
 using namespace os;
 

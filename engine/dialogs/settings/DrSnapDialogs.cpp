@@ -17,6 +17,10 @@
 #include "ui/dialog.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowAids.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowPaintOptions.h"
 
 using namespace os;
 

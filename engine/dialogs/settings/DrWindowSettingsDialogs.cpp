@@ -15,6 +15,8 @@
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
+#include "view/panels/DrWindowNavigation.h"
 
 using namespace os;
 

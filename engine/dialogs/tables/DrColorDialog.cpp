@@ -20,6 +20,7 @@
 #include "ui/dialog.h"
 #include "ui/menu.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowPaintOptions.h"
 
 using namespace os;
 

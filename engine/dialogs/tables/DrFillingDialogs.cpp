@@ -31,6 +31,7 @@
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
 
 using namespace os;
 

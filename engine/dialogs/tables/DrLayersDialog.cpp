@@ -35,6 +35,8 @@
 #include "ui/dialog.h"
 #include "ui/menu.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowPaintOptions.h"
 
 using namespace os;
 

@@ -29,6 +29,8 @@
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowFrame.h"
 
 using namespace os;
 

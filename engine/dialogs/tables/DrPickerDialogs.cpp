@@ -29,6 +29,8 @@
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowFrame.h"
 
 using namespace os;
 

@@ -26,6 +26,7 @@
 #include "sys/resources.h"
 #include "ui/controls.h"
 #include "view/DrWindow.h"
+#include "view/panels/DrWindowSelProps.h"
 #include "view/DrWindowHooks.h"
 #include "view/DrWindowPropIds.h"
 

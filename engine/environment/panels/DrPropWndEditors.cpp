@@ -36,6 +36,8 @@
 #include "ui/controls.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
+#include "view/panels/DrWindowSelProps.h"
 #include "view/DrWindowHooks.h"
 
 namespace {

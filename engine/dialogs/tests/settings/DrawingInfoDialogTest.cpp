@@ -8,6 +8,7 @@
 #include "dialogs/settings/DrDrawingInfoDialog.h"
 #include "environment/DrEngineSettings.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowPaintOptions.h"
 
 namespace {
 

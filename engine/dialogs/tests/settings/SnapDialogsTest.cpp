@@ -13,6 +13,8 @@
 #include "ui/commdlg.h"
 #include "view/DrViewOptions.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowAids.h"
+#include "view/DrWindowChanges.h"
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "dialogs/frame/DrDialogFrame.h"
 #include "dialogs/settings/DrWindowSettingsDialogs.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
+#include "view/panels/DrWindowNavigation.h"
 
 namespace {
 
