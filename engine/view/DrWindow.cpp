@@ -333,7 +333,7 @@ void DrWindow::UpdateScrollBars() {
 
 void DrWindow::OnViewChanged() {
     if (m_view.noViewNotify) return;
-    if (m_frame.navigator) m_frame.navigator->OnViewChanged();
+    if (DrNavigator* navigator = m_navigation.Navigator()) navigator->OnViewChanged();
     Invalidate();
     if (m_frame.propWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(m_frame.propWnd, false);
     DrEventRaise raise(kEventViewChanged);

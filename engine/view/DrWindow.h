@@ -216,6 +216,9 @@ public:
 
     // ---- Navigator and magnifier (panels/DrWindowNavigation.h) ----
     DrWindowNavigation& Navigation() { return m_navigation; }
+    const DrWindowNavigation& Navigation() const { return m_navigation; }
+    // The magnifier's settings and picture (the navigation part's).
+    const DrWindowMagnifier& Magnifier() const { return m_navigation.Magnifier(); }
 
     // ---- Selection property panel (panels/DrWindowSelProps.h) ----
     DrWindowSelProps& SelectionProps() { return m_selProps; }

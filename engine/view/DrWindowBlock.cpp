@@ -82,7 +82,7 @@ bool DrWindow::SetBlock(DrDbBlock* block, bool rebuildTabs) {
                 raise.Call();
             }
         }
-        if (m_frame.navigator) m_frame.navigator->UpdatePicture();
+        if (DrNavigator* navigator = m_navigation.Navigator()) navigator->UpdatePicture();
     } else {
         // The aid pointers leave the drawing, which may go next.
         ApplyBlockSettings();

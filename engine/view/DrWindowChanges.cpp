@@ -130,18 +130,7 @@ void DrWindowChanges::SetOption(os::COLORREF DrWindowPaintOptions::*field, os::C
 void DrWindowChanges::SetUserValue(int64_t value) { m_g.frame.SetUserValue(value); }
 void DrWindowChanges::SetPropWnd(void* wnd) { m_g.frame.SetPropWnd(wnd); }
 void DrWindowChanges::SetRulersShown(bool on) { m_g.frame.rulers = on; }
-void DrWindowChanges::SetNavigator(DrNavigator* navigator) { m_g.frame.SetNavigator(navigator); }
 void DrWindowChanges::SetCursorHandle(os::HCURSOR cursor) { m_g.frame.cursor = cursor; }
-void DrWindowChanges::SetMagnifierShown(bool on) { m_g.frame.magnifierShown = on; }
-void DrWindowChanges::SetMagnifierMode(int32_t mode) { m_g.frame.magnifierMode = mode; }
-void DrWindowChanges::SetMagnifierOptions(int32_t options) { m_g.frame.magnifierOptions = options; }
-void DrWindowChanges::SetMagnifierSize(int32_t width, int32_t height) {
-    if (m_g.frame.magnifierBitmap) os::DeleteObject(m_g.frame.magnifierBitmap);
-    m_g.frame.magnifierBitmap = nullptr;
-    m_g.frame.magnifierWidth = width;
-    m_g.frame.magnifierHeight = height;
-}
-void DrWindowChanges::SetMagnifierBitmap(os::HBITMAP bitmap) { m_g.frame.magnifierBitmap = bitmap; }
 uint8_t* DrWindowChanges::SetHostPixels(int32_t width, int32_t height) {
     return m_g.pictures.SetHostPixels(width, height);
 }

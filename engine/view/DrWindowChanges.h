@@ -17,7 +17,6 @@
 class CWvFont;
 class DrGridSnap;
 class DrGridTrans;
-class DrNavigator;
 class DrOsnap;
 class DrPolarTrack;
 class DrRectSnap;
@@ -181,16 +180,8 @@ public:
     void SetPropWnd(void* wnd);
     // The rulers' switch alone; the rulers part lays the window out after it.
     void SetRulersShown(bool on);
-    void SetNavigator(DrNavigator* navigator);
     // The cursor set by id (window property 338).
     void SetCursorHandle(os::HCURSOR cursor);
-    // The magnifier: shown, zoom step, options, its sides (which free its
-    // picture) and its picture.
-    void SetMagnifierShown(bool on);
-    void SetMagnifierMode(int32_t mode);
-    void SetMagnifierOptions(int32_t options);
-    void SetMagnifierSize(int32_t width, int32_t height);
-    void SetMagnifierBitmap(os::HBITMAP bitmap);
     // The host's picture of width x height pixels (4 bytes each), to fill.
     uint8_t* SetHostPixels(int32_t width, int32_t height);
     // The back buffer's picture is no longer the view's: a pan paints whole.

@@ -1,16 +1,14 @@
 // The platform side of a CAD window: its handles (the drawing area, the
 // three frames, the parent and the module), where the host placed it and
-// with which frames, its cursors and the side panels it owns (navigator,
-// magnifier, the docked property window; the tab strip is the tabs part's,
-// DrWindowTabs). A value held by the
+// with which frames, its cursors and the docked property window (the tab
+// strip is the tabs part's, DrWindowTabs; the navigator and the magnifier
+// the navigation part's, DrWindowNavigation). A value held by the
 // window (DrWindow::Frame()).
 #pragma once
 
 #include <cstdint>
 
 #include "core/types.h"
-
-class DrNavigator;
 
 struct DrWindowFrame {
     int64_t userValue = 0;  // the host's value (window property 301)
@@ -26,16 +24,7 @@ struct DrWindowFrame {
     os::HCURSOR handCursor = nullptr;
     os::HCURSOR cursor = nullptr;  // the cursor set by id (window property 338)
     void* propWnd = nullptr;       // the docked property window
-    DrNavigator* navigator = nullptr;
-    // The magnifier: shown, mode, options, size, and its picture.
-    bool magnifierShown = false;
-    int32_t magnifierMode = 2;
-    int32_t magnifierOptions = 1;
-    int32_t magnifierWidth = 200;
-    int32_t magnifierHeight = 200;
-    os::HBITMAP magnifierBitmap = nullptr;
 
     void SetUserValue(int64_t value) { userValue = value; }
     void SetPropWnd(void* wnd) { propWnd = wnd; }
-    void SetNavigator(DrNavigator* to) { navigator = to; }
 };

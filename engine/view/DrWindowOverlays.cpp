@@ -326,7 +326,7 @@ void DrWindowOverlays::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os:
         text[std::min<size_t>(s.size(), 95)] = 0;
         DrawTextBox(dc, 3, int(m_w.PixelHeight()) - 3, false, text);
     }
-    if (m_w.Frame().magnifierShown) m_w.Navigation().PaintMagnifier(dc);
+    if (m_w.Magnifier().shown) m_w.Navigation().PaintMagnifier(dc);
 }
 
 void DrWindowOverlays::DrawPromptBox(os::HDC dc) {

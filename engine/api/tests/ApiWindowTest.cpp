@@ -246,15 +246,15 @@ TEST_F(WindowApiTest, TheNavigatorOpensWhereTheEnginePropertiesPlaceIt) {
     for (auto [id, value] : {std::pair{201, 20}, {202, 30}, {203, 260}, {204, 180}})
         ASSERT_EQ(drPropPutInt(nullptr, id, value), 1) << id;
     ASSERT_EQ(drPropPutBool(w, 331, 1), 1);
-    ASSERT_NE(wnd()->Frame().navigator, nullptr);
+    ASSERT_NE(wnd()->Navigation().Navigator(), nullptr);
     os::Rect r;
-    ASSERT_TRUE(os::GetWindowRect(wnd()->Frame().navigator->m_hWnd, &r));
+    ASSERT_TRUE(os::GetWindowRect(wnd()->Navigation().Navigator()->m_hWnd, &r));
     EXPECT_EQ(r, (os::Rect{20, 30, 280, 210}));
     ASSERT_FALSE(raised.empty());
     EXPECT_EQ(raised.back(), (std::vector<int32_t>{1, 20, 30, 260, 180}));
 
     // The user moves it; the engine properties read the new place.
-    os::MoveWindow(wnd()->Frame().navigator->m_hWnd, 50, 60, 300, 200, true);
+    os::MoveWindow(wnd()->Navigation().Navigator()->m_hWnd, 50, 60, 300, 200, true);
     EXPECT_EQ(drPropGetInt(nullptr, 201), 50);
     EXPECT_EQ(drPropGetInt(nullptr, 202), 60);
     EXPECT_EQ(drPropGetInt(nullptr, 203), 300);
@@ -263,7 +263,7 @@ TEST_F(WindowApiTest, TheNavigatorOpensWhereTheEnginePropertiesPlaceIt) {
     // Hidden through the window property: 116 twice, both with 12021 = 0.
     raised.clear();
     ASSERT_EQ(drPropPutBool(w, 331, 0), 1);
-    EXPECT_EQ(wnd()->Frame().navigator, nullptr);
+    EXPECT_EQ(wnd()->Navigation().Navigator(), nullptr);
     ASSERT_EQ(raised.size(), 2u);
     for (const auto& e : raised) EXPECT_EQ(e[0], 0);
     drEventSetProc(116, nullptr, 0, nullptr);

@@ -164,8 +164,8 @@ bool GetDisplay(const DrWindow& w, int id, int kind) {
     switch (id) {
     case kWndPropRulers: return GetBool(w.Frame().rulers);
     case kWndPropSelectMode: return GetBool(w.Commands().selectMode);
-    case kWndPropMagnifier: return GetBool(w.Frame().magnifierShown);
-    case kWndPropNavigator: return GetBool(w.Frame().navigator != nullptr);
+    case kWndPropMagnifier: return GetBool(w.Magnifier().shown);
+    case kWndPropNavigator: return GetBool(w.Navigation().Navigator() != nullptr);
     case kWndPropBackgroundColor: return GetInt(int32_t(w.PaintOptions().backgroundColor));
     case kWndPropCursorColor: return GetInt(int32_t(w.PaintOptions().cursorColor));
     case kWndPropForegroundColor: return GetInt(int32_t(w.PaintOptions().foregroundColor));

@@ -77,10 +77,9 @@ void MagnifierCommand(DrWindow& w, int32_t id) {
     if (offset == 2) {
         RunMagnifierDialog(&w);
     } else {
-        const bool on = offset == 0 || (offset > 2 && w.Frame().magnifierShown);
-        const int zoom = offset > 2 ? offset - 3 : w.Frame().magnifierMode;
-        w.Navigation().SetMagnifier(on, w.Frame().magnifierWidth, w.Frame().magnifierHeight, zoom,
-                                    w.Frame().magnifierOptions);
+        const bool on = offset == 0 || (offset > 2 && w.Magnifier().shown);
+        const int zoom = offset > 2 ? offset - 3 : w.Magnifier().mode;
+        w.Navigation().SetMagnifier(on, w.Magnifier().width, w.Magnifier().height, zoom, w.Magnifier().options);
     }
     AfterCommand(w, id);
     w.Invalidate();

@@ -327,14 +327,14 @@ TEST_F(CommandRunTest, MagnifierIdsSwitchItSetTheZoomAndTellTheHost) {
         EXPECT_EQ(window->Commands().current, cmd);
     }).Check([&] { cmd->Exit(); });
     EXPECT_TRUE(ExecuteCommand(*window, 9201, 0));
-    EXPECT_TRUE(window->Frame().magnifierShown);
-    EXPECT_EQ(window->Frame().magnifierMode, 4);
+    EXPECT_TRUE(window->Magnifier().shown);
+    EXPECT_EQ(window->Magnifier().mode, 4);
     ASSERT_EQ(Count(kEventMagnifier), 2);
     EXPECT_EQ(Log().back().data.ints[4], 4);
     // The parameters dialog applies what it is given; without one nothing changes.
     EXPECT_TRUE(ExecuteCommand(*window, 433, 0));
     EXPECT_TRUE(ExecuteCommand(*window, 432, 0));
-    EXPECT_FALSE(window->Frame().magnifierShown);
+    EXPECT_FALSE(window->Magnifier().shown);
     EXPECT_EQ(Count(kEventMagnifier), 4);
 }
 

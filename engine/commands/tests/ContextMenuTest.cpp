@@ -130,8 +130,8 @@ TEST_F(ContextMenuTest, TheGeneralMenuGraysZoomPreviousWithoutHistory) {
 }
 
 TEST_F(ContextMenuTest, TheMagnifierMenuChecksTheCurrentZoom) {
-    DrWindowTestAccess::Frame(*window).magnifierShown = true;
-    DrWindowTestAccess::Frame(*window).magnifierMode = 3;
+    DrWindowTestAccess::Magnifier(*window).shown = true;
+    DrWindowTestAccess::Magnifier(*window).mode = 3;
     DrWindowTestAccess::View(*window).cursorPx = kWidth - 10;
     DrWindowTestAccess::View(*window).cursorPy = kHeight - 10;
     const auto items = MenuAt({0, 0});

@@ -130,7 +130,7 @@ void AppendMagnifierMenu(DrWindow& w, os::HMENU menu) {
     Item(menu, 433, u"LMI_MAG_PRM");
     Separator(menu);
     for (int i = 0; i < 6; ++i)
-        Item(menu, os::UINT(434 + i), kZoomKeys[i], w.Frame().magnifierMode == i ? os::MF_CHECKED : 0);
+        Item(menu, os::UINT(434 + i), kZoomKeys[i], w.Magnifier().mode == i ? os::MF_CHECKED : 0);
     Separator(menu);
     Item(menu, 432, u"LMI_MAG_OFF");
 }
@@ -138,8 +138,8 @@ void AppendMagnifierMenu(DrWindow& w, os::HMENU menu) {
 bool InMagnifier(const DrWindow& w) {
     const int x = w.View().cursorPx, y = w.View().cursorPy;
     const int width = int(w.PixelWidth()), height = int(w.PixelHeight());
-    return w.Frame().magnifierShown && width - w.Frame().magnifierWidth < x && x < width &&
-           height - w.Frame().magnifierHeight < y && y < height;
+    return w.Magnifier().shown && width - w.Magnifier().width < x && x < width && height - w.Magnifier().height < y &&
+           y < height;
 }
 
 bool TerrainMenu(DrWindow& w, const CGePoint& p) {

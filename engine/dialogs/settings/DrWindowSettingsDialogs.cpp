@@ -194,15 +194,15 @@ bool RunKeyboardMoveDialog(DrWindow* window) {
 
 bool RunMagnifierDialog(DrWindow* window) {
     if (!window) return false;
-    g_mag.width = window->Frame().magnifierWidth;
-    g_mag.height = window->Frame().magnifierHeight;
-    g_mag.zoom = window->Frame().magnifierMode;
-    g_mag.shown = window->Frame().magnifierShown;
-    g_mag.centreMarker = (window->Frame().magnifierOptions & 1) != 0;
+    g_mag.width = window->Magnifier().width;
+    g_mag.height = window->Magnifier().height;
+    g_mag.zoom = window->Magnifier().mode;
+    g_mag.shown = window->Magnifier().shown;
+    g_mag.centreMarker = (window->Magnifier().options & 1) != 0;
     const INT_PTR result = DialogBoxParam(nullptr, kMagnifierTemplate, window->Frame().hwnd, MagnifierDlgProc, 0);
     window->TakeFocus();
     if (result != 1) return false;
-    const int options = g_mag.centreMarker ? (window->Frame().magnifierOptions | 1) : (window->Frame().magnifierOptions & ~1);
+    const int options = g_mag.centreMarker ? (window->Magnifier().options | 1) : (window->Magnifier().options & ~1);
     window->Navigation().SetMagnifier(g_mag.shown, g_mag.width, g_mag.height, g_mag.zoom, options);
     return true;
 }

@@ -173,7 +173,7 @@ bool DrNavigator::OnMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lPar
     const int mx = os::GET_X_LPARAM(lParam), my = os::GET_Y_LPARAM(lParam);
     switch (message) {
     case os::WM_DESTROY:
-        w.Change().SetNavigator(nullptr);
+        w.Navigation().ForgetNavigator();
         w.Navigation().NotifyNavigator();
         w.TakeFocus();
         return true;

@@ -20,13 +20,16 @@ bool SideAllowed(int v) { return v >= kMinSide && v <= kMaxSide; }
 }  // namespace
 
 void DrWindowNavigation::SetMagnifier(bool on, int width, int height, int zoomIndex, int options) {
-    const DrWindowFrame& frame = m_w.Frame();
-    DrWindowChanges change = m_w.Change();
-    change.SetMagnifierShown(on);
-    if (SideAllowed(width) && SideAllowed(height) && (width != frame.magnifierWidth || height != frame.magnifierHeight))
-        change.SetMagnifierSize(width, height);
-    if (zoomIndex >= 0 && zoomIndex <= 5) change.SetMagnifierMode(zoomIndex);
-    if (options >= 0) change.SetMagnifierOptions(options);
+    DrWindowMagnifier& m = m_magnifier;
+    m.shown = on;
+    if (SideAllowed(width) && SideAllowed(height) && (width != m.width || height != m.height)) {
+        if (m.bitmap) os::DeleteObject(m.bitmap);
+        m.bitmap = nullptr;
+        m.width = width;
+        m.height = height;
+    }
+    if (zoomIndex >= 0 && zoomIndex <= 5) m.mode = zoomIndex;
+    if (options >= 0) m.options = options;
 }
 
 void DrWindowNavigation::NotifyMagnifier() {
@@ -34,30 +37,28 @@ void DrWindowNavigation::NotifyMagnifier() {
     if (!raise.Active()) return;
     raise.Data().window = &m_w;
     raise.Data().drawing = m_w.GetDrawing();
-    const DrWindowFrame& frame = m_w.Frame();
     raise.Data().block = m_w.GetBlock();
-    raise.Data().ints[1] = frame.magnifierShown ? 1 : 0;
-    raise.Data().ints[2] = frame.magnifierWidth;
-    raise.Data().ints[3] = frame.magnifierHeight;
-    raise.Data().ints[4] = frame.magnifierMode;
-    raise.Data().ints[5] = frame.magnifierOptions;
+    raise.Data().ints[1] = m_magnifier.shown ? 1 : 0;
+    raise.Data().ints[2] = m_magnifier.width;
+    raise.Data().ints[3] = m_magnifier.height;
+    raise.Data().ints[4] = m_magnifier.mode;
+    raise.Data().ints[5] = m_magnifier.options;
     raise.Call();
 }
 
 void DrWindowNavigation::PaintMagnifier(os::HDC dc) {
-    const DrWindowFrame& frame = m_w.Frame();
     const DrWindowPaintOptions& options = m_w.PaintOptions();
     DrWindowChanges change = m_w.Change();
-    const int W = frame.magnifierWidth, H = frame.magnifierHeight;
-    if (!frame.magnifierBitmap) {
+    const int W = m_magnifier.width, H = m_magnifier.height;
+    if (!m_magnifier.bitmap) {
         os::HDC screen = os::GetDC(nullptr);
-        change.SetMagnifierBitmap(os::CreateCompatibleBitmap(screen, W, H));
+        m_magnifier.bitmap = os::CreateCompatibleBitmap(screen, W, H);
         os::ReleaseDC(nullptr, screen);
     }
-    if (!frame.magnifierBitmap) return;
+    if (!m_magnifier.bitmap) return;
     change.SetNoViewNotify(true);
     os::HDC mem = os::CreateCompatibleDC(dc);
-    os::HGDIOBJ oldBitmap = mem->SelectObject(frame.magnifierBitmap);
+    os::HGDIOBJ oldBitmap = mem->SelectObject(m_magnifier.bitmap);
     const os::Rect box{0, 0, W, H};
     os::HBRUSH back = os::CreateSolidBrush(options.backgroundColor);
     mem->FillRect(&box, back);
@@ -65,7 +66,7 @@ void DrWindowNavigation::PaintMagnifier(os::HDC dc) {
 
     m_w.SaveState();
     if (!m_w.IsViewLocked()) {
-        const double f = kZoomFactors[frame.magnifierMode], s = m_w.ScaleX();
+        const double f = kZoomFactors[m_magnifier.mode], s = m_w.ScaleX();
         const double hw = W * s / f / 2, hh = H * s / f / 2;
         const CGePoint& c = m_w.View().cursor;
         m_w.SetView({c.x - hw, c.y - hh, c.x + hw, c.y + hh}, false);
@@ -95,7 +96,7 @@ void DrWindowNavigation::PaintMagnifier(os::HDC dc) {
     os::HGDIOBJ oldPen = dc->SelectObject(pen);
     const os::Point edge[3] = {{x, dh - 1}, {x, y}, {dw - 1, y}};
     dc->Polyline(edge, 3);
-    if (frame.magnifierOptions & 1) {
+    if (m_magnifier.options & 1) {
         const int cx = x + W / 2, cy = y + H / 2;
         const int lines[4][4] = {
             {cx, cy - 2, cx, cy - 8}, {cx, cy + 2, cx, cy + 8}, {cx - 2, cy, cx - 8, cy}, {cx + 2, cy, cx + 8, cy}};
@@ -110,15 +111,14 @@ void DrWindowNavigation::PaintMagnifier(os::HDC dc) {
 }
 
 void DrWindowNavigation::ShowNavigator(bool on) {
-    DrNavigator* navigator = m_w.Frame().navigator;
-    if (on && !navigator) {
-        m_w.Change().SetNavigator(new DrNavigator(m_w));
-    } else if (!on && navigator) {
-        if (navigator->m_hWnd) {
-            os::SendMessage(navigator->m_hWnd, os::WM_CLOSE, 0, 0);
+    if (on && !m_navigator) {
+        m_navigator = new DrNavigator(m_w);
+    } else if (!on && m_navigator) {
+        if (m_navigator->m_hWnd) {
+            os::SendMessage(m_navigator->m_hWnd, os::WM_CLOSE, 0, 0);
         } else {
-            delete navigator;
-            m_w.Change().SetNavigator(nullptr);
+            delete m_navigator;
+            m_navigator = nullptr;
         }
     }
     NotifyNavigator();
@@ -131,10 +131,18 @@ void DrWindowNavigation::NotifyNavigator() {
     raise.Data().window = &m_w;
     raise.Data().drawing = m_w.GetDrawing();
     raise.Data().block = m_w.GetBlock();
-    raise.Data().ints[1] = m_w.Frame().navigator ? 1 : 0;
+    raise.Data().ints[1] = m_navigator ? 1 : 0;
     raise.Data().ints[2] = r.navigatorLeft;
     raise.Data().ints[3] = r.navigatorTop;
     raise.Data().ints[4] = r.navigatorWidth;
     raise.Data().ints[5] = r.navigatorHeight;
     raise.Call();
+}
+
+void DrWindowNavigation::Destroy() {
+    // The navigator is freed and its window destroyed with the CAD window.
+    delete m_navigator;
+    m_navigator = nullptr;
+    if (m_magnifier.bitmap) os::DeleteObject(m_magnifier.bitmap);
+    m_magnifier.bitmap = nullptr;
 }

@@ -112,9 +112,5 @@ void DrWindowTabs::DestroyStrip() {
 
 void DrWindow::DestroyPanels() {
     m_tabs.DestroyStrip();
-    // The navigator is freed and its window destroyed with the CAD window.
-    delete m_frame.navigator;
-    m_frame.navigator = nullptr;
-    if (m_frame.magnifierBitmap) os::DeleteObject(m_frame.magnifierBitmap);
-    m_frame.magnifierBitmap = nullptr;
+    m_navigation.Destroy();
 }

@@ -50,8 +50,8 @@ protected:
 TEST_F(NavigatorTest, ShowingAndHidingAnnounceTheState) {
     Listen({kEventNavigator});
     window->Navigation().ShowNavigator(true);
-    ASSERT_NE(window->Frame().navigator, nullptr);
-    os::HWND nav = window->Frame().navigator->m_hWnd;
+    ASSERT_NE(window->Navigation().Navigator(), nullptr);
+    os::HWND nav = window->Navigation().Navigator()->m_hWnd;
     ASSERT_TRUE(os::IsWindow(nav));
     EXPECT_EQ(NavigatorStates(), (std::vector<int32_t>{1}));
     EXPECT_EQ(Log().back().data.ints[4], 400);
@@ -63,18 +63,18 @@ TEST_F(NavigatorTest, ShowingAndHidingAnnounceTheState) {
     Log().clear();
     window->Navigation().ShowNavigator(false);
     EXPECT_EQ(NavigatorStates(), (std::vector<int32_t>{0, 0}));
-    EXPECT_EQ(window->Frame().navigator, nullptr);
+    EXPECT_EQ(window->Navigation().Navigator(), nullptr);
     EXPECT_FALSE(os::IsWindow(nav));
 }
 
 TEST_F(NavigatorTest, ItsWindowAndTheCadWindowTakeItAlong) {
     // Closed by the user: the window forgets it and the object is freed.
     window->Navigation().ShowNavigator(true);
-    os::DestroyWindow(window->Frame().navigator->m_hWnd);
-    EXPECT_EQ(window->Frame().navigator, nullptr);
+    os::DestroyWindow(window->Navigation().Navigator()->m_hWnd);
+    EXPECT_EQ(window->Navigation().Navigator(), nullptr);
     // The CAD window goes first: the navigator's window goes with it.
     window->Navigation().ShowNavigator(true);
-    os::HWND nav = window->Frame().navigator->m_hWnd;
+    os::HWND nav = window->Navigation().Navigator()->m_hWnd;
     DrWindow::Delete(window);
     window = nullptr;
     EXPECT_FALSE(os::IsWindow(nav));
@@ -82,7 +82,7 @@ TEST_F(NavigatorTest, ItsWindowAndTheCadWindowTakeItAlong) {
 
 TEST_F(NavigatorTest, SizingStopsAt149) {
     window->Navigation().ShowNavigator(true);
-    os::HWND nav = window->Frame().navigator->m_hWnd;
+    os::HWND nav = window->Navigation().Navigator()->m_hWnd;
     os::Rect r{300, 200, 400, 250};
     os::SendMessage(nav, os::WM_SIZING, os::WMSZ_TOPLEFT, reinterpret_cast<os::LPARAM>(&r));
     EXPECT_EQ(r, (os::Rect{251, 101, 400, 250}));
@@ -98,7 +98,7 @@ TEST_F(NavigatorTest, OpensWhereTheLastOneWasLeft) {
     o.navigatorWidth = 250;
     o.navigatorHeight = 200;
     window->Navigation().ShowNavigator(true);
-    os::HWND nav = window->Frame().navigator->m_hWnd;
+    os::HWND nav = window->Navigation().Navigator()->m_hWnd;
     os::Rect r;
     ASSERT_TRUE(os::GetWindowRect(nav, &r));
     EXPECT_EQ(r, (os::Rect{30, 40, 280, 240}));
@@ -110,14 +110,14 @@ TEST_F(NavigatorTest, OpensWhereTheLastOneWasLeft) {
     EXPECT_EQ(o.navigatorHeight, 220);
     window->Navigation().ShowNavigator(false);
     window->Navigation().ShowNavigator(true);
-    ASSERT_TRUE(os::GetWindowRect(window->Frame().navigator->m_hWnd, &r));
+    ASSERT_TRUE(os::GetWindowRect(window->Navigation().Navigator()->m_hWnd, &r));
     EXPECT_EQ(r, (os::Rect{70, 80, 370, 300}));
 }
 
 TEST_F(NavigatorTest, DraggingTheRectangleMovesTheViewUnlessLocked) {
     window->SetView({100, 100, 200, 175}, true);
     window->Navigation().ShowNavigator(true);
-    DrNavigator& nav = *window->Frame().navigator;
+    DrNavigator& nav = *window->Navigation().Navigator();
     const os::Point c = nav.ViewPixel();
     EXPECT_TRUE(nav.HitView(c.x, c.y));
     EXPECT_FALSE(nav.HitView(1, 1));
@@ -143,7 +143,7 @@ TEST_F(NavigatorTest, DraggingTheRectangleMovesTheViewUnlessLocked) {
 
 TEST_F(NavigatorTest, TheWheelZoomsTheWindow) {
     window->Navigation().ShowNavigator(true);
-    os::HWND nav = window->Frame().navigator->m_hWnd;
+    os::HWND nav = window->Navigation().Navigator()->m_hWnd;
     const double s = window->ScaleX();
     os::SendMessage(nav, os::WM_MOUSEWHEEL, os::MAKEWPARAM(0, 120), 0);
     EXPECT_NEAR(window->ScaleX(), s / 1.3, 1e-9);
@@ -154,7 +154,7 @@ TEST_F(NavigatorTest, TheWheelZoomsTheWindow) {
 
 TEST_F(NavigatorTest, PaintsPictureCrossAndRectangle) {
     window->Navigation().ShowNavigator(true);
-    DrNavigator& nav = *window->Frame().navigator;
+    DrNavigator& nav = *window->Navigation().Navigator();
     os::DcRecording rec;
     os::SetRecorderForNewDcs(&rec);
     os::InvalidateRect(nav.m_hWnd, nullptr, false);
@@ -177,16 +177,16 @@ TEST_F(NavigatorTest, PaintsPictureCrossAndRectangle) {
 
 TEST_F(NavigatorTest, MagnifierSettingsKeepOnlyValidValues) {
     window->Navigation().SetMagnifier(true, 300, 250, 5, 0);
-    EXPECT_TRUE(window->Frame().magnifierShown);
-    EXPECT_EQ(window->Frame().magnifierWidth, 300);
-    EXPECT_EQ(window->Frame().magnifierHeight, 250);
-    EXPECT_EQ(window->Frame().magnifierMode, 5);
-    EXPECT_EQ(window->Frame().magnifierOptions, 0);
+    EXPECT_TRUE(window->Magnifier().shown);
+    EXPECT_EQ(window->Magnifier().width, 300);
+    EXPECT_EQ(window->Magnifier().height, 250);
+    EXPECT_EQ(window->Magnifier().mode, 5);
+    EXPECT_EQ(window->Magnifier().options, 0);
     window->Navigation().SetMagnifier(false, 49, 250, 6, -1);
-    EXPECT_FALSE(window->Frame().magnifierShown);
-    EXPECT_EQ(window->Frame().magnifierWidth, 300);
-    EXPECT_EQ(window->Frame().magnifierMode, 5);
-    EXPECT_EQ(window->Frame().magnifierOptions, 0);
+    EXPECT_FALSE(window->Magnifier().shown);
+    EXPECT_EQ(window->Magnifier().width, 300);
+    EXPECT_EQ(window->Magnifier().mode, 5);
+    EXPECT_EQ(window->Magnifier().options, 0);
     Listen({kEventMagnifier});
     window->Navigation().NotifyMagnifier();
     ASSERT_EQ(Count(kEventMagnifier), 1);

@@ -15,6 +15,7 @@ struct DrWindowTestAccess {
     static DrWindowHostOptions& HostOptions(DrWindow& w) { return w.m_hostOptions; }
     static DrWindowView& View(DrWindow& w) { return w.m_view; }
     static DrWindowPaintOptions& PaintOptions(DrWindow& w) { return w.m_paintOptions; }
+    static DrWindowMagnifier& Magnifier(DrWindow& w) { return w.m_navigation.m_magnifier; }
     // The layout tab strip (null for a window made without tabs).
     static CWndTabs* TabStrip(DrWindow& w) { return w.m_tabs.m_strip; }
 };

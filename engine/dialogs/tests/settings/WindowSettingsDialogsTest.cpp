@@ -73,23 +73,23 @@ TEST_F(WindowSettingsDialogsTest, MagnifierSizeAllOrNothingAndTheMarkerBit) {
         .check(108, false)
         .click(kDlgOk);
     EXPECT_TRUE(RunMagnifierDialog(window));
-    EXPECT_EQ(window->Frame().magnifierWidth, 200);
-    EXPECT_EQ(window->Frame().magnifierHeight, 200);
-    EXPECT_EQ(window->Frame().magnifierMode, 5);
-    EXPECT_TRUE(window->Frame().magnifierShown);
-    EXPECT_EQ(window->Frame().magnifierOptions, 4);
+    EXPECT_EQ(window->Magnifier().width, 200);
+    EXPECT_EQ(window->Magnifier().height, 200);
+    EXPECT_EQ(window->Magnifier().mode, 5);
+    EXPECT_TRUE(window->Magnifier().shown);
+    EXPECT_EQ(window->Magnifier().options, 4);
 
     os::script::on(kMagnifierTemplate).type(103, u"300").type(105, u"abc").click(kDlgOk);
     EXPECT_TRUE(RunMagnifierDialog(window));
-    EXPECT_EQ(window->Frame().magnifierWidth, 200);
+    EXPECT_EQ(window->Magnifier().width, 200);
     os::script::on(kMagnifierTemplate).type(103, u"300").type(105, u"150").check(108).click(kDlgOk);
     EXPECT_TRUE(RunMagnifierDialog(window));
-    EXPECT_EQ(window->Frame().magnifierWidth, 300);
-    EXPECT_EQ(window->Frame().magnifierHeight, 150);
-    EXPECT_EQ(window->Frame().magnifierOptions, 5);
+    EXPECT_EQ(window->Magnifier().width, 300);
+    EXPECT_EQ(window->Magnifier().height, 150);
+    EXPECT_EQ(window->Magnifier().options, 5);
     os::script::on(kMagnifierTemplate).check(101, false).click(kDlgCancel);
     EXPECT_FALSE(RunMagnifierDialog(window));
-    EXPECT_TRUE(window->Frame().magnifierShown);
+    EXPECT_TRUE(window->Magnifier().shown);
 }
 
 TEST_F(WindowSettingsDialogsTest, LineArrayChangesNothingAndRaisesItsHelp) {
