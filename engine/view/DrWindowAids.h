@@ -12,8 +12,8 @@
 class DrTinModelLink;
 
 // A pointer to an aid in use that passes the constness of its holder on: read
-// through the window's const group, the aid is const; the window, its parts
-// and the named changes (DrWindowChanges.h) change it.
+// through the window's const group, the aid is const; only the window, which
+// holds the group, and the named changes (DrWindowChanges.h) change it.
 template <class T>
 class DrAidPtr {
 public:
