@@ -437,6 +437,28 @@ TEST_F(UndoList, GeometrySnapshotsFitTheVertexCountFirst) {
     EXPECT_TRUE(undo.Undo(&block));
 }
 
+// Undo and redo of a group of many geometry records update the block's
+// extents once, not once a record (each update walks the block).
+TEST_F(UndoList, AGroupOfGeometryRecordsUpdatesTheExtentsOnce) {
+    constexpr int kEntities = 2000;
+    std::vector<UndoEntity*> made;
+    for (int i = 0; i < kEntities; ++i) made.push_back(Add(block, i, 0, i + 1, 1));
+    block.UpdateExtents(nullptr);
+    undo.BeginGroup();
+    for (UndoEntity* e : made) {
+        undo.RecordEntPropDouble(e, 5131, e->a.x, e->a.x - 10000.0, 0);
+        e->a.x -= 10000.0;
+    }
+    undo.EndGroup();
+    const uint64_t before = undo.GetExtentsWalks();
+    ASSERT_TRUE(undo.Undo(&block));
+    EXPECT_EQ(undo.GetExtentsWalks(), before + 1);
+    EXPECT_NEAR(block.GetExtents().xmin, 0.0, 1e-9);
+    ASSERT_TRUE(undo.Redo(&block));
+    EXPECT_EQ(undo.GetExtentsWalks(), before + 2);
+    EXPECT_NEAR(block.GetExtents().xmin, -10000.0, 1e-9);
+}
+
 // Destroying entities after an edit history visits each entity's own
 // records, not the whole history for each entity: the step count grows with
 // the records, not with entities times records.

@@ -385,14 +385,16 @@ bool DrUndoList::Undo(DrDbBlock* block) {
     m_drawing = block ? block->GetDrawing() : nullptr;
     CWvObject* end = m_redo ? m_redo->m_prev : m_records.GetTail();
     if (!end || end->m_type != kUndoEnd) return false;
+    m_applying = true;
     for (CWvObject* o = end->m_prev; o; o = o->m_prev) {
         auto* r = static_cast<CUndoRecord*>(o);
         if (r->Kind() == kUndoBegin) {
             m_redo = r;
-            return true;
+            break;
         }
         if (r->Kind() != kUndoEnd) Apply(r, true);
     }
+    ApplyGroupEnd();
     return true;
 }
 
@@ -400,14 +402,16 @@ bool DrUndoList::Redo(DrDbBlock* block) {
     m_block = block;
     m_drawing = block ? block->GetDrawing() : nullptr;
     if (!m_redo) return false;
+    m_applying = true;
     for (CWvObject* o = m_redo->m_next; o; o = o->m_next) {
         auto* r = static_cast<CUndoRecord*>(o);
         if (r->Kind() == kUndoEnd) {
             m_redo = static_cast<CUndoRecord*>(r->m_next);
-            return true;
+            break;
         }
         if (r->Kind() != kUndoBegin) Apply(r, false);
     }
+    ApplyGroupEnd();
     return true;
 }
 
@@ -651,8 +655,23 @@ void DrUndoList::RecordBlockBasePoint(DrDbBlock* block, const CGePoint& oldPoint
 
 // ---- Applying ----
 
-void DrUndoList::UpdateBlockExtents() {
-    if (m_block) m_block->UpdateExtents(nullptr);
+void DrUndoList::UpdateExtentsOf(DrDbBlock* block) {
+    if (!block) return;
+    // Each update walks the whole block: a group of many records pays it once.
+    if (!m_applying) {
+        ++m_extentsWalks;
+        block->UpdateExtents(nullptr);
+        return;
+    }
+    if (std::find(m_staleExtents.begin(), m_staleExtents.end(), block) == m_staleExtents.end())
+        m_staleExtents.push_back(block);
+}
+
+void DrUndoList::ApplyGroupEnd() {
+    m_applying = false;
+    for (DrDbBlock* block : m_staleExtents) block->UpdateExtents(nullptr);
+    m_extentsWalks += m_staleExtents.size();
+    m_staleExtents.clear();
 }
 
 void DrUndoList::Apply(CUndoRecord* record, bool undo) {
@@ -667,7 +686,7 @@ void DrUndoList::Apply(CUndoRecord* record, bool undo) {
         DrDbEntity* e = static_cast<CUndoAddEntity*>(record)->entity;
         if (!e) break;
         SetMadeErased(e, undo);
-        if (DrDbBlock* b = e->GetBlock()) b->UpdateExtents(nullptr);
+        UpdateExtentsOf(e->GetBlock());
         break;
     }
     case kUndoPlineVer:
@@ -837,7 +856,7 @@ void DrUndoList::ApplyPlineVer(CUndoPlineVer& r, bool undo) {
     default: break;
     }
     e->Regen();
-    if (DrDbBlock* b = e->GetBlock()) b->UpdateExtents(nullptr);
+    UpdateExtentsOf(e->GetBlock());
 }
 
 void DrUndoList::ApplyEntGeometry(CUndoEntGeometry& r, bool undo) {
@@ -857,7 +876,7 @@ void DrUndoList::ApplyEntGeometry(CUndoEntGeometry& r, bool undo) {
     if (int64_t(e->GetGeometrySize()) != want) return;
     e->SetGeometry(target.data());
     e->Regen();
-    if (DrDbBlock* b = e->GetBlock()) b->UpdateExtents(nullptr);
+    UpdateExtentsOf(e->GetBlock());
 }
 
 void DrUndoList::ApplySelEdit(CUndoSelEdit& r, bool undo) {

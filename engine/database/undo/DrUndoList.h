@@ -405,6 +405,9 @@ public:
     // The records visited to make and keep the entity chains and to forget
     // entities (a measure of that work, for tests).
     uint64_t GetChainVisits() const { return m_chainVisits; }
+    // The walks over a block that undo and redo made to update its extents
+    // (a measure of that work, for tests).
+    uint64_t GetExtentsWalks() const { return m_extentsWalks; }
 
 private:
     void Append(CUndoRecord* record);
@@ -425,9 +428,16 @@ private:
     void ApplyEntGeometry(CUndoEntGeometry& r, bool undo);
     void ApplySelEdit(CUndoSelEdit& r, bool undo);
     void ApplyDrawOrder(const CUndoDrawOrder& r, bool undo);
-    void UpdateBlockExtents();
+    // The extents of the block undone in (of the entity's block) are made
+    // again; while a group is applied, once at its end.
+    void UpdateBlockExtents() { UpdateExtentsOf(m_block); }
+    void UpdateExtentsOf(DrDbBlock* block);
+    void ApplyGroupEnd();
 
     uint8_t m_groupOpen = 0;
+    bool m_applying = false;
+    std::vector<DrDbBlock*> m_staleExtents;  // while m_applying
+    uint64_t m_extentsWalks = 0;
     CWvList m_records;
     CUndoRecord* m_redo = nullptr;
     DrDrawing* m_drawing = nullptr;
