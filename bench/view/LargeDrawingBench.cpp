@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -295,12 +296,22 @@ struct RepaintTarget {
     os::HBITMAP old = nullptr;
 };
 
+// The CPU time of every thread of the process, in seconds.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
 void Repaint(benchmark::State& state, double fraction, bool oneByOne = false) {
     RepaintTarget target(fraction);
     IgnoredCalls ignored;
     if (oneByOne) target.dc->SetRecorder(&ignored);
     target.PaintUntilIndexed();
+    const double cpuBefore = ProcessCpuSeconds();
     for (auto _ : state) target.Paint();
+    state.counters["cpu"] =
+        benchmark::Counter((ProcessCpuSeconds() - cpuBefore) * 1e3 / double(std::max<int64_t>(1, state.iterations())));
     state.SetItemsProcessed(state.iterations() * kLines);
 }
 
@@ -310,26 +321,29 @@ BENCHMARK(BM_RepaintMillionLinesExtents)->Unit(benchmark::kMillisecond)->UseReal
 void BM_RepaintMillionLinesZoomed(benchmark::State& state) { Repaint(state, 0.1); }
 BENCHMARK(BM_RepaintMillionLinesZoomed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The first repaint at zoom extents after an edit of the first line (all 0)
-// or of every line (all 1): a change of colour (edit 0), a move (1), an erase
-// in an undo group (2), its undo (3) and its redo (4). Only the repaint is
-// timed; between iterations the lines are shown again and the undo history
-// is cleared, untimed.
+// The first repaint at zoom extents after an edit of the first lines (lines:
+// 1, an undo group of 70,000, or all of them): a change of colour (edit 0),
+// a move (1), an erase in an undo group (2), its undo (3), its redo (4) and
+// a selection (5: the selected lines are painted again with the selection
+// pen). Only the repaint is timed; between iterations the lines are shown
+// again and the undo history is cleared, untimed. The counter cpu is the CPU time
+// of all the process's threads a repaint, the workers' included.
 void BM_RepaintMillionLinesAfterEdit(benchmark::State& state) {
     const int edit = int(state.range(0));
-    const bool all = state.range(1) != 0;
+    const size_t count = size_t(state.range(1));
     RepaintTarget target(1.0);
     target.PaintUntilIndexed();
     DrDbBlock* model = Lines().drawing.GetModelSpace();
     DrUndoList* undo = Lines().drawing.GetUndoList();
     std::vector<DrDbEntity*> edited;
-    for (DrDbEntity* e = model->GetFirstEntity(); e && (all || edited.empty()); e = e->Next()) edited.push_back(e);
+    for (DrDbEntity* e = model->GetFirstEntity(); e && edited.size() < count; e = e->Next()) edited.push_back(e);
     auto erase = [&] {
         undo->BeginGroup();
         for (DrDbEntity* e : edited) e->SetErased(true);
         undo->EndGroup();
     };
     int64_t step = 0;
+    double cpu = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
         const double sign = step++ % 2 ? -1.0 : 1.0;
@@ -339,6 +353,9 @@ void BM_RepaintMillionLinesAfterEdit(benchmark::State& state) {
             break;
         case 1:
             for (DrDbEntity* e : edited) e->Move(sign * 25.0, 0.0);
+            break;
+        case 5:
+            for (DrDbEntity* e : edited) e->SetFlag(kEntFlagSelected, true);
             break;
         default:
             erase();
@@ -352,20 +369,27 @@ void BM_RepaintMillionLinesAfterEdit(benchmark::State& state) {
             }
             break;
         }
+        const double cpuBefore = ProcessCpuSeconds();
         state.ResumeTiming();
         target.Paint();
         state.PauseTiming();
+        cpu += ProcessCpuSeconds() - cpuBefore;
         if (edit == 2 || edit == 4) {
             undo->Undo(model);
+            target.Paint();
+        }
+        if (edit == 5) {
+            for (DrDbEntity* e : edited) e->SetFlag(kEntFlagSelected, false);
             target.Paint();
         }
         undo->Clear();
         state.ResumeTiming();
     }
+    state.counters["cpu"] = benchmark::Counter(cpu * 1e3 / double(std::max<int64_t>(1, state.iterations())));
 }
 BENCHMARK(BM_RepaintMillionLinesAfterEdit)
-    ->ArgNames({"edit", "all"})
-    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 1}})
+    ->ArgNames({"edit", "lines"})
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1, 70000, kLines}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

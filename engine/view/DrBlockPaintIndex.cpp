@@ -1,7 +1,9 @@
 #include "view/DrBlockPaintIndex.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <memory>
 
 #include "base/CWvList.h"
 #include "core/workers.h"
@@ -11,17 +13,19 @@
 
 namespace {
 
-// A log holds at least this many notes, and an eighth of the entries: past
-// that, reading the block whole is about as dear as the updates.
+// A log holds at least this many notes, and a 32nd of the entries: past
+// that, reading every entry again along the list is cheaper than looking
+// each one up (an update of an entry is a few fetches far apart, reading
+// it along the list less than a tenth of that).
 constexpr size_t kLogFloor = 4096;
+size_t LogLimit(size_t entries) { return std::max(kLogFloor, entries / 32); }
 
 // A line the painter may take from its end points: what the batch of thin
-// segments takes, less what depends on the view or the layer (those are
-// worked out once a style). Lines of no length are asked: a pass never
-// culls them.
+// segments takes, less what depends on the view, the layer or the selection
+// (those are worked out once a style). Lines of no length are asked: a pass
+// never culls them.
 bool PlainLine(const DrDbEntity& e) {
-    if (e.GetType() != kEntLine || e.NeedsRegen() || e.IsHidden() || e.IsSelected() || e.HasFlag(kEntFlagFilled) ||
-        e.GetFilling())
+    if (e.GetType() != kEntLine || e.NeedsRegen() || e.IsHidden() || e.HasFlag(kEntFlagFilled) || e.GetFilling())
         return false;
     const auto& line = static_cast<const DrDbLine&>(e);
     if (!(line.GetStartWidth() == 0.0) || !(line.GetEndWidth() == 0.0) || line.GetArrow(0) || line.GetArrow(1))
@@ -38,6 +42,17 @@ CGeRect ExtentsOf(const DrBlockPaintIndex::Segment& g) {
 }
 
 constexpr uint64_t Bit(size_t i) { return uint64_t(1) << (i % 64); }
+
+// A coordinate as a float, within the floats' range; beyond it, or in
+// rounding, a box of them is put right when it is made a cell's box.
+float Narrow(double v) { return float(std::clamp(v, -double(FLT_MAX), double(FLT_MAX))); }
+
+// A box of narrowed coordinates grown to hold what they were narrowed from.
+CGeRect Widened(const CGeRect& x) {
+    auto down = [](double v) { return v < -1e37 ? -INFINITY : v - (std::fabs(v) * 0x1p-22 + FLT_MIN); };
+    auto up = [](double v) { return v > 1e37 ? INFINITY : v + (std::fabs(v) * 0x1p-22 + FLT_MIN); };
+    return {down(x.xmin), down(x.ymin), up(x.xmax), up(x.ymax)};
+}
 
 }  // namespace
 
@@ -68,13 +83,7 @@ void DrBlockPaintIndex::Build(DrDbBlock& block) {
     m_entities.clear();
     m_segments.clear();
     m_gone = 0;
-    m_styleEntities.clear();
-    m_styleKeys.clear();
-    m_styleLines.clear();
-    m_freeStyles.clear();
-    m_styles.clear();
-    m_lastStyle = kAsked;
-    m_orphans.clear();
+    ClearStyles();
     m_lookup.clear();
     for (DrDbEntity* e = block.GetFirstEntity(); e; e = e->Next()) {
         m_entities.push_back(e);
@@ -86,22 +95,32 @@ void DrBlockPaintIndex::Build(DrDbBlock& block) {
         if (m_segments[i].style == kAsked) m_asked[i / 64] |= Bit(i);
     m_marks.assign(m_asked.size(), 0);
     BuildGrid();
-    m_log.SetLimit(std::max(kLogFloor, n / 8));
+    m_log.SetLimit(LogLimit(n));
     // What the index's own reading noted (the lines it regenerated).
     m_log.Clear();
 }
 
 // ---- Entries ----
 
+void DrBlockPaintIndex::ClearStyles() {
+    m_styleEntities.clear();
+    m_styleKeys.clear();
+    m_styleLines.clear();
+    m_freeStyles.clear();
+    m_styles.clear();
+    m_lastStyle = kAsked;
+    m_orphans.clear();
+}
+
 DrBlockPaintIndex::Segment DrBlockPaintIndex::Read(DrDbEntity& e) {
     // An erased entity is never painted; it is kept for its unerasing.
-    if (e.IsErased()) return {0.0, 0.0, 0.0, 0.0, kSkipped};
+    if (e.IsErased()) return {0.0, 0.0, 0.0, 0.0, kSkipped, 0};
     // A line keeps nothing regenerated (its extents come from its ends): its
     // mark is cleared here, as painting it would, and it is taken as plain.
     if (e.GetType() == kEntLine && e.NeedsRegen()) e.RegenOnly();
-    if (!PlainLine(e)) return {0.0, 0.0, 0.0, 0.0, kAsked};
+    if (!PlainLine(e)) return {0.0, 0.0, 0.0, 0.0, kAsked, 0};
     const auto& line = static_cast<const DrDbLine&>(e);
-    return {line.x1, line.y1, line.x2, line.y2, StyleOf(e)};
+    return {line.x1, line.y1, line.x2, line.y2, StyleOf(e), 0};
 }
 
 uint32_t DrBlockPaintIndex::StyleOf(DrDbEntity& e) {
@@ -188,10 +207,11 @@ void DrBlockPaintIndex::Refresh(size_t i) {
 void DrBlockPaintIndex::Append(DrDbEntity* e) {
     const size_t i = m_entities.size();
     m_entities.push_back(e);
-    m_segments.push_back({0.0, 0.0, 0.0, 0.0, kSkipped});
+    m_segments.push_back({0.0, 0.0, 0.0, 0.0, kSkipped, 0});
     if (m_asked.size() * 64 < m_entities.size()) {
         m_asked.push_back(0);
         m_marks.push_back(0);
+        m_looseBits.push_back(0);
     }
     AddToLookup(i);
     Place(i);
@@ -201,8 +221,24 @@ bool DrBlockPaintIndex::UpdateFromLog(DrDbBlock& block) {
     const CWvList& list = block.GetEntityList();
     const bool listChanged = list.GetChangeCount() != m_listChanges;
     if (!listChanged && m_log.Empty()) return true;
-    // Another order, or more changes than the log keeps: made afresh.
-    if (m_log.Overflowed() || list.GetOrderChangeCount() != m_listOrder) return false;
+    // Another order: made afresh. More changes than the log keeps, or more
+    // entities gained than it would: every entry read again in place.
+    if (list.GetOrderChangeCount() != m_listOrder) return false;
+    if ((m_log.Overflowed() || !UpdateEntries(block)) && !Reread(block)) return false;
+    // Many gone entries, or many lines placed outside their cells: made
+    // afresh, or the grid made again.
+    if (m_gone > std::max(kLogFloor, m_entities.size() / 4)) return false;
+    if (m_loose.size() > std::max(kLogFloor, m_lines / 8)) BuildGrid();
+    FindStyleEntities();
+    m_listChanges = list.GetChangeCount();
+    m_log.Clear();
+    m_log.SetLimit(LogLimit(m_entities.size()));
+    return true;
+}
+
+bool DrBlockPaintIndex::UpdateEntries(DrDbBlock& block) {
+    const CWvList& list = block.GetEntityList();
+    const bool listChanged = list.GetChangeCount() != m_listChanges;
     if (m_lookup.empty()) MakeLookup();
     // Taken out: reading the entities again may note them (regenerated lines).
     m_log.TakeNotes(m_notes);
@@ -226,7 +262,7 @@ bool DrBlockPaintIndex::UpdateFromLog(DrDbBlock& block) {
     if (listChanged) {
         // The list kept its order: what it gained lies behind the last
         // entity it had.
-        const size_t limit = std::max(kLogFloor, m_entities.size() / 8);
+        const size_t limit = LogLimit(m_entities.size());
         m_added.clear();
         for (DrDbEntity* e = block.GetLastEntity(); e && Find(e) == kNoEntry; e = e->Prev()) {
             if (m_added.size() >= limit) return false;
@@ -235,14 +271,77 @@ bool DrBlockPaintIndex::UpdateFromLog(DrDbBlock& block) {
         for (auto e = m_added.rbegin(); e != m_added.rend(); ++e) Append(*e);
         m_added.clear();
     }
-    // Many gone entries, or many lines placed outside their cells: made
-    // afresh, or the grid made again.
-    if (m_gone > std::max(kLogFloor, m_entities.size() / 4)) return false;
-    if (m_loose.size() > std::max(kLogFloor, m_lines / 8)) BuildGrid();
-    FindStyleEntities();
-    m_listChanges = list.GetChangeCount();
-    m_log.Clear();
-    m_log.SetLimit(std::max(kLogFloor, m_entities.size() / 8));
+    return true;
+}
+
+bool DrBlockPaintIndex::Reread(DrDbBlock& block) {
+    // The list kept its order, so it holds the entries' entities that were
+    // not destroyed, in order, and behind them what it gained. Each entry is
+    // read again where it is; a line whose ends stayed keeps its place. The
+    // lines that leave, join or change their cells are placed after the
+    // reading, one by one (each a fetch of a cell far from the last), or,
+    // past a 32nd of the lines, by making the grid again at once. The
+    // styles are numbered afresh.
+    ClearStyles();
+    const size_t n = m_entities.size();
+    const size_t moveLimit = LogLimit(m_lines);
+    bool regrid = false;
+    m_moves.clear();
+    auto isLine = [](uint32_t style) { return style != kAsked && style != kSkipped; };
+    // Entry i, a line before where wasLine, to be placed again.
+    auto noteMove = [&](size_t i, bool wasLine) {
+        if (regrid) return;
+        if (m_moves.size() >= moveLimit) {
+            regrid = true;
+            return;
+        }
+        const bool inCell = wasLine && !IsLoose(i);
+        m_moves.emplace_back(uint32_t(i), inCell ? uint32_t(CellOf(m_segments[i])) : kNoEntry);
+    };
+    size_t i = 0;
+    DrDbEntity* e = block.GetFirstEntity();
+    for (; e; e = e->Next(), ++i) {
+        while (i < n && !m_entities[i]) ++i;
+        if (i == n) break;
+        // Another entity here: one was destroyed (its address may be that
+        // of a new one): made afresh.
+        if (m_entities[i] != e) return false;
+        Segment& g = m_segments[i];
+        const Segment now = Read(*e);
+        if ((g.style == kAsked) != (now.style == kAsked)) m_asked[i / 64] ^= Bit(i);
+        const bool wasLine = isLine(g.style), line = isLine(now.style);
+        const bool sameEnds = g.x1 == now.x1 && g.y1 == now.y1 && g.x2 == now.x2 && g.y2 == now.y2;
+        // A loose line is tested by its own extents wherever it lies.
+        if ((wasLine || line) && !(wasLine && line && (sameEnds || IsLoose(i)))) noteMove(i, wasLine);
+        const uint32_t place = g.place;
+        g = now;
+        g.place = place;
+    }
+    // The entries behind the list's last old entity: destroyed.
+    for (; i < n; ++i) {
+        if (!m_entities[i]) continue;
+        Segment& g = m_segments[i];
+        if (g.style == kAsked) m_asked[i / 64] &= ~Bit(i);
+        if (isLine(g.style)) noteMove(i, true);
+        g.style = kSkipped;
+        m_entities[i] = nullptr;
+        ++m_gone;
+    }
+    if (!regrid) {
+        for (const auto& [entry, oldCell] : m_moves) {
+            const Segment& g = m_segments[entry];
+            const bool line = isLine(g.style);
+            if (line && oldCell != kNoEntry && CellOf(g) == oldCell) {
+                GrowCell(entry);
+                continue;
+            }
+            Leave(entry, oldCell);
+            if (line) AddToGrid(entry);
+        }
+    }
+    std::vector<std::pair<uint32_t, uint32_t>>().swap(m_moves);
+    for (; e; e = e->Next()) Append(e);
+    if (regrid) BuildGrid();
     return true;
 }
 
@@ -295,18 +394,19 @@ size_t DrBlockPaintIndex::Find(const DrDbEntity* e) const {
 // ---- The grid ----
 
 size_t DrBlockPaintIndex::CellOf(const Segment& g) const {
-    const double w = m_bounds.GetWidth(), h = m_bounds.GetHeight();
-    const double cx = w > 0.0 ? m_columns / w : 0.0, cy = h > 0.0 ? m_rows / h : 0.0;
     const double mx = (std::min(g.x1, g.x2) + std::max(g.x1, g.x2)) / 2;
     const double my = (std::min(g.y1, g.y2) + std::max(g.y1, g.y2)) / 2;
-    const int c = std::clamp(int((mx - m_bounds.xmin) * cx), 0, m_columns - 1);
-    const int r = std::clamp(int((my - m_bounds.ymin) * cy), 0, m_rows - 1);
+    const int c = std::clamp(int((mx - m_bounds.xmin) * m_columnScale), 0, m_columns - 1);
+    const int r = std::clamp(int((my - m_bounds.ymin) * m_rowScale), 0, m_rows - 1);
     return size_t(r) * size_t(m_columns) + size_t(c);
 }
 
 void DrBlockPaintIndex::BuildGrid() {
-    // The entries' packed copy alone is read, in chunks on the workers: the
-    // bounds and count of the lines, each line's cell, the cells' boxes.
+    // The entries' packed copy alone is read, on the workers. In chunks of
+    // entries: the bounds and count of the lines; then each line's cell and
+    // a copy of the chunk's lines sorted by bands of rows of cells (entry
+    // order kept within a band). By band: the cells' counts and boxes, and
+    // then their members, each band reading its own copies in order.
     const size_t n = m_entities.size();
     constexpr size_t kChunk = 16384;
     const size_t chunks = (n + kChunk - 1) / kChunk;
@@ -338,76 +438,133 @@ void DrBlockPaintIndex::BuildGrid() {
     }
     m_lines = lines;
     m_loose.clear();
+    m_looseBits.assign((n + 63) / 64, 0);
     // About 16 lines a cell, at most 1024 columns and rows.
     const int side = std::clamp(int(std::sqrt(double(lines) / 16.0)), 1, 1024);
     m_columns = m_rows = lines ? side : 0;
+    const double w = m_bounds.GetWidth(), h = m_bounds.GetHeight();
+    m_columnScale = w > 0.0 ? m_columns / w : 0.0;
+    m_rowScale = h > 0.0 ? m_rows / h : 0.0;
     m_cells.assign(size_t(m_columns) * size_t(m_rows), Cell{});
     m_members.assign(lines, kNoEntry);
     if (!lines) return;
-    std::vector<uint32_t> cellOfEntry(n);
+
+    const size_t rows = size_t(m_rows), columns = size_t(m_columns);
+    const size_t bands = std::min<size_t>(rows, 4 * os::WorkThreads());
+    std::vector<uint32_t> bandOfRow(rows);
+    for (size_t b = 0; b < bands; ++b)
+        for (size_t r = b * rows / bands; r < (b + 1) * rows / bands; ++r) bandOfRow[r] = uint32_t(b);
+    // Chunk c's lines take copies [first[c], first[c + 1]), band by band from
+    // bandAt[c * (bands + 1) + b].
+    std::vector<size_t> first(chunks + 1, 0);
+    for (size_t c = 0; c < chunks; ++c) first[c + 1] = first[c] + parts[c].lines;
+    std::vector<size_t> bandAt(chunks * (bands + 1), 0);
+    // A line's extents as floats: the cells' boxes are widened for their
+    // rounding, a little larger, never smaller.
+    struct Copy {
+        float xmin, ymin, xmax, ymax;
+        uint32_t entry, cell;
+    };
+    std::unique_ptr<Copy[]> sorted(new Copy[lines]);
     os::ParallelFor(chunks, [&](size_t c) {
-        for (size_t i = c * kChunk, end = std::min(n, i + kChunk); i < end; ++i)
-            cellOfEntry[i] = isLine(i) ? uint32_t(CellOf(m_segments[i])) : kNoEntry;
+        const size_t from = c * kChunk, to = std::min(n, from + kChunk);
+        std::vector<uint32_t> cellOf(to - from);
+        size_t* at = bandAt.data() + c * (bands + 1);
+        for (size_t i = from; i < to; ++i) {
+            if (!isLine(i)) continue;
+            const size_t cell = CellOf(m_segments[i]);
+            cellOf[i - from] = uint32_t(cell);
+            ++at[bandOfRow[uint32_t(cell) / uint32_t(columns)] + 1];
+        }
+        at[0] = first[c];
+        for (size_t b = 0; b < bands; ++b) at[b + 1] += at[b];
+        std::vector<size_t> next(at, at + bands);
+        for (size_t i = from; i < to; ++i) {
+            if (!isLine(i)) continue;
+            const uint32_t cell = cellOf[i - from];
+            const Segment& g = m_segments[i];
+            sorted[next[bandOfRow[cell / uint32_t(columns)]]++] = {Narrow(std::min(g.x1, g.x2)),
+                                                                   Narrow(std::min(g.y1, g.y2)),
+                                                                   Narrow(std::max(g.x1, g.x2)),
+                                                                   Narrow(std::max(g.y1, g.y2)),
+                                                                   uint32_t(i),
+                                                                   cell};
+        }
     });
-    for (const uint32_t c : cellOfEntry)
-        if (c != kNoEntry) ++m_cells[c].count;
-    uint32_t at = 0;
+    auto eachOfBand = [&](size_t b, auto visit) {
+        for (size_t c = 0; c < chunks; ++c) {
+            const size_t* at = bandAt.data() + c * (bands + 1);
+            for (size_t k = at[b]; k < at[b + 1]; ++k) visit(sorted[k]);
+        }
+    };
+    os::ParallelFor(bands, [&](size_t b) {
+        eachOfBand(b, [&](const Copy& copy) {
+            Cell& cell = m_cells[copy.cell];
+            const CGeRect x{copy.xmin, copy.ymin, copy.xmax, copy.ymax};
+            if (cell.count++ == 0)
+                cell.box = x;
+            else
+                cell.box.Include(x);
+        });
+    });
+    uint32_t start = 0;
     for (Cell& cell : m_cells) {
-        cell.first = at;
-        at += cell.count;
+        if (cell.count) cell.box = Widened(cell.box);
+        cell.first = start;
+        start += cell.count;
         cell.count = 0;
     }
-    for (size_t i = 0; i < n; ++i) {
-        if (cellOfEntry[i] == kNoEntry) continue;
-        Cell& cell = m_cells[cellOfEntry[i]];
-        m_members[cell.first + cell.count++] = uint32_t(i);
-    }
-    const size_t cells = m_cells.size(), cellChunk = 1024;
-    os::ParallelFor((cells + cellChunk - 1) / cellChunk, [&](size_t c) {
-        for (size_t k = c * cellChunk, end = std::min(cells, k + cellChunk); k < end; ++k) {
-            Cell& cell = m_cells[k];
-            for (uint32_t m = cell.first; m < cell.first + cell.count; ++m) {
-                const CGeRect x = ExtentsOf(m_segments[m_members[m]]);
-                if (m == cell.first)
-                    cell.box = x;
-                else
-                    cell.box.Include(x);
-            }
-        }
+    os::ParallelFor(bands, [&](size_t b) {
+        eachOfBand(b, [&](const Copy& copy) {
+            Cell& cell = m_cells[copy.cell];
+            m_members[cell.first + cell.count++] = copy.entry;
+        });
     });
 }
 
 void DrBlockPaintIndex::AddToGrid(size_t i) {
     ++m_lines;
+    Segment& g = m_segments[i];
     if (m_columns > 0) {
         // The place of a line that left the cell.
-        Cell& cell = m_cells[CellOf(m_segments[i])];
+        Cell& cell = m_cells[CellOf(g)];
         const auto begin = m_members.begin() + cell.first, end = begin + cell.count;
         const auto free = std::find(begin, end, kNoEntry);
         if (free != end) {
             *free = uint32_t(i);
-            cell.box.Include(ExtentsOf(m_segments[i]));
+            cell.box.Include(ExtentsOf(g));
             return;
         }
     }
+    g.place = uint32_t(m_loose.size());
+    m_looseBits[i / 64] |= Bit(i);
     m_loose.push_back(uint32_t(i));
 }
 
-void DrBlockPaintIndex::RemoveFromGrid(size_t i) {
-    --m_lines;
-    if (m_columns > 0) {
-        const Cell& cell = m_cells[CellOf(m_segments[i])];
-        const auto begin = m_members.begin() + cell.first, end = begin + cell.count;
-        const auto at = std::find(begin, end, uint32_t(i));
-        if (at != end) {
-            *at = kNoEntry;
-            return;
-        }
+void DrBlockPaintIndex::RemoveFromGrid(size_t i) { Leave(i, IsLoose(i) ? kNoEntry : uint32_t(CellOf(m_segments[i]))); }
+
+void DrBlockPaintIndex::Leave(size_t i, uint32_t cell) {
+    if (IsLoose(i)) {
+        // The last loose line takes its slot.
+        --m_lines;
+        const uint32_t slot = m_segments[i].place, last = m_loose.back();
+        m_loose[slot] = last;
+        m_segments[last].place = slot;
+        m_loose.pop_back();
+        m_looseBits[i / 64] &= ~Bit(i);
+        return;
     }
-    const auto at = std::find(m_loose.begin(), m_loose.end(), uint32_t(i));
-    if (at == m_loose.end()) return;
-    *at = m_loose.back();
-    m_loose.pop_back();
+    if (cell == kNoEntry) return;
+    --m_lines;
+    const Cell& c = m_cells[cell];
+    const auto begin = m_members.begin() + c.first, end = begin + c.count;
+    const auto at = std::find(begin, end, uint32_t(i));
+    if (at != end) *at = kNoEntry;
+}
+
+void DrBlockPaintIndex::GrowCell(size_t i) {
+    const Segment& g = m_segments[i];
+    m_cells[CellOf(g)].box.Include(ExtentsOf(g));
 }
 
 const std::vector<uint32_t>& DrBlockPaintIndex::VisibleIn(const CGeRect& view) {

@@ -1,9 +1,9 @@
 // DrBlockPaintIndex: what the block painter keeps of a block's entities
 // between paints, so that a repaint neither walks the whole entity list nor
 // asks each entity for its extents and pen. Plain lines (no width, arrows,
-// filling, regeneration mark, selection or hiding) are kept as their end
-// points and a style: the fields their pen and the pass's tests read
-// (layer, linetype, colour, width, flags, linetype scale, owner), shared by
+// filling, regeneration mark or hiding) are kept as their end points and a
+// style: the fields their pen and the pass's tests read (layer, linetype,
+// colour, width, flags with the selection, linetype scale, owner), shared by
 // every line that has the same ones. They lie in a grid of cells over the
 // drawing, so a view finds them by area. Every other entity is kept as
 // itself and asked at each paint as the list walk asks it; erased ones are
@@ -11,15 +11,18 @@
 //
 // The index follows the block through its change log (DrEntityChangeLog):
 // at each paint the entries of the entities that changed, ended or were
-// added at the end of the list are read again, in place. It is made afresh
-// when the list's order changed, when the log overflowed (more entities
-// changed than reading them one by one would pay for) and at the first
-// paint of a block.
+// added at the end of the list are read again, in place. Where the log
+// overflowed (more entities changed than looking them up one by one would
+// pay for) every entry is read again in place, along the list, and the grid
+// is made again only where many lines leave their cells. It is made afresh
+// when the list's order changed, when an entity the list had is gone in an
+// overflowed log, and at the first paint of a block.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "database/entity/DrEntityChangeLog.h"
@@ -36,6 +39,7 @@ public:
     struct Segment {
         double x1, y1, x2, y2;
         uint32_t style;
+        uint32_t place;  // a loose line's slot among the loose lines
     };
     static constexpr uint32_t kAsked = 0xFFFFFFFFu;
     static constexpr uint32_t kSkipped = 0xFFFFFFFEu;
@@ -59,6 +63,8 @@ public:
     // A line of the style, the one its pen is worked out from; null for a
     // style no line has any more.
     DrDbEntity* StyleEntity(uint32_t style) const { return m_styleEntities[style]; }
+    // The number of lines of the style.
+    uint32_t StyleLines(uint32_t style) const { return m_styleLines[style]; }
 
     // Calls visit(i) in list order for every asked entry and every plain line
     // whose cell reaches view (a superset of those whose extents touch it);
@@ -109,13 +115,24 @@ private:
     void Unplace(size_t i);
     void Place(size_t i);
     void Append(DrDbEntity* e);
+    // The log read: false where the index must be made afresh.
     bool UpdateFromLog(DrDbBlock& block);
+    // The entries the log names read again, what the list gained appended.
+    bool UpdateEntries(DrDbBlock& block);
+    // Every entry read again in place (the log overflowed).
+    bool Reread(DrDbBlock& block);
+    void ClearStyles();
     void FindStyleEntities();
 
     void BuildGrid();
     size_t CellOf(const Segment& g) const;
     void AddToGrid(size_t i);
     void RemoveFromGrid(size_t i);
+    // Entry i's line leaves the loose lines, or else the cell given (none:
+    // kNoEntry).
+    void Leave(size_t i, uint32_t cell);
+    // The cell's box grown to hold entry i's line.
+    void GrowCell(size_t i);
     void MarkVisible(const CGeRect& view);
 
     // Entity address to entry, made at the first update.
@@ -147,17 +164,23 @@ private:
     // The grid: cells of the plain lines, each line in the cell of its
     // extents' centre; the members of cell c are m_members[first, first +
     // count), kNoEntry where one left. Lines placed since the grid was made
-    // that found no free place in their cell are m_loose.
+    // that found no free place in their cell are m_loose, marked in
+    // m_looseBits (one bit an entry).
     CGeRect m_bounds;
     int m_columns = 0, m_rows = 0;
+    double m_columnScale = 0.0, m_rowScale = 0.0;  // cells per unit
     size_t m_lines = 0;
     std::vector<Cell> m_cells;
     std::vector<uint32_t> m_members;
     std::vector<uint32_t> m_loose;
+    std::vector<uint64_t> m_looseBits;
+    bool IsLoose(size_t i) const { return (m_looseBits[i / 64] >> (i % 64)) & 1; }
 
     std::vector<uint32_t> m_lookup;    // open addressing by address, kNoEntry empty
     std::vector<uintptr_t> m_notes;    // the log's notes an update reads
     std::vector<DrDbEntity*> m_added;  // work list of an update
-    std::vector<uint64_t> m_marks;     // one bit an entry: visited in this paint
-    std::vector<uint32_t> m_visible;   // the marked entries, in order
+    // Work list of a rereading: an entry and the cell it was in.
+    std::vector<std::pair<uint32_t, uint32_t>> m_moves;
+    std::vector<uint64_t> m_marks;    // one bit an entry: visited in this paint
+    std::vector<uint32_t> m_visible;  // the marked entries, in order
 };

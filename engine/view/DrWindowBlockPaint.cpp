@@ -218,10 +218,18 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
         struct StylePen {
             uint64_t at = ~uint64_t(0);  // drawnEntities when worked out
             bool skipped = false, thin = false;
+            bool outline = false;  // a selected line the selected pass draws as the outline of its ends
             DrEntityPainter::EntityPen pen;
             os::COLORREF dot = 0;
         };
         std::vector<StylePen> pens(index->StyleCount());
+        // What paintAsked asks of a plain line's layer (it is never hidden).
+        auto styleShown = [&](const DrDbEntity& e) {
+            const auto* layer = static_cast<const DrDbLayer*>(e.GetLayer());
+            return !((layer && !layer->IsOn() && !m_paintOptions.showHidden) ||
+                     (layer && !layer->IsPrinted() &&
+                      (m_paint.printing || (m_paint.rasterRender != 0 && pc.options.rasterSkipsNonPrinting))));
+        };
         auto workOutPen = [&](uint32_t style, StylePen& p) {
             p.at = drawnEntities;
             // A style no line has any more is never asked for.
@@ -232,12 +240,18 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
             }
             const DrDbEntity& e = *line;
             const auto* layer = static_cast<const DrDbLayer*>(e.GetLayer());
-            p.skipped = (layer && !layer->IsOn() && !m_paintOptions.showHidden) ||
-                        (layer && !layer->IsPrinted() &&
-                         (m_paint.printing || (m_paint.rasterRender != 0 && pc.options.rasterSkipsNonPrinting)));
-            p.thin = m_entityPainter.ThinPlainPen(pc, e, p.pen);
+            p.skipped = !styleShown(e) || (filter && e.IsSelected() != selectedPass);
+            // A selected line is drawn by its type's painter, highlighted.
+            p.thin = !e.IsSelected() && m_entityPainter.ThinPlainPen(pc, e, p.pen);
+            p.outline = selectedPass && m_paintOptions.renderMode == 0 && !SvgState().on &&
+                        !pc.options.extentsOutlines && !m_entityPainter.ShownLinetype(e);
             p.dot = DotColor(e, layer, m_paintOptions.foregroundColor);
         };
+        // The selected lines the list walk counts, in view or not.
+        if (filter && !selectedPass)
+            for (uint32_t style = 0; style < index->StyleCount(); ++style)
+                if (const DrDbEntity* line = index->StyleEntity(style); line && line->IsSelected() && styleShown(*line))
+                    selected += index->StyleLines(style);
         auto penOf = [&](uint32_t style) -> const StylePen& {
             StylePen& p = pens[style];
             if (p.at != drawnEntities) workOutPen(style, p);
@@ -313,10 +327,33 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
         };
         const std::vector<uint32_t>& visible = index->VisibleIn(cull);
         if (selectedPass) {
-            // Plain lines are never selected.
+            // The selected lines with the selection pen: a dot, or the line
+            // between its ends' pixels as the highlighted outline draws it.
+            bool selectedLines = false;
+            for (uint32_t style = 0; style < index->StyleCount() && !selectedLines; ++style)
+                selectedLines = index->StyleEntity(style) && index->StyleEntity(style)->IsSelected();
             for (const uint32_t i : visible) {
-                if (index->Style(i) != DrBlockPaintIndex::kAsked) continue;
-                if (paintAsked(index->Entity(i)) && !giveWay()) {
+                bool painted = false;
+                if (index->Style(i) != DrBlockPaintIndex::kAsked && !selectedLines) continue;
+                if (index->Style(i) == DrBlockPaintIndex::kAsked) {
+                    painted = paintAsked(index->Entity(i));
+                } else if (const StylePen& p = penOf(index->Style(i)); !p.skipped) {
+                    Prepared e;
+                    prepare(i, toPixel, e);
+                    painted = e.kind != kOutside;
+                    if (e.kind == kDot) {
+                        const os::Point dot[2] = {e.a, {e.a.x + 1, e.a.y + 1}};
+                        dc->Polyline(dot, 2);
+                    } else if (e.kind == kLine && !p.outline) {
+                        drawEntity(index->Entity(i));
+                    } else if (e.kind == kLine) {
+                        if (!imageScale) SetImageWindowScale(ScaleX());
+                        imageScale = true;
+                        const os::Point ends[2] = {e.a, e.b};
+                        if (!(e.a == e.b)) dc->Polyline(ends, 2);
+                    }
+                }
+                if (painted && !giveWay()) {
                     finished = false;
                     break;
                 }

@@ -221,7 +221,7 @@ EdgeReach ReachOverEdges(DrWindow& w, const DrKeptPicture& k, int dx, int dy, in
         if (e.IsErased()) return;
         CGeRect x = e.GetExtents();
         if (const DrDbLine* line = PlainLine(w, e)) {
-            const DrBlockPaintIndex::Segment ends{line->x1, line->y1, line->x2, line->y2, 0};
+            const DrBlockPaintIndex::Segment ends{line->x1, line->y1, line->x2, line->y2, 0, 0};
             note(x, &ends);
             return;
         }

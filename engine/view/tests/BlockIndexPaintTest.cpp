@@ -239,6 +239,34 @@ TEST_F(BlockIndexPaintTest, EveryKindOfChangeShowsAsTheListWalkPaintsIt) {
     }
 }
 
+TEST_F(BlockIndexPaintTest, SelectedLinesPaintAsTheListWalkPaintsThem) {
+    // Every other line selected, and the one outside the view (the walk
+    // counts it): in two passes, the second with the selection pen, and in
+    // one; at zoom levels where they are lines and where they are dots.
+    FillDrawing();
+    for (size_t i = 0; i < lines.size(); i += 2) SelectEntity(*model, lines[i], true);
+    SelectEntity(*model, far, true);
+    const CGeRect views[] = {{0, 0, double(kWidth), double(kHeight)}, {100, 60, 130, 80}, {-3000, -2000, 3000, 2000}};
+    for (const bool twoPasses : {true, false}) {
+        for (const CGeRect& v : views) {
+            for (DrWindow* w : {indexed, walked}) {
+                DrWindowTestAccess::Commands(*w).twoPassSelection = twoPasses;
+                w->SetView(v, true);
+            }
+            PaintIndexed();
+            ExpectSamePictures(twoPasses ? "selected, two passes" : "selected, one pass");
+        }
+    }
+    // Only the line outside the view selected: the second pass still runs.
+    for (DrDbLine* l : lines) SelectEntity(*model, l, false);
+    for (DrWindow* w : {indexed, walked}) {
+        DrWindowTestAccess::Commands(*w).twoPassSelection = true;
+        w->SetView(views[0], true);
+    }
+    PaintIndexed();
+    ExpectSamePictures("the selected line out of view");
+}
+
 TEST_F(BlockIndexPaintTest, ManyLinesPaintedInPartsOnTheWorkersAsTheListWalkPaintsThem) {
     // Enough plain lines for several ranges and many parts: lines of a few
     // colours and layers crossing one another and the view's edges, lines
@@ -311,15 +339,21 @@ TEST_F(BlockIndexPaintTest, EditsUpdateTheIndexToPaintAsAFreshIndexDoes) {
     auto eachEntity = [&](const std::function<void(DrDbEntity&)>& f) {
         for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next()) f(*e);
     };
+    auto eachTenth = [&](const std::function<void(DrDbEntity&)>& f) {
+        int k = 0;
+        for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next())
+            if (k++ % 10 == 0) f(*e);
+    };
     auto inGroup = [&](const std::function<void()>& f) {
         undo->BeginGroup();
         f();
         undo->EndGroup();
     };
+    // Every edit but one of the list's order keeps the index, updated.
     struct Edit {
         const char* what;
         std::function<void()> apply;
-        bool ofAll;
+        bool reorders;
     };
     const Edit edits[] = {
         {"colour", [&] { lines[10]->SetColor(0xFF00FF); }, false},
@@ -354,12 +388,32 @@ TEST_F(BlockIndexPaintTest, EditsUpdateTheIndexToPaintAsAFreshIndexDoes) {
          },
          false},
         {"circle moved", [&] { model->GetFirstEntity()->Move(100, 50); }, false},
-        {"every line moved", [&] { eachEntity([](DrDbEntity& e) { e.Move(7, -5); }); }, true},
-        {"every colour", [&] { eachEntity([](DrDbEntity& e) { e.SetColor(0x40C0FF); }); }, true},
-        {"all erased", [&] { inGroup([&] { eachEntity([](DrDbEntity& e) { e.SetErased(true); }); }); }, true},
-        {"all unerased by undo", [&] { EXPECT_TRUE(undo->Undo(model)); }, true},
-        {"all erased by redo", [&] { EXPECT_TRUE(undo->Redo(model)); }, true},
-        {"undone again", [&] { EXPECT_TRUE(undo->Undo(model)); }, true},
+        {"a tenth of the entities moved far", [&] { eachTenth([](DrDbEntity& e) { e.Move(300, 0); }); }, false},
+        {"and back", [&] { eachTenth([](DrDbEntity& e) { e.Move(-300, 0); }); }, false},
+        {"every line moved", [&] { eachEntity([](DrDbEntity& e) { e.Move(7, -5); }); }, false},
+        {"every line moved a little", [&] { eachEntity([](DrDbEntity& e) { e.Move(0.01, 0); }); }, false},
+        {"every colour", [&] { eachEntity([](DrDbEntity& e) { e.SetColor(0x40C0FF); }); }, false},
+        {"every colour again and a few lines moved, erased and widened",
+         [&] {
+             eachEntity([](DrDbEntity& e) { e.SetColor(0x2080FF); });
+             for (size_t i = 1000; i < 1600; ++i) lines[i]->Move(i % 2 ? 150 : -2, 0);
+             for (size_t i = 2000; i < 2300; ++i) lines[i]->SetErased(true);
+             for (size_t i = 3000; i < 3100; ++i) lines[i]->SetStartWidth(2);
+         },
+         false},
+        {"every line selected", [&] { eachEntity([&](DrDbEntity& e) { SelectEntity(*model, &e, true); }); }, false},
+        {"every line unselected", [&] { eachEntity([&](DrDbEntity& e) { SelectEntity(*model, &e, false); }); }, false},
+        {"all erased", [&] { inGroup([&] { eachEntity([](DrDbEntity& e) { e.SetErased(true); }); }); }, false},
+        {"all unerased by undo", [&] { EXPECT_TRUE(undo->Undo(model)); }, false},
+        {"all erased by redo", [&] { EXPECT_TRUE(undo->Redo(model)); }, false},
+        {"undone again", [&] { EXPECT_TRUE(undo->Undo(model)); }, false},
+        {"every line moved in a group and many more added",
+         [&] {
+             inGroup([&] { eachEntity([](DrDbEntity& e) { e.Move(-3, 2); }); });
+             for (int i = 0; i < 20000; ++i) AddLine(model, {next(300), next(200)}, {next(300), next(200)});
+         },
+         false},
+        {"their undo", [&] { EXPECT_TRUE(undo->Undo(model)); }, false},
         {"drawn first", [&] { model->GetEntityList().MoveToHead(lines[300]); }, true},
     };
     for (const Edit& edit : edits) {
@@ -368,9 +422,8 @@ TEST_F(BlockIndexPaintTest, EditsUpdateTheIndexToPaintAsAFreshIndexDoes) {
         edit.apply();
         os::testing::Canvas a(kWidth, kHeight, 0x000000), b(kWidth, kHeight, 0x000000);
         indexed->PaintGdi(a.dc, 0);
-        // An edit of one entity is painted through the index, updated.
         EXPECT_GT(indexed->EntityPainter().IndexedPasses(), passes) << edit.what;
-        if (!edit.ofAll) {
+        if (!edit.reorders) {
             EXPECT_EQ(indexed->EntityPainter().IndexBuilds(), builds) << edit.what;
         }
         fresh->EntityPainter().SetPaintIndexOn(false);
