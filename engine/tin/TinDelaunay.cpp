@@ -27,20 +27,21 @@ constexpr double kSmallest = 1e-60;
 int Next(int k) { return k == 2 ? 0 : k + 1; }
 int Prev(int k) { return k == 0 ? 2 : k - 1; }
 
-// Position along the Hilbert curve of a cell of a 2^16 x 2^16 grid, two
+// Position along the Hilbert curve of a cell of a 2^16 x 2^16 grid, four
 // levels a step: the curve's state (coordinates swapped, complemented) and
-// two bits of each coordinate give the next four bits of the position and
+// four bits of each coordinate give the next eight bits of the position and
 // the next state, by table instead of branches the bits make unpredictable.
 struct HilbertStep {
     uint8_t digits, state;
 };
-constexpr std::array<HilbertStep, 64> MakeHilbertTable() {
-    std::array<HilbertStep, 64> table{};
-    for (unsigned i = 0; i < 64; ++i) {
-        unsigned state = i >> 4;  // bit 0 complemented, bit 1 swapped
+constexpr int kHilbertLevels = 4;
+constexpr std::array<HilbertStep, 1024> MakeHilbertTable() {
+    std::array<HilbertStep, 1024> table{};
+    for (unsigned i = 0; i < 1024; ++i) {
+        unsigned state = i >> 8;  // bit 0 complemented, bit 1 swapped
         unsigned digits = 0;
-        for (int level = 1; level >= 0; --level) {
-            const unsigned ox = (i >> (2 + level)) & 1u, oy = (i >> level) & 1u;
+        for (int level = kHilbertLevels - 1; level >= 0; --level) {
+            const unsigned ox = (i >> (kHilbertLevels + level)) & 1u, oy = (i >> level) & 1u;
             const unsigned flip = state & 1u, swap = state >> 1;
             const unsigned cx = (swap ? oy : ox) ^ flip, cy = (swap ? ox : oy) ^ flip;
             digits = digits << 2 | ((3u * cx) ^ cy);
@@ -50,14 +51,14 @@ constexpr std::array<HilbertStep, 64> MakeHilbertTable() {
     }
     return table;
 }
-constexpr std::array<HilbertStep, 64> kHilbert = MakeHilbertTable();
+constexpr std::array<HilbertStep, 1024> kHilbert = MakeHilbertTable();
 
 uint64_t HilbertKey(uint32_t x, uint32_t y) {
     uint64_t d = 0;
     unsigned state = 0;
-    for (int shift = 14; shift >= 0; shift -= 2) {
-        const HilbertStep step = kHilbert[state << 4 | ((x >> shift) & 3u) << 2 | ((y >> shift) & 3u)];
-        d = d << 4 | step.digits;
+    for (int shift = 16 - kHilbertLevels; shift >= 0; shift -= kHilbertLevels) {
+        const HilbertStep step = kHilbert[state << 8 | ((x >> shift) & 15u) << 4 | ((y >> shift) & 15u)];
+        d = d << 8 | step.digits;
         state = step.state;
     }
     return d;
