@@ -225,7 +225,7 @@ int32_t TinDelaunay::NextInSequence(Cursor& c) const {
     }
 }
 
-int32_t TinDelaunay::NewTriangle() {
+[[gnu::always_inline]] inline int32_t TinDelaunay::NewTriangle() {
     if (!m_freeTris.empty()) {
         const int32_t t = m_freeTris.back();
         m_freeTris.pop_back();

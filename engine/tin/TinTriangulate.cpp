@@ -320,11 +320,12 @@ void CTinModel::CommitTriangles(const CTinTriangulator& tri, int64_t* made) {
         CTinPoint* a = points[static_cast<size_t>(t.a)];
         CTinPoint* b = points[static_cast<size_t>(t.b)];
         CTinPoint* c = points[static_cast<size_t>(t.c)];
-        if (a && b && c && a != b && b != c && a != c) {
-            AppendTrian(a, b, c);
-            ++n;
-        }
+        // The records as AppendTrian makes them, numbered on from the model's
+        // next number, without a call each.
+        if (a && b && c && a != b && b != c && a != c) m_tris.push_back(TinTriangle{{a, b, c}, m_nextTrian + n++});
     }
+    m_nextTrian += n;
+    m_trianCount += n;
     DropDerived();
     m_switches[kTinShowTrians] = 1;
     if (made) *made = n;
