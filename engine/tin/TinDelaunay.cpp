@@ -134,6 +134,29 @@ bool GridExact(const CTinPoint* const* points, size_t n, double w, double h) {
     return true;
 }
 
+// A short list in an array of its own, moved into the vector given once it
+// outgrows that (a cavity of a few triangles, its rim).
+template <class T, size_t N>
+struct Scratch {
+    explicit Scratch(std::vector<T>& spill) : spill(spill) {}
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
+    void Push(const T& v) {
+        if (size == room) Grow();
+        data[size++] = v;
+    }
+    [[gnu::noinline]] void Grow() {
+        spill.resize(2 * room);
+        if (data == local) std::copy(local, local + size, spill.data());
+        data = spill.data();
+        room = spill.size();
+    }
+    T local[N];
+    T* data = local;
+    size_t size = 0, room = N;
+    std::vector<T>& spill;
+};
+
 }  // namespace
 
 // Every difference of two coordinates is at most the extent (w, h), so the
@@ -236,18 +259,20 @@ int32_t TinDelaunay::NextInSequence(Cursor& c) const {
     return static_cast<int32_t>(t);
 }
 
-[[gnu::always_inline]] inline int TinDelaunay::Conflict(int32_t t, double px, double py) const {
-    const int i = V(t, 0) == kInf ? 0 : V(t, 1) == kInf ? 1 : V(t, 2) == kInf ? 2 : -1;
+[[gnu::always_inline]] inline int TinDelaunay::Conflict(const Tri& r, const double* xy, double px, double py) const {
+    auto x = [xy](int32_t v) { return xy[2 * static_cast<size_t>(v)]; };
+    auto y = [xy](int32_t v) { return xy[2 * static_cast<size_t>(v) + 1]; };
+    const int i = r.v[0] == kInf ? 0 : r.v[1] == kInf ? 1 : r.v[2] == kInf ? 2 : -1;
     if (i < 0) {
-        const int32_t a = V(t, 0), b = V(t, 1), c = V(t, 2);
-        return InCircle(X(a), Y(a), X(b), Y(b), X(c), Y(c), px, py);
+        const int32_t a = r.v[0], b = r.v[1], c = r.v[2];
+        return InCircle(x(a), y(a), x(b), y(b), x(c), y(c), px, py);
     }
     // The outside of the hull edge u -> w: left of it, or on its open segment.
-    const int32_t u = V(t, Next(i)), w = V(t, Prev(i));
-    const int o = Orient(X(u), Y(u), X(w), Y(w), px, py);
+    const int32_t u = r.v[Next(i)], w = r.v[Prev(i)];
+    const int o = Orient(x(u), y(u), x(w), y(w), px, py);
     if (o != 0) return o > 0 ? 1 : 0;
-    if (X(u) != X(w)) return px > std::min(X(u), X(w)) && px < std::max(X(u), X(w)) ? 1 : 0;
-    return py > std::min(Y(u), Y(w)) && py < std::max(Y(u), Y(w)) ? 1 : 0;
+    if (x(u) != x(w)) return px > std::min(x(u), x(w)) && px < std::max(x(u), x(w)) ? 1 : 0;
+    return py > std::min(y(u), y(w)) && py < std::max(y(u), y(w)) ? 1 : 0;
 }
 
 int32_t TinDelaunay::LocateByScan(double px, double py) const {
@@ -256,7 +281,7 @@ int32_t TinDelaunay::LocateByScan(double px, double py) const {
     for (int32_t t = 0; t < count; ++t) {
         if (V(t, 0) == kDead) continue;
         if (IsGhost(t)) {
-            if (ghost < 0 && Conflict(t, px, py) > 0) ghost = t;
+            if (ghost < 0 && Conflict(m_tri[static_cast<size_t>(t)], m_xy, px, py) > 0) ghost = t;
             continue;
         }
         bool inside = true;
@@ -308,61 +333,74 @@ void TinDelaunay::Insert(int32_t p, int32_t start) {
     // Stamps: in the cavity, outside its circle, on it (or a hull triangle).
     m_stampNow += 3;
     const int32_t in = m_stampNow - 2, out = m_stampNow - 1, on = m_stampNow;
-    m_cavity.clear();
-    m_rim.clear();
-    m_cavity.push_back(t0);
-    Stamp(t0) = in;
-    for (size_t i = 0; i < m_cavity.size(); ++i) {
-        const int32_t t = m_cavity[i];
+    Scratch<int32_t, 32> cavity(m_cavity);
+    Scratch<Rim, 32> rim(m_rim);
+    // The records and coordinates by pointers held here: the byte stores
+    // below would make the compiler read the vectors' pointers anew after
+    // each. The records do not move (their room is reserved).
+    Tri* const tri = m_tri.data();
+    const double* const xy = m_xy;
+    cavity.Push(t0);
+    tri[t0].stamp = in;
+    for (size_t i = 0; i < cavity.size; ++i) {
+        const int32_t t = cavity.data[i];
+        const Tri& r = tri[t];
         for (int k = 0; k < 3; ++k) {
-            const int32_t u = N(t, k);
-            int32_t& s = Stamp(u);
+            const int32_t u = r.n[k];
+            Tri& ru = tri[u];
+            int32_t& s = ru.stamp;
             if (s == in) continue;
             if (s != out && s != on) {
-                const int c = Conflict(u, px, py);
+                const int c = Conflict(ru, xy, px, py);
                 if (c > 0) {
                     s = in;
-                    m_cavity.push_back(u);
+                    cavity.Push(u);
                     continue;
                 }
                 s = c < 0 ? out : on;
             }
             // The rim edge's two triangles are then not on one circle when p
             // lies strictly outside u's.
-            m_rim.push_back({V(t, Next(k)), V(t, Prev(k)), u, EdgeTo(u, t), s == out ? kApart : uint8_t(0)});
+            const int back = ru.n[0] == t ? 0 : ru.n[1] == t ? 1 : 2;
+            rim.Push({r.v[Next(k)], r.v[Prev(k)], u, back | (s == out ? kApart << 8 : 0)});
         }
     }
     // The fan: one triangle (a, b, p) per rim edge a -> b.
-    TinBigVector<int32_t>& fanOf = m_fanOf;
-    size_t reuse = 0;
-    for (Rim& r : m_rim) {
-        const int32_t t = reuse < m_cavity.size() ? m_cavity[reuse++] : NewTriangle();
-        Tri& f = m_tri[static_cast<size_t>(t)];
+    int32_t* fanOf = m_fanOf.data();
+    for (size_t j = 0; j < rim.size; ++j) {
+        Rim& r = rim.data[j];
+        const int32_t t = j < cavity.size ? cavity.data[j] : NewTriangle();
+        const auto apart = static_cast<uint8_t>(r.edge >> 8);
+        const int edge = r.edge & 3;
+        Tri& f = tri[t];
         f.v[0] = r.a;
         f.v[1] = r.b;
         f.v[2] = p;
         f.n[2] = r.out;
         f.stamp = 0;
         f.bits[0] = f.bits[1] = 0;
-        f.bits[2] = r.apart;
-        Tri& o = m_tri[static_cast<size_t>(r.out)];
-        o.n[r.outEdge] = t;
-        o.bits[r.outEdge] = r.apart;
+        f.bits[2] = apart;
+        Tri& o = tri[r.out];
+        o.n[edge] = t;
+        o.bits[edge] = apart;
         fanOf[static_cast<size_t>(r.a + 1)] = t;
-        r.outEdge = t;  // remember the new triangle
+        r.out = t;  // the new triangle from here on
     }
-    for (; reuse < m_cavity.size(); ++reuse) {
-        const int32_t t = m_cavity[reuse];
-        V(t, 0) = V(t, 1) = V(t, 2) = kDead;
+    for (size_t j = rim.size; j < cavity.size; ++j) {
+        const int32_t t = cavity.data[j];
+        tri[t].v[0] = tri[t].v[1] = tri[t].v[2] = kDead;
         m_freeTris.push_back(t);
     }
-    for (const Rim& r : m_rim) {
-        const int32_t t = r.outEdge;
+    int32_t last = m_last;
+    for (size_t j = 0; j < rim.size; ++j) {
+        const Rim& r = rim.data[j];
+        const int32_t t = r.out;
         const int32_t next = fanOf[static_cast<size_t>(r.b + 1)];
-        N(t, 0) = next;
-        N(next, 1) = t;
-        if (r.a != kInf && r.b != kInf) m_last = t;
+        tri[t].n[0] = next;
+        tri[next].n[1] = t;
+        if (r.a != kInf && r.b != kInf) last = t;
     }
+    m_last = last;
 }
 
 bool TinDelaunay::Load(const CTinPoint* const* points, int64_t n, bool spread) {

@@ -74,6 +74,7 @@ public:
     int64_t TriangleCount() const;
 
 private:
+    struct Tri;
     static constexpr int32_t kInf = -1;
     static constexpr uint8_t kApart = 4;
     struct QueueEdge {
@@ -115,7 +116,7 @@ private:
     int32_t NewTriangle();
     // For a finite triangle the sign of p against its circle; for an outside
     // triangle 1 when p lies beyond its hull edge, else 0.
-    int Conflict(int32_t t, double px, double py) const;
+    int Conflict(const Tri& r, const double* xy, double px, double py) const;
     int32_t Locate(double px, double py, int32_t start) const;
     int32_t LocateByScan(double px, double py) const;
     void Insert(int32_t p, int32_t start);
@@ -186,9 +187,10 @@ private:
     // Insertion scratch.
     int32_t m_stampNow = 0;
     std::vector<int32_t> m_cavity;
+    // A rim edge a -> b: the triangle beyond it and that triangle's edge,
+    // with kApart << 8 where p lies strictly outside its circle.
     struct Rim {
-        int32_t a, b, out, outEdge;
-        uint8_t apart;
+        int32_t a, b, out, edge;
     };
     std::vector<Rim> m_rim;
     TinBigVector<int32_t> m_fanOf;  // new triangle by its first vertex (+1)
