@@ -262,11 +262,10 @@ int32_t TinDelaunay::NextInSequence(Cursor& c) const {
 [[gnu::always_inline]] inline int TinDelaunay::Conflict(const Tri& r, const double* xy, double px, double py) const {
     auto x = [xy](int32_t v) { return xy[2 * static_cast<size_t>(v)]; };
     auto y = [xy](int32_t v) { return xy[2 * static_cast<size_t>(v) + 1]; };
-    const int i = r.v[0] == kInf ? 0 : r.v[1] == kInf ? 1 : r.v[2] == kInf ? 2 : -1;
-    if (i < 0) {
-        const int32_t a = r.v[0], b = r.v[1], c = r.v[2];
-        return InCircle(x(a), y(a), x(b), y(b), x(c), y(c), px, py);
-    }
+    // A live triangle's vertices are points (0 or more) or the one at infinity.
+    const int32_t a = r.v[0], b = r.v[1], c = r.v[2];
+    if ((a | b | c) >= 0) return InCircle(x(a), y(a), x(b), y(b), x(c), y(c), px, py);
+    const int i = a == kInf ? 0 : b == kInf ? 1 : 2;
     // The outside of the hull edge u -> w: left of it, or on its open segment.
     const int32_t u = r.v[Next(i)], w = r.v[Prev(i)];
     const int o = Orient(x(u), y(u), x(w), y(w), px, py);
