@@ -1,3 +1,4 @@
+#include <cmath>
 #include <limits>
 
 #include "TinTestSupport.h"
@@ -291,6 +292,34 @@ TEST_F(Tin, DegenerateInputEndsWithoutCrash) {
     m.m_bndDefined = 1;
     EXPECT_TRUE(m.Triangulate(&used, nullptr, nullptr, 0));
     EXPECT_EQ(m.TrianCount(), 0);
+}
+
+TEST_F(Tin, APointInsideManyCirclesTakesAllTheirTriangles) {
+    // 600 points round a circle and its centre, the centre in the middle of
+    // the list: whichever points of the circle went in before it, all their
+    // triangles have the circle's circle, so its cavity holds all of them
+    // (far more than a cavity usually holds). The result is the fan about
+    // the centre, in both insertion orders.
+    for (const double reach : {0.0, 1e9}) {
+        ResetTinModel();
+        CTinModel& m = TinModel();
+        constexpr int kRound = 600;
+        const CTinPoint* centre = nullptr;
+        for (int i = 0; i < kRound; ++i) {
+            if (i == kRound / 2) centre = m.AddPoint(0.0, 0.0, 0.0);
+            const double a = 2.0 * 3.14159265358979323846 * i / kRound;
+            m.AddPoint(100.0 * std::cos(a), 100.0 * std::sin(a), 0.0);
+        }
+        ASSERT_TRUE(m.BndAuto(0.0));
+        m.m_bndDistance = reach;
+        int64_t used = 0, made = 0;
+        ASSERT_TRUE(m.Triangulate(&used, &made, nullptr, 0)) << reach;
+        EXPECT_EQ(used, kRound + 1);
+        EXPECT_EQ(made, kRound);
+        int64_t withCentre = 0;
+        for (const CTinTrian* t = m.FirstTrian(); t; t = t->Next()) withCentre += t->Rec().HasPoint(centre) ? 1 : 0;
+        EXPECT_EQ(withCentre, kRound) << reach;
+    }
 }
 
 TEST_F(Tin, InsertionInRoundsGivesTheTrianglesOfTheCurveOrder) {
