@@ -267,8 +267,12 @@ void PreviewGripDrag(DrWindow& w, os::HDC dc, const CGePoint& p, os::COLORREF co
 void DrawGripDrag(DrWindow& w, os::HDC dc, os::COLORREF color, const CGePoint& p, bool shift, bool ctrl) {
     const os::HDC saved = w.Change().SetPaintDC(dc);
     if (w.GetBlock()) PreviewGripDrag(w, dc, p, color, shift, ctrl);
-    for (const DrHostGrip& g : w.HostOptions().hostGrips)
+    // The host hearing a grip may change its grips: each is read afresh by
+    // its index and handed over as a copy.
+    for (size_t i = 0; i < w.HostOptions().hostGrips.size(); ++i) {
+        const DrHostGrip g = w.HostOptions().hostGrips[i];
         if (g.hot) RaiseHostGrip(w, kEventGripMoving, g, p, shift, ctrl, dc, color);
+    }
     w.Pens().ClearPaintObjects();
     w.Change().SetPaintDC(saved);
 }
@@ -287,9 +291,14 @@ void ApplyGripDrag(DrWindow& w, const CGePoint& p, bool shift, bool ctrl) {
         ClearSnapPoints(w);
     } else {
         for (size_t i = 0; i < w.HostOptions().hostGrips.size(); ++i) {
+            const DrHostGrip moved = w.HostOptions().hostGrips[i];
+            if (!moved.hot) continue;
+            RaiseHostGrip(w, kEventGripMoved, moved, p, shift, ctrl, nullptr, 0);
+            // The host may have taken its grips away or made others while it
+            // heard the move: the grip moves only while it is still there.
+            if (i >= w.HostOptions().hostGrips.size()) break;
             DrHostGrip& g = w.Change().HostGrip(i);
-            if (!g.hot) continue;
-            RaiseHostGrip(w, kEventGripMoved, g, p, shift, ctrl, nullptr, 0);
+            if (g.userValue != moved.userValue || g.key != moved.key) break;
             if (g.kind == 1 || g.kind == 2) g.angle = GetAngle(g.base, p);
             else g.point = p;
             g.hot = false;

@@ -269,4 +269,63 @@ TEST_F(GripEditTest, HostGripsUnderTheBoxWithCtrlMakeOnlyTheFirstHot) {
     EXPECT_TRUE(window->HostOptions().hostGrips.empty());
 }
 
+// A host that hears a grip moving or moved may take its grips away or add
+// others: the drag neither reads nor writes the grips it had before, and
+// tells of no grip the host took away.
+TEST_F(GripEditTest, AHostThatChangesItsGripsWhileHearingTheDragLeavesTheDragSound) {
+    static DrWindow* target = nullptr;
+    static int heard = 0;
+    target = window;
+    const auto clear = [](DrEventRecord*) {
+        ++heard;
+        ClearHostGrips(*target);
+        return int32_t(0);
+    };
+    const auto grow = [](DrEventRecord*) {
+        ++heard;
+        for (int k = 0; k < 64; ++k) {
+            DrHostGrip g;
+            g.key = 100 + k;
+            AddHostGrip(*target, g);
+        }
+        return int32_t(0);
+    };
+    struct Case {
+        int32_t event;
+        DrEventRecordProc proc;
+        int heard;     // the events the host heard
+        size_t grips;  // the host's grips after the drag
+    };
+    // The growing host comes first, while the grips have no room to spare.
+    for (const Case& c : {Case{kEventGripMoving, +grow, 2, 2 + 64 + 64}, Case{kEventGripMoving, +clear, 1, 0},
+                          Case{kEventGripMoved, +clear, 1, 0}, Case{kEventGripMoved, +grow, 1, 2 + 64}}) {
+        SCOPED_TRACE(c.event);
+        window->SetBlock(nullptr, false);
+        ClearHostGrips(*window);
+        for (int key : {1, 2}) {
+            DrHostGrip g;
+            g.key = key;
+            g.point = g.base = {100, 100};
+            AddHostGrip(*window, g);
+        }
+        ASSERT_TRUE(HitGrips(*window, {95, 95, 105, 105}, false));
+        heard = 0;
+        GetEventRecord(c.event)->SetProc(c.proc, 0, nullptr);
+        if (c.event == kEventGripMoved) {
+            ApplyGripDrag(*window, {120, 130}, false, false);
+        } else {
+            os::HDC dc = os::GetDC(window->Frame().hwnd);
+            DrawGripDrag(*window, dc, 0, {120, 130}, false, false);
+            os::ReleaseDC(window->Frame().hwnd, dc);
+        }
+        GetEventRecord(c.event)->SetProc(nullptr, 0, nullptr);
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(window->HostOptions().hostGrips.size(), c.grips);
+        for (const DrHostGrip& g : window->HostOptions().hostGrips)
+            if (g.key >= 100) EXPECT_EQ(g.point.x, 0.0);
+        if (c.event == kEventGripMoved && c.grips) EXPECT_EQ(window->HostOptions().hostGrips[0].point.x, 120.0);
+    }
+    ClearHostGrips(*window);
+}
+
 }  // namespace
