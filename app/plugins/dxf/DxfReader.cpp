@@ -32,9 +32,11 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr char kBinarySentinel[] = "AutoCAD Binary DXF";
 constexpr size_t kSentinelBytes = sizeof kBinarySentinel - 1;
 
+// A group: its code and its value, which stays in the line source's
+// buffer until the next pair is read.
 struct Pair {
     int32_t code = 0;
-    std::string value;
+    std::string_view value;
     size_t line = 0;
 };
 
@@ -173,7 +175,7 @@ public:
             if (!NextLine(value)) Damaged(codeLine);
             if (code == 999) continue;  // comment
             pair.code = code;
-            pair.value.assign(value);
+            pair.value = value;
             pair.line = codeLine;
             return true;
         }
@@ -195,13 +197,42 @@ private:
     size_t line_ = 0;
 };
 
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// A decimal of at most 15 digits with no exponent ("-12.5", "0.000001") as
+// the digits over a power of ten: both exact, so their quotient is the
+// correctly rounded value, the one std::from_chars gives. False for any
+// other text.
+bool ShortDecimal(std::string_view v, double& d) {
+    size_t i = v[0] == '-' ? 1 : 0;
+    uint64_t digits = 0;
+    int count = 0, fraction = -1;
+    for (; i < v.size(); ++i) {
+        const char c = v[i];
+        if (c == '.' && fraction < 0) {
+            fraction = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || ++count > 15) return false;
+        digits = digits * 10 + uint64_t(c - '0');
+        if (fraction >= 0) ++fraction;
+    }
+    if (count == 0) return false;
+    d = double(digits) / kExactPowersOfTen[fraction > 0 ? fraction : 0];
+    if (v[0] == '-') d = -d;
+    return true;
+}
+
 double Number(const Pair& p) {
     const std::string_view v = Trim(p.value);
     if (v.empty() || v.size() > 64) Damaged(p.line + 1);
-    // Plain decimals, nearly every number of a file, are read without a copy
-    // or the locale; anything else (a sign '+', hexadecimal, a value out of
-    // range) goes the C library's way, which gives the same value for both.
     double d = 0;
+    if (ShortDecimal(v, d)) return d;
+    // Other plain decimals are read without a copy or the locale; anything
+    // else (a sign '+', hexadecimal, a value out of range) goes the C
+    // library's way, which gives the same value for both.
     const auto [stop, ec] = std::from_chars(v.data(), v.data() + v.size(), d);
     if (ec == std::errc() && stop == v.data() + v.size()) {
         if (!std::isfinite(d)) Damaged(p.line + 1);
@@ -243,8 +274,10 @@ constexpr uint16_t kCp1252High[32] = {0x20AC, 0x81,   0x201A, 0x192,  0x201E, 0x
 
 // A text value as UTF-8, with \U+XXXX escapes and the %%d, %%p, %%c codes.
 std::string Text(std::string_view raw) {
+    const bool utf8 = IsUtf8(raw);
+    if (utf8 && raw.find_first_of("\\%") == std::string_view::npos) return std::string(raw);
     std::string in;
-    if (IsUtf8(raw)) {
+    if (utf8) {
         in.assign(raw);
     } else {
         for (unsigned char c : raw) AppendUtf8(in, c < 0x80 ? c : c < 0xA0 ? kCp1252High[c - 0x80] : c);
@@ -755,7 +788,7 @@ struct Block {
 };
 
 // Heap bytes a text holds beyond its object (short texts are held inside).
-size_t HeapBytes(const std::string& s) { return s.size() > 15 ? s.size() + 1 : 0; }
+size_t HeapBytes(std::string_view s) { return s.size() > 15 ? s.size() + 1 : 0; }
 
 // What flattening a reference builds: entities (references counted), the
 // entities kept, their vertices and bytes, and how many of them take the
@@ -1513,7 +1546,7 @@ private:
     }
 
     void ChargeNumber() { Charge(sizeof(double)); }
-    void ChargeText(const std::string& s) { Charge(HeapBytes(s)); }
+    void ChargeText(std::string_view s) { Charge(HeapBytes(s)); }
 
     // The VERTEX entities after a POLYLINE, to SEQEND. A polyface mesh (flag
     // 64) gives the edges of its faces, a polygon mesh (flag 16) its rows

@@ -41,21 +41,13 @@ TEST(DxfReaderValues, FractionalCoordinatesReadTheSameUnderEveryLocale) {
 // Every number reads as the C library reads it, to the last bit, whatever
 // form another program gives it; what is no finite number is damage.
 TEST(DxfReaderValues, NumbersInEveryFormReadAsTheCLibraryReadsThem) {
-    const char* const read[] = {"12.75",
-                                "-3.125",
-                                "+2.5",
-                                ".5",
-                                "5.",
-                                "-0.0",
-                                "1.5E-3",
-                                "1e-400",
-                                "4.9e-324",
-                                "2.2250738585072011e-308",
-                                "1.7976931348623157e308",
-                                "0.1000000000000000055511151231257827",
-                                "0x1p4",
-                                "  7.25  ",
-                                "123456789012345678901234567890"};
+    const char* const read[] = {"12.75", "-3.125", "+2.5", ".5", "5.", "-0.0", "1.5E-3", "1e-400", "4.9e-324",
+                                "2.2250738585072011e-308", "1.7976931348623157e308",
+                                "0.1000000000000000055511151231257827", "0x1p4", "  7.25  ",
+                                "123456789012345678901234567890",
+                                // Decimals of up to 15 digits and past them.
+                                "0.1", "-0.3", "-.5", "999999999999999", "0.000000000000001", "-12345.6789012345",
+                                "1234567890123456", "0.1234567890123456", "9007199254740993", "0000000000000000001.5"};
     const char* const damaged[] = {"1e400", "inf", "nan", "-infinity", "1.5x", "1e", "--1", "0x"};
     for (const char* name : kCommaLocales) {
         LocaleScope locale(name);
