@@ -44,7 +44,7 @@ struct Failure {
     std::string message;
 };
 
-std::string_view Trim(std::string_view s) {
+inline std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
@@ -54,39 +54,39 @@ std::string_view Trim(std::string_view s) {
     throw Failure{"The DXF file is damaged (line " + std::to_string(line) + ")."};
 }
 
-// The lines of a DXF image, without their line feeds.
+// The lines of a DXF image, without their line feeds, from the pieces of it
+// that a source hands in turn (the whole image at once, or a file a piece at
+// a time). A line within the piece in hand is seen without a copy.
 class LineSource {
 public:
     virtual ~LineSource() = default;
     // The next line; false at the end of the data. A line longer than
     // kMaxLineBytes comes back cut to kMaxLineBytes + 1 bytes.
-    virtual bool Next(std::string_view& line) = 0;
-};
-
-class MemoryLines : public LineSource {
-public:
-    MemoryLines(const char* data, size_t size) : data_(data), size_(size) {}
-    bool Next(std::string_view& line) override {
-        if (pos_ >= size_) return false;
-        const void* nl = std::memchr(data_ + pos_, '\n', size_ - pos_);
-        const size_t end = nl ? size_t(static_cast<const char*>(nl) - data_) : size_;
-        line = std::string_view(data_ + pos_, std::min(end - pos_, kMaxLineBytes + 1));
-        pos_ = nl ? end + 1 : size_;
-        return true;
+    bool Next(std::string_view& line) {
+        if (pos_ < end_) {
+            const char* start = piece_ + pos_;
+            const void* nl = std::memchr(start, '\n', end_ - pos_);
+            const size_t n = nl ? size_t(static_cast<const char*>(nl) - start) : kMaxLineBytes + 1;
+            if (n <= kMaxLineBytes) {
+                pos_ += n + 1;
+                line = std::string_view(start, n);
+                return true;
+            }
+        }
+        return NextAcrossPieces(line);
     }
 
-private:
-    const char* data_;
-    size_t size_;
-    size_t pos_ = 0;
-};
+protected:
+    // The next piece into piece_ and end_ (pos_ back to 0); false at the
+    // end of the data.
+    virtual bool Fill() = 0;
 
-// A file read a piece at a time: only the piece and the line in hand are
-// held, so a file is refused as soon as its bytes go wrong.
-class FileLines : public LineSource {
-public:
-    explicit FileLines(IoFile& file) : file_(file), piece_(std::make_unique<char[]>(kPiece)) {}
-    bool Next(std::string_view& line) override {
+    const char* piece_ = nullptr;
+    size_t pos_ = 0, end_ = 0;
+
+private:
+    // A line that runs past the piece in hand, or is too long.
+    bool NextAcrossPieces(std::string_view& line) {
         carry_.clear();
         bool any = false;
         for (;;) {
@@ -96,7 +96,7 @@ public:
                 return true;
             }
             any = true;
-            const char* start = piece_.get() + pos_;
+            const char* start = piece_ + pos_;
             const void* nl = std::memchr(start, '\n', end_ - pos_);
             const size_t n = nl ? size_t(static_cast<const char*>(nl) - start) : end_ - pos_;
             if (carry_.size() + n > kMaxLineBytes) {
@@ -119,29 +119,59 @@ public:
         }
     }
 
+    std::string carry_;
+};
+
+// A whole image in memory, one piece.
+class MemoryLines : public LineSource {
+public:
+    MemoryLines(const char* data, size_t size) : data_(data), size_(size) {}
+
+private:
+    bool Fill() override {
+        if (done_) return false;
+        done_ = true;
+        piece_ = data_;
+        pos_ = 0;
+        end_ = size_;
+        return size_ > 0;
+    }
+
+    const char* data_;
+    size_t size_;
+    bool done_ = false;
+};
+
+// A file read a piece at a time: only the piece and the line in hand are
+// held, so a file is refused as soon as its bytes go wrong.
+class FileLines : public LineSource {
+public:
+    explicit FileLines(IoFile& file) : file_(file), buffer_(std::make_unique<char[]>(kPiece)) {
+        piece_ = buffer_.get();
+    }
+
 private:
     static constexpr size_t kPiece = 65536;
 
-    bool Fill() {
+    bool Fill() override {
         if (done_) return false;
-        const size_t got = file_.Read(piece_.get(), kPiece);
+        const size_t got = file_.Read(buffer_.get(), kPiece);
         if (got < kPiece) done_ = true;
         if (file_.Error()) throw Failure{"The file cannot be read."};
-        if (total_ == 0 && got >= kSentinelBytes && std::memcmp(piece_.get(), kBinarySentinel, kSentinelBytes) == 0)
+        if (total_ == 0 && got >= kSentinelBytes && std::memcmp(buffer_.get(), kBinarySentinel, kSentinelBytes) == 0)
             throw Failure{"The file is a binary DXF file; only ASCII DXF files can be read."};
         total_ += got;
         if (total_ > kMaxFileBytes) throw Failure{"The DXF file is too large to read."};
-        if (std::memchr(piece_.get(), 0, got) != nullptr) throw Failure{"The file is no ASCII DXF file."};
+        if (std::memchr(buffer_.get(), 0, got) != nullptr) throw Failure{"The file is no ASCII DXF file."};
         pos_ = 0;
         end_ = got;
         return got > 0;
     }
 
     IoFile& file_;
-    std::unique_ptr<char[]> piece_;
-    size_t pos_ = 0, end_ = 0, total_ = 0;
+    std::unique_ptr<char[]> buffer_;
+    size_t total_ = 0;
     bool done_ = false;
-    std::string carry_;
 };
 
 // The group-code pairs of a line source, comments left out.
@@ -206,22 +236,24 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 // correctly rounded value, the one std::from_chars gives. False for any
 // other text.
 bool ShortDecimal(std::string_view v, double& d) {
-    size_t i = v[0] == '-' ? 1 : 0;
+    const char* p = v.data();
+    const char* const end = p + v.size();
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    // The digits as one number; past 15 of them it may wrap, and is not used.
     uint64_t digits = 0;
-    int count = 0, fraction = -1;
-    for (; i < v.size(); ++i) {
-        const char c = v[i];
-        if (c == '.' && fraction < 0) {
-            fraction = 0;
-            continue;
-        }
-        if (c < '0' || c > '9' || ++count > 15) return false;
-        digits = digits * 10 + uint64_t(c - '0');
-        if (fraction >= 0) ++fraction;
+    const char* const first = p;
+    for (; p != end && unsigned(*p - '0') < 10; ++p) digits = digits * 10 + unsigned(*p - '0');
+    size_t count = size_t(p - first), fraction = 0;
+    if (p != end && *p == '.') {
+        const char* const point = ++p;
+        for (; p != end && unsigned(*p - '0') < 10; ++p) digits = digits * 10 + unsigned(*p - '0');
+        fraction = size_t(p - point);
+        count += fraction;
     }
-    if (count == 0) return false;
-    d = double(digits) / kExactPowersOfTen[fraction > 0 ? fraction : 0];
-    if (v[0] == '-') d = -d;
+    if (p != end || count == 0 || count > 15) return false;
+    d = double(digits) / kExactPowersOfTen[fraction];
+    if (negative) d = -d;
     return true;
 }
 
