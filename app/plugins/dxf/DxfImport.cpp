@@ -48,6 +48,7 @@ constexpr int32_t kPropMlStyleLines = 4287;
 constexpr int32_t kPropMlineStyle = 5351;
 constexpr int32_t kPropMlineJustification = 5352;
 constexpr int32_t kPropMlineScale = 5353;
+constexpr int32_t kPropColourByLayer = 5006;  // of an entity
 // The engine's linetype scales and widths (thousandths of a millimetre).
 constexpr double kMinLtScale = 0.001, kMaxLtScale = 1000;
 constexpr int32_t kMaxWidth = 32500;
@@ -64,12 +65,15 @@ void CopyMessage(char16_t* out, const std::string& message) {
     out[n] = 0;
 }
 
+// A DXF colour that is the engine's "ByLayer".
+bool IsByLayer(int32_t index, int32_t rgb) { return rgb < 0 && (index == dxf::kByLayer || index < 0 || index > 256); }
+
 // The engine's colour text of a DXF colour.
 std::u16string ColourText(int32_t index, int32_t rgb) {
     if (rgb >= 0)
         return Utf16(std::to_string((rgb >> 16) & 255) + "," + std::to_string((rgb >> 8) & 255) + "," +
                      std::to_string(rgb & 255));
-    if (index == dxf::kByLayer || index < 0 || index > 256) return u"ByLayer";
+    if (IsByLayer(index, rgb)) return u"ByLayer";
     if (index == dxf::kByBlock) return u"ByBlock";
     return Utf16(std::to_string(index));
 }
@@ -108,6 +112,14 @@ struct Records {
     std::map<std::string, DrHandle> mlineStyles;
     std::map<std::string, DrHandle> images;  // by file
     std::string folder;                      // of the DXF file, for images named relative to it
+    // What a new line comes with, the drawing's current layer and whether its
+    // colour is by layer, read off the first line made (the import changes
+    // neither): putting the same again would change nothing.
+    struct {
+        bool known = false;
+        DrHandle layer = nullptr;
+        bool byLayer = false;
+    } newLine;
 
     // The linetype of an index, or the standard ByLayer and ByBlock.
     DrHandle Linetype(int32_t index) const {
@@ -366,10 +378,18 @@ DrHandle AddEntity(DrHandle model, const dxf::Entity& e, DrHandle pointStyle, Re
 }
 
 // The layer, colour, linetype, linetype scale and width of an entity made
-// of e; what is by layer the engine's new entities are already.
-void Style(DrHandle entity, const dxf::Entity& e, DrHandle layer, const Records& records) {
-    if (layer) drPropPutHandle(entity, DR_PROP_LAYER, layer);
-    drPropPutStr(entity, DR_PROP_COLOR, ColourText(e.colour, e.rgb).c_str());
+// of e; what is by layer the engine's new entities are already. A line is
+// given no layer and colour that it has already.
+void Style(DrHandle entity, const dxf::Entity& e, DrHandle layer, Records& records, bool line) {
+    auto& made = records.newLine;
+    if (line && !made.known) {
+        made.layer = drPropGetHandle(entity, DR_PROP_LAYER);
+        made.byLayer = drPropGetBool(entity, kPropColourByLayer) != 0;
+        made.known = true;
+    }
+    if (layer && !(line && layer == made.layer)) drPropPutHandle(entity, DR_PROP_LAYER, layer);
+    if (!(line && made.byLayer && IsByLayer(e.colour, e.rgb)))
+        drPropPutStr(entity, DR_PROP_COLOR, ColourText(e.colour, e.rgb).c_str());
     if (e.linetype != dxf::kLinetypeByLayer)
         if (DrHandle linetype = records.Linetype(e.linetype)) drPropPutHandle(entity, DR_PROP_LINETYPE, linetype);
     if (e.linetypeScale != 1)
@@ -379,12 +399,12 @@ void Style(DrHandle entity, const dxf::Entity& e, DrHandle layer, const Records&
 
 // The visible edges of a 3D face as lines, as those of a polyface mesh: each
 // edge once (a triangle's fourth corner is its third).
-void AddFaceEdges(DrHandle block, const dxf::Entity& e, DrHandle layer, const Records& records) {
+void AddFaceEdges(DrHandle block, const dxf::Entity& e, DrHandle layer, Records& records) {
     for (size_t k = 0; k < 4; ++k) {
         if (e.alignment & (1 << k)) continue;
         const dxf::Vertex &a = e.vertices[k], &b = e.vertices[(k + 1) % 4];
         if (a.x == b.x && a.y == b.y) continue;
-        if (DrHandle line = drBlockAddLine(block, a.x, a.y, b.x, b.y)) Style(line, e, layer, records);
+        if (DrHandle line = drBlockAddLine(block, a.x, a.y, b.x, b.y)) Style(line, e, layer, records, true);
     }
 }
 
@@ -403,7 +423,7 @@ public:
         if (e.kind == dxf::Kind::Face)
             AddFaceEdges(block_, e, lastLayer_, records_);
         else if (DrHandle entity = AddEntity(block_, e, pointStyle_, records_, doc))
-            Style(entity, e, lastLayer_, records_);
+            Style(entity, e, lastLayer_, records_, e.kind == dxf::Kind::Line);
         if (progress_ && (count_ & 1023) == 1023) progress_(3, int64_t(count_), records_.drawing);
         ++count_;
     }
@@ -473,8 +493,9 @@ public:
 
     // The records made before model space's entities, of what doc holds:
     // its linetypes, its layers, and its point style where the file sets one
-    // and points takes it.
-    void Begin(const dxf::Document& doc, bool points) {
+    // and points takes it. With stepped, model space's entities step the
+    // load's progress over their count, which doc holds.
+    void Begin(const dxf::Document& doc, bool points, bool stepped) {
         AddLinetypes(records_, doc);
         for (const dxf::Layer& layer : doc.layers) {
             DrHandle record = FindOrAddLayer(records_.drawing, layer.name, ColourText(layer.colour, layer.rgb));
@@ -492,7 +513,8 @@ public:
         made_.ltScale = doc.ltScale;
         made_.pointMode = doc.pointMode;
         made_.pointSize = doc.pointSize;
-        modelEntities_.emplace(records_, model_, pointStyle_, progress_);
+        if (stepped && progress_) progress_(2, int64_t(doc.entities.size()), records_.drawing);
+        modelEntities_.emplace(records_, model_, pointStyle_, stepped ? progress_ : nullptr);
     }
 
     void AddToModel(const dxf::Document& doc, const dxf::Entity& e) { modelEntities_->Add(doc, e); }
@@ -510,10 +532,7 @@ public:
     // The rest of the file once it is read: what model space holds of it
     // still, the layouts and the drawing's scale.
     void Finish(const dxf::Document& doc) {
-        if (!Begun()) {
-            Begin(doc, HasPoints(doc));
-            if (progress_) progress_(2, int64_t(doc.entities.size()), records_.drawing);
-        }
+        if (!Begun()) Begin(doc, HasPoints(doc), true);
         modelEntities_->AddAll(doc, doc.entities);
         // Paper space into the drawing's layouts of the same names.
         for (const dxf::Layout& layout : doc.layouts) {
@@ -553,17 +572,14 @@ private:
 // the file gives after the entities.
 class ModelSink : public dxf::EntitySink {
 public:
-    ModelSink(Import& import, dxf::ImportProgress progress, DrHandle drawing)
-        : import_(import), progress_(progress), drawing_(drawing) {}
+    explicit ModelSink(Import& import) : import_(import) {}
 
     bool Take(const dxf::Document& doc, const dxf::Entity& e) override {
         // A multiline takes its style of OBJECTS, after the entities.
         if (e.kind == dxf::Kind::Mline) return false;
-        if (!import_.Begun()) {
-            import_.Begin(doc, IsPoint(e));
-            // The count of entities is not known yet: the progress counts.
-            if (progress_) progress_(2, 0, drawing_);
-        }
+        // The count of the entities is not known until the end: the progress
+        // box keeps its title.
+        if (!import_.Begun()) import_.Begin(doc, IsPoint(e), false);
         // A file that sets a point style and whose first entity is no point:
         // whether the style is made before the entities is known at the end.
         if (IsPoint(e) && doc.pointMode >= 0 && !import_.HasPointStyle()) return false;
@@ -576,8 +592,6 @@ public:
 
 private:
     Import& import_;
-    dxf::ImportProgress progress_;
-    DrHandle drawing_;
     bool points_ = false;
 };
 
@@ -595,7 +609,7 @@ bool ImportDxfFile(DrHandle drawing, const char16_t* fileName, ImportProgress pr
     import.emplace(drawing, folder, progress);
     Document doc;
     std::string error;
-    ModelSink sink(*import, progress, drawing);
+    ModelSink sink(*import);
     bool read = ReadDxfFile(path, doc, error, stream && import->ModelSpace() ? &sink : nullptr);
     if (read && import->Begun() && !import->Unchanged(doc, sink.PointsMade())) {
         // The file gave records after entities were made that come before
