@@ -4,7 +4,8 @@
    makes a drawing of the given (ASCII) texts instead, one above the other,
    as a user's file for the program to open; with --lines a drawing of n
    random short lines over 10,000 x 10,000 units (those of the large-drawing
-   benchmarks); with --list-lines it lists the drawing's lines instead,
+   benchmarks), with --dxf-lines the same lines as an ASCII DXF file as CAD
+   programs write them; with --list-lines it lists the drawing's lines instead,
    "<x1> <y1> <x2> <y2>" a line. It links only the engine's library and asks nobody anything
    (headless). Exit status 1 with the engine's reason when the file cannot be
    read or written. */
@@ -79,9 +80,19 @@ static int Write(const char16_t* path, int count, char** texts) {
     return saved ? 0 : Fail("write");
 }
 
-/* A drawing of count lines at random places over 10,000 x 10,000 units, each
+/* The next of the lines at random places over 10,000 x 10,000 units, each
    running up and to the right by up to 100 units in x and y (the same lines
-   every time), saved under path. */
+   every time, from state 11): its ends in d. */
+static void NextLine(uint64_t* state, double d[4]) {
+    double r[4];
+    for (int k = 0; k < 4; ++k) {
+        *state = *state * 6364136223846793005u + 1442695040888963407u;
+        r[k] = (double)(*state >> 11) / 9007199254740992.0 * 10000.0;
+    }
+    d[0] = r[0], d[1] = r[1], d[2] = r[0] + r[2] * 0.01, d[3] = r[1] + r[3] * 0.01;
+}
+
+/* A drawing of count of those lines, saved under path. */
 static int WriteLines(const char16_t* path, long count) {
     DrHandle drawing = drCreateDrawing();
     if (!drawing) return Fail("write");
@@ -89,11 +100,8 @@ static int WriteLines(const char16_t* path, long count) {
     uint64_t state = 11;
     double d[4];
     for (long i = 0; i < count; ++i) {
-        for (int k = 0; k < 4; ++k) {
-            state = state * 6364136223846793005u + 1442695040888963407u;
-            d[k] = (double)(state >> 11) / 9007199254740992.0 * 10000.0;
-        }
-        if (!drBlockAddLine(model, d[0], d[1], d[0] + d[2] * 0.01, d[1] + d[3] * 0.01)) {
+        NextLine(&state, d);
+        if (!drBlockAddLine(model, d[0], d[1], d[2], d[3])) {
             const int failed = Fail("write");
             drDeleteDrawing(drawing);
             return failed;
@@ -104,15 +112,39 @@ static int WriteLines(const char16_t* path, long count) {
     return saved ? 0 : Fail("write");
 }
 
+/* The same lines as a DXF file: each on layer 0, both ends with their
+   heights, six decimals. */
+static int WriteDxfLines(const char* path, long count) {
+    FILE* f = fopen(path, "w");
+    if (!f) {
+        fprintf(stderr, "%s cannot be written\n", path);
+        return 1;
+    }
+    fputs("  0\nSECTION\n  2\nENTITIES\n", f);
+    uint64_t state = 11;
+    double d[4];
+    for (long i = 0; i < count; ++i) {
+        NextLine(&state, d);
+        fprintf(f, "  0\nLINE\n  8\n0\n 10\n%.6f\n 20\n%.6f\n 30\n0.0\n 11\n%.6f\n 21\n%.6f\n 31\n0.0\n", d[0], d[1],
+                d[2], d[3]);
+    }
+    fputs("  0\nENDSEC\n  0\nEOF\n", f);
+    if (fclose(f) != 0) {
+        fprintf(stderr, "%s cannot be written\n", path);
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     static char16_t path[kMaxPath];
     const int writing = argc >= 3 && strcmp(argv[1], "--write") == 0;
-    const int lines = argc == 4 && strcmp(argv[1], "--lines") == 0;
+    const int lines = argc == 4 && (strcmp(argv[1], "--lines") == 0 || strcmp(argv[1], "--dxf-lines") == 0);
     const int listLines = argc == 3 && strcmp(argv[1], "--list-lines") == 0;
     if ((argc != 2 && !writing && !lines && !listLines) || !Widen(argv[argc == 2 ? 1 : 2], path)) {
         fprintf(stderr,
                 "usage: %s <drawing file> | --list-lines <drawing file> | --write <drawing file> <text>... (ASCII) | "
-                "--lines <drawing file> <n>\n",
+                "--lines <drawing file> <n> | --dxf-lines <DXF file> <n>\n",
                 argv[0]);
         return 2;
     }
@@ -123,7 +155,7 @@ int main(int argc, char** argv) {
             fprintf(stderr, "the number of lines is 1 to 10000000\n");
             return 2;
         }
-        return WriteLines(path, count);
+        return strcmp(argv[1], "--dxf-lines") == 0 ? WriteDxfLines(argv[2], count) : WriteLines(path, count);
     }
     DrHandle drawing = drCreateDrawing();
     if (!drawing || !drDrwLoad(drawing, path, NULL)) return Fail("read");

@@ -19,16 +19,23 @@ share of background pixels tells how closely the view looks at them: with
 lambda = -ln(background share), the number of lines over a pixel, one wheel
 step in (by the window's factor 1.3) divides lambda by 1.3. A step's
 picture that is only partly painted, the previous step's picture, or two
-steps in one (a step that never got its own picture) do not."""
+steps in one (a step that never got its own picture) do not.
+
+The same lines as a DXF file (written by the helper once per build folder)
+opened through the program's Open come up as the whole picture of them; the
+case prints how long after the open dialog's Return the picture was whole on
+the screen (docs/large-drawings.md has the figures of a Release build)."""
 
 import math
 import os
+import re
 import time
 
 from ferro_desktop import DesktopCase, helper_path, main, program_path
 
 LINES = 1000000
 DRAWING = "million-lines.qdt"
+DXF_DRAWING = "million-lines.dxf"
 # A person's pace: seconds from one wheel notch to the next.
 STEP_PACE = 0.25
 STEPS = 3
@@ -53,14 +60,15 @@ def lines_over_a_pixel(image):
 
 
 class LargeDrawing(DesktopCase):
-    def write_drawing(self):
+    def write_drawing(self, name=DRAWING, option="--lines"):
         """Starts writing the million lines into the test's build folder, once; answers
         a function that waits for the drawing and answers its path."""
-        path = os.path.abspath(DRAWING)
+        path = os.path.abspath(name)
         if os.path.exists(path):
             return lambda: path
-        part = path[: -len(".qdt")] + "-part.qdt"
-        written = self.desktop.run_headless([helper_path("desktop_drawing_texts"), "--lines", part, str(LINES)],
+        stem, extension = os.path.splitext(path)
+        part = stem + "-part" + extension
+        written = self.desktop.run_headless([helper_path("desktop_drawing_texts"), option, part, str(LINES)],
                                             timeout=240, wait=False)
 
         def done():
@@ -71,10 +79,12 @@ class LargeDrawing(DesktopCase):
 
         return done
 
-    def test_wheel_zoom_answers_before_the_next_step(self):
+    def open_drawing(self, written):
+        """The program started while the drawing is written, then the drawing opened
+        through Ctrl+O and its name typed: the program, the CAD view's rectangle on
+        the screen (the pointer at its centre), its picture before and when Return
+        was sent."""
         d = self.desktop
-        # The drawing is written while the program starts.
-        written = self.write_drawing()
         exe = program_path()
         app = d.launch([exe], cwd=os.path.dirname(exe))
         main_window = d.wait_window("Ferrolux", timeout=120)
@@ -83,12 +93,57 @@ class LargeDrawing(DesktopCase):
         d.key("ctrl+o")
         d.wait_window("^Open File$", timeout=30)
         d.type(drawing, delay=0)
-        d.key("Return")
-        d.wait_window(r"million-lines\.qdt\]$", timeout=120)
         x, y, _, _ = main_window.geometry
         cad = (x + CAD_VIEW[0], y + CAD_VIEW[1], CAD_VIEW[2], CAD_VIEW[3])
+        before = d.grab(*cad)
+        d.key("Return")
+        sent = time.monotonic()
+        d.wait_window(re.escape(os.path.basename(drawing)) + r"\]$", timeout=120)
+        d.move(cad[0] + cad[2] // 2, cad[1] + cad[3] // 2)
+        return app, cad, before, sent
+
+    def whole_picture(self, cad, before):
+        """The drawing's picture at zoom extents, whole (the lines cover all but a
+        few pixels) and the same for 50 ms, with the cross hair over it at the
+        pointer, and when it was first seen. The screen is grabbed every 10 ms;
+        a picture is looked at closely only once a sample of its pixels is
+        nearly all lines."""
+        d = self.desktop
         cx, cy = cad[0] + cad[2] // 2, cad[1] + cad[3] // 2
-        d.move(cx, cy)
+        hair = ((cx, cy - 100), (cx, cy + 100), (cx - 100, cy), (cx + 100, cy))
+        seen = {}
+
+        def extents():
+            shot, now = d.grab(*cad), time.monotonic()
+            if shot.data == before.data:
+                return None
+            if seen.get("shot") is None or seen["shot"].data != shot.data:
+                seen.update(shot=shot, at=now)
+            pixels = memoryview(shot.data).cast("I")
+            if now - seen["at"] < 0.05 or sum(1 for p in pixels[::97] if p & 0xFFFFFF == LINE) < 0.85 * len(
+                    pixels[::97]):
+                return None
+            if lines_over_a_pixel(shot)[0] < 5:
+                return None
+            if sum(1 for p in pixels if p & 0xFFFFFF == LINE) < 0.9 * cad[2] * cad[3]:
+                return None  # not the lines yet (the view before the drawing is read)
+            colours = {shot.pixel(*p) for p in hair}
+            return shot if len(colours) == 1 and colours.isdisjoint({(0, 0, 0), (255, 255, 255)}) else None
+
+        shown = d.wait_until(extents, 60, "the drawing's picture", interval=0.01)
+        return shown, seen["at"]
+
+    def test_a_million_line_dxf_opens_to_its_whole_picture(self):
+        app, cad, before, sent = self.open_drawing(self.write_drawing(DXF_DRAWING, "--dxf-lines"))
+        _, at = self.whole_picture(cad, before)
+        print(f"the DXF drawing's whole picture {at - sent:.3f} s after the open dialog's Return", flush=True)
+        self.stop_program(app)
+
+    def test_wheel_zoom_answers_before_the_next_step(self):
+        d = self.desktop
+        # The drawing is written while the program starts.
+        app, cad, before, _ = self.open_drawing(self.write_drawing())
+        cx, cy = cad[0] + cad[2] // 2, cad[1] + cad[3] // 2
 
         def whole(before, sent, pace, what):
             """The picture that replaces `before` once it stops changing (the same for
@@ -131,21 +186,7 @@ class LargeDrawing(DesktopCase):
                 time.sleep(max(0.0, sent + pace - time.monotonic()))
             return picture
 
-        # The drawing's picture at zoom extents, whole (the lines cover all but a
-        # few pixels), with the cross hair over it at the pointer.
-        hair = ((cx, cy - 100), (cx, cy + 100), (cx - 100, cy), (cx + 100, cy))
-
-        def extents():
-            shot = d.grab(*cad)
-            time.sleep(0.05)
-            if d.grab(*cad).data != shot.data or lines_over_a_pixel(shot)[0] < 5:
-                return None
-            if sum(1 for p in memoryview(shot.data).cast("I") if p & 0xFFFFFF == LINE) < 0.9 * cad[2] * cad[3]:
-                return None  # not the lines yet (the view before the drawing is read)
-            colours = {shot.pixel(*p) for p in hair}
-            return shot if len(colours) == 1 and colours.isdisjoint({(0, 0, 0), (255, 255, 255)}) else None
-
-        shown = d.wait_until(extents, 60, "the drawing's picture")
+        shown, _ = self.whole_picture(cad, before)
         # A paint may still be going on behind the picture on the screen; the
         # person starts once the program is idle. The first step is given ten
         # times the pace.
