@@ -44,7 +44,7 @@ struct Failure {
     std::string message;
 };
 
-inline std::string_view Trim(std::string_view s) {
+[[gnu::always_inline]] inline std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
     return s;
@@ -1062,7 +1062,9 @@ private:
     void Entities(Block& into, Block* paper, bool section, bool direct) {
         while (!AtEnd() && !AtZero("ENDSEC") && !(!section && AtZero("ENDBLK"))) {
             if (cur_.code != 0) Damaged(cur_.line);
-            const std::string type(Value());
+            // Kept past the type's pair, compared as a view: length first.
+            const std::string typeText(Value());
+            const std::string_view type = typeText;
             const size_t line = cur_.line;
             Advance();
             if (type == "INSERT" || type == "DIMENSION") {
@@ -1119,7 +1121,7 @@ private:
             else {
                 SkipGroups();
                 // An attribute definition of a block is no drawing of it.
-                if (type != "ATTDEF") NoteSkipped(type, direct ? nullptr : &into);
+                if (type != "ATTDEF") NoteSkipped(typeText, direct ? nullptr : &into);
                 continue;
             }
             Groups g;
