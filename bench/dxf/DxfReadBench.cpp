@@ -12,6 +12,8 @@
 #include <random>
 #include <string>
 
+#include <unistd.h>
+
 #include "DraftelCore.h"
 #include "DxfReader.h"
 
@@ -160,6 +162,12 @@ bool StartEngine() {
     return started;
 }
 
+// A file of this process's own in /tmp, so that runs side by side do not
+// read each other's files.
+std::string ScratchPath(const char* name) {
+    return "/tmp/dxf_bench_" + std::string(name) + "_" + std::to_string(getpid()) + ".dxf";
+}
+
 bool WriteFile(const std::string& path, const std::string& s) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
@@ -182,7 +190,7 @@ void BM_ImportBulgedPolyline(benchmark::State& state) {
     }
     Pair(s, 0, "ENDSEC");
     Pair(s, 0, "EOF");
-    const std::string path = "/tmp/dxf_bench_bulged.dxf";
+    const std::string path = ScratchPath("bulged");
     if (!WriteFile(path, s)) return state.SkipWithError("no file");
     const std::u16string wide(path.begin(), path.end());
     for (auto _ : state) {
@@ -198,7 +206,7 @@ BENCHMARK(BM_ImportBulgedPolyline)->Arg(8000)->Arg(16000)->Arg(32000)->Unit(benc
 // them (layer, both ends with their heights, six decimals), made once.
 const std::string& LinesFile(int64_t n) {
     static int64_t made = -1;
-    static const std::string path = "/tmp/dxf_bench_lines.dxf";
+    static const std::string path = ScratchPath("lines");
     static const struct Remove {
         ~Remove() { std::remove(path.c_str()); }
     } remove;
