@@ -102,36 +102,47 @@ class LargeDrawing(DesktopCase):
         d.move(cad[0] + cad[2] // 2, cad[1] + cad[3] // 2)
         return app, cad, before, sent
 
+    def pictures_after(self, cad, before):
+        """A grab of the CAD view that answers None while it shows `before`, else the
+        picture, when it was first seen and now."""
+        seen = {}
+
+        def grab():
+            shot, now = self.desktop.grab(*cad), time.monotonic()
+            if shot.data == before.data:
+                return None
+            if seen.get("shot") is None or seen["shot"].data != shot.data:
+                seen.update(shot=shot, at=now)
+            return seen["shot"], seen["at"], now
+
+        return grab
+
     def whole_picture(self, cad, before):
         """The drawing's picture at zoom extents, whole (the lines cover all but a
         few pixels) and the same for 50 ms, with the cross hair over it at the
         pointer, and when it was first seen. The screen is grabbed every 10 ms;
         a picture is looked at closely only once a sample of its pixels is
         nearly all lines."""
-        d = self.desktop
         cx, cy = cad[0] + cad[2] // 2, cad[1] + cad[3] // 2
         hair = ((cx, cy - 100), (cx, cy + 100), (cx - 100, cy), (cx + 100, cy))
-        seen = {}
+        grab = self.pictures_after(cad, before)
 
         def extents():
-            shot, now = d.grab(*cad), time.monotonic()
-            if shot.data == before.data:
+            got = grab()
+            if got is None:
                 return None
-            if seen.get("shot") is None or seen["shot"].data != shot.data:
-                seen.update(shot=shot, at=now)
+            shot, at, now = got
             pixels = memoryview(shot.data).cast("I")
-            if now - seen["at"] < 0.05 or sum(1 for p in pixels[::97] if p & 0xFFFFFF == LINE) < 0.85 * len(
-                    pixels[::97]):
+            if now - at < 0.05 or sum(1 for p in pixels[::97] if p & 0xFFFFFF == LINE) < 0.85 * len(pixels[::97]):
                 return None
             if lines_over_a_pixel(shot)[0] < 5:
                 return None
             if sum(1 for p in pixels if p & 0xFFFFFF == LINE) < 0.9 * cad[2] * cad[3]:
                 return None  # not the lines yet (the view before the drawing is read)
             colours = {shot.pixel(*p) for p in hair}
-            return shot if len(colours) == 1 and colours.isdisjoint({(0, 0, 0), (255, 255, 255)}) else None
+            return (shot, at) if len(colours) == 1 and colours.isdisjoint({(0, 0, 0), (255, 255, 255)}) else None
 
-        shown = d.wait_until(extents, 60, "the drawing's picture", interval=0.01)
-        return shown, seen["at"]
+        return self.desktop.wait_until(extents, 60, "the drawing's picture", interval=0.01)
 
     def test_a_million_line_dxf_opens_to_its_whole_picture(self):
         app, cad, before, sent = self.open_drawing(self.write_drawing(DXF_DRAWING, "--dxf-lines"))
@@ -148,22 +159,20 @@ class LargeDrawing(DesktopCase):
         def whole(before, sent, pace, what):
             """The picture that replaces `before` once it stops changing (the same for
             50 ms), and when it was first seen, which is to be within the pace."""
-            seen = {}
+            grab = self.pictures_after(cad, before)
 
             def new_picture():
-                shot, now = d.grab(*cad), time.monotonic()
-                if shot.data == before.data:
+                got = grab()
+                if got is None:
                     return None
-                if seen.get("shot") is None or seen["shot"].data != shot.data:
-                    seen.update(shot=shot, at=now)
-                    if now > sent + pace:
-                        raise AssertionError(f"{what} came {now - sent:.3f} s after the step, past the {pace:.2f} s "
-                                             "pace: after the next step")
-                return seen["shot"] if now - seen["at"] >= 0.05 else None
+                shot, at, now = got
+                if at == now and now > sent + pace:
+                    raise AssertionError(f"{what} came {now - sent:.3f} s after the step, past the {pace:.2f} s "
+                                         "pace: after the next step")
+                return (shot, at) if now - at >= 0.05 else None
 
-            picture = d.wait_until(new_picture, max(0.0, sent + pace - time.monotonic()) + 5 * frame_scale(), what,
-                                   interval=0.01)
-            return picture, seen["at"]
+            return d.wait_until(new_picture, max(0.0, sent + pace - time.monotonic()) + 5 * frame_scale(), what,
+                                interval=0.01)
 
         def step(number, before, pace, keep_pace=True):
             """One wheel notch away from the user (in) and its picture: checks that the
