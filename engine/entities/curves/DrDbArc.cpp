@@ -63,16 +63,22 @@ void DrDbArc::Register() {
     RegisterEntityClass(kEntArc, [](DrDbBlock* b) -> DrDbEntity* { return DrDbArc::Create(b); });
 }
 
+// A reported change of the arc's shape: the hatches it bounds follow it.
+void DrDbArc::AfterChange() {
+    UpdateHatchesBoundedBy(this);
+    MarkRegen();
+}
+
 bool DrDbArc::SetCenterX(double x) {
-    return StoreReported(*this, cx, x, kIdCx);
+    return StoreReported(*this, cx, x, kIdCx, [this] { AfterChange(); });
 }
 
 bool DrDbArc::SetCenterY(double y) {
-    return StoreReported(*this, cy, y, kIdCy);
+    return StoreReported(*this, cy, y, kIdCy, [this] { AfterChange(); });
 }
 
 bool DrDbArc::SetCenter(const CGePoint& p) {
-    return CurveSetCentre(*this, cx, cy, p, {kIdCx, kIdCy}, [this] { MarkRegen(); });
+    return CurveSetCentre(*this, cx, cy, p, {kIdCx, kIdCy}, [this] { AfterChange(); });
 }
 
 bool DrDbArc::SetRadius(double r) {
@@ -82,7 +88,7 @@ bool DrDbArc::SetRadius(double r) {
     if (EntRecordsNothing(*this)) return true;
     // An equal radius is stored again but not reported as a change.
     if (!SameDouble(old, r)) ReportPropDouble(*this, kIdRadius, old, r);
-    MarkRegen();
+    AfterChange();
     return true;
 }
 
@@ -92,7 +98,7 @@ bool DrDbArc::SetStartAngle(double a) {
     start = NormalizeAngle(a);
     if (EntRecordsNothing(*this)) return true;
     ReportPropDouble(*this, kIdStart, old, start);
-    MarkRegen();
+    AfterChange();
     return true;
 }
 
@@ -102,7 +108,7 @@ bool DrDbArc::SetArcAngle(double a) {
     if (!SetSweep(a)) return false;
     if (EntRecordsNothing(*this)) return true;
     ReportPropDouble(*this, kIdIncluded, old, included);
-    MarkRegen();
+    AfterChange();
     return true;
 }
 
@@ -113,7 +119,7 @@ bool DrDbArc::SetSector(bool on) {
     // A preview's change stays unreported like every other setter's.
     if (EntRecordsNothing(*this)) return true;
     ReportPropBool(*this, kIdSector, !on, on);
-    MarkRegen();
+    AfterChange();
     return true;
 }
 
@@ -138,10 +144,7 @@ const DrRecordedFields<DrDbArc> DrDbArc::kRecorded{
         {kIdIncluded, [](const DrDbArc& a) { return a.included; }},
         {kIdSector, [](const DrDbArc& a) { return a.sector ? 1.0 : 0.0; }, true},
     },
-    [](DrDbArc& a) {
-        UpdateHatchesBoundedBy(&a);
-        a.MarkRegen();
-    }};
+    [](DrDbArc& a) { a.AfterChange(); }};
 
 bool DrDbArc::SetByCenterStartEnd(const CGePoint& c, const CGePoint& s, const CGePoint& e, bool clockwise) {
     DrRecordedChange change(*this);

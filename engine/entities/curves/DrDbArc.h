@@ -110,6 +110,7 @@ public:
 
 private:
     static const DrPropEntry<DrDbArc> kProps[];
+    void AfterChange();
     CGePoint GetMidPoint() const;
     // An elevation stored (not reported); the elevation flag follows.
     void StoreElevation(float& field, double z);

@@ -72,16 +72,10 @@ bool DrDbEllipse::SetCenterX(double x) { return StoreDouble(cx, x, kIdCx); }
 bool DrDbEllipse::SetCenterY(double y) { return StoreDouble(cy, y, kIdCy); }
 
 bool DrDbEllipse::SetCenter(const CGePoint& p) {
-    if (SameDouble(p.x, cx) && SameDouble(p.y, cy)) return false;
-    const double ox = cx, oy = cy;
-    cx = p.x;
-    cy = p.y;
-    if (EntRecordsNothing(*this)) return true;
-    if (!SameDouble(ox, cx)) ReportPropDouble(*this, kIdCx, ox, cx);
-    if (!SameDouble(oy, cy)) ReportPropDouble(*this, kIdCy, oy, cy);
-    UpdateHatchesBoundedBy(this);
-    MarkRegen();
-    return true;
+    return CurveSetCentre(*this, cx, cy, p, {kIdCx, kIdCy}, [this] {
+        UpdateHatchesBoundedBy(this);
+        MarkRegen();
+    });
 }
 
 bool DrDbEllipse::SetRadius1(double r) { return r > 0.0 && StoreDouble(a, r, kIdR1); }

@@ -138,6 +138,37 @@ TEST_F(HatchEntityTest, BoundaryEntityKinds) {
     EXPECT_TRUE(h->IsLinkedTo(line));
 }
 
+// Every setter of a sector arc's shape regenerates the hatch it bounds.
+TEST_F(HatchEntityTest, AssociativeSectorFollowsEachSetterOfItsArc) {
+    struct Case {
+        const char* what;
+        bool (*edit)(DrDbArc&);
+        double xmin, xmax, ymax;
+    };
+    const Case cases[] = {
+        {"centre", [](DrDbArc& a) { return a.SetCenter({3, 4}); }, 3, 8, 9},
+        {"centre x", [](DrDbArc& a) { return a.SetCenterX(3); }, 3, 8, 5},
+        {"centre y", [](DrDbArc& a) { return a.SetCenterY(4); }, 0, 5, 9},
+        {"radius", [](DrDbArc& a) { return a.SetRadius(2); }, 0, 2, 2},
+        {"sweep", [](DrDbArc& a) { return a.SetArcAngle(kGePi); }, -5, 5, 5},
+        {"start", [](DrDbArc& a) { return a.SetStartAngle(kGePi / 2); }, -5, 0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrDbArc* arc = AddArcTo(&block, {0, 0}, 5, 0, kGePi / 2);
+        arc->sector = true;
+        DrDbHatch* h = AddHatch(block);
+        ASSERT_TRUE(h->AddBoundaryEntity(arc));
+        h->Regen();
+        ASSERT_NEAR(h->GetBoundaryExtents().xmax, 5, 1e-9);
+        ASSERT_TRUE(c.edit(*arc));
+        const CGeRect& r = h->GetBoundaryExtents();
+        EXPECT_NEAR(r.xmin, c.xmin, 1e-6);
+        EXPECT_NEAR(r.xmax, c.xmax, 1e-6);
+        EXPECT_NEAR(r.ymax, c.ymax, 1e-6);
+    }
+}
+
 TEST_F(HatchEntityTest, ApiBoundaryLoops) {
     DrDbHatch* h = AddHatch(block);
     h->BeginBoundary();
