@@ -1,4 +1,5 @@
-// Moving a large selection as one undo step, and undoing it.
+// Moving a large selection as one undo step, and undoing it; the grips of a
+// long selected polyline.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "database/undo/DrUndoList.h"
 #include "edit/selection/DrSelTransform.h"
 #include "entities/basic/DrDbLine.h"
+#include "entities/basic/DrDbPolyline.h"
 
 namespace {
 
@@ -51,5 +53,23 @@ void BM_SelMoveAndUndo(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SelMoveAndUndo)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The grips of one selected straight polyline of n vertices.
+void BM_LongPolylineGrips(benchmark::State& state) {
+    DrDrawing drawing;
+    DrDbBlock block(&drawing, kBlockModel);
+    auto* pl = static_cast<DrDbPolyline*>(block.AddEntity(new DrDbPolyline(&block, 0)));
+    pl->SetBuilding(true);
+    for (int64_t i = 0; i < state.range(0); ++i) pl->AddVertex({double(i), double(i % 2)}, 0, 0, 0);
+    pl->SetBuilding(false);
+    pl->Regen();
+    block.GetSelSet().SetSelected(pl, true);
+    for (auto _ : state) {
+        block.GetSelSet().BuildGrips(false);
+        benchmark::DoNotOptimize(block.GetSelSet().GetGripCount());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LongPolylineGrips)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -228,10 +228,11 @@ public:
     virtual bool GetPropValue(int id, DrPropValue& value) = 0;
     virtual int SetPropValue(int id, const DrPropValue& value) = 0;
 
-    // A straight polyline (no bulges, fit kind 0, 101 or 102) answers its
-    // vertex list, so that grips of very long ones are built without asking
-    // for each one; every other entity answers null.
-    virtual const CGePolyline* GetStraightVertices() const { return nullptr; }
+    // A straight polyline (no bulges, fit kind 0, 101 or 102) answers true
+    // with its vertices' points, one grip each, so that grips of very long
+    // ones are built without asking for each one; every other entity answers
+    // false (points then hold nothing to use).
+    virtual bool GetStraightVertices(std::vector<CGePoint>&) const { return false; }
 
     // The type code written for the entity in a drawing file.
     virtual int16_t GetWrittenType() const { return GetType(); }

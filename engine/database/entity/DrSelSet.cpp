@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "database/entity/DrDbEntity.h"
 #include "database/aids/DrSelSettings.h"
-#include "geometry/CGePolyline.h"
 #include "database/entity/DrEntityTraits.h"
 
 DrSelSettings& SelSettings() {
@@ -92,19 +92,19 @@ void DrSelSet::BuildGrips(bool boxMode) {
 
     if (!m_boxMode) {
         if (m_count > SelSettings().gripEntityLimit) return;
+        std::vector<CGePoint> straight;
         for (DrEntPtr* p = GetFirst(); p; p = p->Next()) {
             DrDbEntity* e = p->entity;
             if (!e) continue;
-            const CGePolyline* straight = e->GetStraightVertices();
-            if (straight && uint64_t(straight->GetCount()) > kPlainGripVertexCount) {
+            if (e->GetStraightVertices(straight) && straight.size() > kPlainGripVertexCount) {
                 const uint8_t locked = e->IsLocked() ? 1 : 0;
                 int32_t index = 0;
                 // Each grip addresses its own vertex, so a drag moves that one.
-                for (CGeVertex* v = straight->GetFirst(); v; v = v->Next(), ++index) {
+                for (const CGePoint& point : straight) {
                     auto* g = new DrGrip;
                     g->entity = e;
-                    g->index = index;
-                    g->point = g->refPoint = v->GetPoint();
+                    g->index = index++;
+                    g->point = g->refPoint = point;
                     g->locked = locked;
                     AddGrip(g);
                 }

@@ -100,7 +100,11 @@ public:
         MarkRegen();
         return true;
     }
-    const CGePolyline* GetStraightVertices() const override { return vertices.GetFirst() ? &vertices : nullptr; }
+    bool GetStraightVertices(std::vector<CGePoint>& points) const override {
+        points.clear();
+        for (const CGeVertex* v = vertices.GetFirst(); v; v = v->Next()) points.push_back(v->GetPoint());
+        return !points.empty();
+    }
 
     CGePoint a, b;
     CGePolyline vertices;

@@ -818,6 +818,19 @@ int DrDbPolyline::BulgeGripVertex(int index) const {
     return -1;
 }
 
+bool DrDbPolyline::GetStraightVertices(std::vector<CGePoint>& points) const {
+    // Only the vertices have grips: no fit kind with handles or vectors, and
+    // no kind-0 segment with a bulge grip at its arc's middle.
+    if (m_fitKind != kPlineFitBulge && m_fitKind != kPlineFitRound && m_fitKind != kPlineFitLinQuad) return false;
+    points.clear();
+    points.reserve(m_count);
+    for (const DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
+        if (m_fitKind == kPlineFitBulge && v->arc != 0.0 && (v->Next() || IsClosed())) return false;
+        points.push_back(v->GetPoint());
+    }
+    return true;
+}
+
 bool DrDbPolyline::GetGripPoint(int index, DrGrip& grip) {
     if (index < 0) return false;
     grip.angle = 0.0;

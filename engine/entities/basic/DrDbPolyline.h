@@ -299,7 +299,7 @@ public:
     bool SetPropText(int id, const char16_t* text) override;
     bool GetPropValue(int id, DrPropValue& value) override;
     int SetPropValue(int id, const DrPropValue& value) override;
-    const CGePolyline* GetStraightVertices() const override { return nullptr; }
+    bool GetStraightVertices(std::vector<CGePoint>& points) const override;
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
     bool InsertVertexBefore(int32_t index, const CGePoint& position) override;
     bool DeleteVertexAt(int32_t index) override;

@@ -345,6 +345,68 @@ TEST_F(PolylineTest, BulgeAndVectorGrips) {
     EXPECT_TRUE(spline->GetPlineFlags() & kPlineEndVector);
 }
 
+// A long polyline's grips are built from its vertex list where only its
+// vertices have grips, and are the ones GetGripPoint answers either way.
+TEST_F(PolylineTest, LongPolylineGripsAreTheGripPointsOfEachKind) {
+    struct Case {
+        const char* what;
+        int kind;
+        int bulgeAt;  // vertex given a bulge, -1 for none
+        bool straight;
+    };
+    const int n = int(DrSelSet::kPlainGripVertexCount) + 1;
+    const Case cases[] = {
+        {"straight", kPlineFitBulge, -1, true},
+        {"bulge", kPlineFitBulge, 7, false},
+        {"open end's bulge", kPlineFitBulge, n - 1, true},
+        {"rounded", kPlineFitRound, 7, true},
+        {"linear-quadratic", kPlineFitLinQuad, -1, true},
+        {"Bezier", kPlineFitBezier, -1, false},
+        {"spline", kPlineFitSpline, -1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* pl = static_cast<DrDbPolyline*>(block.AddEntity(new DrDbPolyline(&block, 0)));
+        pl->SetFitType(c.kind);
+        pl->SetBuilding(true);
+        for (int i = 0; i < n; ++i) pl->AddVertex({double(i), double(i % 2)}, 0, 0, 0);
+        pl->SetBuilding(false);
+        if (c.bulgeAt >= 0) pl->GetVertex(c.bulgeAt)->arc = 0.5;
+        if (c.kind == kPlineFitSpline) pl->SetHasStartVector(true);
+        pl->Regen();
+
+        std::vector<CGePoint> points;
+        ASSERT_EQ(pl->GetStraightVertices(points), c.straight);
+        if (c.straight) {
+            ASSERT_EQ(points.size(), size_t(n));
+            EXPECT_EQ(points[5].x, 5.0);
+            EXPECT_EQ(points[5].y, 1.0);
+        }
+
+        DrSelSet& set = block.GetSelSet();
+        set.Clear();
+        set.SetSelected(pl, true);
+        set.BuildGrips(false);
+        const DrGrip* built = set.GetFirstGrip();
+        int i = 0;
+        for (DrGrip want; pl->GetGripPoint(i, want); ++i, built = built->Next()) {
+            ASSERT_NE(built, nullptr) << i;
+            ASSERT_EQ(built->entity, pl);
+            ASSERT_EQ(built->index, i);
+            ASSERT_EQ(built->point.x, want.point.x);
+            ASSERT_EQ(built->point.y, want.point.y);
+            ASSERT_EQ(built->refPoint.x, want.refPoint.x);
+            ASSERT_EQ(built->refPoint.y, want.refPoint.y);
+            ASSERT_EQ(built->kind, want.kind);
+            ASSERT_EQ(built->angle, want.angle);
+        }
+        EXPECT_EQ(built, nullptr);
+        EXPECT_EQ(set.GetGripCount(), i);
+        EXPECT_GE(i, n);
+        set.Clear();
+    }
+}
+
 }  // namespace
 
 namespace {
