@@ -16,6 +16,7 @@
 #include "database/aids/DrSelSettings.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
+#include "database/entity/DrEntityTraits.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrEvents.h"
 #include "database/undo/DrNotify.h"
@@ -126,7 +127,7 @@ void PreviewEntityGrip(DrWindow& w, os::HDC dc, const DrGrip& grip, CGePoint p, 
 // A reference of a block whose references take one grip: only its
 // insertion grip (0) can be dragged.
 bool IsSingleGripReference(const DrDbEntity* e) {
-    if (!e || e->GetType() != kEntBlockRef) return false;
+    if (!e || !EntityTypeHas(e->GetType(), kTraitBlockRef)) return false;
     const DrDbBlock* block = static_cast<const DrDbBlockRef*>(e)->GetRefBlock();
     return block && block->GetSavedFlag();
 }

@@ -24,6 +24,7 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
+#include "database/entity/DrEntityTraits.h"
 #include "database/entity/DrSelSet.h"
 #include "database/undo/DrEvents.h"
 #include "database/undo/DrUndoList.h"
@@ -102,7 +103,7 @@ void ReverseSelected(DrWindow& w, DrDbEntity& entity) {
     {
         DrUndoGroup group(drawing);
         if (!entity.ReverseDirection()) {
-            auto* barcode = entity.GetType() == kEntBarcode ? dynamic_cast<DrDbBarcode*>(&entity) : nullptr;
+            auto* barcode = EntityTypeHas(entity.GetType(), kTraitBarcode) ? dynamic_cast<DrDbBarcode*>(&entity) : nullptr;
             if (!barcode) {
                 clear = false;
             } else if (barcode->type == kBarcodeQr) {

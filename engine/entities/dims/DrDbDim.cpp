@@ -368,8 +368,7 @@ bool DrDbDim::GetDimPropRow(int id, DrPropRowDef& def) {
         for (DrDbTableRecord* r = table ? table->GetFirstRecord() : nullptr; r && n < kStyleListMax;
              r = DrDbSymbolTable::NextRecord(r), ++n)
             def.AddItem(r->GetSerial());
-        // A leader lists the styles in table order.
-        if (GetType() != kEntLeader) def.SortList(d);
+        if (GetStyleRowRules().sorted) def.SortList(d);
         return true;
     }
     if (id == kIdMeasurement) {
@@ -434,17 +433,18 @@ bool DrDbDim::GetDimPropValue(int id, DrPropValue& sl) {
 }
 
 int DrDbDim::SetDimPropValue(int id, const DrPropValue& sl) {
-    const bool leader = GetType() == kEntLeader;
-    if (id == StyleRowId()) {
+    const StyleRowRules rules = GetStyleRowRules();
+    if (id == rules.id) {
+        const bool strict = rules.strict;
         if (sl.kind == kPropHandle) {
             const auto* o = static_cast<const CWvObject*>(sl.handleValue);
             const bool isStyle = DrDbTableRecord::IsTableRecord(o) &&
                                  static_cast<const DrDbTableRecord*>(o)->GetTableType() == kTableDimStyle;
             if (isStyle) SetDimStyle(static_cast<DrDbDimStyle*>(const_cast<CWvObject*>(o)));
-            return isStyle || !leader ? 1 : 0;
+            return isStyle || !strict ? 1 : 0;
         }
-        if (sl.kind == kPropString) return SetDimStyleByName(sl.Text()) || !leader ? 1 : 0;
-        return leader ? 0 : 1;
+        if (sl.kind == kPropString) return SetDimStyleByName(sl.Text()) || !strict ? 1 : 0;
+        return strict ? 0 : 1;
     }
     if (id == kIdOverride) {
         SetTextOverride(sl.Text());

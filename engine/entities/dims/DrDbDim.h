@@ -177,8 +177,18 @@ protected:
     // is restored by itself), reported, regeneration marked.
     bool RestoreDimCoord(double& field, int propId, double value);
 
+    // The style row of the class: its id, whether its list is sorted by name
+    // (else in table order) and whether a style value it cannot take is
+    // refused (else taken as done).
+    struct StyleRowRules {
+        int id;
+        bool sorted;
+        bool strict;
+    };
+    virtual StyleRowRules GetStyleRowRules() const { return {kIdStyle, true, false}; }
+
 private:
-    int StyleRowId() const { return GetType() == kEntLeader ? kIdLeaderStyle : kIdStyle; }
+    int StyleRowId() const { return GetStyleRowRules().id; }
 
     int32_t m_dimFlags = 0;
     DrDbDimStyle* m_style = nullptr;

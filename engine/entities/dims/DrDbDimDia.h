@@ -68,7 +68,9 @@ public:
 
 protected:
     DrDbDimCircular(int16_t type, DrDbBlock* block, uint64_t id) : DrDbDim(type, block, id) {}
-    bool IsDiametric() const { return GetType() == kEntDimDiametric; }
+    // The diametric dimension (its measure is the diameter, it keeps a far
+    // chord point); the radial one answers false.
+    virtual bool IsDiametric() const = 0;
     // One coordinate property: its id in the diametric and in the radial
     // dimension (the diametric one keeps two ids for its far chord point
     // before the text point), its row key, the field its value shows and
@@ -114,4 +116,5 @@ public:
 
 protected:
     DrDbDimCircular* MakeEmpty(DrDbBlock* block) const override { return Create(block); }
+    bool IsDiametric() const override { return true; }
 };

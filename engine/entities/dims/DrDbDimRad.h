@@ -21,4 +21,5 @@ public:
 
 protected:
     DrDbDimCircular* MakeEmpty(DrDbBlock* block) const override { return Create(block); }
+    bool IsDiametric() const override { return false; }
 };

@@ -85,6 +85,11 @@ public:
     int SetPropValue(int id, const DrPropValue& value) override;
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
+protected:
+    // Its own style row, listed in table order; a value naming no style is
+    // refused.
+    StyleRowRules GetStyleRowRules() const override { return {kIdLeaderStyle, false, true}; }
+
 private:
     // The numeric properties.
     static const DrPropEntry<DrDbLeader> kProps[];
