@@ -103,7 +103,8 @@ void ReverseSelected(DrWindow& w, DrDbEntity& entity) {
     {
         DrUndoGroup group(drawing);
         if (!entity.ReverseDirection()) {
-            auto* barcode = EntityTypeHas(entity.GetType(), kTraitBarcode) ? dynamic_cast<DrDbBarcode*>(&entity) : nullptr;
+            auto* barcode =
+                EntityTypeHas(entity.GetType(), kTraitBarcode) ? dynamic_cast<DrDbBarcode*>(&entity) : nullptr;
             if (!barcode) {
                 clear = false;
             } else if (barcode->type == kBarcodeQr) {

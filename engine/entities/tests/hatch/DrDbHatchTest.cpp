@@ -140,13 +140,14 @@ TEST_F(HatchEntityTest, BoundaryEntityKinds) {
 
 // Every setter of a sector arc's shape regenerates the hatch it bounds.
 TEST_F(HatchEntityTest, AssociativeSectorFollowsEachSetterOfItsArc) {
+    static constexpr CGePoint kMoved{3, 4};
     struct Case {
         const char* what;
         bool (*edit)(DrDbArc&);
         double xmin, xmax, ymax;
     };
     const Case cases[] = {
-        {"centre", [](DrDbArc& a) { return a.SetCenter({3, 4}); }, 3, 8, 9},
+        {"centre", [](DrDbArc& a) { return a.SetCenter(kMoved); }, 3, 8, 9},
         {"centre x", [](DrDbArc& a) { return a.SetCenterX(3); }, 3, 8, 5},
         {"centre y", [](DrDbArc& a) { return a.SetCenterY(4); }, 0, 5, 9},
         {"radius", [](DrDbArc& a) { return a.SetRadius(2); }, 0, 2, 2},
