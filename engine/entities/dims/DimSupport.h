@@ -5,10 +5,13 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "base/CWvStream.h"
 #include "entities/basic/DrPropTable.h"
 #include "geometry/CGePoint.h"
+
+struct CGeLine;
 
 // The property routes of a dimension class D: the common entity properties,
 // then its table, then the rows every dimension has (style, measurement, text
@@ -32,6 +35,12 @@ int DimTableSetValue(D& d, const DrPropEntry<D> (&table)[N], int id, const DrPro
     const int r = PropTableSet(d, table, id, value);
     return r >= 0 ? r : std::max(d.SetDimPropValue(id, value), 0);
 }
+
+// The transforms of a dimension's points (about the origin without base).
+void DimMovePoints(std::initializer_list<CGePoint*> points, double dx, double dy);
+void DimScalePoints(std::initializer_list<CGePoint*> points, const CGePoint* base, double sx, double sy);
+void DimRotatePoints(std::initializer_list<CGePoint*> points, const CGePoint* base, double angle);
+void DimMirrorPoints(std::initializer_list<CGePoint*> points, const CGeLine& line);
 
 inline CGePoint DimReadPoint(CWvStream& s) {
     CGePoint p;

@@ -27,6 +27,10 @@
 #include "entities/basic/DrPropText.h"
 #include "entities/dims/DrDimText.h"
 #include "entities/dims/DrLeaderText.h"
+#include "entities/curves/CurveSupport.h"
+#include "entities/dims/DimSupport.h"
+#include "geometry/CGeLine.h"
+#include "database/drawing/DrDrawingFileFormat.h"
 #include "entities/fonts/CWvFont.h"
 #include "entities/fonts/CWvTextParams.h"
 #include "geometry/CGeInsXform.h"
@@ -348,6 +352,27 @@ bool DrDbDim::ReadOverride(CWvStream& s) {
     return true;
 }
 
+bool DrDbDim::WriteDimRecord(CWvStream& s, std::initializer_list<CGePoint> points,
+                             std::initializer_list<double> values) {
+    if (!WriteBase(s)) return false;
+    WriteDimHead(s);
+    for (const CGePoint& p : points) DimWritePoint(s, p);
+    for (double v : values) s.WriteDouble(v);
+    WriteOverride(s);
+    return !s.HasError();
+}
+
+bool DrDbDim::ReadDimRecord(CWvStream& s, std::initializer_list<CGePoint*> points,
+                            std::initializer_list<double*> values) {
+    if (!ReadBase(s) || !ReadDimHead(s)) return false;
+    for (CGePoint* p : points) *p = DimReadPoint(s);
+    if (s.m_fileVersion < kVersionEntElevation) SetElevation(s.ReadDouble());
+    for (double* v : values) *v = s.ReadDouble();
+    if (!ReadOverride(s) || s.HasError()) return false;
+    SetFlag(kEntFlagDimension, true);
+    return true;
+}
+
 void DrDbDim::CopyDimFrom(const DrDbDim& source) {
     m_dimFlags = source.m_dimFlags;
     m_style = source.m_style;
@@ -358,6 +383,16 @@ void DrDbDim::CopyDimFrom(const DrDbDim& source) {
 }
 
 // ---- Shared property rows ----
+
+bool DrDbDim::GetDimRow(int id, const char16_t* key, bool heading, DrPropRowDef& def) {
+    if (heading) {
+        CurveHeadingRow(def, key);
+        return true;
+    }
+    if (!key) return GetDimPropRow(id, def);
+    def.Set(id, DrPropRowDef::kEdit, key, 0);
+    return true;
+}
 
 bool DrDbDim::GetDimPropRow(int id, DrPropRowDef& def) {
     if (id == StyleRowId()) {
@@ -677,4 +712,22 @@ bool DrDbDim::RestoreDimCoord(double& field, int propId, double value) {
     MarkRegen();
     if (!EntRecordsNothing(*this)) ReportPropDouble(*this, propId, old, value);
     return true;
+}
+
+void DimMovePoints(std::initializer_list<CGePoint*> points, double dx, double dy) {
+    for (CGePoint* p : points) *p = {p->x + dx, p->y + dy};
+}
+
+void DimScalePoints(std::initializer_list<CGePoint*> points, const CGePoint* base, double sx, double sy) {
+    const CGePoint b = base ? *base : CGePoint{};
+    for (CGePoint* p : points) *p = {b.x + (p->x - b.x) * sx, b.y + (p->y - b.y) * sy};
+}
+
+void DimRotatePoints(std::initializer_list<CGePoint*> points, const CGePoint* base, double angle) {
+    const CGePoint b = base ? *base : CGePoint{};
+    for (CGePoint* p : points) RotatePoint(*p, b, angle);
+}
+
+void DimMirrorPoints(std::initializer_list<CGePoint*> points, const CGeLine& line) {
+    for (CGePoint* p : points) MirrorPoint(*p, line);
 }

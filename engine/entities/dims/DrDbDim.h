@@ -10,9 +10,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
 #include "geometry/CGePoint.h"
 
@@ -124,9 +126,26 @@ public:
     void WriteOverride(CWvStream& stream) const;
     // Fails for an override of more than kOverrideMax characters.
     bool ReadOverride(CWvStream& stream);
+    // The whole record of a dimension of points and values: the common
+    // record, the head, each point's x and y, the values, the override.
+    bool WriteDimRecord(CWvStream& stream, std::initializer_list<CGePoint> points,
+                        std::initializer_list<double> values = {});
+    // Reads it back, with the elevation older files keep after the points;
+    // false on a damaged record. Sets the dimension flag.
+    bool ReadDimRecord(CWvStream& stream, std::initializer_list<CGePoint*> points,
+                       std::initializer_list<double*> values = {});
 
     // ---- Shared property rows (6001 or 6202, 6003, 6004) ----
     bool GetDimPropRow(int id, DrPropRowDef& def);
+    // A class's rows (each an id and a key): row 0 the heading, a row
+    // without key one of the shared rows, every other an edit row of its
+    // key; false past the rows.
+    template <class Row, size_t N>
+    bool GetDimTableRow(const Row (&rows)[N], int row, DrPropRowDef& def) {
+        if (row < 0 || size_t(row) >= N) return false;
+        return GetDimRow(rows[row].id, rows[row].key, row == 0, def);
+    }
+    bool GetDimRow(int id, const char16_t* key, bool heading, DrPropRowDef& def);
     bool GetDimPropText(int id, char16_t* out, size_t capacity);
     bool SetDimPropText(int id, const char16_t* text);
     bool GetDimPropValue(int id, DrPropValue& value);
@@ -172,6 +191,15 @@ protected:
     void EmitText(CDispBuffer& buffer, const DrDimTextLayout& text) const;
     // Copies the base fields into a clone.
     void CopyDimFrom(const DrDbDim& source);
+    // A new dimension make gives for at's block, added to it with this one's
+    // base fields; null without a block.
+    template <class D, class Make>
+    D* AddDimCopy(const DrCreateContext& at, Make make) const {
+        if (!at.block) return nullptr;
+        auto* copy = static_cast<D*>(at.block->AddEntity(make(at.block)));
+        if (copy) copy->CopyDimFrom(*this);
+        return copy;
+    }
     // Undo and redo of a recorded coordinate: stored as recorded (no text
     // snapping, no recentring: the record of every point that moved along
     // is restored by itself), reported, regeneration marked.

@@ -35,13 +35,6 @@ void DrDbDimAli::Register() {
 
 void DrDbDimAli::UpdateAngle() { m_angle = ::GetAngle(m_dp1, m_dp2); }
 
-void DrDbDimAli::Recentre() {
-    if (!IsTextCentred()) return;
-    CGePoint s, e;
-    ComputeLineEnds(m_tp, s, e);
-    m_tp = {(s.x + e.x) / 2, (s.y + e.y) / 2};
-}
-
 const DrRecordedFields<DrDbDimAli> DrDbDimAli::kRecorded{{
     {kIdDp1X, [](const DrDbDimAli& e) { return e.m_dp1.x; }},
     {kIdDp1Y, [](const DrDbDimAli& e) { return e.m_dp1.y; }},
@@ -55,7 +48,7 @@ void DrDbDimAli::SetDefPoint1(const CGePoint& p) {
     DrRecordedChange change(*this);
     m_dp1 = p;
     UpdateAngle();
-    Recentre();
+    CentreText();
     MarkRegen();
 }
 
@@ -63,24 +56,13 @@ void DrDbDimAli::SetDefPoint2(const CGePoint& p) {
     DrRecordedChange change(*this);
     m_dp2 = p;
     UpdateAngle();
-    Recentre();
+    CentreText();
     MarkRegen();
 }
 
 void DrDbDimAli::SetTextPoint(const CGePoint& p, double snap, bool centreOnly) {
     DrRecordedChange change(*this);
-    SetDimFlags(GetDimFlags() & ~kFlagTextCentred);
-    if (snap < 0.0) snap = DefaultSnapDistance();
-    if (snap == 0.0) {
-        m_tp = p;
-    } else {
-        CGePoint s, e;
-        ComputeLineEnds(m_tp, s, e);
-        bool centred = false;
-        m_tp = DimSnapTextPoint(s, e, p, snap, centreOnly, centred);
-        if (centred) SetDimFlags(GetDimFlags() | kFlagTextCentred);
-    }
-    MarkRegen();
+    PlaceTextPoint(p, snap, centreOnly);
 }
 
 // ---- Drawing ----
@@ -128,25 +110,20 @@ bool DrDbDimAli::MoveGrip(int index, const CGePoint& p, uint32_t) {
 
 void DrDbDimAli::Move(double dx, double dy) {
     DrRecordedChange change(*this);
-    for (CGePoint* p : {&m_dp1, &m_dp2, &m_tp}) {
-        p->x += dx;
-        p->y += dy;
-    }
+    DimMovePoints({&m_dp1, &m_dp2, &m_tp}, dx, dy);
     MarkRegen();
 }
 
 void DrDbDimAli::Scale(const CGePoint* base, double sx, double sy) {
     DrRecordedChange change(*this);
-    const CGePoint b = base ? *base : CGePoint{};
-    for (CGePoint* p : {&m_dp1, &m_dp2, &m_tp}) *p = {b.x + (p->x - b.x) * sx, b.y + (p->y - b.y) * sy};
+    DimScalePoints({&m_dp1, &m_dp2, &m_tp}, base, sx, sy);
     UpdateAngle();
     Regen();
 }
 
 double DrDbDimAli::Rotate(const CGePoint* base, double angle) {
     DrRecordedChange change(*this);
-    const CGePoint b = base ? *base : CGePoint{};
-    for (CGePoint* p : {&m_dp1, &m_dp2, &m_tp}) RotatePoint(*p, b, angle);
+    DimRotatePoints({&m_dp1, &m_dp2, &m_tp}, base, angle);
     UpdateAngle();
     Regen();
     return angle;
@@ -154,42 +131,25 @@ double DrDbDimAli::Rotate(const CGePoint* base, double angle) {
 
 void DrDbDimAli::Mirror(const CGeLine& line) {
     DrRecordedChange change(*this);
-    for (CGePoint* p : {&m_dp1, &m_dp2, &m_tp}) MirrorPoint(*p, line);
+    DimMirrorPoints({&m_dp1, &m_dp2, &m_tp}, line);
     UpdateAngle();
     Regen();
 }
 
 // ---- Record ----
 
-bool DrDbDimAli::WriteToStream(CWvStream& s) {
-    if (!WriteBase(s)) return false;
-    WriteDimHead(s);
-    for (double v : {m_dp1.x, m_dp1.y, m_dp2.x, m_dp2.y, m_tp.x, m_tp.y}) s.WriteDouble(v);
-    WriteOverride(s);
-    return !s.HasError();
-}
+bool DrDbDimAli::WriteToStream(CWvStream& s) { return WriteDimRecord(s, {m_dp1, m_dp2, m_tp}); }
 
 bool DrDbDimAli::ReadFromStream(CWvStream& s) {
-    if (!ReadBase(s) || !ReadDimHead(s)) return false;
-    m_dp1 = DimReadPoint(s);
-    m_dp2 = DimReadPoint(s);
-    m_tp = DimReadPoint(s);
-    if (s.m_fileVersion < kVersionEntElevation) SetElevation(s.ReadDouble());
-    if (!ReadOverride(s) || s.HasError()) return false;
+    if (!ReadDimRecord(s, {&m_dp1, &m_dp2, &m_tp})) return false;
     UpdateAngle();
-    SetFlag(kEntFlagDimension, true);
     return true;
 }
 
 DrDbEntity* DrDbDimAli::CloneInto(const DrCreateContext& at) {
-    if (!at.block) return nullptr;
-    auto* c = static_cast<DrDbDimAli*>(at.block->AddEntity(Create(at.block)));
+    auto* c = AddDimCopy<DrDbDimAli>(at, &Create);
     if (!c) return nullptr;
-    c->CopyDimFrom(*this);
-    c->m_dp1 = m_dp1;
-    c->m_dp2 = m_dp2;
-    c->m_tp = m_tp;
-    c->m_angle = m_angle;
+    c->CopyPointsFrom(*this);
     c->SetMeasurement(GetMeasurement());
     return c;
 }
@@ -202,14 +162,7 @@ bool DrDbDimAli::GetPropRow(int row, DrPropRowDef& def) {
         {kIdDp2X, u"PROP_DIM_DP2X"}, {kIdDp2Y, u"PROP_DIM_DP2Y"}, {kIdTpX, u"PROP_DIM_TPX"},
         {kIdTpY, u"PROP_DIM_TPY"}, {kIdMeasurement, nullptr}, {kIdOverride, nullptr},
     };
-    if (row < 0 || row >= 10) return false;
-    if (row == 0) {
-        CurveHeadingRow(def, rows[0].key);
-        return true;
-    }
-    if (!rows[row].key) return GetDimPropRow(rows[row].id, def);
-    def.Set(rows[row].id, DrPropRowDef::kEdit, rows[row].key, 0);
-    return true;
+    return GetDimTableRow(rows, row, def);
 }
 
 // The points; undo stores each into its field.

@@ -53,5 +53,4 @@ private:
     // The numeric properties: the points.
     static const DrPropEntry<DrDbDimAli> kProps[];
     void UpdateAngle();
-    void Recentre();
 };

@@ -201,17 +201,13 @@ double DrDbDimCircular::Regen() {
 
 void DrDbDimCircular::Move(double dx, double dy) {
     DrRecordedChange change(*this, Recorded());
-    for (CGePoint* p : {&m_centre, &m_chord, &m_tp}) {
-        p->x += dx;
-        p->y += dy;
-    }
+    DimMovePoints({&m_centre, &m_chord, &m_tp}, dx, dy);
     MarkRegen();
 }
 
 void DrDbDimCircular::Scale(const CGePoint* base, double sx, double sy) {
     DrRecordedChange change(*this, Recorded());
-    const CGePoint b = base ? *base : CGePoint{};
-    for (CGePoint* p : {&m_centre, &m_chord, &m_tp}) *p = {b.x + (p->x - b.x) * sx, b.y + (p->y - b.y) * sy};
+    DimScalePoints({&m_centre, &m_chord, &m_tp}, base, sx, sy);
     // Unequal or negative factors turn the direction too.
     m_angle = ::GetAngle(m_centre, m_chord);
     UpdateMeasurement();
@@ -220,8 +216,7 @@ void DrDbDimCircular::Scale(const CGePoint* base, double sx, double sy) {
 
 double DrDbDimCircular::Rotate(const CGePoint* base, double angle) {
     DrRecordedChange change(*this, Recorded());
-    const CGePoint b = base ? *base : CGePoint{};
-    for (CGePoint* p : {&m_centre, &m_chord, &m_tp}) RotatePoint(*p, b, angle);
+    DimRotatePoints({&m_centre, &m_chord, &m_tp}, base, angle);
     m_angle = ::GetAngle(m_centre, m_tp);
     MarkRegen();
     return angle;
@@ -229,41 +224,25 @@ double DrDbDimCircular::Rotate(const CGePoint* base, double angle) {
 
 void DrDbDimCircular::Mirror(const CGeLine& line) {
     DrRecordedChange change(*this, Recorded());
-    for (CGePoint* p : {&m_centre, &m_chord, &m_tp}) MirrorPoint(*p, line);
+    DimMirrorPoints({&m_centre, &m_chord, &m_tp}, line);
     m_angle = ::GetAngle(m_centre, m_tp);
     MarkRegen();
 }
 
 // ---- Record ----
 
-bool DrDbDimCircular::WriteToStream(CWvStream& s) {
-    if (!WriteBase(s)) return false;
-    WriteDimHead(s);
-    DimWritePoint(s, m_centre);
-    DimWritePoint(s, m_chord);
-    DimWritePoint(s, m_tp);
-    WriteOverride(s);
-    return !s.HasError();
-}
+bool DrDbDimCircular::WriteToStream(CWvStream& s) { return WriteDimRecord(s, {m_centre, m_chord, m_tp}); }
 
 bool DrDbDimCircular::ReadFromStream(CWvStream& s) {
-    if (!ReadBase(s) || !ReadDimHead(s)) return false;
-    m_centre = DimReadPoint(s);
-    m_chord = DimReadPoint(s);
-    m_tp = DimReadPoint(s);
-    if (s.m_fileVersion < kVersionEntElevation) SetElevation(s.ReadDouble());
-    if (!ReadOverride(s) || s.HasError()) return false;
+    if (!ReadDimRecord(s, {&m_centre, &m_chord, &m_tp})) return false;
     m_angle = ::GetAngle(m_centre, m_tp);
     UpdateMeasurement();
-    SetFlag(kEntFlagDimension, true);
     return true;
 }
 
 DrDbEntity* DrDbDimCircular::CloneInto(const DrCreateContext& at) {
-    if (!at.block) return nullptr;
-    auto* c = static_cast<DrDbDimCircular*>(at.block->AddEntity(MakeEmpty(at.block)));
+    auto* c = AddDimCopy<DrDbDimCircular>(at, [this](DrDbBlock* block) { return MakeEmpty(block); });
     if (!c) return nullptr;
-    c->CopyDimFrom(*this);
     c->m_centre = m_centre;
     c->m_chord = m_chord;
     c->m_tp = m_tp;

@@ -34,13 +34,6 @@
 #include "database/drawing/DrDrawingSettings.h"
 #include "database/undo/DrRecordedChange.h"
 
-namespace {
-
-
-
-
-}  // namespace
-
 void RegisterDimEntities() {
     DrDbDimLin::Register();
     DrDbLeader::Register();
@@ -79,39 +72,20 @@ const DrRecordedFields<DrDbDimLin> DrDbDimLin::kRecorded{{
 void DrDbDimLin::SetDefPoint1(const CGePoint& p) {
     DrRecordedChange change(*this);
     m_dp1 = p;
-    if (IsTextCentred()) {
-        CGePoint s, e;
-        ComputeLineEnds(m_tp, s, e);
-        m_tp = {(s.x + e.x) / 2, (s.y + e.y) / 2};
-    }
+    CentreText();
     Regen();
 }
 
 void DrDbDimLin::SetDefPoint2(const CGePoint& p) {
     DrRecordedChange change(*this);
     m_dp2 = p;
-    if (IsTextCentred()) {
-        CGePoint s, e;
-        ComputeLineEnds(m_tp, s, e);
-        m_tp = {(s.x + e.x) / 2, (s.y + e.y) / 2};
-    }
+    CentreText();
     Regen();
 }
 
 void DrDbDimLin::SetTextPoint(const CGePoint& p, double snap, bool alongLine) {
     DrRecordedChange change(*this);
-    SetDimFlags(GetDimFlags() & ~kFlagTextCentred);
-    if (snap < 0.0) snap = DefaultSnapDistance();
-    if (snap == 0.0) {
-        m_tp = p;
-    } else {
-        CGePoint s, e;
-        ComputeLineEnds(m_tp, s, e);
-        bool centred = false;
-        m_tp = DimSnapTextPoint(s, e, p, snap, alongLine, centred);
-        if (centred) SetDimFlags(GetDimFlags() | kFlagTextCentred);
-    }
-    MarkRegen();
+    PlaceTextPoint(p, snap, alongLine);
 }
 
 void DrDbDimLin::SetAngle(double angle) {
@@ -153,23 +127,18 @@ bool DrDbDimLin::MoveGrip(int index, const CGePoint& p, uint32_t) {
 
 void DrDbDimLin::Move(double dx, double dy) {
     DrRecordedChange change(*this);
-    for (CGePoint* p : {&m_dp1, &m_dp2, &m_tp}) {
-        p->x += dx;
-        p->y += dy;
-    }
+    DimMovePoints({&m_dp1, &m_dp2, &m_tp}, dx, dy);
 }
 
 void DrDbDimLin::Scale(const CGePoint* base, double sx, double sy) {
     DrRecordedChange change(*this);
-    const CGePoint b = base ? *base : CGePoint{};
-    for (CGePoint* p : {&m_dp1, &m_dp2, &m_tp}) *p = {b.x + (p->x - b.x) * sx, b.y + (p->y - b.y) * sy};
+    DimScalePoints({&m_dp1, &m_dp2, &m_tp}, base, sx, sy);
     Regen();
 }
 
 double DrDbDimLin::Rotate(const CGePoint* base, double angle) {
     DrRecordedChange change(*this);
-    const CGePoint b = base ? *base : CGePoint{};
-    for (CGePoint* p : {&m_dp1, &m_dp2, &m_tp}) RotatePoint(*p, b, angle);
+    DimRotatePoints({&m_dp1, &m_dp2, &m_tp}, base, angle);
     m_angle = NormalizeAngle(m_angle + angle);
     return angle;
 }
@@ -178,7 +147,7 @@ void DrDbDimLin::Mirror(const CGeLine& line) {
     DrRecordedChange change(*this);
     CGePoint s, e;
     ComputeLineEnds(m_tp, s, e);
-    for (CGePoint* p : {&m_dp1, &m_dp2, &m_tp, &s, &e}) MirrorPoint(*p, line);
+    DimMirrorPoints({&m_dp1, &m_dp2, &m_tp, &s, &e}, line);
     m_lineStart = s;
     m_lineEnd = e;
     m_angle = (s.x == e.x && s.y == e.y) ? 0.0 : ::GetAngle(s, e);
@@ -186,38 +155,13 @@ void DrDbDimLin::Mirror(const CGeLine& line) {
 
 // ---- Record ----
 
-bool DrDbDimLin::WriteToStream(CWvStream& s) {
-    if (!WriteBase(s)) return false;
-    WriteDimHead(s);
-    for (double v : {m_dp1.x, m_dp1.y, m_dp2.x, m_dp2.y, m_tp.x, m_tp.y, m_angle}) s.WriteDouble(v);
-    WriteOverride(s);
-    return !s.HasError();
-}
+bool DrDbDimLin::WriteToStream(CWvStream& s) { return WriteDimRecord(s, {m_dp1, m_dp2, m_tp}, {m_angle}); }
 
-bool DrDbDimLin::ReadFromStream(CWvStream& s) {
-    if (!ReadBase(s) || !ReadDimHead(s)) return false;
-    m_dp1.x = s.ReadDouble();
-    m_dp1.y = s.ReadDouble();
-    m_dp2.x = s.ReadDouble();
-    m_dp2.y = s.ReadDouble();
-    m_tp.x = s.ReadDouble();
-    m_tp.y = s.ReadDouble();
-    if (s.m_fileVersion < kVersionEntElevation) SetElevation(s.ReadDouble());
-    m_angle = s.ReadDouble();
-    if (!ReadOverride(s) || s.HasError()) return false;
-    SetFlag(kEntFlagDimension, true);
-    return true;
-}
+bool DrDbDimLin::ReadFromStream(CWvStream& s) { return ReadDimRecord(s, {&m_dp1, &m_dp2, &m_tp}, {&m_angle}); }
 
 DrDbEntity* DrDbDimLin::CloneInto(const DrCreateContext& at) {
-    if (!at.block) return nullptr;
-    auto* c = static_cast<DrDbDimLin*>(at.block->AddEntity(Create(at.block)));
-    if (!c) return nullptr;
-    c->CopyDimFrom(*this);
-    c->m_dp1 = m_dp1;
-    c->m_dp2 = m_dp2;
-    c->m_tp = m_tp;
-    c->m_angle = m_angle;
+    auto* c = AddDimCopy<DrDbDimLin>(at, &Create);
+    if (c) c->CopyPointsFrom(*this);
     return c;
 }
 
@@ -229,14 +173,7 @@ bool DrDbDimLin::GetPropRow(int row, DrPropRowDef& def) {
         {kIdDp1Y, u"PROP_DIM_DP1Y"}, {kIdDp2X, u"PROP_DIM_DP2X"}, {kIdDp2Y, u"PROP_DIM_DP2Y"},
         {kIdTpX, u"PROP_DIM_TPX"}, {kIdTpY, u"PROP_DIM_TPY"}, {kIdMeasurement, nullptr}, {kIdOverride, nullptr},
     };
-    if (row < 0 || row >= 11) return false;
-    if (row == 0) {
-        CurveHeadingRow(def, rows[0].key);
-        return true;
-    }
-    if (!rows[row].key) return GetDimPropRow(rows[row].id, def);
-    def.Set(rows[row].id, DrPropRowDef::kEdit, rows[row].key, 0);
-    return true;
+    return GetDimTableRow(rows, row, def);
 }
 
 // The rotation and the points; undo stores each into its field.

@@ -166,61 +166,42 @@ bool DrDbDimOrd::MoveGrip(int index, const CGePoint& p, uint32_t) {
 
 void DrDbDimOrd::Move(double dx, double dy) {
     DrRecordedChange change(*this);
-    for (CGePoint* p : {&m_dp, &m_tp}) {
-        p->x += dx;
-        p->y += dy;
-    }
+    DimMovePoints({&m_dp, &m_tp}, dx, dy);
     MarkRegen();
 }
 
 void DrDbDimOrd::Scale(const CGePoint* base, double sx, double sy) {
     DrRecordedChange change(*this);
-    const CGePoint b = base ? *base : CGePoint{};
-    for (CGePoint* p : {&m_dp, &m_tp}) *p = {b.x + (p->x - b.x) * sx, b.y + (p->y - b.y) * sy};
+    DimScalePoints({&m_dp, &m_tp}, base, sx, sy);
     MarkRegen();
 }
 
 double DrDbDimOrd::Rotate(const CGePoint* base, double angle) {
     DrRecordedChange change(*this);
-    const CGePoint b = base ? *base : CGePoint{};
-    for (CGePoint* p : {&m_dp, &m_tp}) RotatePoint(*p, b, angle);
+    DimRotatePoints({&m_dp, &m_tp}, base, angle);
     MarkRegen();
     return angle;
 }
 
 void DrDbDimOrd::Mirror(const CGeLine& line) {
     DrRecordedChange change(*this);
-    for (CGePoint* p : {&m_dp, &m_tp}) MirrorPoint(*p, line);
+    DimMirrorPoints({&m_dp, &m_tp}, line);
     MarkRegen();
 }
 
 // ---- Record ----
 
-bool DrDbDimOrd::WriteToStream(CWvStream& s) {
-    if (!WriteBase(s)) return false;
-    WriteDimHead(s);
-    DimWritePoint(s, m_dp);
-    DimWritePoint(s, m_tp);
-    WriteOverride(s);
-    return !s.HasError();
-}
+bool DrDbDimOrd::WriteToStream(CWvStream& s) { return WriteDimRecord(s, {m_dp, m_tp}); }
 
 bool DrDbDimOrd::ReadFromStream(CWvStream& s) {
-    if (!ReadBase(s) || !ReadDimHead(s)) return false;
-    m_dp = DimReadPoint(s);
-    m_tp = DimReadPoint(s);
-    if (s.m_fileVersion < kVersionEntElevation) SetElevation(s.ReadDouble());
-    if (!ReadOverride(s) || s.HasError()) return false;
+    if (!ReadDimRecord(s, {&m_dp, &m_tp})) return false;
     UpdateMeasurement();
-    SetFlag(kEntFlagDimension, true);
     return true;
 }
 
 DrDbEntity* DrDbDimOrd::CloneInto(const DrCreateContext& at) {
-    if (!at.block) return nullptr;
-    auto* c = static_cast<DrDbDimOrd*>(at.block->AddEntity(Create(at.block)));
+    auto* c = AddDimCopy<DrDbDimOrd>(at, &Create);
     if (!c) return nullptr;
-    c->CopyDimFrom(*this);
     c->m_dp = m_dp;
     c->m_tp = m_tp;
     c->SetMeasurement(GetMeasurement());
@@ -235,14 +216,7 @@ bool DrDbDimOrd::GetPropRow(int row, DrPropRowDef& def) {
         {kIdTpX, u"PROP_DIM_TPX"}, {kIdTpY, u"PROP_DIM_TPY"}, {kEntPropElevation, u"PROP_ENT_Z"}, {kIdMeasurement, nullptr},
         {kIdOverride, nullptr},
     };
-    if (row < 0 || row >= 9) return false;
-    if (row == 0) {
-        CurveHeadingRow(def, rows[0].key);
-        return true;
-    }
-    if (!rows[row].key) return GetDimPropRow(rows[row].id, def);
-    def.Set(rows[row].id, DrPropRowDef::kEdit, rows[row].key, 0);
-    return true;
+    return GetDimTableRow(rows, row, def);
 }
 
 // The axis the ordinate measures along (no text; undone through its setter)

@@ -15,6 +15,35 @@ void DrDbDimTwoPoint::ComputeLineEnds(const CGePoint& through, CGePoint& start, 
     end = project(m_dp2);
 }
 
+void DrDbDimTwoPoint::CentreText() {
+    if (!IsTextCentred()) return;
+    CGePoint s, e;
+    ComputeLineEnds(m_tp, s, e);
+    m_tp = {(s.x + e.x) / 2, (s.y + e.y) / 2};
+}
+
+void DrDbDimTwoPoint::PlaceTextPoint(const CGePoint& p, double snap, bool rule) {
+    SetDimFlags(GetDimFlags() & ~kFlagTextCentred);
+    if (snap < 0.0) snap = DefaultSnapDistance();
+    if (snap == 0.0) {
+        m_tp = p;
+    } else {
+        CGePoint s, e;
+        ComputeLineEnds(m_tp, s, e);
+        bool centred = false;
+        m_tp = DimSnapTextPoint(s, e, p, snap, rule, centred);
+        if (centred) SetDimFlags(GetDimFlags() | kFlagTextCentred);
+    }
+    MarkRegen();
+}
+
+void DrDbDimTwoPoint::CopyPointsFrom(const DrDbDimTwoPoint& source) {
+    m_dp1 = source.m_dp1;
+    m_dp2 = source.m_dp2;
+    m_tp = source.m_tp;
+    m_angle = source.m_angle;
+}
+
 bool DrDbDimTwoPoint::GetGripPoint(int index, DrGrip& grip) {
     CGePoint s, e;
     ComputeLineEnds(m_tp, s, e);

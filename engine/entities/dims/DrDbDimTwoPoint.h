@@ -46,6 +46,16 @@ public:
 protected:
     DrDbDimTwoPoint(int16_t type, DrDbBlock* block, uint64_t id) : DrDbDim(type, block, id) {}
 
+    // A centred text goes to the middle of the line through it.
+    void CentreText();
+    // The text point setters' placement, marked for regeneration: snap 0
+    // places p as given, a negative snap is the style's default; rule is the
+    // class's snap rule (DimSnapTextPoint's alongLine). A text that snaps to
+    // the middle is centred from then on.
+    void PlaceTextPoint(const CGePoint& p, double snap, bool rule);
+    // The points and the direction of a copy.
+    void CopyPointsFrom(const DrDbDimTwoPoint& source);
+
     CGePoint m_dp1, m_dp2, m_tp;
     double m_angle = 0.0;
     CGePoint m_lineStart, m_lineEnd;

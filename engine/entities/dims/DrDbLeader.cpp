@@ -304,24 +304,19 @@ bool DrDbLeader::MoveGrip(int index, const CGePoint& p, uint32_t) {
 
 void DrDbLeader::Move(double dx, double dy) {
     DrRecordedChange change(*this);
-    for (CGePoint* p : {&m_origin, &m_tp}) {
-        p->x += dx;
-        p->y += dy;
-    }
+    DimMovePoints({&m_origin, &m_tp}, dx, dy);
     MarkRegen();
 }
 
 void DrDbLeader::Scale(const CGePoint* base, double sx, double sy) {
-    const CGePoint b = base ? *base : CGePoint{};
-    for (CGePoint* p : {&m_origin, &m_tp}) *p = {b.x + (p->x - b.x) * sx, b.y + (p->y - b.y) * sy};
+    DimScalePoints({&m_origin, &m_tp}, base, sx, sy);
     // A mirroring scale keeps the landing length, not its sign.
     m_landingDist *= std::fabs(sx);
     MarkRegen();
 }
 
 double DrDbLeader::Rotate(const CGePoint* base, double angle) {
-    const CGePoint b = base ? *base : CGePoint{};
-    for (CGePoint* p : {&m_origin, &m_tp}) RotatePoint(*p, b, angle);
+    DimRotatePoints({&m_origin, &m_tp}, base, angle);
     MarkRegen();
     return angle;
 }

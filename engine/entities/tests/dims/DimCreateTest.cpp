@@ -96,3 +96,32 @@ TEST_F(DimCreateTest, CompleteCreatorsSetTheGeometryAndReportOnce) {
     ASSERT_NE(AddDimRad(Unreported(&block), {0, 0}, {1, 0}, {2, 0}), nullptr);
     EXPECT_EQ(g_events.size(), 8u);
 }
+
+// A copy of every kind, regenerated, writes the record, keeps the snapshot
+// and shows the measurement of its source.
+TEST_F(DimCreateTest, CopiesWriteTheRecordAndSnapshotOfTheirSource) {
+    DrDbDim* dims[] = {
+        AddDimLin(&block, {0, 0}, {10, 3}, {4, 8}, 0.3), AddDimAli(&block, {0, 0}, {10, 3}, {4, 8}),
+        AddDimOrd(&block, {12.5, 40}, {20, 60}, false),  AddDimRad(&block, {0, 0}, {3, 4}, {6, 8}),
+        AddDimDia(&block, {0, 0}, {3, 4}, {6, 8}),       AddDimAng(&block, {0, 0}, {10, 0}, {0, 10}, {5, 5}, 0),
+        AddLeader(&block, {0, 0}, {10, 5}, 2, u"note"),
+    };
+    for (DrDbDim* d : dims) {
+        ASSERT_NE(d, nullptr);
+        SCOPED_TRACE(d->GetType());
+        d->SetTextOverride(u"<> mm");
+        d->Regen();
+        auto* copy = static_cast<DrDbDim*>(d->CloneInto(&block));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetType(), d->GetType());
+        copy->Regen();
+        EXPECT_EQ(copy->GetMeasurement(), d->GetMeasurement());
+        EXPECT_EQ(ClassBytes(*copy), ClassBytes(*d));
+        std::vector<uint8_t> a(size_t(d->GetGeometrySize())), b(a.size());
+        d->GetGeometry(a.data());
+        copy->GetGeometry(b.data());
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(copy->GetDisplayText(), d->GetDisplayText());
+    }
+    EXPECT_EQ(dims[1]->CloneInto(DrCreateContext(nullptr)), nullptr);
+}
