@@ -1,4 +1,5 @@
 #include "entities/text/DrDbArcText.h"
+#include "entities/text/TextPropRoutes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -548,43 +549,27 @@ const DrPropEntry<DrDbArcText> DrDbArcText::kProps[] = {
 
 DrDbTextEntity::TextRowIds DrDbArcText::GetTextRowIds() const { return {kIdStyle, kIdText}; }
 
+// The class's ids and the older ones Canonical maps to them.
 bool DrDbArcText::GetPropValue(int id, DrPropValue& sl) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
     id = Canonical(id);
-    if (GetTextRowValue(id, sl)) return true;
-    if (id != kIdDisplay) return PropTableGet(*this, kProps, id, sl);
+    if (id != kIdDisplay) return TextTableValue(*this, kProps, id, sl);
     if (!m_display.empty()) sl.SetString(m_display);
     return true;
 }
 
-int DrDbArcText::SetPropValue(int id, const DrPropValue& sl) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
-    id = Canonical(id);
-    int done = 0;
-    if (SetTextRowValue(id, sl, done)) return done;
-    return std::max(PropTableSet(*this, kProps, id, sl), 0);
-}
+int DrDbArcText::SetPropValue(int id, const DrPropValue& sl) { return TextTableSet(*this, kProps, Canonical(id), sl); }
 
 bool DrDbArcText::GetPropText(int id, char16_t* out, size_t capacity) {
-    if (!out || capacity == 0) return false;
-    id = Canonical(id);
-    if (GetTextRowText(id, out, capacity)) return true;
-    const DrDrawingSettings& st = SettingsOf(*this);
-    switch (id) {
-    case kIdHeight: TextLengthOrByStyle(st, !(m_height > 0.0), m_height, out, capacity); return true;
-    case kIdWidth: TextLengthOrByStyle(st, !(m_widthFactor > 0.0), m_widthFactor, out, capacity); return true;
-    default: return PropTableText(*this, kProps, id, st, out, capacity);
-    }
+    const ScaleRow scale[] = {{kIdHeight, m_height, !(m_height > 0.0)},
+                              {kIdWidth, m_widthFactor, !(m_widthFactor > 0.0)}};
+    return TextTableText(*this, kProps, Canonical(id), scale, out, capacity);
 }
 
 bool DrDbArcText::SetPropText(int id, const char16_t* text) {
-    if (!text) return false;
-    id = Canonical(id);
-    return SetTextRowText(id, text) || PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0;
+    return TextTableParse(*this, kProps, Canonical(id), text);
 }
 
 bool DrDbArcText::RestoreUndoProp(int32_t id, const DrUndoValue& v, int32_t) {
-    bool done = false;
-    return RestoreTextRow(id, v, done) ? done : PropTableRestore(*this, kProps, id, v);
+    return TextTableRestore(*this, kProps, id, v);
 }
 

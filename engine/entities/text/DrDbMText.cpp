@@ -1,4 +1,5 @@
 #include "entities/text/DrDbMText.h"
+#include "entities/text/TextPropRoutes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -442,12 +443,7 @@ void DrDbMText::ResolveRefs(const DrDbEntity*, DrDrawing* target) { ImportStyle(
 // ---- Stream record ----
 
 bool DrDbMText::WriteToStream(CWvStream& s) {
-    if (!WriteBase(s)) return false;
-    WriteStyleRef(s, m_style);
-    s.WriteDouble(m_ins.x);
-    s.WriteDouble(m_ins.y);
-    s.WriteDouble(m_height);
-    s.WriteDouble(m_rotation);
+    if (!WriteTextHead(s, m_style, {m_ins.x, m_ins.y, m_height, m_rotation})) return false;
     s.WriteByte(m_align);
     s.WriteByte(m_mirror);
     s.WriteDouble(m_wrapWidth);
@@ -546,19 +542,10 @@ const DrPropEntry<DrDbMText> DrDbMText::kProps[] = {
 
 DrDbTextEntity::TextRowIds DrDbMText::GetTextRowIds() const { return {kIdStyle, kIdText}; }
 
-bool DrDbMText::GetPropValue(int id, DrPropValue& sl) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
-    id = Canonical(id);
-    return GetTextRowValue(id, sl) || PropTableGet(*this, kProps, id, sl);
-}
+// The class's ids and the older ones Canonical maps to them.
+bool DrDbMText::GetPropValue(int id, DrPropValue& sl) { return TextTableValue(*this, kProps, Canonical(id), sl); }
 
-int DrDbMText::SetPropValue(int id, const DrPropValue& sl) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
-    id = Canonical(id);
-    int done = 0;
-    if (SetTextRowValue(id, sl, done)) return done;
-    return std::max(PropTableSet(*this, kProps, id, sl), 0);
-}
+int DrDbMText::SetPropValue(int id, const DrPropValue& sl) { return TextTableSet(*this, kProps, Canonical(id), sl); }
 
 bool DrDbMText::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
@@ -596,12 +583,11 @@ bool DrDbMText::SetPropText(int id, const char16_t* text) {
             return true;
         }
         case kIdOblique: SetOblique(PropParseNumber(text) * kGePi / 180.0); return true;
-        default: return SetTextRowText(id, text) || PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0;
+        default: return TextTableParse(*this, kProps, id, text);
     }
 }
 
 bool DrDbMText::RestoreUndoProp(int32_t id, const DrUndoValue& v, int32_t) {
-    bool done = false;
-    return RestoreTextRow(id, v, done) ? done : PropTableRestore(*this, kProps, id, v);
+    return TextTableRestore(*this, kProps, id, v);
 }
 

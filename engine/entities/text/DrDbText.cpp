@@ -1,4 +1,5 @@
 #include "entities/text/DrDbText.h"
+#include "entities/text/TextPropRoutes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -563,15 +564,8 @@ void DrDbText::ResolveRefs(const DrDbEntity*, DrDrawing* target) { ImportStyle(m
 // ---- Stream record ----
 
 bool DrDbText::WriteToStream(CWvStream& s) {
-    if (!WriteBase(s)) return false;
-    WriteStyleRef(s, m_style);
-    s.WriteDouble(m_ins.x);
-    s.WriteDouble(m_ins.y);
-    s.WriteDouble(m_height);
-    s.WriteDouble(m_widthFactor);
-    s.WriteDouble(m_rotation);
-    s.WriteDouble(m_oblique);
-    s.WriteDouble(m_spacing);
+    if (!WriteTextHead(s, m_style, {m_ins.x, m_ins.y, m_height, m_widthFactor, m_rotation, m_oblique, m_spacing}))
+        return false;
     s.WriteByte(m_alignCode);
     if (IsAlignedOrFit()) {
         s.WriteDouble(m_second.x);
@@ -585,11 +579,8 @@ bool DrDbText::WriteToStream(CWvStream& s) {
 
 bool DrDbText::ReadFromStream(CWvStream& s) {
     m_pixelX = m_pixelY = 0;
-    if (!ReadBase(s)) return false;
+    if (!ReadTextHead(s, m_style)) return false;
     const int32_t v = s.m_fileVersion;
-    DrDbTextStyle* style = StyleOfRecord(s, ReadObjectId(s));
-    if (!style) return false;
-    m_style = style;
     m_ins = ReadFirstPoint(s);
     m_height = s.ReadDouble();
     m_widthFactor = s.ReadDouble();
@@ -690,50 +681,42 @@ const DrPropEntry<DrDbText> DrDbText::kProps[] = {
 DrDbTextEntity::TextRowIds DrDbText::GetTextRowIds() const { return {kIdStyle, kIdText}; }
 
 bool DrDbText::GetPropValue(int id, DrPropValue& sl) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
-    if (GetTextRowValue(id, sl)) return true;
-    if (id != kIdDisplay) return PropTableGet(*this, kProps, id, sl);
+    if (id != kIdDisplay) return TextTableValue(*this, kProps, id, sl);
     if (!m_display.empty()) sl.SetString(m_display);
     return true;
 }
 
-int DrDbText::SetPropValue(int id, const DrPropValue& sl) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
-    int done = 0;
-    if (SetTextRowValue(id, sl, done)) return done;
-    return std::max(PropTableSet(*this, kProps, id, sl), 0);
-}
+int DrDbText::SetPropValue(int id, const DrPropValue& sl) { return TextTableSet(*this, kProps, id, sl); }
 
 bool DrDbText::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
-    if (GetTextRowText(id, out, capacity)) return true;
-    const DrDrawingSettings& st = SettingsOf(*this);
     switch (id) {
-        case kIdHeight: TextLengthOrByStyle(st, m_height == 0.0, m_height, out, capacity); return true;
-        case kIdWidth: TextLengthOrByStyle(st, !(m_widthFactor > 0.0), m_widthFactor, out, capacity); return true;
         case kIdOblique:
-            if (m_oblique == 0.0) TextLengthOrByStyle(st, true, 0.0, out, capacity);
+            if (m_oblique == 0.0)
+                TextLengthOrByStyle(SettingsOf(*this), true, 0.0, out, capacity);
             else PropNumberText(m_oblique * 180.0 / kGePi, 2, out, capacity);
             return true;
         case kIdSecondX:
         case kIdSecondY:
             if (!IsAlignedOrFit()) TextPropCopy(u"", out, capacity);
-            else PropLengthText(st, id == kIdSecondX ? m_second.x : m_second.y, out, capacity);
+            else
+                PropLengthText(SettingsOf(*this), id == kIdSecondX ? m_second.x : m_second.y, out, capacity);
             return true;
-        default: return PropTableText(*this, kProps, id, st, out, capacity);
+        default: {
+            const ScaleRow scale[] = {{kIdHeight, m_height, m_height == 0.0},
+                                      {kIdWidth, m_widthFactor, !(m_widthFactor > 0.0)}};
+            return TextTableText(*this, kProps, id, scale, out, capacity);
+        }
     }
 }
 
 bool DrDbText::SetPropText(int id, const char16_t* text) {
-    if (!text) return false;
-    if (SetTextRowText(id, text)) return true;
-    if (id != kIdOblique) return PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0;
+    if (!text || id != kIdOblique) return TextTableParse(*this, kProps, id, text);
     SetOblique(PropParseNumber(text) * kGePi / 180.0);
     return true;
 }
 
 bool DrDbText::RestoreUndoProp(int32_t id, const DrUndoValue& v, int32_t) {
-    bool done = false;
-    return RestoreTextRow(id, v, done) ? done : PropTableRestore(*this, kProps, id, v);
+    return TextTableRestore(*this, kProps, id, v);
 }
 

@@ -149,6 +149,21 @@ void DrDbTextEntity::WriteStyleRef(CWvStream& stream, const DrDbTextStyle* style
     WriteObjectId(stream, RecordIdForWrite(GetDrawing(), kTableTextStyle, style));
 }
 
+bool DrDbTextEntity::WriteTextHead(CWvStream& s, const DrDbTextStyle* style, std::initializer_list<double> values) {
+    if (!WriteBase(s)) return false;
+    WriteStyleRef(s, style);
+    for (double v : values) s.WriteDouble(v);
+    return true;
+}
+
+bool DrDbTextEntity::ReadTextHead(CWvStream& s, DrDbTextStyle*& style) {
+    if (!ReadBase(s)) return false;
+    DrDbTextStyle* named = StyleOfRecord(s, ReadObjectId(s));
+    if (!named) return false;
+    style = named;
+    return true;
+}
+
 bool DrDbTextEntity::ReadContents(CWvStream& stream, size_t maxUnits, std::u16string& out) {
     std::vector<char16_t> buffer(maxUnits + 1);
     if (!stream.ReadString(buffer.data(), buffer.size())) stream.SetError();

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -21,6 +22,8 @@ struct CGeLine;
 struct CGeRect;
 struct DrPropValue;
 struct DrUndoValue;
+template <class E>
+struct DrPropEntry;
 
 class DrDbTextEntity : public DrDbBoundedEntity {
 public:
@@ -84,10 +87,38 @@ protected:
     bool SetTextRowText(int id, const char16_t* text);
     bool RestoreTextRow(int id, const DrUndoValue& value, bool& done);
 
+    // The property routes of a text class T over its table (TextPropRoutes.h):
+    // the common rows below the class range, then the style and contents
+    // rows, then the table; a put the table does not take answers 0. The
+    // shown text answers the height and width factor rows of scaleRows
+    // ("by style" where byStyle) before the table.
+    struct ScaleRow {
+        int32_t id;
+        double value;
+        bool byStyle;
+    };
+    template <class T, size_t N>
+    static bool TextTableValue(T& t, const DrPropEntry<T> (&table)[N], int id, DrPropValue& value);
+    template <class T, size_t N>
+    static int TextTableSet(T& t, const DrPropEntry<T> (&table)[N], int id, const DrPropValue& value);
+    template <class T, size_t N>
+    static bool TextTableText(T& t, const DrPropEntry<T> (&table)[N], int id, std::span<const ScaleRow> scaleRows,
+                              char16_t* out, size_t capacity);
+    template <class T, size_t N>
+    static bool TextTableParse(T& t, const DrPropEntry<T> (&table)[N], int id, const char16_t* text);
+    template <class T, size_t N>
+    static bool TextTableRestore(T& t, const DrPropEntry<T> (&table)[N], int id, const DrUndoValue& value);
+
     // The style record a stream record names by id; null, with the stream's
     // error set, when the drawing has none.
     DrDbTextStyle* StyleOfRecord(CWvStream& stream, uint64_t styleId);
     void WriteStyleRef(CWvStream& stream, const DrDbTextStyle* style);
+    // The head of a record that names its style first: the common record,
+    // the style reference, then the class's first values in its order.
+    bool WriteTextHead(CWvStream& stream, const DrDbTextStyle* style, std::initializer_list<double> values);
+    // Reads the common record and the style reference into style; false
+    // (style kept) when either fails.
+    bool ReadTextHead(CWvStream& stream, DrDbTextStyle*& style);
     // The contents of a stream record, at most maxUnits of them; false, with
     // the stream's error set, when they cannot be read.
     static bool ReadContents(CWvStream& stream, size_t maxUnits, std::u16string& out);

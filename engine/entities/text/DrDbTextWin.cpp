@@ -1,4 +1,5 @@
 #include "entities/text/DrDbTextWin.h"
+#include "entities/text/TextPropRoutes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -351,13 +352,7 @@ void DrDbTextWin::ResolveRefs(const DrDbEntity*, DrDrawing* target) { ImportStyl
 // ---- Stream record ----
 
 bool DrDbTextWin::WriteToStream(CWvStream& s) {
-    if (!WriteBase(s)) return false;
-    WriteStyleRef(s, m_style);
-    s.WriteDouble(m_ins.x);
-    s.WriteDouble(m_ins.y);
-    s.WriteDouble(m_height);
-    s.WriteDouble(m_widthFactor);
-    s.WriteDouble(m_rotation);
+    if (!WriteTextHead(s, m_style, {m_ins.x, m_ins.y, m_height, m_widthFactor, m_rotation})) return false;
     s.WriteByte(m_alignCode);
     WritePixelOffsets(s, m_height, m_pixelX, m_pixelY);
     s.WriteString(m_text);
@@ -366,11 +361,8 @@ bool DrDbTextWin::WriteToStream(CWvStream& s) {
 
 bool DrDbTextWin::ReadFromStream(CWvStream& s) {
     m_pixelX = m_pixelY = 0;
-    if (!ReadBase(s)) return false;
+    if (!ReadTextHead(s, m_style)) return false;
     const int32_t v = s.m_fileVersion;
-    DrDbTextStyle* style = StyleOfRecord(s, ReadObjectId(s));
-    if (!style) return false;
-    m_style = style;
     m_ins.x = s.ReadDouble();
     m_ins.y = s.ReadDouble();
     if (v < kVersionEntElevation) SetElevation(s.ReadDouble());
@@ -430,35 +422,20 @@ const DrPropEntry<DrDbTextWin> DrDbTextWin::kProps[] = {
 DrDbTextEntity::TextRowIds DrDbTextWin::GetTextRowIds() const { return {kIdStyle, kIdText}; }
 
 bool DrDbTextWin::GetPropValue(int id, DrPropValue& sl) {
-    if (id < kEntPropClassFirst) return GetBaseProp(id, sl);
-    if (GetTextRowValue(id, sl)) return true;
-    if (id != kIdDisplay) return PropTableGet(*this, kProps, id, sl);
+    if (id != kIdDisplay) return TextTableValue(*this, kProps, id, sl);
     sl.SetString(TextDisplayOf(m_text));
     return true;
 }
 
-int DrDbTextWin::SetPropValue(int id, const DrPropValue& sl) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, sl);
-    int done = 0;
-    if (SetTextRowValue(id, sl, done)) return done;
-    return std::max(PropTableSet(*this, kProps, id, sl), 0);
-}
+int DrDbTextWin::SetPropValue(int id, const DrPropValue& sl) { return TextTableSet(*this, kProps, id, sl); }
 
 bool DrDbTextWin::GetPropText(int id, char16_t* out, size_t capacity) {
-    if (!out || capacity == 0) return false;
-    if (GetTextRowText(id, out, capacity)) return true;
-    const DrDrawingSettings& st = SettingsOf(*this);
-    switch (id) {
-        case kIdHeight: TextLengthOrByStyle(st, m_height == 0.0, m_height, out, capacity); return true;
-        case kIdWidth: TextLengthOrByStyle(st, !(m_widthFactor > 0.0), m_widthFactor, out, capacity); return true;
-        default: return PropTableText(*this, kProps, id, st, out, capacity);
-    }
+    const ScaleRow scale[] = {{kIdHeight, m_height, m_height == 0.0},
+                              {kIdWidth, m_widthFactor, !(m_widthFactor > 0.0)}};
+    return TextTableText(*this, kProps, id, scale, out, capacity);
 }
 
-bool DrDbTextWin::SetPropText(int id, const char16_t* text) {
-    if (!text) return false;
-    return SetTextRowText(id, text) || PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0;
-}
+bool DrDbTextWin::SetPropText(int id, const char16_t* text) { return TextTableParse(*this, kProps, id, text); }
 
 bool DrDbTextWin::RestoreUndoProp(int32_t id, const DrUndoValue& v, int32_t) {
     return PropTableRestore(*this, kProps, id, v);
