@@ -1,4 +1,5 @@
 #include "entities/raster/DrDbClipRect.h"
+#include "entities/raster/RasterEntities.h"
 
 #include <algorithm>
 #include <cmath>
@@ -219,20 +220,12 @@ const DrRecordedFields<DrDbClipRect> DrDbClipRect::kRecorded{{
 }};
 
 bool DrDbClipRect::GetGripPoint(int index, DrGrip& grip) {
-    if (index < 0 || index > 9) return false;
-    grip.kind = kGripSquare;
-    CGePoint p = m_centre;
-    if (index == 1) {
-        grip.kind = kGripRotation;
-        grip.angle = m_angle;
-    } else if (index >= 2) {
+    auto side = [this](int i) {
         CGePoint g[8];
         GetGripPoints(g);
-        p = g[index - 2];
-    }
-    grip.point = p;
-    grip.refPoint = p;
-    return true;
+        return g[i];
+    };
+    return PlacementGrip(index, m_centre, m_angle, side, grip);
 }
 
 bool DrDbClipRect::MoveGrip(int index, const CGePoint& t, uint32_t keys) {

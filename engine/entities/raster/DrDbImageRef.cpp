@@ -1,4 +1,5 @@
 #include "entities/raster/DrDbImageRef.h"
+#include "entities/raster/RasterEntities.h"
 
 #include <algorithm>
 #include <cmath>
@@ -623,19 +624,12 @@ bool DrDbImageRef::GetGripPoint(int index, DrGrip& grip) {
         grip.point = grip.refPoint = m_centre;
         return true;
     }
-    if (index < 0 || index > 9) return false;
-    CGePoint p = m_centre;
-    if (index == 1) {
-        grip.kind = kGripRotation;
-        grip.angle = m_angle;
-    } else if (index >= 2) {
+    auto side = [this](int i) {
         CGePoint g[9];
         GetGripPoints(g);
-        p = g[index - 2];
-    }
-    grip.point = p;
-    grip.refPoint = p;
-    return true;
+        return g[i];
+    };
+    return PlacementGrip(index, m_centre, m_angle, side, grip);
 }
 
 bool DrDbImageRef::MoveGrip(int index, const CGePoint& t, uint32_t) {
