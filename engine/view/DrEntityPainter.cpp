@@ -37,6 +37,7 @@
 #include "view/DrPaintContext.h"
 #include "view/DrEntityPainter.h"
 #include "view/DrViewOptions.h"
+#include "view/DrPaintText.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -120,32 +121,12 @@ os::HFONT CreateAngledFont(int32_t height, double angle, const char16_t* face, i
 }  // namespace
 
 void DrEntityPainter::SetEntityPen(os::HDC dc, os::COLORREF color, int width, int style) {
-    if (uint32_t(color) == m_w.m_paint.penKeyColor && width == m_w.m_paint.penKeyWidth && style == m_w.m_paint.penKeyStyle) return;
-    if (m_w.m_paint.cachePen) {
-        dc->SelectObject(m_w.m_paint.cachePenPrev);
-        os::DeleteObject(m_w.m_paint.cachePen);
-        if (m_w.m_paint.cachePenBrush) os::DeleteObject(m_w.m_paint.cachePenBrush);
-        m_w.m_paint.cachePen = nullptr;
-        m_w.m_paint.cachePenBrush = nullptr;
-    }
-    m_w.m_paint.penKeyColor = uint32_t(color);
-    m_w.m_paint.penKeyWidth = width;
-    m_w.m_paint.penKeyStyle = style;
-    m_w.m_paint.penTextColor = color;
-    m_w.Pictures().NotePaintPen(width);
-    m_w.m_paint.cachePen = os::CreatePen(style, width, color);
-    os::HPEN previous = dc->SelectObject(m_w.m_paint.cachePen);
-    if (!m_w.m_paint.cachePenPrev) m_w.m_paint.cachePenPrev = previous;
-    m_w.m_paint.cachePenBrush = os::CreateSolidBrush(color);
+    const DrWindowPaintState& paint = m_w.Paint();
+    if (uint32_t(color) == paint.penKeyColor && width == paint.penKeyWidth && style == paint.penKeyStyle) return;
+    m_w.Pens().MakeEntityPen(dc, color, width, style);
 }
 
-CDispBuffer& DrEntityPainter::PaintBuffer() {
-    if (!m_w.m_paint.buffer) {
-        m_w.m_paint.buffer = std::make_unique<CDispBuffer>();
-        m_w.m_paint.buffer->Init();
-    }
-    return *m_w.m_paint.buffer;
-}
+CDispBuffer& DrEntityPainter::PaintBuffer() { return m_w.Pens().DisplayBuffer(); }
 
 DrDbLinetype* DrEntityPainter::ShownLinetype(const DrDbEntity& e) const {
     if (e.HasFlag(kFlagNoLinetype)) return nullptr;
@@ -154,7 +135,7 @@ DrDbLinetype* DrEntityPainter::ShownLinetype(const DrDbEntity& e) const {
     if ((!lt || lt->IsByLayer()) && layer) lt = static_cast<DrDbLinetype*>(layer->GetLinetype());
     if (!lt || lt->IsContinuous() || lt->IsByBlock() || lt->IsByLayer()) return nullptr;
     const double onScreen = lt->GetTotalLength() * lt->GetScale() * e.GetLinetypeScale() / m_w.ScaleX();
-    return onScreen >= m_w.m_paintOptions.ltViewMin && onScreen <= m_w.m_paintOptions.ltViewMax ? lt : nullptr;
+    return onScreen >= m_w.PaintOptions().ltViewMin && onScreen <= m_w.PaintOptions().ltViewMax ? lt : nullptr;
 }
 
 void DrEntityPainter::DrawEntity(os::HDC dc, DrDbEntity* entity, bool preview, const CGeInsXform* chain) {
@@ -167,7 +148,7 @@ void DrEntityPainter::DrawEntity(const DrPaintContext& outer, os::HDC dc, DrDbEn
     DrDbEntity& e = *entity;
     if (e.NeedsRegen()) e.Regen();
     const DrViewOptions& options = outer.options;
-    const bool raster = m_w.m_paint.rasterRender != 0;
+    const bool raster = m_w.Paint().rasterRender != 0;
     const bool fast = raster && !options.rasterNotFast ? true : m_w.Cursor().panning;
     const double tessScale = fast && !raster && options.coarseWhileDragging ? 3.0 * m_w.ScaleX() : m_w.ScaleX();
     DrPaintContext pc = outer;
@@ -197,22 +178,20 @@ void DrEntityPainter::DrawEntity(const DrPaintContext& outer, os::HDC dc, DrDbEn
     switch (e.GetType()) {
     case kEntBlockRef:
         if (!chain) {
-            m_w.m_paint.byBlockColor = os::COLORREF(m_w.m_paint.penKeyColor);
-            m_w.m_paint.byBlockFillColor = os::COLORREF(m_w.m_paint.fillKeyColor);
+            m_w.Pens().SetByBlockColors(os::COLORREF(m_w.Paint().penKeyColor), os::COLORREF(m_w.Paint().fillKeyColor));
         }
         DrawBlockRefEntity(pc, dc, static_cast<DrDbBlockRef&>(e), preview, chain);
         if (!chain) {
             // The reference's colours serve only what it contains: a later
             // top-level ByBlock entity takes the foreground colour again.
-            m_w.m_paint.byBlockColor = m_w.m_paintOptions.foregroundColor;
-            m_w.m_paint.byBlockFillColor = m_w.m_paintOptions.foregroundColor;
+            m_w.Pens().SetByBlockColors(m_w.PaintOptions().foregroundColor, m_w.PaintOptions().foregroundColor);
         }
         break;
     case kEntPoint: DrawPointEntity(pc, dc, static_cast<DrDbPoint&>(e), preview, fast, chain); break;
     case kEntXLine: {
         auto& x = static_cast<DrDbXline&>(e);
         os::HPEN pen = os::CreatePen(e.IsSelected() ? os::PS_DOT : os::PS_DASHDOT, 1,
-                                     os::COLORREF(m_w.m_paint.penKeyColor & 0xFFFFFF));
+                                     os::COLORREF(m_w.Paint().penKeyColor & 0xFFFFFF));
         os::HPEN old = dc->SelectObject(pen);
         CGePoint base = x.GetBasePoint();
         double angle = x.angle;
@@ -270,14 +249,14 @@ void DrEntityPainter::DrawBlockRefEntity(const DrPaintContext& pc, os::HDC dc, D
     if (!ref.GetRefBlock()) return;
     if (!chain && (ref.GetArrayRows() < 1 || ref.GetArrayCols() < 1)) return;
     DrRefWalkOptions options;
-    options.showAll = m_w.m_paintOptions.showHidden;
+    options.showAll = m_w.PaintOptions().showHidden;
     RefPainter painter(*this, pc, dc, preview);
     WalkBlockRef(ref, chain, options, painter);
 }
 
 void DrEntityPainter::DrawXrefEntity(const DrPaintContext& pc, os::HDC dc, DrDbXref& xref, bool preview) {
     DrRefWalkOptions options;
-    options.showAll = m_w.m_paintOptions.showHidden;
+    options.showAll = m_w.PaintOptions().showHidden;
     RefPainter painter(*this, pc, dc, preview);
     WalkXref(xref, nullptr, options, painter);
 }
@@ -307,7 +286,7 @@ void DrEntityPainter::DrawPointEntity(const DrPaintContext& pc, os::HDC dc, DrDb
             buffer.Clear();
             if (preview) buffer.m_previewMark = 1;
             else
-                buffer.m_viewScale = fast && m_w.m_paint.rasterRender == 0 ? 3.0 * m_w.ScaleX() : m_w.ScaleX();
+                buffer.m_viewScale = fast && m_w.Paint().rasterRender == 0 ? 3.0 * m_w.ScaleX() : m_w.ScaleX();
             buffer.m_viewRect = pc.viewRect;
             buffer.m_chain = chain;
             point.Tessellate(buffer);
@@ -336,7 +315,7 @@ void DrEntityPainter::DrawPointArrayEntity(const DrPaintContext& pc, os::HDC dc,
     const os::UINT align = dc->SetTextAlign(os::TA_BOTTOM | os::TA_CENTER);
     const int mode = dc->SetBkMode(os::TRANSPARENT);
     const os::HFONT font = dc->SelectObject(static_cast<os::HFONT>(os::GetStockObject(os::DEFAULT_GUI_FONT)));
-    const os::COLORREF color = dc->SetTextColor(m_w.m_paint.penTextColor);
+    const os::COLORREF color = dc->SetTextColor(m_w.Paint().penTextColor);
     ArrayPainter painter(m_w, pc, dc);
     array.Paint(painter, m_w.VisibleRect(), m_w.ScaleX(), false);
     dc->SetTextColor(color);
@@ -347,11 +326,11 @@ void DrEntityPainter::DrawPointArrayEntity(const DrPaintContext& pc, os::HDC dc,
 
 void DrEntityPainter::DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDbMText& text, bool fast,
                                const CGeInsXform* chain) {
-    const int width = m_w.m_paint.penKeyWidth > 0 && m_w.m_paint.penKeyWidth < 1000000 ? m_w.m_paint.penKeyWidth : 1;
-    const int style = m_w.m_paint.penKeyStyle == 11 ? os::PS_SOLID : m_w.m_paint.penKeyStyle;
+    const int width = m_w.Paint().penKeyWidth > 0 && m_w.Paint().penKeyWidth < 1000000 ? m_w.Paint().penKeyWidth : 1;
+    const int style = m_w.Paint().penKeyStyle == 11 ? os::PS_SOLID : m_w.Paint().penKeyStyle;
     const bool highlight = text.IsSelected() || pc.highlight;
     const DrDrawing* drawing = text.GetDrawing();
-    const bool layout = m_w.m_view.block && m_w.m_view.block->IsLayout();
+    const bool layout = m_w.View().block && m_w.View().block->IsLayout();
     auto drawingColor = [&](int32_t c) -> os::COLORREF {
         if (!drawing) return 0xFFFFFF;
         const DrDrawingSettings& s = drawing->GetSettings();
@@ -361,7 +340,7 @@ void DrEntityPainter::DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDb
     const auto* layer = static_cast<const DrDbLayer*>(text.GetLayer());
     auto layerColor = [&](bool windowForeground) -> os::COLORREF {
         const int32_t c = layer ? layer->GetColor() : kColorByLayer;
-        if (c == kColorForeground && windowForeground) return m_w.m_paintOptions.foregroundColor;
+        if (c == kColorForeground && windowForeground) return m_w.PaintOptions().foregroundColor;
         if (c >= 0) return os::COLORREF(c & 0xFFFFFF);
         if (c == kColorForeground || c == kColorByColor || c == kColorBackground || c == kColorByLayer ||
             c == kColorByBlock)
@@ -369,7 +348,7 @@ void DrEntityPainter::DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDb
         return os::COLORREF(GetPaletteEntry(c & 0xFF) & 0xFFFFFF);
     };
     const double tessScale =
-        fast && m_w.m_paint.rasterRender == 0 && pc.options.coarseWhileDragging ? 3.0 * m_w.ScaleX() : m_w.ScaleX();
+        fast && m_w.Paint().rasterRender == 0 && pc.options.coarseWhileDragging ? 3.0 * m_w.ScaleX() : m_w.ScaleX();
     CDispBuffer& buffer = pc.buffer;
     for (size_t i = 0;; ++i) {
         buffer.Clear();
@@ -385,14 +364,14 @@ void DrEntityPainter::DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDb
                 const int32_t own = text.GetColor();
                 if (own >= 0) c = os::COLORREF(own & 0xFFFFFF);
                 else if (own == kColorByBlock)
-                    c = m_w.m_paint.byBlockColor;
+                    c = m_w.Paint().byBlockColor;
                 else if (own == kColorByLayer) c = layerColor(true);
                 else if (own == kColorForeground || own == kColorByColor || own == kColorBackground) c = drawingColor(own);
                 else c = os::COLORREF(GetPaletteEntry(own & 0xFF) & 0xFFFFFF);
             } else if (code == 256) {
                 c = layerColor(false);
             } else if (code == 0) {
-                c = m_w.m_paint.byBlockFillColor;
+                c = m_w.Paint().byBlockFillColor;
             } else if (code == 7) {
                 c = 0xFFFFFF;
             } else if (code >= 1 && code <= 255) {
@@ -402,10 +381,10 @@ void DrEntityPainter::DrawMTextEntity(const DrPaintContext& pc, os::HDC dc, DrDb
             }
             SetEntityPen(dc, c, width, style);
         }
-        if (m_w.m_paintOptions.renderMode == 0)
+        if (m_w.PaintOptions().renderMode == 0)
             DrawBufferGdi(pc, dc, nullptr);
-        else if (m_w.m_paintOptions.renderMode == 10) {
-            if (m_w.m_paintOptions.svgRequest)
+        else if (m_w.PaintOptions().renderMode == 10) {
+            if (m_w.PaintOptions().svgRequest)
                 DrawBufferSvg(pc, dc, nullptr);
             else
                 DrawBufferAA(pc, dc, nullptr);
@@ -424,7 +403,7 @@ void DrEntityPainter::DrawTextWinEntity(os::HDC dc, DrDbTextWin& text, bool prev
     const char16_t* face = style ? style->GetFontName() : nullptr;
     auto lfWidth = [&](int32_t h) { return widthFactor != 1.0 ? Trunc(h * widthRatio * widthFactor + 0.5) : 0; };
     const int mode = dc->SetBkMode(os::TRANSPARENT);
-    const os::COLORREF color = dc->SetTextColor(m_w.m_paint.penTextColor);
+    const os::COLORREF color = dc->SetTextColor(m_w.Paint().penTextColor);
     os::UINT align = os::TA_BASELINE | os::TA_LEFT;
     CGePoint at;
     double angle = 0.0;
@@ -492,21 +471,9 @@ void DrEntityPainter::DrawTextWinEntity(os::HDC dc, DrDbTextWin& text, bool prev
 }
 
 void DrEntityPainter::DrawPixelTextEntity(os::HDC dc, DrDbText& text) {
-    os::UINT align;
-    switch (text.GetAlign()) {
-    case 1: align = os::TA_BOTTOM | os::TA_CENTER; break;
-    case 2: align = os::TA_BOTTOM | os::TA_RIGHT; break;
-    case 3: align = os::TA_BASELINE | os::TA_LEFT; break;
-    case 4: align = os::TA_BASELINE | os::TA_CENTER; break;
-    case 5: align = os::TA_BASELINE | os::TA_RIGHT; break;
-    case 6: align = os::TA_TOP | os::TA_LEFT; break;
-    case 7: align = os::TA_TOP | os::TA_CENTER; break;
-    case 8: align = os::TA_TOP | os::TA_RIGHT; break;
-    default: align = os::TA_BOTTOM | os::TA_LEFT; break;
-    }
-    const os::UINT oldAlign = dc->SetTextAlign(align);
+    const os::UINT oldAlign = dc->SetTextAlign(PlacementTextAlign(text.GetAlign()));
     const int mode = dc->SetBkMode(os::TRANSPARENT);
-    const os::COLORREF color = dc->SetTextColor(m_w.m_paint.penTextColor);
+    const os::COLORREF color = dc->SetTextColor(m_w.Paint().penTextColor);
     double h = text.GetHeight(true);
     if (h == 0.0 && text.GetTextStyle()) h = text.GetTextStyle()->GetHeight();
     os::HFONT made = nullptr;

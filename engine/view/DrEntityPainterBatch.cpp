@@ -86,7 +86,7 @@ bool DrEntityPainter::BatchPlainLine(const DrPaintContext& pc, DrDbEntity& e, bo
     } else {
         batch.Add(a, b, pen.color);
     }
-    m_w.m_paint.batchPen = {pen.color, pen.width, pen.style, true};
+    m_w.Pens().SetBatchPen(pen.color, pen.width, pen.style);
     SetImageWindowScale(m_w.ScaleX());
     return true;
 }

@@ -104,20 +104,20 @@ void Dot(os::HDC dc, os::Point p) {
 void DrEntityPainter::AaPolyline(os::HDC dc, const os::Point* points, int count) {
     if (count < 2) return;
     if (SvgState().on) {
-        SvgAddPolyline(points, count, os::COLORREF(m_w.m_paint.penKeyColor & 0xFFFFFF), m_w.m_paint.penKeyWidth);
+        SvgAddPolyline(points, count, os::COLORREF(m_w.Paint().penKeyColor & 0xFFFFFF), m_w.Paint().penKeyWidth);
         return;
     }
-    if (m_w.m_paintOptions.renderMode == 0) {
+    if (m_w.PaintOptions().renderMode == 0) {
         dc->Polyline(points, count);
         return;
     }
-    if (m_w.m_paintOptions.renderMode != 10) return;
+    if (m_w.PaintOptions().renderMode != 10) return;
     // Strokes run through the pixel centres.
     DrAaRenderer& r = DrAaRenderer::Engine();
     r.ResetPath();
     r.MoveTo(points[0].x + 0.5, points[0].y + 0.5);
     for (int i = 1; i < count; ++i) r.LineTo(points[i].x + 0.5, points[i].y + 0.5);
-    if (m_w.m_paintOptions.renderOption) {
+    if (m_w.PaintOptions().renderOption) {
         // The rendering option's outline form: one red pixel over a green
         // fill. (No sample text is drawn with it.)
         r.FillColor(os::RGB(0, 255, 0));
@@ -126,8 +126,8 @@ void DrEntityPainter::AaPolyline(os::HDC dc, const os::Point* points, int count)
         r.DrawPath(DrAaRenderer::kFillAndStroke);
         return;
     }
-    const int width = m_w.m_paint.penKeyWidth > 0 && m_w.m_paint.penKeyWidth < 1000000 ? m_w.m_paint.penKeyWidth : 1;
-    r.LineColor(os::COLORREF(m_w.m_paint.penKeyColor & 0xFFFFFF));
+    const int width = m_w.Paint().penKeyWidth > 0 && m_w.Paint().penKeyWidth < 1000000 ? m_w.Paint().penKeyWidth : 1;
+    r.LineColor(os::COLORREF(m_w.Paint().penKeyColor & 0xFFFFFF));
     r.LineWidth(width);
     r.DrawPath(DrAaRenderer::kStrokeOnly);
 }
@@ -136,10 +136,10 @@ void DrEntityPainter::AaFillContours(os::HDC dc, const os::Point* points, const 
                               os::COLORREF fill) {
     if (contourCount <= 0) return;
     if (SvgState().on) {
-        SvgAddMultiPath(points, contours, contourCount, os::COLORREF(m_w.m_paint.penKeyColor & 0xFFFFFF), fill);
+        SvgAddMultiPath(points, contours, contourCount, os::COLORREF(m_w.Paint().penKeyColor & 0xFFFFFF), fill);
         return;
     }
-    if (m_w.m_paintOptions.renderMode == 10) {
+    if (m_w.PaintOptions().renderMode == 10) {
         int k = 0;
         for (int c = 0; c < contourCount; ++c) {
             AaAddPath(points + k, contours[c], true, c == 0 ? 0 : 10);
@@ -148,7 +148,7 @@ void DrEntityPainter::AaFillContours(os::HDC dc, const os::Point* points, const 
         AaDrawPath(2, fill, fill, 1.0);
         return;
     }
-    if (m_w.m_paintOptions.renderMode != 0) return;
+    if (m_w.PaintOptions().renderMode != 0) return;
     const int mode = dc->SetPolyFillMode(os::ALTERNATE);
     dc->BeginPath();
     int k = 0;
@@ -164,9 +164,9 @@ void DrEntityPainter::AaFillContours(os::HDC dc, const os::Point* points, const 
 // ---- The buffer in each form ----
 
 void DrEntityPainter::DrawBuffer(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
-    if (m_w.m_paintOptions.renderMode == 0)
+    if (m_w.PaintOptions().renderMode == 0)
         DrawBufferGdi(pc, dc, linetype);
-    else if (m_w.m_paintOptions.renderMode == 10) {
+    else if (m_w.PaintOptions().renderMode == 10) {
         if (SvgState().on)
             DrawBufferSvg(pc, dc, linetype);
         else
@@ -177,7 +177,7 @@ void DrEntityPainter::DrawBuffer(const DrPaintContext& pc, os::HDC dc, DrDbLinet
 void DrEntityPainter::DrawBufferGdi(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
     CDispBuffer& buffer = pc.buffer;
     const double ltScale = pc.linetypeScale;
-    const bool transparency = m_w.m_paintOptions.rasterImageDib;
+    const bool transparency = m_w.PaintOptions().rasterImageDib;
     ForEachList(buffer, [&](CDispPartBuffer& list) {
         DrLtPattern* pattern = PatternOf(linetype, list);
         ContourStore& contours = Contours();
@@ -229,12 +229,12 @@ void DrEntityPainter::DrawBufferGdi(const DrPaintContext& pc, os::HDC dc, DrDbLi
                 dc->EndPath();
                 inPath = false;
                 if (kind & kDispPartSolid) {
-                    os::HBRUSH old = m_w.m_paint.cachePenBrush ? dc->SelectObject(m_w.m_paint.cachePenBrush) : nullptr;
+                    os::HBRUSH old = m_w.Paint().cachePenBrush ? dc->SelectObject(m_w.Paint().cachePenBrush) : nullptr;
                     dc->FillPath();
                     if (old) dc->SelectObject(old);
-                } else if (m_w.m_paint.fillKeyAlpha < 255 && transparency) {
-                    m_w.Primitives().FillPathAlpha(dc, m_w.m_paint.viewportClip, os::COLORREF(m_w.m_paint.fillKeyColor & 0xFFFFFF),
-                                  m_w.m_paint.fillKeyAlpha, false);
+                } else if (m_w.Paint().fillKeyAlpha < 255 && transparency) {
+                    m_w.Primitives().FillPathAlpha(dc, m_w.Paint().viewportClip, os::COLORREF(m_w.Paint().fillKeyColor & 0xFFFFFF),
+                                  m_w.Paint().fillKeyAlpha, false);
                 } else {
                     dc->FillPath();
                 }
@@ -258,11 +258,11 @@ void DrEntityPainter::DrawBufferGdi(const DrPaintContext& pc, os::HDC dc, DrDbLi
 void DrEntityPainter::DrawBufferAA(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
     CDispBuffer& buffer = pc.buffer;
     const double ltScale = pc.linetypeScale;
-    const bool transparency = m_w.m_paintOptions.rasterImageDib;
-    const os::COLORREF pen = os::COLORREF(m_w.m_paint.penKeyColor & 0xFFFFFF);
-    const os::COLORREF fill = os::COLORREF(m_w.m_paint.fillKeyColor & 0xFFFFFF);
-    const double width = m_w.m_paint.penKeyWidth > 0 && m_w.m_paint.penKeyWidth < 1000000 ? m_w.m_paint.penKeyWidth : 1.0;
-    std::fill(std::begin(m_w.m_paint.aaPathState), std::end(m_w.m_paint.aaPathState), uint8_t(0));
+    const bool transparency = m_w.PaintOptions().rasterImageDib;
+    const os::COLORREF pen = os::COLORREF(m_w.Paint().penKeyColor & 0xFFFFFF);
+    const os::COLORREF fill = os::COLORREF(m_w.Paint().fillKeyColor & 0xFFFFFF);
+    const double width = m_w.Paint().penKeyWidth > 0 && m_w.Paint().penKeyWidth < 1000000 ? m_w.Paint().penKeyWidth : 1.0;
+    m_w.Pens().ClearAaPathState();
     ForEachList(buffer, [&](CDispPartBuffer& list) {
         DrLtPattern* pattern = PatternOf(linetype, list);
         ContourStore& contours = Contours();
@@ -293,24 +293,24 @@ void DrEntityPainter::DrawBufferAA(const DrPaintContext& pc, os::HDC dc, DrDbLin
                 }
                 int count = CollectPixels(m_w, pts, n, kAaPointLimit, false);
                 if (kind & kDispPartClosed) count = CloseRun(count);
-                m_w.m_paint.aaPathState[0] = (kind & kDispPartClosed) != 0;
+                m_w.Pens().SetAaPathState(0, (kind & kDispPartClosed) != 0);
                 if (count >= 2) AaPolyline(dc, SharedPointBuffer(), count);
                 continue;
             }
             int count = CollectPixels(m_w, pts, n, kAaPointLimit, false);
-            m_w.m_paint.aaPathState[4] = contourIndex == 0;
-            m_w.m_paint.aaPathState[5] = contourIndex > 0;
+            m_w.Pens().SetAaPathState(4, contourIndex == 0);
+            m_w.Pens().SetAaPathState(5, contourIndex > 0);
             AaAddPath(SharedPointBuffer(), count, true, contourIndex == 0 ? 0 : 10);
             contours.Add(SharedPointBuffer(), CloseRun(count));
             ++contourIndex;
             if (kind & kDispPartGroupLast) {
                 inPath = false;
-                m_w.m_paint.aaPathState[0] = 1;
-                m_w.m_paint.aaPathState[2] = 1;
+                m_w.Pens().SetAaPathState(0, 1);
+                m_w.Pens().SetAaPathState(2, 1);
                 if (kind & kDispPartSolid) {
                     AaDrawPath(2, pen, pen, width);
-                } else if (m_w.m_paint.fillKeyAlpha < 255 && transparency) {
-                    DrAaRenderer::Engine().FillColor(fill, m_w.m_paint.fillKeyAlpha);
+                } else if (m_w.Paint().fillKeyAlpha < 255 && transparency) {
+                    DrAaRenderer::Engine().FillColor(fill, m_w.Paint().fillKeyAlpha);
                     DrAaRenderer::Engine().DrawPath(DrAaRenderer::kFillOnly);
                 } else {
                     AaDrawPath(2, pen, fill, width);
@@ -334,8 +334,8 @@ void DrEntityPainter::DrawBufferAA(const DrPaintContext& pc, os::HDC dc, DrDbLin
 void DrEntityPainter::DrawBufferSvg(const DrPaintContext& pc, os::HDC dc, DrDbLinetype* linetype) {
     CDispBuffer& buffer = pc.buffer;
     const double ltScale = pc.linetypeScale;
-    const os::COLORREF pen = os::COLORREF(m_w.m_paint.penKeyColor & 0xFFFFFF);
-    const os::COLORREF fill = os::COLORREF(m_w.m_paint.fillKeyColor & 0xFFFFFF);
+    const os::COLORREF pen = os::COLORREF(m_w.Paint().penKeyColor & 0xFFFFFF);
+    const os::COLORREF fill = os::COLORREF(m_w.Paint().fillKeyColor & 0xFFFFFF);
     ForEachList(buffer, [&](CDispPartBuffer& list) {
         DrLtPattern* pattern = PatternOf(linetype, list);
         ContourStore& contours = Contours();
@@ -367,7 +367,7 @@ void DrEntityPainter::DrawBufferSvg(const DrPaintContext& pc, os::HDC dc, DrDbLi
                 }
                 int count = CollectPixels(m_w, pts, n, kAaPointLimit, false);
                 if (kind & kDispPartClosed) count = CloseRun(count);
-                if (count >= 2) SvgAddPolyline(SharedPointBuffer(), count, pen, m_w.m_paint.penKeyWidth);
+                if (count >= 2) SvgAddPolyline(SharedPointBuffer(), count, pen, m_w.Paint().penKeyWidth);
                 continue;
             }
             const int count = CollectPixels(m_w, pts, n, kAaPointLimit, false);
@@ -382,7 +382,7 @@ void DrEntityPainter::DrawBufferSvg(const DrPaintContext& pc, os::HDC dc, DrDbLi
                         os::Point* out = SharedPointBuffer();
                         std::copy_n(contours.points.data() + k, size, out);
                         const int c = CloseRun(size);
-                        if (c >= 2) SvgAddPolyline(out, c, pen, m_w.m_paint.penKeyWidth);
+                        if (c >= 2) SvgAddPolyline(out, c, pen, m_w.Paint().penKeyWidth);
                         k += size_t(size);
                     }
                 }
@@ -408,7 +408,7 @@ void DrEntityPainter::DrawBufferOutline(const DrPaintContext& pc, os::HDC dc, Dr
                 const os::Point q = m_w.ToPixel(pts[0].x, pts[0].y);
                 const os::Point dot[2] = {q, {q.x + 1, q.y + 1}};
                 if (SvgState().on)
-                    SvgAddPolyline(dot, 2, os::COLORREF(m_w.m_paint.penKeyColor & 0xFFFFFF));
+                    SvgAddPolyline(dot, 2, os::COLORREF(m_w.Paint().penKeyColor & 0xFFFFFF));
                 else dc->Polyline(dot, 2);
                 continue;
             }
@@ -445,9 +445,9 @@ void DrEntityPainter::DrawSelectionFill(const DrPaintContext& pc, os::HDC dc) {
             inPath = false;
             if (contours.sizes.empty()) continue;
             const int mode = dc->SetBkMode(os::TRANSPARENT);
-            os::HBRUSH old = m_w.m_paint.selectionFillBrush ? dc->SelectObject(m_w.m_paint.selectionFillBrush) : nullptr;
+            os::HBRUSH old = m_w.Paint().selectionFillBrush ? dc->SelectObject(m_w.Paint().selectionFillBrush) : nullptr;
             AaFillContours(dc, contours.points.data(), contours.sizes.data(), int(contours.sizes.size()),
-                           os::COLORREF(m_w.m_paint.fillKeyColor & 0xFFFFFF));
+                           os::COLORREF(m_w.Paint().fillKeyColor & 0xFFFFFF));
             if (old) dc->SelectObject(old);
             dc->SetBkMode(mode);
         }
@@ -478,11 +478,11 @@ void DrEntityPainter::DrawOutlineCrossMark(os::HDC dc, os::Point p) {
         for (const auto& arm : arms) SvgAddPolyline(arm, 2, kOutlineCrossColor);
         return;
     }
-    if (m_w.m_paintOptions.renderMode == 0) {
+    if (m_w.PaintOptions().renderMode == 0) {
         for (const auto& arm : arms) dc->Polyline(arm, 2);
         return;
     }
-    if (m_w.m_paintOptions.renderMode != 10) return;
+    if (m_w.PaintOptions().renderMode != 10) return;
     // The stroke width no setting gives: the back end's thinnest line.
     DrAaRenderer& r = DrAaRenderer::Engine();
     r.LineColor(kOutlineCrossColor);
@@ -517,10 +517,10 @@ void DrEntityPainter::DrawPolylineList(const DrPaintContext& pc, os::HDC dc, con
                 sizes.push_back(run.Count());
                 total += run.Count();
             }
-            os::HBRUSH brush = os::CreateSolidBrush(os::COLORREF(m_w.m_paint.penKeyColor & 0xFFFFFF));
+            os::HBRUSH brush = os::CreateSolidBrush(os::COLORREF(m_w.Paint().penKeyColor & 0xFFFFFF));
             os::HBRUSH old = dc->SelectObject(brush);
             AaFillContours(dc, pts.data(), sizes.data(), int(sizes.size()),
-                           os::COLORREF(m_w.m_paint.penKeyColor & 0xFFFFFF));
+                           os::COLORREF(m_w.Paint().penKeyColor & 0xFFFFFF));
             dc->SelectObject(old);
             os::DeleteObject(brush);
             return;

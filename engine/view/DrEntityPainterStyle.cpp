@@ -82,14 +82,14 @@ DrCameraFrames* GetCameraFrames() { return CameraFrames(); }
 
 os::COLORREF DrEntityPainter::ResolveEntityColor(int32_t c, const DrDbEntity& entity, bool fill) const {
     if (c == kColorByLayer) {
-        const DrVpLayer* state = ViewportState(m_w.m_paint.viewport, entity);
+        const DrVpLayer* state = ViewportState(m_w.Paint().viewport, entity);
         const DrDbLayer* layer = LayerOf(entity);
         if (state) c = fill ? state->GetFillColor() : state->GetColor();
         else if (layer) c = fill ? layer->GetFillColor() : layer->GetColor();
     } else if (c == kColorByBlock) {
-        return fill ? m_w.m_paint.byBlockFillColor : m_w.m_paint.byBlockColor;
+        return fill ? m_w.Paint().byBlockFillColor : m_w.Paint().byBlockColor;
     }
-    if (c == kColorForeground) return m_w.m_paintOptions.foregroundColor;
+    if (c == kColorForeground) return m_w.PaintOptions().foregroundColor;
     if (c >= 0) return os::COLORREF(c & 0xFFFFFF);
     if (c == kColorByBlock || c == kColorByLayer || c == kColorByColor || c == kColorBackground) return kWhite;
     return os::COLORREF(GetPaletteEntry(c & 0xFF) & 0xFFFFFF);
@@ -98,21 +98,21 @@ os::COLORREF DrEntityPainter::ResolveEntityColor(int32_t c, const DrDbEntity& en
 DrEntityPainter::EntityPen DrEntityPainter::ComputeEntityPen(const DrPaintContext& pc, const DrDbEntity& entity) const {
     EntityPen pen;
     pen.style = os::PS_SOLID;
-    pen.color = m_w.m_paintOptions.foregroundColor;
-    const DrVpLayer* state = ViewportState(m_w.m_paint.viewport, entity);
+    pen.color = m_w.PaintOptions().foregroundColor;
+    const DrVpLayer* state = ViewportState(m_w.Paint().viewport, entity);
     const bool foregroundOnly =
-        m_w.m_commands.inputState != 2 && m_w.m_paint.rasterRender == 1 && !pc.options.rasterKeepsColors;
+        m_w.Commands().inputState != 2 && m_w.Paint().rasterRender == 1 && !pc.options.rasterKeepsColors;
     if (foregroundOnly) return pen;
-    if (m_w.m_commands.inputState != 2) {
+    if (m_w.Commands().inputState != 2) {
         if (pc.highlight) {
             if (!pc.dragPreview) {
                 pen.style = os::PS_DOT;
                 pen.gap = true;
             }
         } else {
-            const int mode = m_w.m_paint.printing ? 1 : m_w.m_paintOptions.penWidthMode;
+            const int mode = m_w.Paint().printing ? 1 : m_w.PaintOptions().penWidthMode;
             const bool weights =
-                m_w.m_paint.printing || (mode != 0 && !(m_w.Cursor().panning && !pc.options.panKeepsLineWidths));
+                m_w.Paint().printing || (mode != 0 && !(m_w.Cursor().panning && !pc.options.panKeepsLineWidths));
             int32_t w = entity.GetWidth();
             if (weights && w != 0 && w != kWidthByBlock) {
                 const DrDbLayer* layer = LayerOf(entity);
@@ -122,10 +122,10 @@ DrEntityPainter::EntityPen DrEntityPainter::ComputeEntityPen(const DrPaintContex
                     const double mm = w / 1000.0;
                     if (mode == 1) {
                         double s = m_w.ScaleX();
-                        if (m_w.m_paint.printing && !m_w.m_paint.scaleLineweights) s *= m_w.m_paint.printScale;
+                        if (m_w.Paint().printing && !m_w.Paint().scaleLineweights) s *= m_w.Paint().printScale;
                         pen.width = PixelFromDouble(mm / s + 0.5);
                     } else {
-                        pen.width = PixelFromDouble(mm / m_w.m_paintOptions.penWidthUnit + 0.49);
+                        pen.width = PixelFromDouble(mm / m_w.PaintOptions().penWidthUnit + 0.49);
                     }
                 } else if (w == 0) {
                     pen.width = 0;
@@ -133,8 +133,8 @@ DrEntityPainter::EntityPen DrEntityPainter::ComputeEntityPen(const DrPaintContex
             }
         }
     }
-    if (m_w.m_paint.printing && m_w.m_paint.printNoColor)
-        pen.color = m_w.m_paintOptions.foregroundColor;
+    if (m_w.Paint().printing && m_w.Paint().printNoColor)
+        pen.color = m_w.PaintOptions().foregroundColor;
     else
         pen.color = ResolveEntityColor(entity.GetColor(), entity, false);
     return pen;
@@ -142,7 +142,7 @@ DrEntityPainter::EntityPen DrEntityPainter::ComputeEntityPen(const DrPaintContex
 
 void DrEntityPainter::SelectEntityPen(const DrPaintContext& pc, os::HDC dc, DrDbEntity& entity) {
     const EntityPen pen = ComputeEntityPen(pc, entity);
-    if (pen.gap) dc->SetBkColor(m_w.m_paint.paperDrawn ? m_w.m_paintOptions.paperColor : m_w.m_paintOptions.backgroundColor);
+    if (pen.gap) dc->SetBkColor(m_w.Paint().paperDrawn ? m_w.PaintOptions().paperColor : m_w.PaintOptions().backgroundColor);
     SetEntityPen(dc, pen.color, pen.width, pen.style);
 }
 
@@ -151,21 +151,12 @@ void DrEntityPainter::SelectEntityFill(os::HDC dc, DrDbEntity& entity) {
     const int32_t alpha = entity.GetFillAlpha();
     os::COLORREF color;
     if (entity.GetFillColor() == kColorBackground && entity.GetType() != kEntPoint)
-        color = m_w.m_view.block && m_w.m_view.block->IsLayout() ? m_w.m_paintOptions.paperColor : m_w.m_paintOptions.backgroundColor;
+        color = m_w.View().block && m_w.View().block->IsLayout() ? m_w.PaintOptions().paperColor : m_w.PaintOptions().backgroundColor;
     else
         color = ResolveEntityColor(entity.GetFillColor(), entity, true);
-    if (uint32_t(color) == m_w.m_paint.fillKeyColor && m_w.m_paint.fillKeyStyle == -1 && alpha == m_w.m_paint.fillKeyAlpha) return;
-    if (m_w.m_paint.fillBrush) {
-        dc->SelectObject(m_w.m_paint.cachePrevBrush);
-        os::DeleteObject(m_w.m_paint.fillBrush);
-        m_w.m_paint.fillBrush = nullptr;
-    }
-    m_w.m_paint.fillKeyColor = uint32_t(color);
-    m_w.m_paint.fillKeyStyle = -1;
-    m_w.m_paint.fillKeyAlpha = alpha;
-    m_w.m_paint.fillBrush = os::CreateSolidBrush(color);
-    os::HBRUSH previous = dc->SelectObject(m_w.m_paint.fillBrush);
-    if (!m_w.m_paint.cachePrevBrush) m_w.m_paint.cachePrevBrush = previous;
+    const DrWindowPaintState& paint = m_w.Paint();
+    if (uint32_t(color) == paint.fillKeyColor && paint.fillKeyStyle == -1 && alpha == paint.fillKeyAlpha) return;
+    m_w.Pens().MakeEntityFill(dc, color, alpha);
     dc->SetBkMode(os::TRANSPARENT);
 }
 
@@ -196,9 +187,9 @@ void DrEntityPainter::DrawCameraEntity(const DrPaintContext& pc, os::HDC dc, DrD
         if (picture) {
             const_cast<CWvDib*>(picture)->m_frame = entity.IsSelected() ? 1 : 0;
             m_w.Primitives().DrawImageByMode(pc, dc, picture, {e.xmin, e.ymin}, e.xmax - e.xmin, e.ymax - e.ymin, &frame,
-                            m_w.m_paint.viewportClip);
+                            m_w.Paint().viewportClip);
         }
-        if (open && interval > 0 && m_w.m_frame.hwnd) os::SetTimer(m_w.m_frame.hwnd, kTimerCamera, os::UINT(interval), nullptr);
+        if (open && interval > 0 && m_w.Frame().hwnd) os::SetTimer(m_w.Frame().hwnd, kTimerCamera, os::UINT(interval), nullptr);
     }
     DrawEntityOutline(pc, dc, entity, preview, chain);
 }
@@ -291,7 +282,7 @@ void DrEntityPainter::DrawImageRefEntity(const DrPaintContext& pc, os::HDC dc, D
                 m_w.Primitives().DrawDibZoomed(pc, dc, shown, {box.xmin, box.ymin}, entity.GetPlacedScale());
             else  // without a picture: the frame crossed by its diagonals
                 m_w.Primitives().DrawImageByMode(pc, dc, shown, {box.xmin, box.ymin}, box.xmax - box.xmin, box.ymax - box.ymin, &frame,
-                                m_w.m_paint.viewportClip);
+                                m_w.Paint().viewportClip);
         }
     } else {
         DrEventRaise raise(kEventHostImage);
@@ -300,7 +291,7 @@ void DrEntityPainter::DrawImageRefEntity(const DrPaintContext& pc, os::HDC dc, D
             const os::Point p = m_w.ToPixel(box.xmin, box.ymin);
             d.window = this;
             d.drawing = m_w.GetDrawing();
-            d.block = m_w.m_view.block;
+            d.block = m_w.View().block;
             d.entity = &entity;
             d.dc = dc;
             d.ints[1] = p.x;

@@ -113,6 +113,20 @@ int PaintTextLevel(const DrWindow& window, const DrPaintContext& pc, double heig
     return TextQualityForPixels(pixels, 9);
 }
 
+uint32_t PlacementTextAlign(int32_t placement) {
+    switch (placement) {
+    case 1: return os::TA_BOTTOM | os::TA_CENTER;
+    case 2: return os::TA_BOTTOM | os::TA_RIGHT;
+    case 3: return os::TA_BASELINE | os::TA_LEFT;
+    case 4: return os::TA_BASELINE | os::TA_CENTER;
+    case 5: return os::TA_BASELINE | os::TA_RIGHT;
+    case 6: return os::TA_TOP | os::TA_LEFT;
+    case 7: return os::TA_TOP | os::TA_CENTER;
+    case 8: return os::TA_TOP | os::TA_RIGHT;
+    default: return os::TA_BOTTOM | os::TA_LEFT;
+    }
+}
+
 CWvFont* PaintFontOf(const DrWindow& window) { return window.Paint().font ? window.Paint().font : GetLoadedFont(0); }
 
 void ForgetPaintFont(const CWvFont* font) {

@@ -34,6 +34,9 @@ int PaintTextLevel(const DrWindow& window, const DrPaintContext& pc, double heig
 
 // The window's paint font, else the first engine font (null when none is loaded).
 CWvFont* PaintFontOf(const DrWindow& window);
+// The DC text alignment of a placement: 1-2 bottom centre and right, 3-5
+// baseline left to right, 6-8 top left to right, any other bottom left.
+uint32_t PlacementTextAlign(int32_t placement);
 // Takes a font out of every live window (it is being closed).
 void ForgetPaintFont(const CWvFont* font);
 

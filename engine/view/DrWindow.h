@@ -197,7 +197,7 @@ public:
     // kind 0: the window, printing and off-screen pictures; 1: the magnifier.
     void PaintGdi(os::HDC dc, int kind);
     void DrawHostGrips(os::HDC dc);
-    os::HDC GetPaintDC() const { return m_paint.dc; }
+    os::HDC GetPaintDC() const { return Paint().dc; }
 
     // ---- Draw primitives of the window (DrWindowDraw.h) ----
     DrWindowDraw& Primitives() { return m_draw; }
@@ -230,8 +230,8 @@ public:
     // The groups below are handed out const; other layers change them
     // through the named changes (DrWindowChanges.h).
     DrWindowChanges Change() {
-        return DrWindowChanges({m_view, m_frame, m_commands, m_aids, m_hostOptions, m_paint, m_paintOptions, m_print,
-                                m_pictures, m_overlays});
+        return DrWindowChanges(
+            {m_view, m_frame, m_commands, m_aids, m_hostOptions, m_paintOptions, m_pens, m_print, m_pictures, m_overlays});
     }
 
     // The window's handles, placement, cursors and side panels.
@@ -253,7 +253,7 @@ public:
     const DrWindowPaper& Paper() const { return m_print.Paper(); }
 
     // The paint DC, paint objects, caches and patterns.
-    const DrWindowPaintState& Paint() const { return m_paint; }
+    const DrWindowPaintState& Paint() const { return m_pens.State(); }
 
     // Grips, keyboard steps and measurement look the host set.
     const DrWindowHostOptions& HostOptions() const { return m_hostOptions; }
@@ -276,7 +276,6 @@ private:
     DrWindowFrame m_frame;
     DrWindowCommandState m_commands;
     DrWindowAids m_aids;
-    DrWindowPaintState m_paint;
     DrWindowHostOptions m_hostOptions;
     DrWindowView m_view;
     DrWindowPaintOptions m_paintOptions;
@@ -294,12 +293,6 @@ private:
     DrWindowPointer m_pointer{*this};
     DrWindowPictures m_pictures{*this};
     DrWindowSelProps m_selProps{*this};
-    // The entity painter paints with the window's paint state and options.
-    friend class DrEntityPainter;
-    friend class DrWindowDraw;
-    friend class DrWindowPens;
-    friend class DrWindowPrint;
-    friend class DrWindowPictures;
     // Tests set the groups directly (view/tests/WindowTestAccess.h).
     friend struct DrWindowTestAccess;
 

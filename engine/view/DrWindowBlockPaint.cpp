@@ -112,7 +112,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
     // Plain lines and dots go to the DC in runs, in bands on several threads;
     // not in the selected pass (its pen and background) nor in other forms
     // than plain GDI.
-    const bool raster = m_paint.rasterRender != 0;
+    const bool raster = Paint().rasterRender != 0;
     const bool outline = raster && !pc.options.rasterNotFast ? true : Cursor().panning;
     DrLineBatch batch(!selectedPass && m_paintOptions.renderMode == 0 && !SvgState().on && !pc.options.extentsOutlines
                           ? dc
@@ -121,14 +121,15 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
     // anything else draws.
     auto settle = [&] {
         batch.Flush();
-        if (!m_paint.batchPen.pending) return;
-        m_paint.batchPen.pending = false;
-        m_entityPainter.SetEntityPen(dc, m_paint.batchPen.color, m_paint.batchPen.width, m_paint.batchPen.style);
+        const DrWindowPaintState::BatchPen& pen = Paint().batchPen;
+        if (!pen.pending) return;
+        m_pens.ClearBatchPen();
+        m_entityPainter.SetEntityPen(dc, pen.color, pen.width, pen.style);
     };
     // Every so many entities a long pass looks for navigation input; false
     // when some is waiting (the pass ends).
     auto giveWayAfter = [&](int64_t entities) {
-        if (!m_paint.mayGiveWay) return true;
+        if (!Paint().mayGiveWay) return true;
         drawn += entities;
         if (drawn <= kGiveWayCount) return true;
         drawn = 0;
@@ -168,7 +169,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
         const bool layerOff = layer && !layer->IsOn() && e->GetType() != kEntViewport;
         if ((e->IsHidden() || layerOff) && !m_paintOptions.showHidden) return false;
         if (layer && !layer->IsPrinted() &&
-            (m_paint.printing || (m_paint.rasterRender != 0 && pc.options.rasterSkipsNonPrinting)))
+            (Paint().printing || (Paint().rasterRender != 0 && pc.options.rasterSkipsNonPrinting)))
             return false;
         if (filter) {
             if (selectedPass && !e->IsSelected()) return false;
@@ -228,7 +229,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
             const auto* layer = static_cast<const DrDbLayer*>(e.GetLayer());
             return !((layer && !layer->IsOn() && !m_paintOptions.showHidden) ||
                      (layer && !layer->IsPrinted() &&
-                      (m_paint.printing || (m_paint.rasterRender != 0 && pc.options.rasterSkipsNonPrinting))));
+                      (Paint().printing || (Paint().rasterRender != 0 && pc.options.rasterSkipsNonPrinting))));
         };
         auto workOutPen = [&](uint32_t style, StylePen& p) {
             p.at = drawnEntities;
@@ -312,7 +313,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
                     } else {
                         batch.Add(e.a, e.b, p.pen.color);
                     }
-                    m_paint.batchPen = {p.pen.color, p.pen.width, p.pen.style, true};
+                    m_pens.SetBatchPen(p.pen.color, p.pen.width, p.pen.style);
                     if (!imageScale) SetImageWindowScale(ScaleX());
                     imageScale = true;
                 } else {
@@ -485,7 +486,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
                         batch.Append(r.segments.data() + begin, part.segments);
                         if (part.lastLineStyle != kNoStyle) {
                             const StylePen& p = quickPens[part.lastLineStyle];
-                            m_paint.batchPen = {p.pen.color, p.pen.width, p.pen.style, true};
+                            m_pens.SetBatchPen(p.pen.color, p.pen.width, p.pen.style);
                             if (!imageScale) SetImageWindowScale(ScaleX());
                             imageScale = true;
                         }
@@ -550,20 +551,15 @@ void DrWindow::PaintBlock(os::HDC dc) {
                 os::HPEN oldPen = dc->SelectObject(pen);
                 const os::COLORREF oldBk = dc->SetBkColor(c2);
                 const int oldMode = dc->SetBkMode(os::OPAQUE);
-                const uint32_t fillKey = m_paint.fillKeyColor;
-                m_paint.penKeyColor = uint32_t(c1);
-                m_paint.fillKeyColor = uint32_t(sel.fillColor);
-                m_paint.penTextColor = c1;
-                m_paint.selectionFillBrush = sel.hatchFill
-                                                 ? os::CreateHatchBrush(os::HS_DIAGCROSS, os::COLORREF(sel.fillColor))
-                                                 : os::CreateSolidBrush(os::COLORREF(sel.fillColor));
+                const uint32_t fillKey = Paint().fillKeyColor;
+                m_pens.BeginSelectionPass(c1, os::COLORREF(sel.fillColor),
+                                          sel.hatchFill
+                                              ? os::CreateHatchBrush(os::HS_DIAGCROSS, os::COLORREF(sel.fillColor))
+                                              : os::CreateSolidBrush(os::COLORREF(sel.fillColor)));
                 PaintEntityPass(dc, true, nullptr);
-                m_paint.penKeyColor = 0xAABBCCDD;
-                m_paint.fillKeyColor = fillKey;
                 dc->SelectObject(oldPen);
                 os::DeleteObject(pen);
-                os::DeleteObject(m_paint.selectionFillBrush);
-                m_paint.selectionFillBrush = nullptr;
+                m_pens.EndSelectionPass(fillKey);
                 dc->SetBkColor(oldBk);
                 dc->SetBkMode(oldMode);
                 bool grips = false;
@@ -623,25 +619,20 @@ void DrWindow::PaintBlock(os::HDC dc) {
     if (svg.on) {
         dc->SetRecorder(previousRecorder);
         simple_svg::SvgDocument& doc = simple_svg::EngineDocument();
-        m_paint.svgText = doc.Text();
+        m_pens.SetSvgText(doc.Text());
         doc.ReleaseBody();
-        if (WritesSvgFile(m_paintOptions.svg.fileName)) doc.Save(m_paint.svgText);
+        if (WritesSvgFile(m_paintOptions.svg.fileName)) doc.Save(Paint().svgText);
         svg.on = false;
     }
 }
 
 void DrWindow::RenderTo(os::HDC dc, int mode) {
     const os::COLORREF foreground = m_paintOptions.foregroundColor;
-    os::HDC paintDc = m_paint.dc;
-    m_paint.dc = dc;
+    const os::HDC paintDc = m_pens.SetPaintDC(dc);
     m_pens.ResetPenCache();
     m_pens.ResetFillCache();
-    if (m_paint.printing) m_paintOptions.foregroundColor = 0;
-    m_paint.byBlockColor = m_paint.byBlockFillColor = m_paintOptions.foregroundColor;
-    m_paint.defaultPen = os::CreatePen(os::PS_SOLID, 1, m_paintOptions.foregroundColor);
-    m_paint.defaultBrush = os::CreateSolidBrush(m_paintOptions.foregroundColor);
-    os::HPEN oldPen = dc->SelectObject(m_paint.defaultPen);
-    os::HBRUSH oldBrush = dc->SelectObject(m_paint.defaultBrush);
+    if (Paint().printing) m_paintOptions.foregroundColor = 0;
+    const DrWindowPens::Selected old = m_pens.BeginPaintObjects(dc, m_paintOptions.foregroundColor);
     dc->SetBkMode(os::TRANSPARENT);
     if (DrEventRecord* record = GetEventRecord(kEventPaint)) {
         record->data = DrEventRecord::Data{};
@@ -664,7 +655,7 @@ void DrWindow::RenderTo(os::HDC dc, int mode) {
         if (m_aids.grid && m_aids.grid->IsGridOn()) m_overlays.DrawGridNodes(dc);
         m_overlays.DrawHoverText(dc);
     }
-    m_pens.EndPaintObjects(dc, oldPen, oldBrush, foreground);
-    m_paint.dc = paintDc;
-    m_paint.lastTick = os::GetTickCount();
+    m_pens.EndPaintObjects(dc, old.pen, old.brush, foreground);
+    m_pens.SetPaintDC(paintDc);
+    m_pens.SetLastTick(os::GetTickCount());
 }

@@ -24,6 +24,7 @@ void DrWindowChanges::SetCurrentCommand(DrWindowCommand* command) { m_g.commands
 void DrWindowChanges::SetPickMode(int32_t mode) { m_g.commands.SetPickMode(mode); }
 void DrWindowChanges::ResetPickMode() { m_g.commands.ResetPickMode(); }
 void DrWindowChanges::SetSelectMode(bool on) { m_g.commands.SetSelectMode(on); }
+void DrWindowChanges::SetTwoPassSelection(bool on) { m_g.commands.twoPassSelection = on; }
 void DrWindowChanges::ClearPrompt() { m_g.commands.ClearPrompt(); }
 void DrWindowChanges::SetPromptTitle(const char16_t* title) { m_g.commands.SetPromptTitle(title); }
 void DrWindowChanges::ClearInput() { m_g.commands.ClearInput(); }
@@ -88,12 +89,9 @@ bool DrWindowChanges::SetPaperBySize(double a, double b) { return m_g.print.SetP
 void DrWindowChanges::ShowSheet(bool on) { m_g.print.ShowSheet(on); }
 void DrWindowChanges::SetSheetPos(const CGePoint& point) { m_g.print.SetSheetPos(point); }
 
-os::HDC DrWindowChanges::SetPaintDC(os::HDC dc) { return m_g.paint.SetPaintDC(dc); }
-void DrWindowChanges::SetPaintFont(CWvFont* font) { m_g.paint.SetFont(font); }
-void DrWindowChanges::SetPaintViewport(DrDbViewport* viewport, os::HRGN clip) {
-    m_g.paint.viewport = viewport;
-    m_g.paint.viewportClip = clip;
-}
+os::HDC DrWindowChanges::SetPaintDC(os::HDC dc) { return m_g.pens.SetPaintDC(dc); }
+void DrWindowChanges::SetPaintFont(CWvFont* font) { m_g.pens.SetFont(font); }
+void DrWindowChanges::SetPaintViewport(DrDbViewport* viewport, os::HRGN clip) { m_g.pens.SetViewport(viewport, clip); }
 
 void DrWindowChanges::AddHostGrip(const DrHostGrip& grip) { m_g.hostOptions.AddHostGrip(grip); }
 void DrWindowChanges::ClearHostGrips() { m_g.hostOptions.ClearHostGrips(); }
@@ -112,6 +110,10 @@ void DrWindowChanges::SetCrosshairSize(int32_t size) { m_g.paintOptions.SetCross
 void DrWindowChanges::SetPenWidthMode(int32_t mode) { m_g.paintOptions.SetPenWidthMode(mode); }
 void DrWindowChanges::SetPenWidthUnit(double unit) { m_g.paintOptions.SetPenWidthUnit(unit); }
 void DrWindowChanges::SetShowBasePoint(bool on) { m_g.paintOptions.SetShowBasePoint(on); }
+void DrWindowChanges::SetShowEditFrame(bool on) { m_g.paintOptions.showEditFrame = on; }
+void DrWindowChanges::SetDibResampling(bool on, int32_t mode, int32_t parameter, int32_t stretch) {
+    m_g.paintOptions.SetDibResampling(on, mode, parameter, stretch);
+}
 void DrWindowChanges::SetShowHidden(bool on) { m_g.paintOptions.SetShowHidden(on); }
 void DrWindowChanges::RequestSvg(const DrSvgSettings& settings) { m_g.paintOptions.RequestSvg(settings); }
 void DrWindowChanges::ToggleJumps() { m_g.paintOptions.ToggleJumps(); }

@@ -29,12 +29,12 @@ class DrDbViewport;
 struct DrWindowAids;
 struct DrWindowCommandState;
 class DrWindowOverlays;
+class DrWindowPens;
 class DrWindowPictures;
 class DrWindowPrint;
 struct DrWindowFrame;
 struct DrWindowHostOptions;
 struct DrWindowPaintOptions;
-struct DrWindowPaintState;
 struct DrWindowView;
 
 // The state groups the named changes change, as the window holds them.
@@ -44,10 +44,10 @@ struct DrWindowStateRefs {
     DrWindowCommandState& commands;
     DrWindowAids& aids;
     DrWindowHostOptions& hostOptions;
-    DrWindowPaintState& paint;
     DrWindowPaintOptions& paintOptions;
-    // The parts that hold the paper and print settings, the buffers and the
-    // cursor's state.
+    // The parts that hold the paint state, the paper and print settings, the
+    // buffers and the cursor's state.
+    DrWindowPens& pens;
     DrWindowPrint& print;
     DrWindowPictures& pictures;
     DrWindowOverlays& overlays;
@@ -79,6 +79,9 @@ public:
     // The pick mode of no command.
     void ResetPickMode();
     void SetSelectMode(bool on);
+    // The selection is painted in a pass of its own (off for off-screen
+    // pictures).
+    void SetTwoPassSelection(bool on);
     void ClearPrompt();
     void SetPromptTitle(const char16_t* title);
     void ClearInput();
@@ -161,6 +164,9 @@ public:
     void SetPenWidthMode(int32_t mode);
     void SetPenWidthUnit(double unit);
     void SetShowBasePoint(bool on);
+    void SetShowEditFrame(bool on);
+    // Pictures resampled, with the mode, its parameter and the stretch mode.
+    void SetDibResampling(bool on, int32_t mode, int32_t parameter, int32_t stretch);
     void SetShowHidden(bool on);
     // Block paints also write the SVG picture, with these settings.
     void RequestSvg(const DrSvgSettings& settings);

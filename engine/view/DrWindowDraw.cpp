@@ -205,10 +205,10 @@ void DrWindowDraw::DrawImage(const DrPaintContext& pc, os::HDC dc, const CWvDib*
             params.clip = 1;
             params.clipRight = int32_t(m_w.PixelWidth()) - 1;
             params.clipBottom = int32_t(m_w.PixelHeight()) - 1;
-            params.resampling = m_w.m_paintOptions.dibResample ? 1 : 0;
-            params.resampleMode = m_w.m_paintOptions.dibResampleModes[0];
-            params.resampleParam = m_w.m_paintOptions.dibResampleModes[1];
-            params.stretchMode = m_w.m_paintOptions.dibResampleModes[2];
+            params.resampling = m_w.PaintOptions().dibResample ? 1 : 0;
+            params.resampleMode = m_w.PaintOptions().dibResampleModes[0];
+            params.resampleParam = m_w.PaintOptions().dibResampleModes[1];
+            params.stretchMode = m_w.PaintOptions().dibResampleModes[2];
             dib->Draw(params);
         }
         const bool frame = dib->m_frame != 0 || framesOnly;
@@ -224,9 +224,9 @@ void DrWindowDraw::DrawImage(const DrPaintContext& pc, os::HDC dc, const CWvDib*
 
 void DrWindowDraw::DrawImageByMode(const DrPaintContext& pc, os::HDC dc, const CWvDib* dib, const CGePoint& ins,
                                    double width, double height, const CGePolyline* clip, os::HRGN restoreClip) {
-    if (m_w.m_paintOptions.renderMode == 0)
+    if (m_w.PaintOptions().renderMode == 0)
         DrawImage(pc, dc, dib, ins, width, height, clip, restoreClip);
-    else if (m_w.m_paintOptions.renderMode == 10)
+    else if (m_w.PaintOptions().renderMode == 10)
         DrawImageAA(dc, dib, ins, width, height, clip);
 }
 
@@ -296,8 +296,8 @@ void DrWindowDraw::DrawMpgon(const DrPaintContext& pc, os::HDC dc, const CWvList
     }
     if (!fill) return;
     dc->EndPath();
-    if (m_w.m_paint.fillHatch == 0 && m_w.m_paint.fillAlpha < 255)
-        FillPathAlpha(dc, nullptr, m_w.m_paint.fillColor, m_w.m_paint.fillAlpha, border);
+    if (m_w.Paint().fillHatch == 0 && m_w.Paint().fillAlpha < 255)
+        FillPathAlpha(dc, nullptr, m_w.Paint().fillColor, m_w.Paint().fillAlpha, border);
     else if (border) dc->StrokeAndFillPath();
     else dc->FillPath();
 }
@@ -404,7 +404,7 @@ void DrWindowDraw::DrawMeshGrid(os::HDC dc, const DrGridTrans& grid, bool destin
 }
 
 void DrWindowDraw::DrawJumps(os::HDC dc) {
-    if (!m_w.m_view.block) return;
+    if (!m_w.View().block) return;
     const CGeRect& v = m_w.VisibleRect();
     os::HPEN dot = os::CreatePen(os::PS_DOT, 1, 0x0080FF);
     os::HPEN solid = os::CreatePen(os::PS_SOLID, 1, 0x0080FF);
@@ -413,7 +413,7 @@ void DrWindowDraw::DrawJumps(os::HDC dc) {
     os::HBRUSH oldBrush = dc->SelectObject(brush);
     bool havePrev = false;
     CGePoint prev;
-    for (DrDbEntity* e = m_w.m_view.block->GetFirstEntity(); e; e = e->Next()) {
+    for (DrDbEntity* e = m_w.View().block->GetFirstEntity(); e; e = e->Next()) {
         if (e->IsErased() || e->IsHidden() || (!e->IsLayerOn() && e->GetType() != 116)) continue;
         const CGePoint q = e->GetExtents().GetCenter();
         if (havePrev && std::fabs(q.x - prev.x) <= 1e-7 && std::fabs(q.y - prev.y) <= 1e-7) continue;
@@ -438,7 +438,7 @@ void DrWindowDraw::DrawJumps(os::HDC dc) {
         havePrev = true;
     }
     dc->SelectObject(solid);
-    for (DrDbEntity* e = m_w.m_view.block->GetFirstEntity(); e; e = e->Next()) {
+    for (DrDbEntity* e = m_w.View().block->GetFirstEntity(); e; e = e->Next()) {
         if (e->GetType() != 104 || e->IsErased() || e->IsHidden() || !e->IsLayerOn()) continue;
         const auto* arc = static_cast<const DrDbArc*>(e);
         const double mid = arc->start + arc->included / 2;

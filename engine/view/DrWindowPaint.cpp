@@ -82,20 +82,16 @@ void DrWindow::PaintGdi(os::HDC dc, int kind) {
     const os::COLORREF foreground = m_paintOptions.foregroundColor;
     m_pens.ResetPenCache();
     m_pens.ResetFillCache();
-    if (m_paint.printing) m_paintOptions.foregroundColor = 0;
+    if (Paint().printing) m_paintOptions.foregroundColor = 0;
     // ByBlock entities take the foreground of this paint (black on paper).
-    m_paint.byBlockColor = m_paint.byBlockFillColor = m_paintOptions.foregroundColor;
-    m_paint.defaultPen = os::CreatePen(os::PS_SOLID, 1, m_paintOptions.foregroundColor);
-    m_paint.defaultBrush = os::CreateSolidBrush(m_paintOptions.foregroundColor);
-    os::HPEN oldPen = dc->SelectObject(m_paint.defaultPen);
-    os::HBRUSH oldBrush = dc->SelectObject(m_paint.defaultBrush);
+    const DrWindowPens::Selected old = m_pens.BeginPaintObjects(dc, m_paintOptions.foregroundColor);
     dc->SetBkMode(os::TRANSPARENT);
 
-    m_paint.paperDrawn = false;
+    m_pens.SetPaperDrawn(false);
     if (kind == 1) {
-        m_paint.paperDrawn = m_overlays.DrawPaper(dc);
-    } else if (!m_paint.printing) {
-        m_paint.paperDrawn = m_overlays.DrawPaper(dc);
+        m_pens.SetPaperDrawn(m_overlays.DrawPaper(dc));
+    } else if (!Paint().printing) {
+        m_pens.SetPaperDrawn(m_overlays.DrawPaper(dc));
         if (m_aids.grid && m_aids.grid->IsGridOn()) m_overlays.DrawGridLines(dc);
         if (m_view.block && m_aids.limits && m_aids.limits->IsVisible()) {
             const os::COLORREF c = os::COLORREF(m_view.block->IsLayout() ? m_aids.limits->GetPaperColor()
@@ -114,7 +110,7 @@ void DrWindow::PaintGdi(os::HDC dc, int kind) {
         }
     }
 
-    m_paint.dc = dc;
+    m_pens.SetPaintDC(dc);
     RaisePaintEvent(dc, 0, true);
     const bool hostDrew = GetEventAnswer() != 0;
     if (!hostDrew) {
@@ -135,8 +131,8 @@ void DrWindow::PaintGdi(os::HDC dc, int kind) {
     if (m_aids.grid && m_aids.grid->IsGridOn()) m_overlays.DrawGridNodes(dc);
     m_overlays.DrawHoverText(dc);
 
-    m_pens.EndPaintObjects(dc, oldPen, oldBrush, foreground);
-    m_paint.lastTick = uint32_t(os::GetTickCount64());
+    m_pens.EndPaintObjects(dc, old.pen, old.brush, foreground);
+    m_pens.SetLastTick(uint32_t(os::GetTickCount64()));
 }
 
 CGePoint DrHostGrip::GetMarkerPos(double u, double g) const {

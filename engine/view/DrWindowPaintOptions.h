@@ -75,6 +75,12 @@ struct DrWindowPaintOptions {
     os::COLORREF gridLabelColor = 0xFFFFFF;
     DrSvgSettings svg;
 
+    void SetDibResampling(bool on, int32_t mode, int32_t parameter, int32_t stretch) {
+        dibResample = on;
+        dibResampleModes[0] = mode;
+        dibResampleModes[1] = parameter;
+        dibResampleModes[2] = stretch;
+    }
     void SetSystemCursor(bool on) { systemCursor = on; }
     void SetCrosshair(bool on) { crosshair = on; }
     void SetCrosshairSize(int32_t size) { crosshairSize = size; }

@@ -101,7 +101,7 @@ void MovePixels(const os::Surface& from, os::Surface& to, const PixelRect& kept,
 
 // One strip of the new view painted as the whole paint paints it there, the
 // window's kept picture k culling it and its viewport clip set to it.
-void PaintStrip(DrWindow& w, DrKeptPicture& k, os::HRGN& viewportClip, os::HDC dc, const PixelRect& r, int margin) {
+void PaintStrip(DrWindow& w, DrKeptPicture& k, os::HDC dc, const PixelRect& r, int margin) {
     const double s = w.ScaleX();
     const int grow = margin + 2;
     k.stripCull = true;
@@ -113,15 +113,15 @@ void PaintStrip(DrWindow& w, DrKeptPicture& k, os::HRGN& viewportClip, os::HDC d
     dc->IntersectClipRect(r.left, r.top, r.right, r.bottom);
     // Painters that clip a picture of their own put this clip back after it.
     os::HRGN clip = os::CreateRectRgn(r.left, r.top, r.right, r.bottom);
-    const os::HRGN previousClip = viewportClip;
-    viewportClip = clip;
+    const os::HRGN previousClip = w.Paint().viewportClip;
+    w.Pens().SetViewportClip(clip);
     os::HBRUSH background = os::CreateSolidBrush(w.PaintOptions().backgroundColor);
     os::HBRUSH oldBrush = dc->SelectObject(background);
     dc->PatBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, os::PATCOPY);
     dc->SelectObject(oldBrush);
     os::DeleteObject(background);
     w.PaintGdi(dc, 0);
-    viewportClip = previousClip;
+    w.Pens().SetViewportClip(previousClip);
     os::DeleteObject(clip);
     dc->RestoreDC(saved);
     k.stripCull = false;
@@ -303,7 +303,7 @@ bool DrWindowPictures::PaintMovedPicture(os::HDC dc, os::HBITMAP keptPicture) {
                                  {keep.right, keep.top, width, keep.bottom}};
     for (const PixelRect& r : strips) {
         if (r.Empty()) continue;
-        PaintStrip(w, k, w.m_paint.viewportClip, dc, r, margin);
+        PaintStrip(w, k, dc, r, margin);
         // A strip that drew something the margin does not cover: the whole
         // paint instead.
         if (k.paintNotMovable || k.paintCut || k.paintWidestPen > kWidestMovedPen) return false;

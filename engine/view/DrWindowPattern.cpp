@@ -35,7 +35,7 @@ bool HasFontedStyle(DrDrawing* drawing, const char16_t* name) {
 }  // namespace
 
 void DrWindowDraw::BuildLinetypePatterns(DrDrawing* drawing, bool build) {
-    m_w.m_paint.ltPatterns.clear();
+    m_w.Pens().ResetPatterns(0);
     DrDbLinetypeTable* table = drawing ? drawing->GetLinetypeTable() : nullptr;
     if (!table) return;
     if (!build) {
@@ -45,11 +45,11 @@ void DrWindowDraw::BuildLinetypePatterns(DrDrawing* drawing, bool build) {
     }
     size_t count = 0;
     for (DrDbTableRecord* r = table->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r)) ++count;
-    m_w.m_paint.ltPatterns.resize(count);
+    DrLtPattern* patterns = m_w.Pens().ResetPatterns(count);
     size_t k = 0;
     for (DrDbTableRecord* r = table->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r), ++k) {
         auto* lt = static_cast<DrDbLinetype*>(r);
-        DrLtPattern& pattern = m_w.m_paint.ltPatterns[k];
+        DrLtPattern& pattern = patterns[k];
         lt->m_rendererPattern = &pattern;
         const double g = lt->GetScale();
         for (int i = 0; i < lt->GetCount(); ++i) {
@@ -83,4 +83,4 @@ void DrWindowDraw::DrawPatternPolyline(os::HDC dc, DrLtPattern& pattern, double 
     if (closed) pattern.DrawTo(dc, m_w, points[0], true);
 }
 
-int64_t DrWindowDraw::GetLinetypePatternCount() const { return int64_t(m_w.m_paint.ltPatterns.size()); }
+int64_t DrWindowDraw::GetLinetypePatternCount() const { return int64_t(m_w.Paint().ltPatterns.size()); }

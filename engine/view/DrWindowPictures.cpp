@@ -134,7 +134,7 @@ void DrWindowPictures::BufferSize(int& width, int& height) const {
     width = int(m_w.PixelWidth());
     height = int(m_w.PixelHeight());
     os::Rect client;
-    if (m_w.m_frame.hwnd && os::GetClientRect(m_w.m_frame.hwnd, &client)) {
+    if (m_w.Frame().hwnd && os::GetClientRect(m_w.Frame().hwnd, &client)) {
         width = client.right;
         height = client.bottom;
     }
@@ -298,23 +298,23 @@ void DrWindowPictures::AttachAaRenderer() {
 }
 
 void DrWindowPictures::CopyShownBuffer(os::HDC dc) {
-    os::HBITMAP source = m_w.m_paintOptions.renderMode == 10 ? m_buffers.aaDib : m_buffers.back;
+    os::HBITMAP source = m_w.PaintOptions().renderMode == 10 ? m_buffers.aaDib : m_buffers.back;
     if (!dc || !source) return;
     CopyBitmap(dc, source, int(m_w.PixelWidth()), int(m_w.PixelHeight()));
 }
 
 void DrWindowPictures::BlitAaDib() {
-    if (!m_buffers.aaDib || !m_w.m_frame.hwnd) return;
-    CopyBitmapToWindow(m_w.m_frame.hwnd, m_buffers.aaDib, int(m_w.PixelWidth()), int(m_w.PixelHeight()));
+    if (!m_buffers.aaDib || !m_w.Frame().hwnd) return;
+    CopyBitmapToWindow(m_w.Frame().hwnd, m_buffers.aaDib, int(m_w.PixelWidth()), int(m_w.PixelHeight()));
 }
 
 void DrWindowPictures::BlitBackBuffer() {
-    if (!m_buffers.back || !m_w.m_frame.hwnd) return;
-    CopyBitmapToWindow(m_w.m_frame.hwnd, m_buffers.back, int(m_w.PixelWidth()), int(m_w.PixelHeight()));
+    if (!m_buffers.back || !m_w.Frame().hwnd) return;
+    CopyBitmapToWindow(m_w.Frame().hwnd, m_buffers.back, int(m_w.PixelWidth()), int(m_w.PixelHeight()));
 }
 
 void DrWindowPictures::ShowBackBuffer() {
-    if (m_w.m_paintOptions.renderMode == 10)
+    if (m_w.PaintOptions().renderMode == 10)
         BlitAaDib();
     else
         BlitBackBuffer();
@@ -337,7 +337,7 @@ bool DrWindowPictures::SetDisplayBuffer(const void* pixels, int32_t width, int32
 bool DrWindowPictures::GetDisplayBuffer(void* pixels, int32_t width, int32_t height) const {
     if (!pixels || width != int32_t(m_w.PixelWidth()) || height != int32_t(m_w.PixelHeight())) return false;
     const size_t bytes = size_t(width) * size_t(height) * 4;
-    if (m_w.m_paintOptions.renderMode != 0) {
+    if (m_w.PaintOptions().renderMode != 0) {
         if (!m_buffers.aaDibBits) return false;
         std::memcpy(pixels, m_buffers.aaDibBits, bytes);
         return true;
@@ -364,7 +364,7 @@ bool DrWindowPictures::GetDisplayBuffer(void* pixels, int32_t width, int32_t hei
 
 void DrWindowPictures::PaintHostBuffer() {
     os::PAINTSTRUCT ps;
-    os::HDC dc = os::BeginPaint(m_w.m_frame.hwnd, &ps);
+    os::HDC dc = os::BeginPaint(m_w.Frame().hwnd, &ps);
     if (!dc) return;
     m_buffers.kept.valid = false;
     if (DrEventRecord* record = GetEventRecord(kEventPaint); record && record->proc && EventsEnabled()) {
@@ -375,22 +375,22 @@ void DrWindowPictures::PaintHostBuffer() {
     if (!DrLiveHandles::Contains(&m_w, DrLiveKind::Window)) return;
     // The host's pixels (SetDisplayBuffer) are in the window's picture.
     CopyShownBuffer(dc);
-    os::EndPaint(m_w.m_frame.hwnd, &ps);
+    os::EndPaint(m_w.Frame().hwnd, &ps);
 }
 
 void DrWindowPictures::PaintPicture() {
     os::PAINTSTRUCT ps;
-    os::HDC dc = os::BeginPaint(m_w.m_frame.hwnd, &ps);
+    os::HDC dc = os::BeginPaint(m_w.Frame().hwnd, &ps);
     if (!dc) return;
     DrWindowBuffers& b = m_buffers;
     if (!b.back) CreateBackBuffers();
-    if (m_w.m_paintOptions.renderMode != 0 && !b.aaDib) CreateAaBuffers();
+    if (m_w.PaintOptions().renderMode != 0 && !b.aaDib) CreateAaBuffers();
     // The anti-aliased mode draws into its own picture, the one shown; the
     // GDI mode into the back buffer, or, where the paint may give way to
     // navigation input, into the next picture, which takes the back buffer's
     // place once whole.
-    const bool aa = m_w.m_paintOptions.renderMode == 10 && b.aaDib;
-    const bool gdi = m_w.m_paintOptions.renderMode == 0 && !aa;
+    const bool aa = m_w.PaintOptions().renderMode == 10 && b.aaDib;
+    const bool gdi = m_w.PaintOptions().renderMode == 0 && !aa;
     const bool mayGiveWay = m_w.BlockPaintMayGiveWay() && (aa ? b.back != nullptr : gdi && MakeNextBuffer());
     if (!mayGiveWay && b.next) {
         os::DeleteObject(b.next);
@@ -399,20 +399,20 @@ void DrWindowPictures::PaintPicture() {
     os::HDC mem = os::CreateCompatibleDC(dc);
     os::HBITMAP oldBitmap = mem->SelectObject(aa ? b.aaDib : mayGiveWay ? b.next : b.back);
     if (aa) AttachAaRenderer();
-    const bool raster = m_w.m_paintOptions.rasterImageDib && m_w.Primitives().CreateRasterDC(mem);
+    const bool raster = m_w.PaintOptions().rasterImageDib && m_w.Primitives().CreateRasterDC(mem);
     const uint64_t start = os::GetTickCount64();
     // A pan by whole pixels moves the kept picture and paints the strips
     // that came into view.
-    const uint64_t asked = os::GetInvalidationCount(m_w.m_frame.hwnd);
+    const uint64_t asked = os::GetInvalidationCount(m_w.Frame().hwnd);
     b.kept.StartPaint();
-    m_w.m_paint.mayGiveWay = mayGiveWay;
+    m_w.Pens().SetMayGiveWay(mayGiveWay);
     const bool moved = gdi && PaintMovedPicture(mem, b.back);
     if (!moved) {
         b.kept.StartPaint();
         if (b.backImageShown && b.backImage) {
             b.backImage->DrawAt(mem, int32_t(m_w.PixelWidth()), int32_t(m_w.PixelHeight()));
         } else {
-            os::HBRUSH background = os::CreateSolidBrush(m_w.m_paintOptions.backgroundColor);
+            os::HBRUSH background = os::CreateSolidBrush(m_w.PaintOptions().backgroundColor);
             os::HBRUSH oldBrush = mem->SelectObject(background);
             mem->PatBlt(0, 0, int(m_w.PixelWidth()), int(m_w.PixelHeight()), os::PATCOPY);
             mem->SelectObject(oldBrush);
@@ -420,16 +420,16 @@ void DrWindowPictures::PaintPicture() {
         }
     }
 
-    if (!moved && m_w.m_paintOptions.renderMode == 0) {
+    if (!moved && m_w.PaintOptions().renderMode == 0) {
         m_w.PaintGdi(mem, 0);
     } else if (!moved && aa) {
         // What the painters draw through the DC lands on the renderer's
         // pixels in call order.
         m_w.RenderTo(mem, 0);
     }
-    m_w.m_paint.mayGiveWay = false;
+    m_w.Pens().SetMayGiveWay(false);
     if (aa) DrAaRenderer::Engine().Detach();
-    m_w.m_paint.duration = int32_t(os::GetTickCount64() - start);
+    m_w.Pens().SetDuration(int32_t(os::GetTickCount64() - start));
     const bool whole = !b.kept.paintCut;
     const int width = int(m_w.PixelWidth()), height = int(m_w.PixelHeight());
 
@@ -457,8 +457,8 @@ void DrWindowPictures::PaintPicture() {
     if (raster) m_w.Primitives().FreeRasterDC();
     mem->SelectObject(oldBitmap);
     os::DeleteDC(mem);
-    os::EndPaint(m_w.m_frame.hwnd, &ps);
-    if (!whole) os::InvalidateRect(m_w.m_frame.hwnd, nullptr, false);
+    os::EndPaint(m_w.Frame().hwnd, &ps);
+    if (!whole) os::InvalidateRect(m_w.Frame().hwnd, nullptr, false);
     // The tab strip paints over the frame below the picture.
     m_w.Tabs().InvalidateStrip();
 }
@@ -492,11 +492,7 @@ bool DrWindowPictures::IsBackImageShown() const { return m_buffers.backImageShow
 const char16_t* DrWindowPictures::GetBackImagePath() const { return m_buffers.backImagePath; }
 
 void DrWindowPictures::SetDibResampling(bool on, int32_t a, int32_t b, int32_t c) {
-    DrWindowPaintOptions& options = m_w.m_paintOptions;
-    options.dibResample = on;
-    options.dibResampleModes[0] = a;
-    options.dibResampleModes[1] = b;
-    options.dibResampleModes[2] = c;
+    m_w.Change().SetDibResampling(on, a, b, c);
 }
 
 // ---- Off-screen pictures ----
@@ -510,7 +506,7 @@ bool DrWindowPictures::RenderAtScale(const CGeRect& rect, double u, DrPictureSin
     if (!(u > 0.0) || !std::isfinite(u)) return false;
     const double w = std::trunc((rect.xmax - rect.xmin) / u + 0.5);
     const double h = std::trunc((rect.ymax - rect.ymin) / u + 0.5);
-    return RenderPicture(rect, w, h, m_w.m_paintOptions.backgroundColor, true, sink);
+    return RenderPicture(rect, w, h, m_w.PaintOptions().backgroundColor, true, sink);
 }
 
 bool DrWindowPictures::RenderPicture(const CGeRect& rect, double fw, double fh, os::COLORREF fill, bool offscreen,
@@ -534,7 +530,7 @@ bool DrWindowPictures::RenderPicture(const CGeRect& rect, double fw, double fh, 
     // 24 bits already (a quarter less memory, the same pixels: the layer
     // never reads the fourth byte); the anti-aliased renderer needs 32.
     os::BITMAPINFO bmi = Header32(width, height);
-    if (m_w.m_paintOptions.renderMode == 0) bmi.bmiHeader.biBitCount = 24;
+    if (m_w.PaintOptions().renderMode == 0) bmi.bmiHeader.biBitCount = 24;
     void* bits = nullptr;
     os::HBITMAP dib = os::CreateDIBSection(mem, &bmi, os::DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!dib) {
@@ -543,51 +539,52 @@ bool DrWindowPictures::RenderPicture(const CGeRect& rect, double fw, double fh, 
     }
     os::HBITMAP old = mem->SelectObject(dib);
 
-    const bool twoPass = m_w.m_commands.twoPassSelection;
-    const int32_t rasterKind = m_w.m_paint.rasterRender;
-    const bool painting = m_w.m_paint.painting;
+    const bool twoPass = m_w.Commands().twoPassSelection;
+    const int32_t rasterKind = m_w.Paint().rasterRender;
+    const bool painting = m_w.Paint().painting;
     if (offscreen) {
-        m_w.m_commands.twoPassSelection = false;
-        m_w.m_paint.rasterRender = 1;
+        m_w.Change().SetTwoPassSelection(false);
+        m_w.Pens().SetRasterRender(1);
     }
     // The render's view is no view change: no event, no repaint, and the
     // shown block keeps its stored view rectangle.
-    const bool notify = m_w.m_view.noViewNotify;
-    m_w.m_view.noViewNotify = true;
+    const bool notify = m_w.View().noViewNotify;
+    m_w.Change().SetNoViewNotify(true);
     const bool saved = m_w.SaveState();
     m_w.SetViewRect(rect);
     SetRenderPixelSize(m_w, width, height);
     FillRect(mem, width, height, fill);
-    m_w.m_paint.painting = true;
-    const bool raster = m_w.m_paintOptions.rasterImageDib && m_w.Primitives().CreateRasterDC(mem);
-    if (m_w.m_paintOptions.renderMode == 0) {
+    m_w.Pens().SetPainting(true);
+    const bool raster = m_w.PaintOptions().rasterImageDib && m_w.Primitives().CreateRasterDC(mem);
+    if (m_w.PaintOptions().renderMode == 0) {
         m_w.PaintGdi(mem, 0);
-    } else if (m_w.m_paintOptions.renderMode == 10) {
+    } else if (m_w.PaintOptions().renderMode == 10) {
         DrAaRenderer& aa = DrAaRenderer::Engine();
         aa.Attach(mem->GetSurface());
         m_w.RenderTo(mem, 0);
         aa.Detach();
     }
     if (raster) m_w.Primitives().FreeRasterDC();
-    m_w.m_paint.painting = painting;
+    m_w.Pens().SetPainting(painting);
 
     const bool made = sink.Take(mem, dib, width, height);
     mem->SelectObject(old);
     os::DeleteObject(dib);
     os::DeleteDC(mem);
     if (saved) m_w.RestoreState();
-    m_w.m_view.noViewNotify = notify;
-    m_w.m_paint.rasterRender = rasterKind;
-    m_w.m_commands.twoPassSelection = twoPass;
+    m_w.Change().SetNoViewNotify(notify);
+    m_w.Pens().SetRasterRender(rasterKind);
+    m_w.Change().SetTwoPassSelection(twoPass);
     return made;
 }
 
 bool DrWindowPictures::RenderDrawingAtScale(const CGeRect& rect, double u, DrPictureSink& sink) {
-    const bool frame = m_w.m_paintOptions.showEditFrame, basePoint = m_w.m_paintOptions.showBasePoint;
-    m_w.m_paintOptions.showEditFrame = m_w.m_paintOptions.showBasePoint = false;
+    const bool frame = m_w.PaintOptions().showEditFrame, basePoint = m_w.PaintOptions().showBasePoint;
+    m_w.Change().SetShowEditFrame(false);
+    m_w.Change().SetShowBasePoint(false);
     const bool made = RenderAtScale(rect, u, sink);
-    m_w.m_paintOptions.showEditFrame = frame;
-    m_w.m_paintOptions.showBasePoint = basePoint;
+    m_w.Change().SetShowEditFrame(frame);
+    m_w.Change().SetShowBasePoint(basePoint);
     return made;
 }
 
@@ -634,11 +631,11 @@ std::vector<uint8_t> DrWindowPictures::RenderToBmp(int32_t width, int32_t height
     const double half = u * height / 2.0;
     r.ymin = c.y - half;
     r.ymax = c.y + half;
-    const bool basePoint = m_w.m_paintOptions.showBasePoint;
-    m_w.m_paintOptions.showBasePoint = false;
+    const bool basePoint = m_w.PaintOptions().showBasePoint;
+    m_w.Change().SetShowBasePoint(false);
     CWvDib sized;
     const bool ok = RenderAtScale(r, u, sized);
-    m_w.m_paintOptions.showBasePoint = basePoint;
+    m_w.Change().SetShowBasePoint(basePoint);
     if (!ok || sized.GetWidth() != width || int32_t(sized.GetRowCount()) != height) return {};
     const uint32_t size = sized.HasPixels() ? sized.SaveBmpMemory(nullptr, false) : 0;
     std::vector<uint8_t> out(size);
@@ -647,7 +644,7 @@ std::vector<uint8_t> DrWindowPictures::RenderToBmp(int32_t width, int32_t height
 }
 
 std::vector<uint8_t> DrWindowPictures::RenderToBmpKeepView(int32_t width, int32_t height) {
-    DrDbBlock* block = m_w.m_view.block;
+    DrDbBlock* block = m_w.View().block;
     const CGeRect view = block ? block->GetViewRect() : CGeRect{};
     std::vector<uint8_t> out = RenderToBmp(width, height);
     if (block) block->SetViewRect(view);

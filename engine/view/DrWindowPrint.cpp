@@ -99,26 +99,23 @@ bool DrWindowPrint::Print(os::PrintDevice& device, const DrPrintParams& params) 
     // The page's view is no view change: the host hears of none (its status
     // bar keeps the window's view), and the shown block keeps its stored
     // view rectangle.
-    const bool notify = m_w.m_view.noViewNotify;
-    m_w.m_view.noViewNotify = true;
+    const bool notify = m_w.View().noViewNotify;
+    m_w.Change().SetNoViewNotify(true);
     auto restore = [&] {
         if (ownState) m_w.RestoreState();
         ownState = false;
-        m_w.m_view.noViewNotify = notify;
-        m_w.m_paint.printing = m_w.m_paint.painting = false;
+        m_w.Change().SetNoViewNotify(notify);
+        m_w.Pens().SetPrinting(false);
+        m_w.Pens().SetPainting(false);
     };
     CWvDib& picture = m_w.Pictures().PrintPicture();
     // The print's own switches for the pens while it paints.
-    const bool lineweights = m_w.m_paint.scaleLineweights, black = m_w.m_paint.printNoColor;
-    m_w.m_paint.scaleLineweights = params.m_bScaleLineweights;
-    m_w.m_paint.printNoColor = params.m_bForceBlack;
+    const bool lineweights = m_w.Paint().scaleLineweights, black = m_w.Paint().printNoColor;
+    m_w.Pens().SetPrintPens(params.m_bScaleLineweights, params.m_bForceBlack);
     struct Switches {
         DrWindow& w;
         bool lineweights, black;
-        ~Switches() {
-            w.m_paint.scaleLineweights = lineweights;
-            w.m_paint.printNoColor = black;
-        }
+        ~Switches() { w.Pens().SetPrintPens(lineweights, black); }
     } switches{m_w, lineweights, black};
     for (int copy = 0; copy < copies; ++copy) {
         if (device.StartDoc(GetPrintDocName().c_str()) <= 0 || device.StartPage() <= 0) {
@@ -130,7 +127,7 @@ bool DrWindowPrint::Print(os::PrintDevice& device, const DrPrintParams& params) 
         }
         const int d = dc->GetDeviceCaps(os::HORZRES), e = dc->GetDeviceCaps(os::VERTRES);
         const int fx = dc->GetDeviceCaps(os::LOGPIXELSX), fy = dc->GetDeviceCaps(os::LOGPIXELSY);
-        m_w.m_paint.printing = true;
+        m_w.Pens().SetPrinting(true);
         const bool pdf = device.IsPdf();
         bool raster = settings.rasterOn && !pdf && RenderForPrint(params.m_rcPrint, params.m_dScale, fx, fy, picture);
 
@@ -150,19 +147,19 @@ bool DrWindowPrint::Print(os::PrintDevice& device, const DrPrintParams& params) 
             p.x = topLeft.x;
             p.y = topLeft.y + int32_t(picture.GetRowCount()) - 1;
             p.anchor = 1;
-            p.resampling = m_w.m_paintOptions.dibResample ? 1 : 0;
-            p.resampleMode = m_w.m_paintOptions.dibResampleModes[0];
-            p.resampleParam = m_w.m_paintOptions.dibResampleModes[1];
-            p.stretchMode = m_w.m_paintOptions.dibResampleModes[2];
+            p.resampling = m_w.PaintOptions().dibResample ? 1 : 0;
+            p.resampleMode = m_w.PaintOptions().dibResampleModes[0];
+            p.resampleParam = m_w.PaintOptions().dibResampleModes[1];
+            p.stretchMode = m_w.PaintOptions().dibResampleModes[2];
             picture.Draw(p);
         } else {
             os::HRGN region = os::CreateRectRgn(clip.left, clip.top, clip.right, clip.bottom);
             dc->SelectClipRgn(region);
-            m_w.m_paint.painting = true;
-            const bool rasterImages = m_w.m_paintOptions.rasterImageDib && m_w.m_draw.CreateRasterDC(dc);
-            if (m_w.m_paintOptions.renderMode == 0 || (pdf && m_w.m_paintOptions.renderMode == 10)) {
+            m_w.Pens().SetPainting(true);
+            const bool rasterImages = m_w.PaintOptions().rasterImageDib && m_w.Primitives().CreateRasterDC(dc);
+            if (m_w.PaintOptions().renderMode == 0 || (pdf && m_w.PaintOptions().renderMode == 10)) {
                 m_w.PaintGdi(dc, 0);
-            } else if (m_w.m_paintOptions.renderMode == 10) {
+            } else if (m_w.PaintOptions().renderMode == 10) {
                 DrAaRenderer& aa = DrAaRenderer::Engine();
                 aa.Attach(dc->GetSurface());
                 m_w.RenderTo(dc, 0);
@@ -170,12 +167,12 @@ bool DrWindowPrint::Print(os::PrintDevice& device, const DrPrintParams& params) 
                 // The renderer writes the page's pixels itself: they go out as a picture.
                 device.KeepAsPicture(clip);
             }
-            if (rasterImages) m_w.m_draw.FreeRasterDC();
-            m_w.m_paint.painting = false;
+            if (rasterImages) m_w.Primitives().FreeRasterDC();
+            m_w.Pens().SetPainting(false);
             dc->SelectClipRgn(nullptr);
             os::DeleteObject(region);
         }
-        m_w.m_paint.printing = false;
+        m_w.Pens().SetPrinting(false);
         // A page or document that could not be written is a failed print.
         if (device.EndPage() <= 0 || device.EndDoc() <= 0) {
             const os::DWORD error = os::GetLastError();
@@ -209,9 +206,9 @@ void DrWindowPrint::SetPrintPreview(bool on, const CGeRect* rect) {
             const CGePoint c = m_w.VisibleRect().GetCenter();
             m_w.ZoomAt(0.8, true, c.x, c.y);
         }
-        if (m_w.m_frame.hwnd) os::SetTimer(m_w.m_frame.hwnd, kTimerPrintPreview, 500, nullptr);
-    } else if (m_w.m_frame.hwnd) {
-        os::KillTimer(m_w.m_frame.hwnd, kTimerPrintPreview);
+        if (m_w.Frame().hwnd) os::SetTimer(m_w.Frame().hwnd, kTimerPrintPreview, 500, nullptr);
+    } else if (m_w.Frame().hwnd) {
+        os::KillTimer(m_w.Frame().hwnd, kTimerPrintPreview);
     }
 }
 
@@ -243,11 +240,11 @@ void DrWindowPrint::DrawPrintPreviewFrame(os::HDC dc, bool withCaption) {
 }
 
 void DrWindowPrint::DrawPrintPreviewBlink() {
-    if (!m_w.m_frame.hwnd || !m_paper.printPreview) return;
-    os::HDC dc = os::GetDC(m_w.m_frame.hwnd);
+    if (!m_w.Frame().hwnd || !m_paper.printPreview) return;
+    os::HDC dc = os::GetDC(m_w.Frame().hwnd);
     if (!dc) return;
     const int rop = dc->SetROP2(os::R2_NOTXORPEN);
     DrawPrintPreviewFrame(dc, false);
     dc->SetROP2(rop);
-    os::ReleaseDC(m_w.m_frame.hwnd, dc);
+    os::ReleaseDC(m_w.Frame().hwnd, dc);
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gdi/dc.h"
+#include "view/DrPaintText.h"
 #include "view/DrWindow.h"
 
 void DrWindowOverlays::SetHoverText(const char16_t* text, int x, int y, int placement) {
@@ -18,17 +19,7 @@ void DrWindowOverlays::SetHoverText(const char16_t* text, int x, int y, int plac
     m_cursor.hover[n] = 0;
     m_cursor.hoverX = x;
     m_cursor.hoverY = y;
-    switch (placement) {
-    case 1: m_cursor.hoverAlign = os::TA_BOTTOM | os::TA_CENTER; break;
-    case 2: m_cursor.hoverAlign = os::TA_BOTTOM | os::TA_RIGHT; break;
-    case 3: m_cursor.hoverAlign = os::TA_BASELINE | os::TA_LEFT; break;
-    case 4: m_cursor.hoverAlign = os::TA_BASELINE | os::TA_CENTER; break;
-    case 5: m_cursor.hoverAlign = os::TA_BASELINE | os::TA_RIGHT; break;
-    case 6: m_cursor.hoverAlign = os::TA_TOP | os::TA_LEFT; break;
-    case 7: m_cursor.hoverAlign = os::TA_TOP | os::TA_CENTER; break;
-    case 8: m_cursor.hoverAlign = os::TA_TOP | os::TA_RIGHT; break;
-    default: m_cursor.hoverAlign = os::TA_BOTTOM | os::TA_LEFT; break;
-    }
+    m_cursor.hoverAlign = PlacementTextAlign(placement);
     m_w.Invalidate();
 }
 

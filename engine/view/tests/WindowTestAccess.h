@@ -11,7 +11,7 @@ struct DrWindowTestAccess {
     static DrWindowCursorState& Cursor(DrWindow& w) { return w.m_overlays.m_cursor; }
     static DrWindowAids& Aids(DrWindow& w) { return w.m_aids; }
     static DrWindowPaper& Paper(DrWindow& w) { return w.m_print.m_paper; }
-    static DrWindowPaintState& Paint(DrWindow& w) { return w.m_paint; }
+    static DrWindowPaintState& Paint(DrWindow& w) { return w.m_pens.m_paint; }
     static DrWindowHostOptions& HostOptions(DrWindow& w) { return w.m_hostOptions; }
     static DrWindowView& View(DrWindow& w) { return w.m_view; }
     static DrWindowPaintOptions& PaintOptions(DrWindow& w) { return w.m_paintOptions; }
