@@ -230,8 +230,8 @@ public:
     // The groups below are handed out const; other layers change them
     // through the named changes (DrWindowChanges.h).
     DrWindowChanges Change() {
-        return DrWindowChanges(
-            {m_view, m_frame, m_commands, m_aids, m_hostOptions, m_paintOptions, m_pens, m_print, m_pictures, m_overlays});
+        return DrWindowChanges({m_view, m_frame, m_commands, m_aids, m_hostOptions, m_paintOptions, m_pens, m_print,
+                                m_pictures, m_overlays});
     }
 
     // The window's handles, placement, cursors and side panels.
