@@ -91,8 +91,8 @@ void DrBlockPaintIndex::Build(DrDbBlock& block) {
     }
     const size_t n = m_entities.size();
     m_asked.assign((n + 63) / 64, 0);
-    for (size_t i = 0; i < n; ++i)
-        if (m_segments[i].style == kAsked) m_asked[i / 64] |= Bit(i);
+    m_selected.assign(m_asked.size(), 0);
+    for (size_t i = 0; i < n; ++i) Mark(i);
     m_marks.assign(m_asked.size(), 0);
     BuildGrid();
     m_log.SetLimit(LogLimit(n));
@@ -179,13 +179,20 @@ void DrBlockPaintIndex::FindStyleEntities() {
 
 void DrBlockPaintIndex::Unplace(size_t i) {
     Segment& g = m_segments[i];
-    if (g.style == kAsked) {
-        m_asked[i / 64] &= ~Bit(i);
-    } else if (g.style != kSkipped) {
+    if (g.style != kAsked && g.style != kSkipped) {
         RemoveFromGrid(i);
         ReleaseStyle(g.style, i);
     }
     g.style = kSkipped;
+    Mark(i);
+}
+
+void DrBlockPaintIndex::Mark(size_t i) {
+    const uint32_t style = m_segments[i].style;
+    const bool asked = style == kAsked;
+    const bool selected = !asked && style != kSkipped && (m_styleKeys[style].flags & kEntFlagSelected);
+    m_asked[i / 64] = asked ? m_asked[i / 64] | Bit(i) : m_asked[i / 64] & ~Bit(i);
+    m_selected[i / 64] = selected ? m_selected[i / 64] | Bit(i) : m_selected[i / 64] & ~Bit(i);
 }
 
 void DrBlockPaintIndex::Place(size_t i) {
@@ -193,10 +200,8 @@ void DrBlockPaintIndex::Place(size_t i) {
     if (!e) return;
     const Segment g = Read(*e);
     m_segments[i] = g;
-    if (g.style == kAsked)
-        m_asked[i / 64] |= Bit(i);
-    else if (g.style != kSkipped)
-        AddToGrid(i);
+    Mark(i);
+    if (g.style != kAsked && g.style != kSkipped) AddToGrid(i);
 }
 
 void DrBlockPaintIndex::Refresh(size_t i) {
@@ -210,6 +215,7 @@ void DrBlockPaintIndex::Append(DrDbEntity* e) {
     m_segments.push_back({0.0, 0.0, 0.0, 0.0, kSkipped, 0});
     if (m_asked.size() * 64 < m_entities.size()) {
         m_asked.push_back(0);
+        m_selected.push_back(0);
         m_marks.push_back(0);
         m_looseBits.push_back(0);
     }
@@ -288,15 +294,15 @@ bool DrBlockPaintIndex::Reread(DrDbBlock& block) {
     bool regrid = false;
     m_moves.clear();
     auto isLine = [](uint32_t style) { return style != kAsked && style != kSkipped; };
-    // Entry i, a line before where wasLine, to be placed again.
-    auto noteMove = [&](size_t i, bool wasLine) {
+    // Entry i, before old (a line where wasLine), to be placed again.
+    auto noteMove = [&](size_t i, const Segment& old, bool wasLine) {
         if (regrid) return;
         if (m_moves.size() >= moveLimit) {
             regrid = true;
             return;
         }
         const bool inCell = wasLine && !IsLoose(i);
-        m_moves.emplace_back(uint32_t(i), inCell ? uint32_t(CellOf(m_segments[i])) : kNoEntry);
+        m_moves.emplace_back(uint32_t(i), inCell ? uint32_t(CellOf(old)) : kNoEntry);
     };
     size_t i = 0;
     DrDbEntity* e = block.GetFirstEntity();
@@ -308,22 +314,23 @@ bool DrBlockPaintIndex::Reread(DrDbBlock& block) {
         if (m_entities[i] != e) return false;
         Segment& g = m_segments[i];
         const Segment now = Read(*e);
-        if ((g.style == kAsked) != (now.style == kAsked)) m_asked[i / 64] ^= Bit(i);
-        const bool wasLine = isLine(g.style), line = isLine(now.style);
-        const bool sameEnds = g.x1 == now.x1 && g.y1 == now.y1 && g.x2 == now.x2 && g.y2 == now.y2;
-        // A loose line is tested by its own extents wherever it lies.
-        if ((wasLine || line) && !(wasLine && line && (sameEnds || IsLoose(i)))) noteMove(i, wasLine);
         const uint32_t place = g.place;
+        const Segment old = g;
         g = now;
         g.place = place;
+        Mark(i);
+        const bool wasLine = isLine(old.style), line = isLine(now.style);
+        const bool sameEnds = old.x1 == now.x1 && old.y1 == now.y1 && old.x2 == now.x2 && old.y2 == now.y2;
+        // A loose line is tested by its own extents wherever it lies.
+        if ((wasLine || line) && !(wasLine && line && (sameEnds || IsLoose(i)))) noteMove(i, old, wasLine);
     }
     // The entries behind the list's last old entity: destroyed.
     for (; i < n; ++i) {
         if (!m_entities[i]) continue;
         Segment& g = m_segments[i];
-        if (g.style == kAsked) m_asked[i / 64] &= ~Bit(i);
-        if (isLine(g.style)) noteMove(i, true);
+        if (isLine(g.style)) noteMove(i, g, true);
         g.style = kSkipped;
+        Mark(i);
         m_entities[i] = nullptr;
         ++m_gone;
     }
@@ -572,6 +579,15 @@ const std::vector<uint32_t>& DrBlockPaintIndex::VisibleIn(const CGeRect& view) {
     m_visible.clear();
     for (size_t w = 0; w < m_marks.size(); ++w)
         for (uint64_t bits = m_marks[w]; bits; bits &= bits - 1)
+            m_visible.push_back(uint32_t(w * 64 + size_t(__builtin_ctzll(bits))));
+    return m_visible;
+}
+
+const std::vector<uint32_t>& DrBlockPaintIndex::SelectedIn(const CGeRect& view) {
+    MarkVisible(view);
+    m_visible.clear();
+    for (size_t w = 0; w < m_marks.size(); ++w)
+        for (uint64_t bits = m_marks[w] & (m_asked[w] | m_selected[w]); bits; bits &= bits - 1)
             m_visible.push_back(uint32_t(w * 64 + size_t(__builtin_ctzll(bits))));
     return m_visible;
 }

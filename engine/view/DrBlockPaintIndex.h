@@ -84,6 +84,8 @@ public:
     }
     // The entries ForEachIn visits, in list order; valid until the next call.
     const std::vector<uint32_t>& VisibleIn(const CGeRect& view);
+    // Of those, the asked entries and the selected lines.
+    const std::vector<uint32_t>& SelectedIn(const CGeRect& view);
 
 private:
     // What a plain line's pen and the pass's tests read of it.
@@ -113,6 +115,8 @@ private:
     // Entry i's segment read again from its entity (gone: never painted).
     void Refresh(size_t i);
     void Unplace(size_t i);
+    // Entry i's asked and selected bits set by its segment's style.
+    void Mark(size_t i);
     void Place(size_t i);
     void Append(DrDbEntity* e);
     // The log read: false where the index must be made afresh.
@@ -147,7 +151,8 @@ private:
     std::vector<DrDbEntity*> m_entities;  // null where gone
     std::vector<Segment> m_segments;      // by entry
     size_t m_gone = 0;
-    std::vector<uint64_t> m_asked;  // one bit an entry: always visited
+    std::vector<uint64_t> m_asked;     // one bit an entry: always visited
+    std::vector<uint64_t> m_selected;  // one bit an entry: a line of a selected style
 
     // The styles: their line, key and count of lines, the free numbers; the
     // style numbers by key, and the last one looked up.

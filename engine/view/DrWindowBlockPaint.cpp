@@ -326,16 +326,12 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
             }
             return giveWay();
         };
-        const std::vector<uint32_t>& visible = index->VisibleIn(cull);
+        const std::vector<uint32_t>& visible = selectedPass ? index->SelectedIn(cull) : index->VisibleIn(cull);
         if (selectedPass) {
             // The selected lines with the selection pen: a dot, or the line
             // between its ends' pixels as the highlighted outline draws it.
-            bool selectedLines = false;
-            for (uint32_t style = 0; style < index->StyleCount() && !selectedLines; ++style)
-                selectedLines = index->StyleEntity(style) && index->StyleEntity(style)->IsSelected();
             for (const uint32_t i : visible) {
                 bool painted = false;
-                if (index->Style(i) != DrBlockPaintIndex::kAsked && !selectedLines) continue;
                 if (index->Style(i) == DrBlockPaintIndex::kAsked) {
                     painted = paintAsked(index->Entity(i));
                 } else if (const StylePen& p = penOf(index->Style(i)); !p.skipped) {
