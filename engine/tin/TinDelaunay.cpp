@@ -946,10 +946,12 @@ int64_t TinDelaunay::NextLive(int64_t from) const {
     const int32_t P = V(t, k);
     Made(t) = 1;
     // A -> P: closes the front edge P -> A, or joins the front.
-    for (const int32_t opposite : {B, A}) {
-        const int j = IndexOf(t, opposite);
-        const int32_t from = opposite == B ? A : P;
-        const int32_t to = opposite == B ? P : B;
+    // t runs B, A at edge k's ends: the edge opposite B (A -> P), then the
+    // one opposite A (P -> B).
+    for (int side = 0; side < 2; ++side) {
+        const int j = side == 0 ? Next(k) : Prev(k);
+        const int32_t from = side == 0 ? A : P;
+        const int32_t to = side == 0 ? P : B;
         uint8_t& bits = BitsRef(t, j);
         if (bits & 1) {
             bits &= static_cast<uint8_t>(~1u);
