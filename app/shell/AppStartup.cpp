@@ -101,6 +101,38 @@ std::optional<os::Rect> SavedWindowPlace(const os::Rect& saved) {
     return os::Rect{int32_t(*x), int32_t(*y), int32_t(*x + width), int32_t(*y + height)};
 }
 
+// The desktop's frame (title bar, borders) is known only once the window is
+// shown: a saved place whose frame reaches past the work area is moved so
+// that the frame lies inside, and one whose frame is larger than the work
+// area (a window of the screen's size) takes the default place. True when
+// the window moved.
+bool KeepFrameOnScreen(os::HWND window, const os::Rect& defaultPlace) {
+    os::Rect frame, shown;
+    if (os::IsZoomed(window) || os::IsIconic(window) || !os::GetWindowRect(window, &shown) ||
+        os::DwmGetWindowAttribute(window, os::DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame) != os::S_OK)
+        return false;
+    os::MONITORINFO info;
+    if (!os::GetMonitorInfo(os::MonitorFromRect(frame, os::MONITOR_DEFAULTTONEAREST), &info)) return false;
+    const os::Rect& work = info.rcWork;
+    const std::optional<int64_t> x = PlaceAlong(frame.left, frame.Width(), work.left, work.right);
+    const std::optional<int64_t> y = PlaceAlong(frame.top, frame.Height(), work.top, work.bottom);
+    os::Rect place = defaultPlace;
+    if (x && y) {
+        const int32_t dx = int32_t(*x - frame.left), dy = int32_t(*y - frame.top);
+        place = os::Rect{shown.left + dx, shown.top + dy, shown.right + dx, shown.bottom + dy};
+    }
+    if (place == shown) return false;
+    return os::MoveWindow(window, place.left, place.top, place.Width(), place.Height(), true);
+}
+
+// The window's place, stored at close (right and bottom inclusive), also
+// when the window is closed maximised.
+void KeepPlace(os::HWND window) {
+    os::Rect r;
+    os::GetWindowRect(window, &r);
+    theApp.SetSavedRect(os::Rect{r.left, r.top, r.right - 1, r.bottom - 1});
+}
+
 }  // namespace
 
 bool FerroluxApp::InitApplication(os::HINSTANCE instanceHandle, const std::u16string& folder) {
@@ -179,24 +211,21 @@ bool InitInstance(os::HINSTANCE instance, int showCommand) {
 
     // A saved place opens on the screens there are; a damaged one (off every
     // screen, too small, larger than the screen) opens at the default place.
-    int x = os::CW_USEDEFAULT, y = 0, width = os::CW_USEDEFAULT, height = 0;
-    if (const std::optional<os::Rect> place = SavedWindowPlace(app.SavedRect())) {
-        x = place->left, y = place->top;
-        width = place->Width(), height = place->Height();
-    }
-    const os::HWND window = os::CreateWindowEx(0, kMainWindowClass, kProductName, os::WS_OVERLAPPEDWINDOW, x, y, width,
-                                               height, nullptr, nullptr, instance, nullptr);
-    if (window) {
-        // The place taken is the one stored at close, also when the window
-        // is closed maximised.
-        os::Rect r;
-        os::GetWindowRect(window, &r);
-        app.SetSavedRect(os::Rect{r.left, r.top, r.right - 1, r.bottom - 1});
-    }
+    // The window is made at the default place, kept for a saved place the
+    // desktop turns out not to show whole, and moved before it has content.
+    const os::HWND window =
+        os::CreateWindowEx(0, kMainWindowClass, kProductName, os::WS_OVERLAPPEDWINDOW, os::CW_USEDEFAULT, 0,
+                           os::CW_USEDEFAULT, 0, nullptr, nullptr, instance, nullptr);
     if (!window) return false;
+    os::Rect defaultPlace;
+    os::GetWindowRect(window, &defaultPlace);
+    const std::optional<os::Rect> place = SavedWindowPlace(app.SavedRect());
+    if (place) os::MoveWindow(window, place->left, place->top, place->Width(), place->Height(), false);
+    KeepPlace(window);
     if (!CreateMainWindowContent(window, showCommand)) return false;
     os::ShowWindow(window, showCommand);
     os::UpdateWindow(window);
+    if (place && KeepFrameOnScreen(window, defaultPlace)) KeepPlace(window);
     // The panes took the focus while they were filled: the drawing has the
     // keys when the program is ready.
     drWndSetFocus(app.CadWindow());

@@ -28,6 +28,10 @@ class Backend {
     const Rect all{0, 0, s.cx, s.cy};
     return {Screen{all, all}};
   }
+  // A shown top-level window's rectangle on the screen (`window`, as the
+  // model has it) with the frame the desktop draws around it; nothing when
+  // the desktop has not framed it in a short while.
+  virtual std::optional<Rect> FrameBounds(HWND, const Rect& window) { return window; }
   // Handles pending native events without blocking.
   virtual void Pump() {}
   // Blocks until native events arrive or the deadline (a NowMs value) passes.

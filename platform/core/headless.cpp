@@ -26,9 +26,13 @@ class HeadlessBackend final : public Backend {
   Size ScreenSize() override { return Size{screens.front().area.Width(), screens.front().area.Height()}; }
   std::vector<Screen> Screens() override { return screens; }
   bool Wait(std::optional<std::uint64_t>) override { return false; }
+  std::optional<Rect> FrameBounds(HWND, const Rect& w) override {
+    return Rect{w.left - frame.left, w.top - frame.top, w.right + frame.right, w.bottom + frame.bottom};
+  }
 
   // The primary first; never empty.
   std::vector<Screen> screens{Screen{Rect{0, 0, 1920, 1080}, Rect{0, 0, 1920, 1080}}};
+  Rect frame{0, 0, 0, 0};  // each side's width
 };
 
 HeadlessBackend* Headless() {
@@ -61,6 +65,10 @@ void SetScreenSize(Size size) {
 
 void SetScreens(std::vector<Backend::Screen> screens) {
   if (auto* h = Headless(); h && !screens.empty()) h->screens = std::move(screens);
+}
+
+void SetWindowFrame(int left, int top, int right, int bottom) {
+  if (auto* h = Headless()) h->frame = Rect{left, top, right, bottom};
 }
 
 void SetIdleHandler(std::function<bool()> handler) { S().idleHandler = std::move(handler); }

@@ -39,6 +39,9 @@ void SetScreenSize(Size size);
 // The screens (each one's rectangle and work area), the primary first; an
 // empty list changes nothing.
 void SetScreens(std::vector<Backend::Screen> screens);
+// The frame the desktop draws around each shown top-level window, by the
+// width of each side (none unless set): DwmGetWindowAttribute's bounds.
+void SetWindowFrame(int left, int top, int right, int bottom);
 
 void SetIdleHandler(std::function<bool()> handler);
 void SetStallHandler(std::function<void(const std::string&)> handler);

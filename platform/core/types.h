@@ -17,6 +17,7 @@ using ATOM = std::uint16_t;
 using WPARAM = std::uint64_t;
 using LPARAM = std::int64_t;
 using LRESULT = std::int64_t;
+using HRESULT = std::int32_t;  // S_OK, or a failure (negative)
 using UINT_PTR = std::uintptr_t;
 using INT_PTR = std::intptr_t;
 using LONG_PTR = std::intptr_t;

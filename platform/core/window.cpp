@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "core/constants.h"
 #include "core/mapped_surface.h"
@@ -930,6 +931,20 @@ BOOL GetWindowRect(HWND hwnd, Rect* rect) {
   const Point o = WindowOriginOnScreen(*w);
   *rect = Rect{o.x, o.y, o.x + w->rect.Width(), o.y + w->rect.Height()};
   return true;
+}
+
+HRESULT DwmGetWindowAttribute(HWND hwnd, DWORD attribute, void* value, DWORD size) {
+  WindowData* w = Find(hwnd);
+  Rect r;
+  if (!w || attribute != DWMWA_EXTENDED_FRAME_BOUNDS || !value || size != sizeof r || !GetWindowRect(hwnd, &r))
+    return E_INVALIDARG;
+  if (!w->parent && (w->style & WS_VISIBLE)) {
+    const std::optional<Rect> framed = S().backend->FrameBounds(hwnd, r);
+    if (!framed) return E_FAIL;
+    r = *framed;
+  }
+  std::memcpy(value, &r, sizeof r);
+  return S_OK;
 }
 
 BOOL GetClientRect(HWND hwnd, Rect* rect) {

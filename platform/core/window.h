@@ -118,6 +118,18 @@ std::u16string GetWindowTextString(HWND hwnd);
 
 // Geometry.
 BOOL GetWindowRect(HWND hwnd, Rect* rect);  // screen coordinates
+// DWMWA_EXTENDED_FRAME_BOUNDS (a Rect): the window's rectangle on the screen
+// with the frame the desktop draws around a shown top-level window (its
+// title bar, its borders); the window's rectangle where the desktop draws
+// none (a child, a hidden window, no window manager). A window being shown
+// is waited for, a short while, until the desktop has framed it; E_FAIL when
+// it has not by then, E_INVALIDARG for no window, another attribute or a
+// value of another size.
+inline constexpr DWORD DWMWA_EXTENDED_FRAME_BOUNDS = 9;
+inline constexpr HRESULT S_OK = 0;
+inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
+HRESULT DwmGetWindowAttribute(HWND hwnd, DWORD attribute, void* value, DWORD size);
 BOOL GetClientRect(HWND hwnd, Rect* rect);  // (0, 0, width, height)
 BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);

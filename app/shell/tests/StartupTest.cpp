@@ -122,11 +122,14 @@ TEST_F(StartupTest, TheSavedRectangleOpensTheWindowUnlessASideIsTooSmallOrItDoes
     // one at its right.
     const std::vector<os::Backend::Screen> kTwoScreens{{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}},
                                                        {{1920, 0, 3200, 1024}, {1920, 0, 3200, 1024}}};
+    // A frame of a window manager: a border of a pixel and a title bar.
+    const os::Rect kFrame{1, 22, 1, 1};
     const struct {
         const char* settings;
         bool useDefault;
         os::Rect window;  // left, top, right (exclusive), bottom
         std::vector<os::Backend::Screen> screens = {};  // none: the one 1920 x 1080 screen
+        os::Rect frame = {};                            // the width of each side of the desktop's frame
     } cases[] = {
         {"APPRECTLEF=10\nAPPRECTTOP=20\n", false, {10, 20, 801, 601}},
         {"APPRECTLEF=100\nAPPRECTTOP=100\nAPPRECTRIG=108\nAPPRECTBOT=108\n", true, {}},
@@ -170,12 +173,24 @@ TEST_F(StartupTest, TheSavedRectangleOpensTheWindowUnlessASideIsTooSmallOrItDoes
          false,
          {300, 540, 1500, 1040},
          kTwoScreens},
+        // With the desktop's frame around it: the screen's size takes the
+        // default place, one whose title bar is off the screen is moved
+        // down, one whose frame is the work area is kept.
+        {"APPRECTLEF=0\nAPPRECTTOP=0\nAPPRECTRIG=1919\nAPPRECTBOT=1079\n", true, {}, {}, kFrame},
+        {"APPRECTLEF=0\nAPPRECTTOP=0\nAPPRECTRIG=799\nAPPRECTBOT=599\n", false, {1, 22, 801, 622}, {}, kFrame},
+        {"APPRECTLEF=1\nAPPRECTTOP=22\nAPPRECTRIG=1918\nAPPRECTBOT=1078\n", false, {1, 22, 1919, 1079}, {}, kFrame},
+        {"APPRECTLEF=300\nAPPRECTTOP=600\nAPPRECTRIG=1499\nAPPRECTBOT=1099\n",
+         false,
+         {300, 539, 1500, 1039},
+         kTwoScreens,
+         kFrame},
     };
     WritePathSettings();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings);
         WriteText(SettingsFile(), c.settings);
         os::headless::SetScreens(c.screens);
+        os::headless::SetWindowFrame(c.frame.left, c.frame.top, c.frame.right, c.frame.bottom);
         os::Rect shown{};
         EXPECT_EQ(Run([&](os::HWND main) { os::GetWindowRect(main, &shown); }), 0);
         if (c.useDefault) {
@@ -207,6 +222,14 @@ TEST_F(StartupTest, TheSavedRectangleOpensTheWindowUnlessASideIsTooSmallOrItDoes
     EXPECT_NE(saved.find("MAXIMIZED=1\n"), std::string::npos);
     EXPECT_EQ(value("APPRECTRIG") - value("APPRECTLEF") + 1, kDefault.Width()) << saved;
     EXPECT_EQ(value("APPRECTBOT") - value("APPRECTTOP") + 1, kDefault.Height()) << saved;
+    // Opened maximised, the desktop's frame leaves the saved place as it is.
+    NextRun();
+    os::headless::SetWindowFrame(kFrame.left, kFrame.top, kFrame.right, kFrame.bottom);
+    WriteText(SettingsFile(), "MAXIMIZED=1\nAPPRECTLEF=0\nAPPRECTTOP=0\nAPPRECTRIG=1919\nAPPRECTBOT=1079\n");
+    EXPECT_EQ(Run([](os::HWND main) { EXPECT_TRUE(os::IsZoomed(main)); }), 0);
+    EXPECT_NE(
+        ReadText(SettingsFile()).find("MAXIMIZED=1\nAPPRECTLEF=0\nAPPRECTTOP=0\nAPPRECTRIG=1919\nAPPRECTBOT=1079\n"),
+        std::string::npos);
 }
 
 TEST_F(StartupTest, ThePanesFillTheClientAreaAndFollowItsSize) {

@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -479,6 +480,30 @@ class QtBackend final : public Backend {
       if (screen && screen != primary) out.push_back({rectOf(screen->geometry()), rectOf(screen->availableGeometry())});
     if (out.empty()) return Backend::Screens();
     return out;
+  }
+
+  // The window manager frames a window when it maps it; Qt knows the frame
+  // once the window is exposed. Until then the events of the desktop (not
+  // the user's input) are handled, for a short while at most.
+  std::optional<Rect> FrameBounds(HWND hwnd, const Rect&) override {
+    constexpr std::uint64_t kFrameWaitMs = 2000;
+    const std::uint64_t deadline = NowMs() + kFrameWaitMs;
+    // A timer of its own: the call may come from inside a wait of Wait's.
+    QTimer wake;
+    wake.setSingleShot(true);
+    QObject::connect(&wake, &QTimer::timeout, [] {});
+    for (;;) {
+      HostWidget* widget = View(hwnd);
+      if (!widget || !widget->isVisible() || widget->isMinimized()) return std::nullopt;
+      if (widget->windowHandle() && widget->windowHandle()->isExposed()) {
+        const QRect f = widget->frameGeometry();
+        return Rect{f.left(), f.top(), f.left() + f.width(), f.top() + f.height()};
+      }
+      const std::uint64_t now = NowMs();
+      if (now >= deadline) return std::nullopt;
+      wake.start(static_cast<int>(deadline - now));
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
   }
 
   void Pump() override {

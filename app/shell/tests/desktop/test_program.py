@@ -9,7 +9,7 @@ through the program's Save As and read back from the file), a modified plan read
 saved beside it through Save As when another is opened, and the 3D
 view's wheel, the converter's result and unit label, the linear solver's new count, the section
 browser's sideways scroll, the graph's track labels apart and its labels of a huge range; a
-window place wider than the screen, a user's modified drawing kept through S and O with the pointer off the CAD
+window place of the screen's size, a user's modified drawing kept through S and O with the pointer off the CAD
 view and saved by Ctrl+S, and a print to a PDF file asked for. Each case starts the program once (start-up
 under the sanitizers takes a while)."""
 
@@ -323,9 +323,11 @@ class Program(DesktopCase):
         d.wait_until(lambda: not app.alive(), 30, "the program to end")
         self.stop_program(app)
 
-    def test_oversize_place_user_drawing_and_pdf_print(self):
-        """A window rectangle wider than the screen opens at the default place,
-        whole on the screen with its title bar, and close stores that place; with a user's drawing open and
+    def test_screen_size_place_user_drawing_and_pdf_print(self):
+        """A window rectangle of the screen's size at its corner, which fits the
+        screen but not with the window manager's frame, opens at the default
+        place, whole on the screen with its title bar, and close stores that
+        place; with a user's drawing open and
         modified and the pointer never over the CAD view, S and O leave it as
         it is, on screen and on disk, and Ctrl+S saves it under its name;
         File > Print on the PDF file printer with no file set asks for the
@@ -335,7 +337,7 @@ class Program(DesktopCase):
         os.makedirs(config)
         settings = os.path.join(config, "Ferrolux.cfg")
         with open(settings, "w") as f:
-            f.write(f"APPRECTLEF=0\nAPPRECTTOP=0\nAPPRECTRIG={d.width + 199}\nAPPRECTBOT={d.height // 2 - 1}\n")
+            f.write(f"APPRECTLEF=0\nAPPRECTTOP=0\nAPPRECTRIG={d.width - 1}\nAPPRECTBOT={d.height - 1}\n")
         # Its name typed into the open dialog takes Shift (the underscore),
         # which the drawing's keys must not find held afterwards.
         plan = os.path.join(d.home, "user_plan.qdt")
