@@ -1,5 +1,5 @@
 // Monitors on the headless back-end: its one screen of the screen size, or
-// the screens a test sets.
+// the screens a test sets; the desktop's frame around a shown window.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +7,7 @@
 #include "core/constants.h"
 #include "core/headless.h"
 #include "core/platform.h"
+#include "core/window.h"
 
 namespace {
 
@@ -81,6 +82,35 @@ TEST(Monitors, ARectangleOnTwoScreensBelongsToTheOneHoldingMostOfIt) {
   EXPECT_EQ(MonitorFromRect(Rect{3300, 100, 3400, 200}, MONITOR_DEFAULTTONEAREST), right) << "off both: the nearest";
   headless::SetScreens({});
   EXPECT_TRUE(GetMonitorInfo(right, &info)) << "an empty list changes nothing";
+}
+
+// A shown top-level window's frame bounds hold the frame the desktop draws;
+// a hidden window's and a child's are their rectangles.
+TEST(Monitors, AShownWindowsFrameBoundsHoldTheDesktopsFrame) {
+  headless::Session session;
+  headless::SetWindowFrame(1, 22, 1, 1);
+  WNDCLASSEX wc;
+  wc.lpfnWndProc = &DefWindowProc;
+  wc.lpszClassName = u"Framed";
+  ASSERT_TRUE(RegisterClassEx(&wc));
+  const HWND top =
+      CreateWindowEx(0, u"Framed", u"", WS_OVERLAPPEDWINDOW, 100, 50, 400, 300, nullptr, nullptr, nullptr, nullptr);
+  const HWND child =
+      CreateWindowEx(0, u"Framed", u"", WS_CHILD | WS_VISIBLE, 10, 10, 50, 40, top, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(top && child);
+  Rect bounds, window;
+  ASSERT_EQ(DwmGetWindowAttribute(top, DWMWA_EXTENDED_FRAME_BOUNDS, &bounds, sizeof bounds), S_OK);
+  EXPECT_EQ(bounds, (Rect{100, 50, 500, 350})) << "hidden";
+  ShowWindow(top, SW_SHOW);
+  ASSERT_EQ(DwmGetWindowAttribute(top, DWMWA_EXTENDED_FRAME_BOUNDS, &bounds, sizeof bounds), S_OK);
+  EXPECT_EQ(bounds, (Rect{99, 28, 501, 351}));
+  ASSERT_EQ(DwmGetWindowAttribute(child, DWMWA_EXTENDED_FRAME_BOUNDS, &bounds, sizeof bounds), S_OK);
+  GetWindowRect(child, &window);
+  EXPECT_EQ(bounds, window);
+  EXPECT_EQ(DwmGetWindowAttribute(top, DWMWA_EXTENDED_FRAME_BOUNDS + 1, &bounds, sizeof bounds), E_INVALIDARG);
+  EXPECT_EQ(DwmGetWindowAttribute(top, DWMWA_EXTENDED_FRAME_BOUNDS, &bounds, sizeof bounds - 1), E_INVALIDARG);
+  EXPECT_EQ(DwmGetWindowAttribute(top, DWMWA_EXTENDED_FRAME_BOUNDS, nullptr, sizeof bounds), E_INVALIDARG);
+  EXPECT_EQ(DwmGetWindowAttribute(nullptr, DWMWA_EXTENDED_FRAME_BOUNDS, &bounds, sizeof bounds), E_INVALIDARG);
 }
 
 }  // namespace

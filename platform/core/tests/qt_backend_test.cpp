@@ -280,6 +280,21 @@ TEST_F(QtBackendTest, MaximizedWindowsAreMaximizedInQt) {
   EXPECT_TRUE(widget->windowState() & Qt::WindowMaximized);
 }
 
+// A shown window's frame bounds are Qt's frame geometry around it (the
+// offscreen platform's frame is a border of two pixels).
+TEST_F(QtBackendTest, AShownWindowsFrameBoundsAreQtsFrameAroundIt) {
+  QWidget* widget = nullptr;
+  HWND w = ShownWindow(u"Qt frame", 70, 80, &widget);
+  ASSERT_TRUE(w);
+  Rect bounds, window;
+  ASSERT_EQ(DwmGetWindowAttribute(w, DWMWA_EXTENDED_FRAME_BOUNDS, &bounds, sizeof bounds), S_OK);
+  GetWindowRect(w, &window);
+  EXPECT_EQ(window, (Rect{70, 80, 270, 230}));
+  const QRect frame = widget->frameGeometry();
+  EXPECT_EQ(bounds, (Rect{frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}));
+  EXPECT_EQ(bounds, (Rect{68, 78, 272, 232}));
+}
+
 // A library starts the Qt back-end for its host only on an X display it can
 // reach; once a program has initialised the layer it never does.
 TEST_F(QtBackendTest, ClipCursorKeepsQtsPointerInside) {
