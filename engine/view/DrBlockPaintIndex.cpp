@@ -574,21 +574,18 @@ void DrBlockPaintIndex::GrowCell(size_t i) {
     m_cells[CellOf(g)].box.Include(ExtentsOf(g));
 }
 
-const std::vector<uint32_t>& DrBlockPaintIndex::VisibleIn(const CGeRect& view) {
-    MarkVisible(view);
-    m_visible.clear();
-    for (size_t w = 0; w < m_marks.size(); ++w)
-        for (uint64_t bits = m_marks[w]; bits; bits &= bits - 1)
-            m_visible.push_back(uint32_t(w * 64 + size_t(__builtin_ctzll(bits))));
-    return m_visible;
-}
+const std::vector<uint32_t>& DrBlockPaintIndex::VisibleIn(const CGeRect& view) { return Collect(view, false); }
 
-const std::vector<uint32_t>& DrBlockPaintIndex::SelectedIn(const CGeRect& view) {
+const std::vector<uint32_t>& DrBlockPaintIndex::SelectedIn(const CGeRect& view) { return Collect(view, true); }
+
+const std::vector<uint32_t>& DrBlockPaintIndex::Collect(const CGeRect& view, bool selected) {
     MarkVisible(view);
     m_visible.clear();
-    for (size_t w = 0; w < m_marks.size(); ++w)
-        for (uint64_t bits = m_marks[w] & (m_asked[w] | m_selected[w]); bits; bits &= bits - 1)
+    for (size_t w = 0; w < m_marks.size(); ++w) {
+        const uint64_t wanted = selected ? m_asked[w] | m_selected[w] : ~uint64_t(0);
+        for (uint64_t bits = m_marks[w] & wanted; bits; bits &= bits - 1)
             m_visible.push_back(uint32_t(w * 64 + size_t(__builtin_ctzll(bits))));
+    }
     return m_visible;
 }
 

@@ -138,6 +138,9 @@ private:
     // The cell's box grown to hold entry i's line.
     void GrowCell(size_t i);
     void MarkVisible(const CGeRect& view);
+    // The entries marked visible in view (selected: of those, the asked
+    // entries and the selected lines), in order.
+    const std::vector<uint32_t>& Collect(const CGeRect& view, bool selected);
 
     // Entity address to entry, made at the first update.
     void MakeLookup();
