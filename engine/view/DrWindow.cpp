@@ -68,6 +68,7 @@ DrWindow::DrWindow(os::HINSTANCE instance, os::HWND parent, uint32_t flags, int 
     if (m_frame.tabs) m_tabs.MakeStrip();
     CreateWindows(flags, x, y, width, height);
     m_tabs.CreateTabs(x, y, width, height);
+    m_print.SetPaperById(6);
     CancelCommand(true);
     Invalidate();
     if (m_frame.hwnd) os::KillTimer(m_frame.hwnd, kTimerPrintPreview);

@@ -72,8 +72,6 @@ void GetPrintPaperRect(const DrPrintParams& params, CGeRect& out) {
     out.ymax += m[3] / s;
 }
 
-DrWindowPrint::DrWindowPrint(DrWindow& window) : m_w(window) { m_paper.paper.SetById(6); }
-
 void DrWindowPrint::SetLayout(const DrLayoutInfo* info) {
     if (info) {
         m_paper.layout = info->isLayout != 0;

@@ -22,8 +22,7 @@ class PrintDevice;
 
 class DrWindowPrint {
 public:
-    // The paper starts as A4.
-    explicit DrWindowPrint(DrWindow& window);
+    explicit DrWindowPrint(DrWindow& window) : m_w(window) {}
     DrWindowPrint(const DrWindowPrint&) = delete;
     DrWindowPrint& operator=(const DrWindowPrint&) = delete;
 
@@ -45,6 +44,8 @@ public:
     void SetPrint(const DrPrintParams& params) { m_paper.SetPrint(params); }
     void EndPreview() { m_paper.EndPreview(); }
     void SetPaper(const DrPaperSize& size) { m_paper.SetPaper(size); }
+    // The paper of a table id (DrPaperSize::SetById; false when refused).
+    bool SetPaperById(int32_t id) { return m_paper.paper.SetById(id); }
     // The paper of two sides (DrPaperSize::SetBySize; false when refused).
     bool SetPaperBySize(double a, double b) { return m_paper.paper.SetBySize(a, b); }
     void ShowSheet(bool on) { m_paper.ShowSheet(on); }
