@@ -18,14 +18,14 @@ void RecordAdded(DrDbEntity* entity) { ReportEntityAdded(*entity, kPlainAdded); 
 
 DrHandle FinishPlain(DrDbBlock*, DrDbEntity* entity, bool update) {
     if (!entity) return nullptr;
-    if (update) entity->Regen();
+    if (update) entity->RegenOnly();
     RecordAdded(entity);
     return entity;
 }
 
 DrHandle FinishNotified(DrDbEntity* entity) {
     if (!entity) return nullptr;
-    entity->Regen();
+    entity->RegenOnly();
     return entity;
 }
 

@@ -511,7 +511,7 @@ void DrDrawing::RegenAllBlocks() {
             bool done = true;
             for (DrDbEntity* e = b->GetFirstEntity(); e; e = e->Next()) {
                 if (e->IsErased() || !e->NeedsRegen()) continue;
-                e->Regen();
+                e->RegenOnly();
                 if (e->NeedsRegen()) done = false;
             }
             b->UpdateExtents(nullptr);
@@ -519,7 +519,10 @@ void DrDrawing::RegenAllBlocks() {
         }
         pending.swap(left);
     }
-    ForEachBlock(m_blocks.get(), [](DrDbBlock* b) { b->UpdateExtents(nullptr); });
+    // A regeneration changes only its own entity, so a block's extents stand
+    // from the pass that finished it; only a host that heard of them in
+    // between may have changed what they come from.
+    if (EventsEnabled()) ForEachBlock(m_blocks.get(), [](DrDbBlock* b) { b->UpdateExtents(nullptr); });
 }
 
 bool DrDrawing::RecomputeNextId(uint64_t id) {

@@ -602,7 +602,10 @@ bool DrDbBlock::Regen() {
 void DrDbBlock::RegenVisible() {
     for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
         const int16_t t = e->GetType();
-        if (e->IsErased() || t == kEntBlockRef || t == kEntImageRef || t == kEntClipRect || !e->IsLayerOn())
+        // One that keeps nothing regenerated would only lose its mark, which
+        // the full regeneration after a load sets again.
+        if (e->IsErased() || t == kEntBlockRef || t == kEntImageRef || t == kEntClipRect ||
+            EntityTypeHas(t, kTraitRegenKeepsNothing) || !e->IsLayerOn())
             continue;
         e->RegenOnly();
     }

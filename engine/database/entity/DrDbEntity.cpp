@@ -41,7 +41,7 @@ struct TraitRow {
 constexpr uint32_t kCurveTraits = kTraitMeasured | kTraitIntersected | kTraitHatchArea;
 
 constexpr TraitRow kTraitRows[] = {
-    {kEntLine, kTraitMeasured | kTraitIntersected | kTraitTinyCurve | kTraitLine},
+    {kEntLine, kTraitMeasured | kTraitIntersected | kTraitTinyCurve | kTraitLine | kTraitRegenKeepsNothing},
     {kEntPolyline, kCurveTraits | kTraitTinyCurve | kTraitNoElevationRow},
     {kEntCircle, kCurveTraits | kTraitTinyCurve},
     {kEntArc, kCurveTraits | kTraitTinyCurve},

@@ -44,6 +44,9 @@ enum DrEntityTrait : uint32_t {
     kTraitBarcode = 0x10000,
     // A straight line, kept in its block's line grid and overlap removal.
     kTraitLine = 0x20000,
+    // Keeps nothing its regeneration computes (its extents follow from its
+    // geometry), so regenerating it only clears its mark.
+    kTraitRegenKeepsNothing = 0x40000,
 };
 
 // The traits of the class of the type code; 0 for a code no row names.

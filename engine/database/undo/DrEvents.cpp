@@ -51,7 +51,6 @@ constexpr auto kIndexOfId = [] {
 
 struct EventState {
     std::array<std::unique_ptr<DrEventRecord>, kRecordCount> records;
-    bool enabled = true;
     void* focusWindow = nullptr;
     double pickTolerance = 0.0;
 
@@ -71,6 +70,10 @@ EventState& State() {
     static EventState state;
     return state;
 }
+
+// Apart from the records, so that switching events off and on (twice for
+// each entity made) costs no look at the records' first-use guard.
+bool g_eventsEnabled = true;
 
 std::unique_ptr<std::u16string> CopyText(const std::unique_ptr<std::u16string>& text) {
     return text ? std::make_unique<std::u16string>(*text) : nullptr;
@@ -168,24 +171,24 @@ DrEventRecord* GetSpareEventRecord() { return State().records[kRecordCount - 1].
 void ResetEventRecords() {
     EventState& s = State();
     s.Build();
-    s.enabled = true;
+    g_eventsEnabled = true;
     dr_events::g_answer = 0;
     s.focusWindow = nullptr;
     s.pickTolerance = 0.0;
 }
 
 bool SetEventsEnabled(bool on) {
-    const bool old = State().enabled;
-    State().enabled = on;
+    const bool old = g_eventsEnabled;
+    g_eventsEnabled = on;
     return old;
 }
 
-bool EventsEnabled() { return State().enabled; }
+bool EventsEnabled() { return g_eventsEnabled; }
 
 bool EventHeard(int32_t id) {
     EventState& s = State();
     const DrEventRecord* record = RecordOf(s, id);
-    return record && record->proc && (s.enabled || id == kEventHelp);
+    return record && record->proc && (g_eventsEnabled || id == kEventHelp);
 }
 void SetEventAnswer(int32_t code) { dr_events::g_answer = code; }
 int32_t GetEventAnswer() { return dr_events::g_answer; }
@@ -199,11 +202,11 @@ void DrEventRaise::Start(int32_t id) {
     EventState& s = State();
     m_record = RecordOf(s, id);
     dr_events::g_answer = 0;
-    if (id == kEventHelp && !s.enabled) {
-        s.enabled = true;
+    if (id == kEventHelp && !g_eventsEnabled) {
+        g_eventsEnabled = true;
         m_forcedOn = true;
     }
-    if (!m_record || !m_record->proc || !s.enabled) return;
+    if (!m_record || !m_record->proc || !g_eventsEnabled) return;
     m_active = true;
     if (m_record->depth > 0) {
         m_nested = true;

@@ -6,11 +6,15 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbBlockTable.h"
+#include "database/tables/DrDbLayer.h"
+#include "database/tables/DrDbLayerTable.h"
+#include "database/undo/DrEvents.h"
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/styles/DrDbTextStyle.h"
 #include "database/drawing/DrDrawing.h"
@@ -105,6 +109,48 @@ TEST_F(RefDocumentTest, RegenerationPassesSettleNestedReferences) {
     EXPECT_NEAR(second->GetExtents().ymax, 20.0, 1e-9);
     EXPECT_NEAR(model->GetExtents().xmin, 0.0, 1e-9);
     EXPECT_NEAR(model->GetExtents().ymax, 20.0, 1e-9);
+}
+
+// A load regenerates each entity no more than it must: what it leaves, to
+// the last bit, is what a full regeneration that hears every block's extents
+// gives (nested references settled in a later pass, a layer that is off, a
+// hidden line, a line of no length).
+TEST_F(RefDocumentTest, ALoadLeavesWhatAFullRegenerationGives) {
+    DrDrawing d;
+    d.Reset();
+    Build(d);
+    DrDbBlock* model = Blocks(d)->FirstBlock();
+    auto* layers = static_cast<DrDbLayerTable*>(d.GetTable(kTableLayer));
+    DrDbLayer* off = layers->AddLayer(u"OFF", 3, nullptr, 0);
+    Line(model, -40, -40, -30, -35)->SetLayer(off);
+    off->SetFlags(off->GetFlags() | kLayerFlagOff);
+    Line(model, 300, 300, 310, 320)->SetFlag(kEntFlagHidden, true);
+    Line(model, 7, 7, 7, 7);
+    d.RegenAllBlocks();
+    std::vector<uint8_t> bytes(d.GetNativeSize(nullptr, 0));
+    ASSERT_EQ(d.GetNativeSize(bytes.data(), bytes.size()), bytes.size());
+    DrDrawing back;
+    ASSERT_TRUE(back.LoadMem(bytes.data(), bytes.size() - 8));
+    const auto snapshot = [&] {
+        std::vector<uint8_t> all;
+        for (DrDbBlock* b = Blocks(back)->FirstBlock(); b; b = DrDbBlockTable::Next(b)) {
+            const CGeRect x = b->GetExtents();
+            const uint8_t* p = reinterpret_cast<const uint8_t*>(&x);
+            all.insert(all.end(), p, p + sizeof x);
+            for (DrDbEntity* e = b->GetFirstEntity(); e; e = e->Next()) {
+                uint8_t one[DrDbEntity::kExtentsSnapshotSize];
+                e->SaveExtents(one);
+                all.insert(all.end(), one, one + sizeof one);
+                all.push_back(e->NeedsRegen() ? 1 : 0);
+            }
+        }
+        return all;
+    };
+    const std::vector<uint8_t> loaded = snapshot();
+    EXPECT_NEAR(Blocks(back)->FirstBlock()->GetExtents().ymax, 20.0, 1e-9);
+    ASSERT_TRUE(EventsEnabled());
+    back.RegenAllBlocks();
+    EXPECT_EQ(snapshot(), loaded);
 }
 
 TEST_F(RefDocumentTest, TheNativeFileKeepsReferencesAndValues) {
