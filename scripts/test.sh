@@ -30,7 +30,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 log="$build/ctest-output.log"
 
-# The readers', writers', exports' and typed input's tests once more under a
+# The readers', writers', exports', file errors' and typed input's tests once more under a
 # locale with a decimal comma: each test program takes LC_NUMERIC from the
 # environment, so what follows the locale fails here. GTEST_FILTER keeps the
 # pass to those suites (a few seconds).
@@ -40,7 +40,7 @@ comma_suites+=':PointsSegments*:PointsFileTest*:PropText*:CurvePropText*:QuickSe
 comma_suites+=':DrawingFileTest*:DrawingFileEntities*:EngineSettingsTest*:SvgTest*:BlockSvgPicture*:BlockExportApi*'
 comma_suites+=':UnitText*:TypedInput*:NumberText*:DrawCommandsTest.LineTyped*:SettingsTest*:SelPropsTest*:PropWndTest*'
 comma_suites+=':ImageMapTest*:MarkupTest*:ViewPortTest*:XYChartTest*:SolidKernel*:ResultGrids*:GridTest*:SvgRasterTest*'
-comma_suites+=':OutputCommandsTest.TheRasterFile*:CadEventRunTest.PrintAndRasterExport*'
+comma_suites+=':OutputCommandsTest.TheRasterFile*:CadEventRunTest.PrintAndRasterExport*:FileSafety*'
 comma_locale() {
   if ! locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; then
     echo "no de_DE.UTF-8 locale: scripts/deps.sh makes it" >&2

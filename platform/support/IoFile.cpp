@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <locale.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -55,7 +56,12 @@ std::string FileErrorText(int error) {
     case kFileErrorFolderNotWritable:
         return "The folder is not writable: the file is replaced through a new file beside it.";
     case kFileErrorPathTooLong: return "The path is too long: its folder leaves the file's name no room.";
-    default: return std::string(std::strerror(error)) + ".";
+    default: {
+        // The system's reason in the program's own language, whatever the
+        // user's locale translates the C library's texts to.
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        return std::string(c ? strerror_l(error, c) : std::strerror(error)) + ".";
+    }
     }
 }
 
