@@ -11,7 +11,8 @@ uses, never through all of them. The commands layer's own window machinery
 base, line and run, the context menus) works with most of the window's
 groups; its figures are reported, not held to the limit. Run with --all to
 list every source's figure, with --why FILE to list the view headers one
-source sees.
+source sees. A source outside engine/view that includes PRIVATE, the block
+the window holds its groups and parts in, fails too.
 """
 import os
 import re
@@ -26,6 +27,8 @@ CHECKED = "engine/commands/"
 MACHINERY = ("engine/commands/input/", "engine/commands/framework/", "engine/commands/tools/DrContextMenus.")
 VIEW = "engine/view/"
 SOURCES = (".h", ".cpp")
+PRIVATE = "engine/view/DrWindowParts.h"
+TOPS = ("engine", "bench", "app")
 
 _includes = {}
 _lines = {}
@@ -69,6 +72,19 @@ def sources():
                     yield os.path.relpath(os.path.join(folder, name), ROOT)
 
 
+def private_faults():
+    """Sources outside the view that include its private header."""
+    faults = []
+    for top in TOPS:
+        for folder, dirs, files in os.walk(os.path.join(ROOT, top)):
+            dirs.sort()
+            for name in sorted(files):
+                source = os.path.relpath(os.path.join(folder, name), ROOT)
+                if name.endswith(SOURCES) and not source.startswith(VIEW) and PRIVATE in includes_of(source):
+                    faults.append(f"{source}: includes {PRIVATE}, which is private to the view")
+    return faults
+
+
 def checked(source):
     return source.startswith(CHECKED) and "/tests/" not in source and not source.startswith(MACHINERY)
 
@@ -84,6 +100,9 @@ def main(args):
         for lines, source in figures:
             print(f"{lines:6} {source}")
     faults = [(lines, source) for lines, source in figures if checked(source) and lines > LIMIT]
+    private = private_faults()
+    for fault in private:
+        print(fault)
     for lines, source in faults:
         print(f"{source}: sees {lines} lines of {VIEW} headers, more than {LIMIT}; "
               f"include the part and group headers it uses instead of those it does not")
@@ -96,7 +115,7 @@ def main(args):
         if mine:
             most = max(mine)
             print(f"{len(mine)} {kind} see at most {most[0]} lines of {VIEW} headers ({most[1]})")
-    return 1 if faults else 0
+    return 1 if faults or private else 0
 
 
 if __name__ == "__main__":

@@ -7,11 +7,13 @@ scripts/deps.sh
 
 # Fast checks of the tree, before the build: no include runs against the layer
 # order of scripts/layers.txt, docs/README.md lists every note of docs/, no
-# code converts numbers by the locale, and the C++ lines added since the
+# code converts numbers by the locale, no command sees more than 1,000 lines
+# of the view's headers, and the C++ lines added since the
 # recorded base revision are laid out as clang-format says.
 python3 scripts/check_layers.py
 python3 scripts/check_docs.py
 python3 scripts/check_numbers.py
+python3 scripts/check_view_headers.py
 python3 scripts/check_format.py
 
 build=build/test

@@ -35,6 +35,9 @@
 #include "gdi/recorder.h"
 #include "view/DrEntityPainter.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowChanges.h"
+#include "view/DrWindowFrame.h"
+#include "view/DrWindowPictures.h"
 #include "view/DrWindowPan.h"
 
 namespace {

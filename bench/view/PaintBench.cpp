@@ -18,6 +18,7 @@
 #include "geometry/CGePolyline.h"
 #include "view/CCoordSpace.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowHooks.h"
 
 namespace {
 

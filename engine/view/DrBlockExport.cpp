@@ -14,7 +14,7 @@
 #include "entities/raster/CWvDib.h"
 #include "entities/raster/DibFormat.h"
 #include "view/DrBmpFileSink.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "gdi/dc.h"
 #include "sys/print.h"
 #include "view/DrPrinter.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 
 namespace {
 

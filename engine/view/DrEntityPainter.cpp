@@ -38,7 +38,7 @@
 #include "view/DrEntityPainter.h"
 #include "view/DrViewOptions.h"
 #include "view/DrPaintText.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "view/DrPaintContext.h"
 #include "view/DrViewOptions.h"
 #include "view/DrEntityPainter.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 
 DrEntityPainter::DrEntityPainter(DrWindow& window) : m_w(window) {}
 DrEntityPainter::~DrEntityPainter() = default;

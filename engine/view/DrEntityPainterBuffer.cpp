@@ -19,7 +19,7 @@
 #include "view/DrPaintContext.h"
 #include "view/DrSvgOutput.h"
 #include "view/DrEntityPainter.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 #include "view/PixelRun.h"
 
 namespace {

@@ -33,7 +33,7 @@
 #include "view/DrPaintContext.h"
 #include "view/DrViewOptions.h"
 #include "view/DrEntityPainter.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "geometry/GeAngle.h"
 #include "view/DrPaintContext.h"
 #include "view/DrViewOptions.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 
 namespace {
 

@@ -22,6 +22,7 @@
 #include "ui/msgbox.h"
 #include "view/CPaintObjects.h"
 #include "view/DrViewOptions.h"
+#include "view/DrWindowParts.h"
 #include "view/panels/CWndTabs.h"
 #include "view/panels/DrFrames.h"
 #include "view/panels/DrNavigator.h"
@@ -46,8 +47,51 @@ void CopyText(char16_t* out, size_t capacity, const char16_t* text, size_t max) 
 
 }  // namespace
 
+DrWindowParts::DrWindowParts(DrWindow& window)
+    : entityPainter(window),
+      draw(window),
+      pens(window),
+      print(window),
+      overlays(window),
+      viewports(window),
+      rulers(window),
+      tabs(window),
+      navigation(window),
+      blockEdit(window),
+      pointer(window),
+      pictures(window),
+      selProps(window) {}
+
+DrWindowParts::~DrWindowParts() = default;
+
 DrWindow::DrWindow(os::HINSTANCE instance, os::HWND parent, uint32_t flags, int x, int y, int width, int height,
-                   int32_t renderMode, bool svgRequest) {
+                   int32_t renderMode, bool svgRequest)
+    : m_parts(std::make_unique<DrWindowParts>(*this)),
+      m_frame(m_parts->frame),
+      m_commands(m_parts->commands),
+      m_aids(m_parts->aids),
+      m_hostOptions(m_parts->hostOptions),
+      m_view(m_parts->view),
+      m_paintOptions(m_parts->paintOptions),
+      m_inputState(m_parts->inputState),
+      m_entityPainter(m_parts->entityPainter),
+      m_draw(m_parts->draw),
+      m_pens(m_parts->pens),
+      m_print(m_parts->print),
+      m_overlays(m_parts->overlays),
+      m_viewports(m_parts->viewports),
+      m_rulers(m_parts->rulers),
+      m_tabs(m_parts->tabs),
+      m_navigation(m_parts->navigation),
+      m_blockEdit(m_parts->blockEdit),
+      m_pointer(m_parts->pointer),
+      m_pictures(m_parts->pictures),
+      m_selProps(m_parts->selProps),
+      m_magnifierGroup(m_parts->navigation.Magnifier()),
+      m_buffersGroup(m_parts->pictures.Buffers()),
+      m_cursorGroup(m_parts->overlays.Cursor()),
+      m_paperGroup(m_parts->print.Paper()),
+      m_paintGroup(m_parts->pens.State()) {
     m_frame.instance = instance;
     m_frame.parent = parent;
     m_paintOptions.renderMode = renderMode;
@@ -462,4 +506,15 @@ void DrWindowCommandState::SetPromptTitle(const char16_t* title) {
 void DecodeLineFlags(uint32_t flags, int32_t* a, int32_t& b) {
     b = int32_t((flags >> 2) & 3);
     if (a) *a = int32_t(flags & 3) + ((flags & 0x10) ? 4 : 0);
+}
+
+int DrWindow::CountCommands() const { return int(m_commands.list.size()); }
+bool DrWindow::IsOrtho() const { return m_aids.ortho; }
+void DrWindow::SetInputDisabled(bool on) { m_commands.inputState = on ? 2 : 0; }
+DrDbBlock* DrWindow::GetBlock() const { return m_view.block; }
+os::HDC DrWindow::GetPaintDC() const { return Paint().dc; }
+void DrWindow::SetInputState(std::unique_ptr<DrWindowLayerState> state) { m_inputState = std::move(state); }
+DrWindowChanges DrWindow::Change() {
+    return DrWindowChanges(
+        {m_view, m_frame, m_commands, m_aids, m_hostOptions, m_paintOptions, m_pens, m_print, m_pictures, m_overlays});
 }

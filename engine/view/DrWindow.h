@@ -9,76 +9,46 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
-#include <vector>
 
 #include "core/types.h"
 #include "gdi/gdi.h"
 #include "view/CCoordSpace.h"
-#include "view/DrEntityPainter.h"
-#include "view/DrLtPattern.h"
-#include "view/DrWindowAids.h"
-#include "view/DrWindowBlockEdit.h"
-#include "view/DrWindowBuffers.h"
-#include "view/DrWindowChanges.h"
-#include "view/DrWindowCommandState.h"
-#include "view/DrWindowCursorState.h"
-#include "view/DrWindowDefs.h"
-#include "view/DrWindowDraw.h"
-#include "view/DrWindowFrame.h"
-#include "view/DrWindowHooks.h"
-#include "view/DrWindowHostOptions.h"
-#include "view/DrWindowOverlays.h"
-#include "view/DrWindowPaintOptions.h"
-#include "view/DrWindowPaintState.h"
-#include "view/DrWindowPens.h"
-#include "view/DrWindowPointer.h"
-#include "view/DrWindowPrint.h"
-#include "view/DrWindowPaper.h"
-#include "view/DrWindowPictures.h"
-#include "view/DrWindowView.h"
-#include "view/DrWindowViewports.h"
-#include "view/panels/DrWindowNavigation.h"
-#include "view/panels/DrWindowRulers.h"
-#include "view/panels/DrWindowSelProps.h"
-#include "view/panels/DrWindowTabs.h"
 
-class CWvBaseTab;
-class CWvList;
-class CDispBuffer;
+// The window's state groups and parts: each has a header of its own, which a
+// caller includes when it uses that group or part.
+class DrEntityPainter;
+struct DrWindowAids;
+class DrWindowBlockEdit;
+struct DrWindowBuffers;
+class DrWindowChanges;
+class DrWindowCommand;
+struct DrWindowCommandState;
+struct DrWindowCursorState;
+class DrWindowDraw;
+struct DrWindowFrame;
+struct DrWindowHostOptions;
+class DrWindowLayerState;
+struct DrWindowMagnifier;
+class DrWindowNavigation;
+class DrWindowOverlays;
+struct DrWindowPaintOptions;
+struct DrWindowPaintState;
+struct DrWindowPaper;
+struct DrWindowParts;
+class DrWindowPens;
+class DrWindowPictures;
+class DrWindowPointer;
+class DrWindowPrint;
+class DrWindowRulers;
+class DrWindowSelProps;
+class DrWindowTabs;
+struct DrWindowView;
+class DrWindowViewports;
+
 struct DrPaintContext;
-class CWndTabs;
-class DrNavigator;
-class DrPropRowDef;
-struct CGeInsXform;
-class CPaintBrush;
-class CPaintPen;
-class CWvDib;
-class CWvFont;
-class DrGridTrans;
-class DrLineBatch;
-
 class DrDbBlock;
-class DrDbBlockRef;
-class DrDbECW;
-class DrDbEntity;
-class DrDbFilling;
-class DrDbHatch;
-class DrDbImageRef;
-class DrDbLinetype;
-class DrDbMText;
-class DrDbPoint;
-class DrDbPtArray;
-class DrDbRect;
-class DrDbText;
-class DrDbTextWin;
-class DrDbViewport;
-class DrDbXref;
 class DrDrawing;
 struct DrDrawingSettings;
-class DrDbShape;
-class DrActVport;
-struct DrGrip;
 
 class DrWindow : public CCoordSpace {
 public:
@@ -110,7 +80,7 @@ public:
     // ---- Commands ----
     DrWindowCommand* AddCommand(DrWindowCommand* command);
     DrWindowCommand* FindCommand(int32_t id) const;
-    int CountCommands() const { return int(m_commands.list.size()); }
+    int CountCommands() const;
 
     // ---- Messages, focus, layout ----
     // The view's own handling: true when it took the message.
@@ -145,8 +115,8 @@ public:
 
     // ---- Switches ----
     bool SetOrtho(bool on);
-    bool IsOrtho() const { return m_aids.ortho; }
-    void SetInputDisabled(bool on) { m_commands.inputState = on ? 2 : 0; }
+    bool IsOrtho() const;
+    void SetInputDisabled(bool on);
     void SetRenderingParameters(int32_t mode, bool option);
 
     // ---- View ----
@@ -164,7 +134,7 @@ public:
     DrDrawing* GetDrawing() const;
     // The shown drawing's settings; null without a drawing.
     const DrDrawingSettings* GetDrawingSettings() const;
-    DrDbBlock* GetBlock() const { return m_view.block; }
+    DrDbBlock* GetBlock() const;
     // Block and shape editing (DrWindowBlockEdit.h).
     DrWindowBlockEdit& BlockEdit() { return m_blockEdit; }
 
@@ -197,7 +167,7 @@ public:
     // kind 0: the window, printing and off-screen pictures; 1: the magnifier.
     void PaintGdi(os::HDC dc, int kind);
     void DrawHostGrips(os::HDC dc);
-    os::HDC GetPaintDC() const { return Paint().dc; }
+    os::HDC GetPaintDC() const;
 
     // ---- Draw primitives of the window (DrWindowDraw.h) ----
     DrWindowDraw& Primitives() { return m_draw; }
@@ -218,7 +188,7 @@ public:
     DrWindowNavigation& Navigation() { return m_navigation; }
     const DrWindowNavigation& Navigation() const { return m_navigation; }
     // The magnifier's settings and picture (the navigation part's).
-    const DrWindowMagnifier& Magnifier() const { return m_navigation.Magnifier(); }
+    const DrWindowMagnifier& Magnifier() const { return m_magnifierGroup; }
 
     // ---- Selection property panel (panels/DrWindowSelProps.h) ----
     DrWindowSelProps& SelectionProps() { return m_selProps; }
@@ -229,31 +199,28 @@ public:
     // ---- State ----
     // The groups below are handed out const; other layers change them
     // through the named changes (DrWindowChanges.h).
-    DrWindowChanges Change() {
-        return DrWindowChanges({m_view, m_frame, m_commands, m_aids, m_hostOptions, m_paintOptions, m_pens, m_print,
-                                m_pictures, m_overlays});
-    }
+    DrWindowChanges Change();
 
     // The window's handles, placement, cursors and side panels.
     const DrWindowFrame& Frame() const { return m_frame; }
 
     // The back buffers, the raster surface and the pictures kept.
-    const DrWindowBuffers& Buffers() const { return m_pictures.Buffers(); }
+    const DrWindowBuffers& Buffers() const { return m_buffersGroup; }
 
     // The command objects, the running command, prompt and typed input.
     const DrWindowCommandState& Commands() const { return m_commands; }
 
     // The cursor's drags, marks, texts and the hover text (the overlays').
-    const DrWindowCursorState& Cursor() const { return m_overlays.Cursor(); }
+    const DrWindowCursorState& Cursor() const { return m_cursorGroup; }
 
     // The drawing aids in use and the window's own ones, ortho, the terrain.
     const DrWindowAids& Aids() const { return m_aids; }
 
     // Printing, the print preview, the paper and the paper layout shown.
-    const DrWindowPaper& Paper() const { return m_print.Paper(); }
+    const DrWindowPaper& Paper() const { return m_paperGroup; }
 
     // The paint DC, paint objects, caches and patterns.
-    const DrWindowPaintState& Paint() const { return m_pens.State(); }
+    const DrWindowPaintState& Paint() const { return m_paintGroup; }
 
     // Grips, keyboard steps and measurement look the host set.
     const DrWindowHostOptions& HostOptions() const { return m_hostOptions; }
@@ -269,30 +236,39 @@ public:
     // The commands layer's input state of this window (engine/commands/
     // input/DrWindowInput.h); null until that layer makes it.
     DrWindowLayerState* GetInputState() const { return m_inputState.get(); }
-    void SetInputState(std::unique_ptr<DrWindowLayerState> state) { m_inputState = std::move(state); }
+    void SetInputState(std::unique_ptr<DrWindowLayerState> state);
 
 private:
     uint32_t m_nMagic = kTag;
-    DrWindowFrame m_frame;
-    DrWindowCommandState m_commands;
-    DrWindowAids m_aids;
-    DrWindowHostOptions m_hostOptions;
-    DrWindowView m_view;
-    DrWindowPaintOptions m_paintOptions;
-    std::unique_ptr<DrWindowLayerState> m_inputState;
-    DrEntityPainter m_entityPainter{*this};
-    DrWindowDraw m_draw{*this};
-    DrWindowPens m_pens{*this};
-    DrWindowPrint m_print{*this};
-    DrWindowOverlays m_overlays{*this};
-    DrWindowViewports m_viewports{*this};
-    DrWindowRulers m_rulers{*this};
-    DrWindowTabs m_tabs{*this};
-    DrWindowNavigation m_navigation{*this};
-    DrWindowBlockEdit m_blockEdit{*this};
-    DrWindowPointer m_pointer{*this};
-    DrWindowPictures m_pictures{*this};
-    DrWindowSelProps m_selProps{*this};
+    // The groups and parts live out of line (DrWindowParts.h), so this
+    // header needs only their names.
+    std::unique_ptr<DrWindowParts> m_parts;
+    DrWindowFrame& m_frame;
+    DrWindowCommandState& m_commands;
+    DrWindowAids& m_aids;
+    DrWindowHostOptions& m_hostOptions;
+    DrWindowView& m_view;
+    DrWindowPaintOptions& m_paintOptions;
+    std::unique_ptr<DrWindowLayerState>& m_inputState;
+    DrEntityPainter& m_entityPainter;
+    DrWindowDraw& m_draw;
+    DrWindowPens& m_pens;
+    DrWindowPrint& m_print;
+    DrWindowOverlays& m_overlays;
+    DrWindowViewports& m_viewports;
+    DrWindowRulers& m_rulers;
+    DrWindowTabs& m_tabs;
+    DrWindowNavigation& m_navigation;
+    DrWindowBlockEdit& m_blockEdit;
+    DrWindowPointer& m_pointer;
+    DrWindowPictures& m_pictures;
+    DrWindowSelProps& m_selProps;
+    // The groups the parts hold, as the accessors hand them out.
+    const DrWindowMagnifier& m_magnifierGroup;
+    const DrWindowBuffers& m_buffersGroup;
+    const DrWindowCursorState& m_cursorGroup;
+    const DrWindowPaper& m_paperGroup;
+    const DrWindowPaintState& m_paintGroup;
     // Tests set the groups directly (view/tests/WindowTestAccess.h).
     friend struct DrWindowTestAccess;
 

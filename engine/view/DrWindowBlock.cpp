@@ -14,7 +14,7 @@
 #include "entities/shapes/DrDbShape.h"
 #include "ui/msgbox.h"
 #include "view/DrViewOptions.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 #include "view/panels/DrNavigator.h"
 
 namespace {

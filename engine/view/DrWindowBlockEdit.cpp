@@ -7,7 +7,7 @@
 #include "entities/ops/ShapeEdit.h"
 #include "entities/shapes/DrDbShape.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 
 namespace {
 

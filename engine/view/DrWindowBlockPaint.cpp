@@ -32,7 +32,7 @@
 #include "view/DrPaintContext.h"
 #include "view/DrSvgOutput.h"
 #include "view/DrViewOptions.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 #include "view/DrWindowHooks.h"
 #include "view/SimpleSvg.h"
 

@@ -3,7 +3,7 @@
 #include "view/DrWindowChanges.h"
 
 #include "gdi/gdi.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 
 void DrWindowChanges::SetCursorPixel(int32_t x, int32_t y) { m_g.view.SetCursorPixel(x, y); }
 void DrWindowChanges::SetCursor(const CGePoint& point, int32_t x, int32_t y) { m_g.view.SetCursor(point, x, y); }

@@ -20,7 +20,7 @@
 #include "view/DrPaintContext.h"
 #include "view/DrSvgOutput.h"
 #include "view/DrViewOptions.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 #include "view/PixelRun.h"
 #include "geometry/GeAngle.h"
 

@@ -17,7 +17,7 @@
 #include "view/DrPaintContext.h"
 #include "view/DrPaintText.h"
 #include "view/DrViewOptions.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 #include "geometry/GeAngle.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "view/DrPaintContext.h"
 #include "view/DrViewOptions.h"
 #include "view/DrGripPainter.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 #include "view/DrWindowPan.h"
 
 namespace {

@@ -38,7 +38,7 @@
 #include "gdi/gdi.h"
 #include "view/DrBlockPaintIndex.h"
 #include "view/DrViewOptions.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 
 namespace {
 

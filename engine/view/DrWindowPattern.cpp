@@ -8,7 +8,7 @@
 #include "database/styles/DrDbTextStyle.h"
 #include "database/styles/DrDbTextStyleTable.h"
 #include "gdi/dc.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 
 namespace {
 

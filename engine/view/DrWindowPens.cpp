@@ -9,7 +9,7 @@
 #include "view/CPaintObjects.h"
 #include "view/DrPaintContext.h"
 #include "view/DrViewOptions.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 
 DrWindowPens::DrWindowPens(DrWindow& window) : m_w(window) {}
 

@@ -20,7 +20,7 @@
 #include "sys/error.h"
 #include "view/DrAaRenderer.h"
 #include "view/DrBmpFileSink.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 #include "view/DrWindowPan.h"
 #include "view/panels/CWndTabs.h"
 

@@ -9,7 +9,7 @@
 #include "database/undo/DrEvents.h"
 #include "gdi/dc.h"
 #include "view/DrEngineCursors.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 
 namespace {
 

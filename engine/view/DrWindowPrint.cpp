@@ -16,7 +16,7 @@
 #include "sys/print.h"
 #include "view/DrAaRenderer.h"
 #include "view/DrPrinter.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 
 namespace {
 

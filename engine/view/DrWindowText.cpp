@@ -4,7 +4,7 @@
 
 #include "gdi/dc.h"
 #include "view/DrPaintText.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 
 void DrWindowOverlays::SetHoverText(const char16_t* text, int x, int y, int placement) {
     if (!text || !text[0]) {

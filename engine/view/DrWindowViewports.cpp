@@ -15,7 +15,7 @@
 #include "gdi/dc.h"
 #include "geometry/CGeInsXform.h"
 #include "view/DrPaintContext.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 
 namespace {
 

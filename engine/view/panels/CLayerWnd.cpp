@@ -19,7 +19,7 @@
 #include "sys/library.h"
 #include "ui/controls.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 
 namespace {
 

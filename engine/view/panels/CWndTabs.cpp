@@ -3,7 +3,7 @@
 #include "base/CWvLangTable.h"
 #include "base/win32/EngineClasses.h"
 #include "core/os.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 
 CWndTabs::CWndTabs(DrWindow& window) : m_pWindow(&window) {
     SetFont();

@@ -11,7 +11,7 @@
 #include "gdi/gdi.h"
 #include "view/DrEngineCursors.h"
 #include "view/DrViewOptions.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "gdi/gdi.h"
 #include "view/DrAaRenderer.h"
 #include "view/DrViewOptions.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 #include "view/panels/DrNavigator.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "sys/library.h"
 #include "sys/resources.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 #include "view/panels/CWndTabs.h"
 #include "view/panels/DrFrames.h"
 

@@ -26,7 +26,7 @@
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrUndoList.h"
 #include "support/CNumbers.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 #include "view/panels/DrWindowSelProps.h"
 #include "view/DrWindowPropIds.h"
 

@@ -6,7 +6,7 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/undo/DrEvents.h"
 #include "tabstrip/CWvBaseTab.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 #include "view/panels/CWndTabs.h"
 #include "view/panels/DrNavigator.h"
 

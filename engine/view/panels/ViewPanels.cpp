@@ -1,7 +1,7 @@
 #include "view/panels/ViewPanels.h"
 
 #include "database/drawing/DrDrawingLinks.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 #include "view/panels/CLayerWnd.h"
 #include "view/panels/DrNavigator.h"
 

@@ -20,7 +20,7 @@
 #include "view/CPaintObjects.h"
 #include "view/DrPaintContext.h"
 #include "testing/qt_test.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 #include "view/tests/WindowTestAccess.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "ui/msgbox.h"
 #include "ui/script.h"
 #include "view/DrViewOptions.h"
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 
 // A progress box that shows nothing, for progress factories of tests.
 struct SilentProgressBox : DrProgressBox {

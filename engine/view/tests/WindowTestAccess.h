@@ -2,7 +2,7 @@
 // state directly; the window itself hands them out const.
 #pragma once
 
-#include "view/DrWindow.h"
+#include "view/DrWindowParts.h"
 
 struct DrWindowTestAccess {
     static DrWindowFrame& Frame(DrWindow& w) { return w.m_frame; }
