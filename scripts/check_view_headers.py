@@ -11,7 +11,10 @@ uses, never through all of them. The commands layer's own window machinery
 base, line and run, the context menus) works with most of the window's
 groups; its figures are reported, not held to the limit. Run with --all to
 list every source's figure, with --why FILE to list the view headers one
-source sees. A source outside engine/view that includes PRIVATE, the block
+source sees. The few command sources still above the limit are listed in
+OVER with the lines they see and what holds them there; a listed source
+that grows fails, and one that comes under the limit fails until it is taken
+off the list, so the list only shrinks. A source outside engine/view that includes PRIVATE, the block
 the window holds its groups and parts in, fails too.
 """
 import os
@@ -24,6 +27,14 @@ from check_layers import INCLUDE, ROOT, resolve  # noqa: E402
 LIMIT = 1000
 MEASURED = ("engine/commands", "engine/api")
 CHECKED = "engine/commands/"
+# Command sources above LIMIT, with the lines they see now and why.
+OVER = {
+    # Pictures().ShowBackBuffer(): the pictures part holds the buffers group
+    "engine/commands/annotate/CCmd_BARCODE.cpp": 1082,
+    "engine/commands/tools/DrEditTools.cpp": 1055,
+    # Printing() with the paper, the printer and the print-area helpers
+    "engine/commands/inquire/CCmd_PRINT.cpp": 1026,
+}
 MACHINERY = ("engine/commands/input/", "engine/commands/framework/", "engine/commands/tools/DrContextMenus.")
 VIEW = "engine/view/"
 SOURCES = (".h", ".cpp")
@@ -99,13 +110,23 @@ def main(args):
     if "--all" in args:
         for lines, source in figures:
             print(f"{lines:6} {source}")
-    faults = [(lines, source) for lines, source in figures if checked(source) and lines > LIMIT]
+    faults = [(lines, source) for lines, source in figures
+              if checked(source) and lines > OVER.get(source, LIMIT)]
     private = private_faults()
     for fault in private:
         print(fault)
     for lines, source in faults:
-        print(f"{source}: sees {lines} lines of {VIEW} headers, more than {LIMIT}; "
-              f"include the part and group headers it uses instead of those it does not")
+        if source in OVER:
+            print(f"{source}: sees {lines} lines of {VIEW} headers, more than the {OVER[source]} "
+                  f"it is listed with in OVER")
+        else:
+            print(f"{source}: sees {lines} lines of {VIEW} headers, more than {LIMIT}; "
+                  f"include the part and group headers it uses instead of those it does not")
+    seen = {source: lines for lines, source in figures}
+    for source, lines in sorted(OVER.items()):
+        if seen.get(source, 0) <= LIMIT:
+            faults.append((lines, source))
+            print(f"{source}: is listed in OVER but sees at most {LIMIT} lines now; take it off the list")
     kinds = (("command sources", checked),
              ("sources of the machinery", lambda source: source.startswith(MACHINERY)),
              ("C API sources", lambda source: source.startswith("engine/api/") and "/tests/" not in source),

@@ -28,6 +28,7 @@
 #include "entities/viewport/DrDbViewport.h"
 #include "ui/menu.h"
 #include "view/DrWindow.h"
+#include "view/panels/DrWindowNavigation.h"
 #include "view/DrWindowHooks.h"
 #include "view/DrWindowAids.h"
 #include "view/DrWindowChanges.h"
