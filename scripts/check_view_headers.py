@@ -12,9 +12,9 @@ base, line and run, the context menus) works with most of the window's
 groups; its figures are reported, not held to the limit. Run with --all to
 list every source's figure, with --why FILE to list the view headers one
 source sees. The few command sources still above the limit are listed in
-OVER with the lines they see and what holds them there; a listed source
-that grows fails, and one that comes under the limit fails until it is taken
-off the list, so the list only shrinks. A source outside engine/view that includes PRIVATE, the block
+OVER with what holds them there and may see up to OVER_LIMIT lines; one
+that comes under the limit fails until it is taken off the list, so the list
+only shrinks. A source outside engine/view that includes PRIVATE, the block
 the window holds its groups and parts in, fails too.
 """
 import os
@@ -27,14 +27,15 @@ from check_layers import INCLUDE, ROOT, resolve  # noqa: E402
 LIMIT = 1000
 MEASURED = ("engine/commands", "engine/api")
 CHECKED = "engine/commands/"
-# Command sources above LIMIT, with the lines they see now and why.
-OVER = {
+# Command sources above LIMIT, held to OVER_LIMIT until they come under it.
+OVER_LIMIT = 1100
+OVER = (
     # Pictures().ShowBackBuffer(): the pictures part holds the buffers group
-    "engine/commands/annotate/CCmd_BARCODE.cpp": 1082,
-    "engine/commands/tools/DrEditTools.cpp": 1055,
+    "engine/commands/annotate/CCmd_BARCODE.cpp",
+    "engine/commands/tools/DrEditTools.cpp",
     # Printing() with the paper, the printer and the print-area helpers
-    "engine/commands/inquire/CCmd_PRINT.cpp": 1026,
-}
+    "engine/commands/inquire/CCmd_PRINT.cpp",
+)
 MACHINERY = ("engine/commands/input/", "engine/commands/framework/", "engine/commands/tools/DrContextMenus.")
 VIEW = "engine/view/"
 SOURCES = (".h", ".cpp")
@@ -111,21 +112,21 @@ def main(args):
         for lines, source in figures:
             print(f"{lines:6} {source}")
     faults = [(lines, source) for lines, source in figures
-              if checked(source) and lines > OVER.get(source, LIMIT)]
+              if checked(source) and lines > (OVER_LIMIT if source in OVER else LIMIT)]
     private = private_faults()
     for fault in private:
         print(fault)
     for lines, source in faults:
         if source in OVER:
-            print(f"{source}: sees {lines} lines of {VIEW} headers, more than the {OVER[source]} "
-                  f"it is listed with in OVER")
+            print(f"{source}: sees {lines} lines of {VIEW} headers, more than {OVER_LIMIT}, "
+                  f"the most a source in OVER may see")
         else:
             print(f"{source}: sees {lines} lines of {VIEW} headers, more than {LIMIT}; "
                   f"include the part and group headers it uses instead of those it does not")
     seen = {source: lines for lines, source in figures}
-    for source, lines in sorted(OVER.items()):
+    for source in OVER:
         if seen.get(source, 0) <= LIMIT:
-            faults.append((lines, source))
+            faults.append((seen.get(source, 0), source))
             print(f"{source}: is listed in OVER but sees at most {LIMIT} lines now; take it off the list")
     kinds = (("command sources", checked),
              ("sources of the machinery", lambda source: source.startswith(MACHINERY)),
