@@ -301,8 +301,13 @@ void* DrObjectPool::Allocate(size_t size) {
 
 void DrObjectPool::Free(void* p) {
     if (!p) return;
-    SetLive(p, false);
     Slab* s = SlabOf(p);
+    if (s->slotSize == 0) return;
+    FreeSlot(s, p, SlotIndex(s, uintptr_t(p) - uintptr_t(s) - FirstSlotOffset<Slab>()));
+}
+
+void DrObjectPool::FreeSlot(Slab* s, void* p, uint32_t i) {
+    ClearLive(s, i);
     const size_t slot = s->slotSize;
     const size_t cls = slot / kAlign;
     const bool wasFull = !s->freeList && s->bump == s->slotCount;
@@ -328,7 +333,7 @@ void DrObjectPool::Free(void* p) {
 
 void DrObjectPool::Free(void* p, size_t size) {
     if (!p) return;
-    const Slab* s = SlabOf(p);
+    Slab* s = SlabOf(p);
     const uintptr_t at = uintptr_t(p) - uintptr_t(s);
     const size_t first = FirstSlotOffset<Slab>();
     const uint32_t i = s->slotSize != 0 && at >= first ? SlotIndex(s, at - first) : 0;
@@ -338,7 +343,15 @@ void DrObjectPool::Free(void* p, size_t size) {
                      startsSlot ? "a slot of" : "not the start of a slot of", unsigned(s->slotSize));
         std::abort();
     }
-    Free(p);
+    FreeSlot(s, p, i);
+}
+
+void DrObjectPool::ClearLive(Slab* s, uint32_t i) {
+    uint64_t& word = s->live[i / 64];
+    const uint64_t bit = uint64_t(1) << (i % 64);
+    if ((word & bit) == 0) return;
+    word ^= bit;
+    --m_live;
 }
 
 void DrObjectPool::SetLive(const void* p, bool on) {

@@ -83,6 +83,9 @@ private:
     Slab* SlabOf(const void* p) const;
     Slab* NewSlab(uint32_t slotSize);
     void ReleaseSlab(Slab* slab);
+    // Frees slot i of s (at p), its live mark too.
+    void FreeSlot(Slab* s, void* p, uint32_t i);
+    void ClearLive(Slab* s, uint32_t i);
     static void Unlink(Slab*& head, Slab* slab);
 
     // The engine pool's range, for references (empty until it is made).

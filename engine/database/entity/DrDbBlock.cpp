@@ -638,8 +638,15 @@ void DrDbBlock::UpdateExtents(DrDbEntity* entity) {
             r.Include(e->GetExtents());
         }
     }
-    if (!any && m_kind == kBlockLayout) r = GetPaperRect();
+    if (!any) {
+        UpdateExtentsNoneStanding();
+        return;
+    }
     SetExtentsAndNotify(r);
+}
+
+void DrDbBlock::UpdateExtentsNoneStanding() {
+    SetExtentsAndNotify(m_kind == kBlockLayout ? GetPaperRect() : CGeRect{});
 }
 
 // ---- Picking ----

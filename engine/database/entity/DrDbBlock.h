@@ -230,6 +230,9 @@ public:
     void ClearExtents() { m_extents = {}; }
     // With an entity the extents grow by it; without, they are rebuilt.
     void UpdateExtents(DrDbEntity* entity);
+    // What UpdateExtents(nullptr) makes of a block whose entities are all
+    // erased, without the walk over them: empty (a layout's, its paper).
+    void UpdateExtentsNoneStanding();
     bool IsAllRegenerated() const { return m_allRegenerated != 0; }
 
     // ---- Picking ----

@@ -343,7 +343,10 @@ bool DrDbEntity::IsVisible() const {
 
 bool DrDbEntity::IsLocked() const {
     DrDrawing* drawing = GetDrawing();
-    if (drawing && drawing->IsReadOnly()) return true;
+    return (drawing && drawing->IsReadOnly()) || IsOnLockedLayer();
+}
+
+bool DrDbEntity::IsOnLockedLayer() const {
     const DrDbTableRecord* layer = GetLayer();
     return layer && (layer->GetFlags() & kLayerLocked) != 0;
 }

@@ -433,6 +433,9 @@ public:
     bool IsLayerOn() const;
     // The drawing is read-only or the layer is locked.
     bool IsLocked() const;
+    // The layer alone is locked: IsLocked for a caller that asked the
+    // drawing once for a run of its entities.
+    bool IsOnLockedLayer() const;
     bool IsEditable() const { return !IsLocked(); }
     bool IsTinyCurve(double length) const;
     // Line: distance of its ends; polyline: its stored length; circle and

@@ -151,6 +151,36 @@ DrDbEntity* InsertBlockRef(DrDbBlock& block, DrDbBlock& definition, const CGePoi
     return setup.Finish();
 }
 
+// Follows the block's entity list beside the entities an erase visits (in
+// the order of selection, which select all gives in the list's order), so
+// that an erase which leaves no entity of the block standing is told so
+// without a walk over the erased ones. Gives up at the first visit out of
+// the list's order: each entity of the list is passed over once at most.
+class EraseCover {
+public:
+    explicit EraseCover(DrDbBlock& block) : m_next(block.GetFirstEntity()) {}
+
+    // After the erase's visit of e.
+    void Visited(DrDbEntity* e) {
+        if (!m_whole || !e) return;
+        while (m_next && m_next != e && m_next->IsErased()) m_next = m_next->Next();
+        if (m_next == e && e->IsErased())
+            m_next = e->Next();
+        else
+            m_whole = false;
+    }
+    // Every entity of the block is erased.
+    bool NoneStanding() {
+        if (!m_whole) return false;
+        while (m_next && m_next->IsErased()) m_next = m_next->Next();
+        return !m_next;
+    }
+
+private:
+    DrDbEntity* m_next;
+    bool m_whole = true;
+};
+
 // Copies at most capacity - 1 units of text and terminates.
 void CopyText(char16_t* out, size_t capacity, const char16_t* text) {
     size_t i = 0;
@@ -182,17 +212,21 @@ void SelErase(DrDbBlock& block) {
     DrSelSet& set = block.GetSelSet();
     std::vector<uint64_t> ids;
     if (records) ids.reserve(size_t(set.GetCount()));
+    // Where no host hears the events raised until the selection is emptied,
+    // nothing sees the set meanwhile: each item goes as its entity is erased,
+    // and the undo records take the items' memory instead of new pages. Nor
+    // can the drawing turn read-only meanwhile: it is asked once.
+    const bool heard = EventHeard(kEventErased) || EventHeard(kEventEntPropChanged) || EventHeard(kEventBlockExtents);
+    const DrDrawing* drawing = block.GetDrawing();
+    const bool readOnly = !heard && drawing && drawing->IsReadOnly();
     auto erase = [&](DrDbEntity* e) {
-        if (!e || e->IsLocked()) return;
+        if (!e || (heard ? e->IsLocked() : readOnly || e->IsOnLockedLayer())) return;
         // Only an entity this call erased is unerased by undo: one that was
         // erased already, or refuses, stays as it is.
         if (e->SetErased(true) && records) ids.push_back(e->GetId());
         UpdateHatchesBoundedBy(e);
     };
-    // Where no host hears the events raised until the selection is emptied,
-    // nothing sees the set meanwhile: each item goes as its entity is erased,
-    // and the undo records take the items' memory instead of new pages.
-    if (EventHeard(kEventErased) || EventHeard(kEventEntPropChanged) || EventHeard(kEventBlockExtents)) {
+    if (heard) {
         for (DrEntPtr* p = set.GetFirst(); p; p = p->Next()) erase(p->entity);
         block.UpdateExtents(nullptr);
         if (records) undo->RecordSelErase(std::move(ids));
@@ -202,8 +236,15 @@ void SelErase(DrDbBlock& block) {
     const bool any = set.GetFirst() != nullptr;
     const int64_t count = set.GetCount();
     DrDbEntity* only = count == 1 && any ? set.GetFirst()->entity : nullptr;
-    set.Drain(erase);
-    block.UpdateExtents(nullptr);
+    EraseCover cover(block);
+    set.Drain([&](DrDbEntity* e) {
+        erase(e);
+        cover.Visited(e);
+    });
+    if (cover.NoneStanding())
+        block.UpdateExtentsNoneStanding();
+    else
+        block.UpdateExtents(nullptr);
     if (records) undo->RecordSelErase(std::move(ids));
     if (any) RaiseSelectionChanged(block, only, false, count);
 }

@@ -2,6 +2,9 @@
 // entity, copies, erase, explode, split, align and make block.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "SelectionTestSupport.h"
 #include "database/tests/EntityTestSupport.h"
@@ -215,6 +218,64 @@ TEST_F(SelTransform, EraseGivesTheSameResultWhetherOrNotAHostHearsIt) {
         EXPECT_EQ(r->ids, (std::vector<uint64_t>{a->GetId(), c->GetId()}));
         ASSERT_TRUE(Undo().Undo(&model));
         EXPECT_FALSE(a->IsErased() || c->IsErased());
+    }
+}
+
+// The block's extents after an erase are those of what stands, whether the
+// erase left nothing (found without a walk over the erased lines) or some
+// entity stands: one refused, one not selected, the selection out of the
+// list's order, a drawing that is read-only; with and without a host.
+TEST_F(SelTransform, EraseLeavesTheExtentsOfWhatStands) {
+    struct Case {
+        const char* name;
+        std::vector<int> selected;  // indexes of the lines, in the order of selection
+        int lockedLine = -1;
+        int erasedBefore = -1;
+        bool readOnly = false;
+        std::vector<int> standing;
+    };
+    const Case cases[] = {
+        {"all in the list's order", {0, 1, 2, 3}, -1, -1, false, {}},
+        {"all in reverse order", {3, 2, 1, 0}, -1, -1, false, {}},
+        {"all but the last", {0, 1, 2}, -1, -1, false, {3}},
+        {"all but the first", {1, 2, 3}, -1, -1, false, {0}},
+        {"all but one erased before", {0, 2, 3}, -1, 1, false, {}},
+        {"one on a locked layer", {0, 1, 2, 3}, 2, -1, false, {2}},
+        {"a read-only drawing", {0, 1, 2, 3}, -1, -1, true, {0, 1, 2, 3}},
+    };
+    for (const int32_t heard : {0, int32_t(kEventBlockExtents)}) {
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.name) + (heard ? ", heard" : ""));
+            ResetEventRecords();
+            if (heard) GetEventRecord(heard)->SetProc(RecordEvent, 0, nullptr);
+            DrDbLine* lines[] = {Line(0, 0, 1, 0), Line(5, 5, 6, 6), Line(-3, 2, -2, 4), Line(2, -7, 3, -6)};
+            if (k.lockedLine >= 0) lines[k.lockedLine]->SetLayer(locked);
+            if (k.erasedBefore >= 0) lines[k.erasedBefore]->SetFlag(kEntFlagErased, true);
+            model.UpdateExtents(nullptr);
+            for (int i : k.selected) model.GetSelSet().SetSelected(lines[i], true);
+            drawing.SetReadOnly(k.readOnly);
+            SelErase(model);
+            drawing.SetReadOnly(false);
+
+            CGeRect want;
+            for (size_t n = 0; n < k.standing.size(); ++n) {
+                const CGeRect& x = lines[k.standing[n]]->GetExtents();
+                if (n == 0)
+                    want = x;
+                else
+                    want.Include(x);
+            }
+            const CGeRect got = model.GetExtents();
+            EXPECT_EQ(got.xmin, want.xmin);
+            EXPECT_EQ(got.ymin, want.ymin);
+            EXPECT_EQ(got.xmax, want.xmax);
+            EXPECT_EQ(got.ymax, want.ymax);
+            for (int i = 0; i < 4; ++i) {
+                const bool stands = std::find(k.standing.begin(), k.standing.end(), i) != k.standing.end();
+                EXPECT_EQ(lines[i]->IsErased(), !stands) << i;
+                lines[i]->SetFlag(kEntFlagErased, true);
+            }
+        }
     }
 }
 
