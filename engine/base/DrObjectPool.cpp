@@ -178,8 +178,9 @@ void DrObjectZone::Free(void* p, size_t size) {
 
 uintptr_t DrObjectPool::s_objectsBase = 0;
 size_t DrObjectPool::s_objectsBytes = 0;
+DrObjectPool* DrObjectPool::s_objects = nullptr;
 
-DrObjectPool& DrObjectPool::Objects() {
+DrObjectPool& DrObjectPool::MakeObjects() {
     // In static storage and never destroyed: not a heap block (a library
     // unloaded while its objects are gone leaves nothing behind for the leak
     // checker), and objects destroyed during exit still come back to it.
@@ -198,6 +199,7 @@ DrObjectPool& DrObjectPool::Objects() {
         s_objectsBytes = made->m_bytes + g_zone.bytes;
         return made;
     }();
+    s_objects = pool;
     return *pool;
 }
 

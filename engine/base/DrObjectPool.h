@@ -32,8 +32,9 @@ public:
     DrObjectPool& operator=(const DrObjectPool&) = delete;
 
     // The engine's pool of CWvObjects, made on first use and kept to the
-    // end of the process (objects freed during exit still come back).
-    static DrObjectPool& Objects();
+    // end of the process (objects freed during exit still come back). Every
+    // object's new, delete and live mark asks for it: once made, a load.
+    static DrObjectPool& Objects() { return s_objects ? *s_objects : MakeObjects(); }
 
     // A 32-bit reference to an address inside the engine pool's range, for
     // pointers that millions of objects hold: the address's offset from the
@@ -88,6 +89,9 @@ private:
     void ClearLive(Slab* s, uint32_t i);
     static void Unlink(Slab*& head, Slab* slab);
 
+    static DrObjectPool& MakeObjects();
+
+    static DrObjectPool* s_objects;
     // The engine pool's range, for references (empty until it is made).
     static uintptr_t s_objectsBase;
     static size_t s_objectsBytes;
