@@ -106,7 +106,7 @@ int32_t InitializeEnvironment() {
     settings.pointsDir = EnvFolders().engine;
     settings.Read(ConfigFilePath(kSettingsFileName).c_str());
     PlaceLayerOrderWindow(settings.layerOrder);
-    LoadBuiltInFonts();
+    LoadBuiltInFontsOnUse();
     DrFontCatalogue::Get().SetFontsFolder(EnvFolders().fonts);
     BuildFontCatalogueOnUse();
     ReadReplacementMap(ConfigFilePath(kFontMapFileName));

@@ -244,6 +244,7 @@ public:
 
 void FillFontRows(std::vector<FontEntry>& rows) {
     rows.clear();
+    LoadPendingBuiltInFonts();
     DrFontCatalogue& catalogue = DrFontCatalogue::Get();
     for (int i = 0; i < catalogue.m_loadedCount && i < DrFontCatalogue::kLoadedSlots; ++i) {
         const CWvFont* font = catalogue.m_loaded[i].get();

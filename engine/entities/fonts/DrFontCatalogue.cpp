@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 
 #include <fontconfig/fontconfig.h>
 
@@ -17,6 +19,27 @@
 #include "entities/fonts/FontResources.h"
 
 namespace {
+
+// The built-in fonts left to the first use of the loaded-font table
+// (LoadBuiltInFontsOnUse); the mutex makes that load once when painting
+// workers ask for a font together, and guards every load into the table.
+std::atomic<bool> g_builtInPending{false};
+std::mutex g_loadMutex;
+
+bool LoadBuiltInsLocked();
+
+// The loaded-font table, with the built-in fonts in it when they were left
+// to this first use.
+DrFontCatalogue& Loaded() {
+    if (g_builtInPending.load(std::memory_order_acquire)) {
+        const std::lock_guard lock(g_loadMutex);
+        if (g_builtInPending.load(std::memory_order_relaxed)) {
+            LoadBuiltInsLocked();
+            g_builtInPending.store(false, std::memory_order_release);
+        }
+    }
+    return DrFontCatalogue::Get();
+}
 
 char16_t FoldCase(char16_t c) {
     if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;
@@ -170,6 +193,7 @@ void DrFontCatalogue::Destroy() {
     m_nextSerial = 1;
     m_installed.clear();
     m_buildPending = false;
+    g_builtInPending.store(false, std::memory_order_release);
 }
 
 void DrFontCatalogue::SetInstalledFontSource(std::function<std::vector<InstalledFont>()> source) {
@@ -350,7 +374,7 @@ bool OpenEntry(CWvFont& font, const DrAvaFont& entry) {
 }  // namespace
 
 int OpenFontByName(CWvFont& font, const std::u16string& name, bool winFont) {
-    DrFontCatalogue& cat = DrFontCatalogue::Get();
+    DrFontCatalogue& cat = Loaded();
     if (!winFont) {
         for (int i = 0; i < cat.m_loadedCount; ++i) {
             if (EqualNoCase(cat.m_loaded[i]->m_name, name) && font.CopyFrom(*cat.m_loaded[i])) return 0;
@@ -409,10 +433,7 @@ bool PlaceLoadedFont(const std::u16string& name, CWvFont& loaded, bool ok, bool 
     return true;
 }
 
-}  // namespace
-
-bool LoadFontResource(const std::u16string& name, const void* /*module*/, int resourceId,
-                      bool intoFirstSlot) {
+bool LoadResourceLocked(const std::u16string& name, int resourceId, bool intoFirstSlot) {
     const std::span<const uint8_t> image = GetFontResource(resourceId);
     if (image.empty()) return false;
     CWvFont font;
@@ -420,34 +441,64 @@ bool LoadFontResource(const std::u16string& name, const void* /*module*/, int re
     return PlaceLoadedFont(name, font, ok, intoFirstSlot);
 }
 
+// "simplex" into slot 0, then "complex" and "monotxt".
+bool LoadBuiltInsLocked() {
+    const bool simplex = LoadResourceLocked(u"simplex", 101, true);
+    const bool complex = LoadResourceLocked(u"complex", 102, false);
+    const bool monotxt = LoadResourceLocked(u"monotxt", 103, false);
+    return simplex && complex && monotxt;
+}
+
+}  // namespace
+
+bool LoadFontResource(const std::u16string& name, const void* /*module*/, int resourceId, bool intoFirstSlot) {
+    Loaded();
+    const std::lock_guard lock(g_loadMutex);
+    return LoadResourceLocked(name, resourceId, intoFirstSlot);
+}
+
 bool LoadFontMemory(const std::u16string& name, std::span<const uint8_t> image) {
+    Loaded();
     CWvFont font;
     const bool ok = font.LoadFromMemory(image);
+    const std::lock_guard lock(g_loadMutex);
     return PlaceLoadedFont(name, font, ok, false);
 }
 
 bool LoadFontFile(const std::u16string& name, const std::u16string& path) {
+    Loaded();
     CWvFont font;
     const bool ok = font.LoadFromFile(path, true);
+    const std::lock_guard lock(g_loadMutex);
     return PlaceLoadedFont(name, font, ok, false);
 }
 
 bool LoadBuiltInFonts() {
-    const bool simplex = LoadFontResource(u"simplex", nullptr, 101, true);
-    const bool complex = LoadFontResource(u"complex", nullptr, 102, false);
-    const bool monotxt = LoadFontResource(u"monotxt", nullptr, 103, false);
-    return simplex && complex && monotxt;
+    const std::lock_guard lock(g_loadMutex);
+    g_builtInPending.store(false, std::memory_order_release);
+    return LoadBuiltInsLocked();
 }
 
+void LoadBuiltInFontsOnUse() {
+    // A table that holds fonts already is reloaded now, as a table in use.
+    if (DrFontCatalogue::Get().m_loadedCount > 0) {
+        LoadBuiltInFonts();
+        return;
+    }
+    g_builtInPending.store(true, std::memory_order_release);
+}
+
+void LoadPendingBuiltInFonts() { Loaded(); }
+
 CWvFont* GetLoadedFont(int index) {
-    DrFontCatalogue& cat = DrFontCatalogue::Get();
+    DrFontCatalogue& cat = Loaded();
     if (index < 0) index = cat.m_loadedCount - 1;
     if (index < 0 || index >= cat.m_loadedCount) return nullptr;
     return cat.m_loaded[index].get();
 }
 
 CWvFont* FindLoadedFont(const std::u16string& name) {
-    DrFontCatalogue& cat = DrFontCatalogue::Get();
+    DrFontCatalogue& cat = Loaded();
     for (int i = 0; i < cat.m_loadedCount; ++i) {
         if (cat.m_loaded[i]->m_name == name) return cat.m_loaded[i].get();
     }

@@ -111,6 +111,12 @@ bool LoadFontMemory(const std::u16string& name, std::span<const uint8_t> image);
 bool LoadFontFile(const std::u16string& name, const std::u16string& path);
 // Loads the three built-in fonts: "simplex" into slot 0, then "complex" and "monotxt".
 bool LoadBuiltInFonts();
+// Leaves LoadBuiltInFonts to the first use of the loaded-font table (the
+// functions here, drawing a text): an empty table is filled then, once,
+// whichever thread asks first. A table holding fonts is reloaded now.
+void LoadBuiltInFontsOnUse();
+// Makes a load left to the first use now; for readers of m_loaded.
+void LoadPendingBuiltInFonts();
 // A negative index gives the last loaded font; null at or beyond the count.
 CWvFont* GetLoadedFont(int index);
 CWvFont* FindLoadedFont(const std::u16string& name);

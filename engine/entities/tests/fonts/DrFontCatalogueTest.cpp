@@ -6,6 +6,7 @@
 #include <functional>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "FontImageBuilder.h"
 #include "entities/fonts/DrFontCatalogue.h"
@@ -221,6 +222,53 @@ TEST_F(DrFontCatalogueTest, LoadedFontTableKeepsTheFallback) {
     EXPECT_FALSE(GetLoadedFont(0)->IsFileOpen());
     EXPECT_FALSE(LoadFontResource(u"none", nullptr, 999, true));
     EXPECT_EQ(cat.m_loadedCount, 1);
+}
+
+TEST_F(DrFontCatalogueTest, BuiltInFontsLeftToTheFirstUse) {
+    DrFontCatalogue& cat = DrFontCatalogue::Get();
+    LoadBuiltInFontsOnUse();
+    EXPECT_EQ(cat.m_loadedCount, 0);
+    // Painting workers asking together all see one table of the three.
+    std::vector<const CWvFont*> first(8), complex(8);
+    std::vector<std::thread> workers;
+    for (size_t i = 0; i < first.size(); ++i)
+        workers.emplace_back([&, i] {
+            first[i] = GetLoadedFont(0);
+            complex[i] = FindLoadedFont(u"complex");
+        });
+    for (std::thread& t : workers) t.join();
+    EXPECT_EQ(cat.m_loadedCount, 3);
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i], cat.m_loaded[0].get());
+        EXPECT_EQ(complex[i], cat.m_loaded[1].get());
+    }
+    EXPECT_EQ(GetLoadedFont(0)->m_name, u"simplex");
+    EXPECT_NE(GetLoadedFont(-1)->GetGlyph(u'A', false), nullptr);
+
+    // A host's own font first still lands after the three; the fallback
+    // of a name not loaded is slot 0.
+    for (const bool own : {true, false}) {
+        cat.Init();
+        LoadBuiltInFontsOnUse();
+        CWvFont font;
+        if (own) {
+            ASSERT_TRUE(LoadFontMemory(u"mine", SmallFont("x")));
+            EXPECT_EQ(cat.m_loadedCount, 4);
+            EXPECT_EQ(GetLoadedFont(3)->m_name, u"mine");
+        } else {
+            EXPECT_EQ(OpenFontByName(font, u"Nowhere", false), 2);
+            EXPECT_EQ(font.m_name, u"simplex");
+        }
+        EXPECT_EQ(GetLoadedFont(0)->m_name, u"simplex");
+        EXPECT_EQ(FindLoadedFont(u"monotxt"), GetLoadedFont(2));
+    }
+    // A table holding fonts is reloaded at once and keeps its own fonts.
+    ASSERT_TRUE(LoadFontMemory(u"mine", SmallFont("x")));
+    cat.m_loaded[1]->m_name = u"renamed";
+    LoadBuiltInFontsOnUse();
+    EXPECT_EQ(cat.m_loadedCount, 5);
+    EXPECT_EQ(GetLoadedFont(4)->m_name, u"complex");
+    EXPECT_EQ(GetLoadedFont(3)->m_name, u"mine");
 }
 
 TEST_F(DrFontCatalogueTest, OpenFontByNameFallbacks) {
