@@ -11,10 +11,7 @@ uses, never through all of them. The commands layer's own window machinery
 base, line and run, the context menus) works with most of the window's
 groups; its figures are reported, not held to the limit. Run with --all to
 list every source's figure, with --why FILE to list the view headers one
-source sees. The few command sources still above the limit are listed in
-OVER with what holds them there and may see up to OVER_LIMIT lines; one
-that comes under the limit fails until it is taken off the list, so the list
-only shrinks. A source outside engine/view that includes PRIVATE, the block
+source sees. A source outside engine/view that includes PRIVATE, the block
 the window holds its groups and parts in, fails too.
 """
 import os
@@ -27,15 +24,6 @@ from check_layers import INCLUDE, ROOT, resolve  # noqa: E402
 LIMIT = 1000
 MEASURED = ("engine/commands", "engine/api")
 CHECKED = "engine/commands/"
-# Command sources above LIMIT, held to OVER_LIMIT until they come under it.
-OVER_LIMIT = 1100
-OVER = (
-    # Pictures().ShowBackBuffer(): the pictures part holds the buffers group
-    "engine/commands/annotate/CCmd_BARCODE.cpp",
-    "engine/commands/tools/DrEditTools.cpp",
-    # Printing() with the paper, the printer and the print-area helpers
-    "engine/commands/inquire/CCmd_PRINT.cpp",
-)
 MACHINERY = ("engine/commands/input/", "engine/commands/framework/", "engine/commands/tools/DrContextMenus.")
 VIEW = "engine/view/"
 SOURCES = (".h", ".cpp")
@@ -112,22 +100,13 @@ def main(args):
         for lines, source in figures:
             print(f"{lines:6} {source}")
     faults = [(lines, source) for lines, source in figures
-              if checked(source) and lines > (OVER_LIMIT if source in OVER else LIMIT)]
+              if checked(source) and lines > LIMIT]
     private = private_faults()
     for fault in private:
         print(fault)
     for lines, source in faults:
-        if source in OVER:
-            print(f"{source}: sees {lines} lines of {VIEW} headers, more than {OVER_LIMIT}, "
-                  f"the most a source in OVER may see")
-        else:
-            print(f"{source}: sees {lines} lines of {VIEW} headers, more than {LIMIT}; "
-                  f"include the part and group headers it uses instead of those it does not")
-    seen = {source: lines for lines, source in figures}
-    for source in OVER:
-        if seen.get(source, 0) <= LIMIT:
-            faults.append((seen.get(source, 0), source))
-            print(f"{source}: is listed in OVER but sees at most {LIMIT} lines now; take it off the list")
+        print(f"{source}: sees {lines} lines of {VIEW} headers, more than {LIMIT}; "
+              f"include the part and group headers it uses instead of those it does not")
     kinds = (("command sources", checked),
              ("sources of the machinery", lambda source: source.startswith(MACHINERY)),
              ("C API sources", lambda source: source.startswith("engine/api/") and "/tests/" not in source),

@@ -289,6 +289,8 @@ void DrWindow::TakeFocus() {
     if (!m_commands.current) m_commands.ResetPickMode();
 }
 
+void DrWindow::ShowBackBuffer() { m_pictures.ShowBackBuffer(); }
+
 void DrWindow::Invalidate() {
     if (!m_frame.hwnd) return;
     os::InvalidateRect(m_frame.hwnd, nullptr, true);

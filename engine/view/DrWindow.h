@@ -87,6 +87,8 @@ public:
     bool HandleOwnMessage(os::UINT message, os::WPARAM wParam, os::LPARAM lParam);
     void TakeFocus();
     void Invalidate();
+    // Shows the back buffer's picture in the window (DrWindowPictures).
+    void ShowBackBuffer();
     bool Resize(int x, int y, int width, int height);
     int MessageBox(const char16_t* text, os::UINT type);
     void UpdateScrollBars();

@@ -7,9 +7,6 @@
 
 #include "core/types.h"
 
-struct CGeRect;
-struct DrPrintParams;
-
 // Creation flags of a window.
 enum DrWndFlags : uint32_t {
     kWndHScroll = 0x1,
@@ -55,8 +52,3 @@ void DecodeLineFlags(uint32_t flags, int32_t* a, int32_t& b);
 // The most pixels a cursor may move while a button is held before the view
 // is dragged (0-20, 3 by default; window property 400).
 int32_t& DragThreshold();
-
-// The rectangles of the drawing a print with these parameters fills, from
-// the printer's paper: inside the margins, and the whole sheet.
-void GetPrintAreaRect(const DrPrintParams& params, CGeRect& out);
-void GetPrintPaperRect(const DrPrintParams& params, CGeRect& out);

@@ -20,6 +20,11 @@ namespace os {
 class PrintDevice;
 }
 
+// The rectangles of the drawing a print with these parameters fills, from
+// the printer's paper: inside the margins, and the whole sheet.
+void GetPrintAreaRect(const DrPrintParams& params, CGeRect& out);
+void GetPrintPaperRect(const DrPrintParams& params, CGeRect& out);
+
 class DrWindowPrint {
 public:
     explicit DrWindowPrint(DrWindow& window) : m_w(window) {}

@@ -15,7 +15,6 @@
 #include "geometry/CGeCircle.h"
 #include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
-#include "view/DrWindowPictures.h"
 
 namespace {
 
@@ -96,7 +95,7 @@ void CCmd_ATEXT::AfterRadiusOrAngle(bool showBackBuffer) {
     }
     const CGePoint b = ArcPoint();
     SetLastPoint(*window, &b);
-    if (showBackBuffer) window->Pictures().ShowBackBuffer();
+    if (showBackBuffer) window->ShowBackBuffer();
 }
 
 void CCmd_ATEXT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
@@ -111,7 +110,7 @@ void CCmd_ATEXT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
             return;
         }
         SetLastPoint(*window, &point);
-        window->Pictures().ShowBackBuffer();
+        window->ShowBackBuffer();
     } else if (pending.radius || pending.angle) {
         if (pending.radius) text->SetRadius(PointDistance(c, point));
         if (pending.angle) text->SetAngle(GetAngle(c, point));
@@ -122,7 +121,7 @@ void CCmd_ATEXT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
         text->SetHeight(PointDistance(ArcPoint(), point));
         Complete();
     } else {
-        window->Pictures().ShowBackBuffer();
+        window->ShowBackBuffer();
     }
 }
 

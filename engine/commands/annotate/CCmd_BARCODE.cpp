@@ -20,7 +20,6 @@
 #include "ui/menu.h"
 #include "view/DrWindow.h"
 #include "view/DrWindowChanges.h"
-#include "view/DrWindowPictures.h"
 #include "view/DrWindowView.h"
 
 namespace {
@@ -86,7 +85,7 @@ void CCmd_BARCODE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
         first = point;
         SetLastPoint(*window, &point);
         step = 2;
-        window->Pictures().ShowBackBuffer();
+        window->ShowBackBuffer();
         return;
     }
     if (step != 2) return;

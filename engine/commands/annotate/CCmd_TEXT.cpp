@@ -18,7 +18,6 @@
 #include "entities/text/DrDbTextWin.h"
 #include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
-#include "view/DrWindowPictures.h"
 
 namespace {
 
@@ -44,7 +43,7 @@ void TakeHeight(DrWindow& w, DrTextOnScreen& pending, Text& text, double height,
     pending.height = false;
     text.SetHeight(height);
     if (pending.rotation)
-        w.Pictures().ShowBackBuffer();
+        w.ShowBackBuffer();
     else
         done();
 }
@@ -67,7 +66,7 @@ void TakePick(DrWindow& w, DrTextOnScreen& pending, Text& text, const CGePoint& 
             return;
         }
         SetLastPoint(w, &point);
-        w.Pictures().ShowBackBuffer();
+        w.ShowBackBuffer();
     } else if (pending.height) {
         TakeHeight(w, pending, text, PointDistance(p, point), done);
     } else if (pending.rotation) {
@@ -187,7 +186,7 @@ void CCmd_TEXT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
         text->SetPosition(point);
         SetLastPoint(*window, &point);
         step = pending.height ? kAlignedHeight : kBaseEnd;
-        window->Pictures().ShowBackBuffer();
+        window->ShowBackBuffer();
         break;
     case kAlignedHeight:
         pending.height = false;

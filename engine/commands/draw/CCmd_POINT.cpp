@@ -18,7 +18,6 @@
 #include "entities/viewport/DrDbViewport.h"
 #include "geometry/CGeRect.h"
 #include "view/DrWindow.h"
-#include "view/DrWindowPictures.h"
 
 namespace {
 
@@ -165,7 +164,7 @@ void CCmd_VPORT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     if (step == 1) {
         firstCorner = point;
         SetLastPoint(*window, &point);
-        window->Pictures().ShowBackBuffer();
+        window->ShowBackBuffer();
         step = 2;
         return;
     }

@@ -20,7 +20,6 @@
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
-#include "view/DrWindowPictures.h"
 
 namespace {
 
@@ -97,7 +96,7 @@ void CCmd_RECT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
         first = point;
         SetLastPoint(*window, &point);
         step = mode == kTwoPoints ? 2 : mode == kThreePoints ? 3 : 5;
-        window->Pictures().ShowBackBuffer();
+        window->ShowBackBuffer();
         return;
     case 2:
         SetRect(Midpoint(first, point), std::fabs(point.x - first.x), std::fabs(point.y - first.y), 0.0);
@@ -108,7 +107,7 @@ void CCmd_RECT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
         baseEnd = second = point;
         SetLastPoint(*window, &point);
         step = 4;
-        window->Pictures().ShowBackBuffer();
+        window->ShowBackBuffer();
         return;
     case 4: {
         const CGeLine base{baseStart.x, baseStart.y, baseEnd.x, baseEnd.y};
@@ -281,7 +280,7 @@ void CCmd_RPOLYGON::OnPoint(const CGePoint& point, os::Point, bool, bool) {
             return;
         }
         SetLastPoint(*window, &point);
-        window->Pictures().ShowBackBuffer();
+        window->ShowBackBuffer();
         return;
     }
     if (radiusPending || anglePending) {

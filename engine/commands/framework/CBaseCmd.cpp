@@ -20,7 +20,6 @@
 #include "view/DrWindowFrame.h"
 #include "view/DrWindowPaintOptions.h"
 #include "view/DrWindowPens.h"
-#include "view/DrWindowPictures.h"
 #include "view/DrWindowView.h"
 
 CBaseCmd::CBaseCmd(DrWindow* window, int32_t id, const char16_t* name, const char16_t* promptKey)
@@ -52,14 +51,14 @@ void CBaseCmd::HideCrossHair() {
     savedCrossHair = window->PaintOptions().crosshair ? 1 : 0;
     window->Change().SetCrosshair(false);
     crossHairHidden = 1;
-    window->Pictures().ShowBackBuffer();
+    window->ShowBackBuffer();
 }
 
 void CBaseCmd::RestoreCrossHair() {
     if (!crossHairHidden) return;
     window->Change().SetCrosshair(savedCrossHair != 0);
     crossHairHidden = 0;
-    window->Pictures().ShowBackBuffer();
+    window->ShowBackBuffer();
 }
 
 void CBaseCmd::Exit() {

@@ -19,7 +19,6 @@
 #include "view/DrWindowCommandState.h"
 #include "view/DrWindowFrame.h"
 #include "view/DrWindowPaper.h"
-#include "view/DrWindowPictures.h"
 #include "view/DrWindowView.h"
 #include "view/panels/DrWindowNavigation.h"
 #include "view/DrWindowPan.h"
@@ -147,7 +146,7 @@ bool ExecuteCommand(DrWindow& w, int32_t id, uint32_t param) {
     w.Change().SetCurrentCommand(cmd);
     if (cmd->IsRecordable()) PushRecentCommand(w, id);
     w.Change().SetPickMode(0);
-    w.Pictures().ShowBackBuffer();
+    w.ShowBackBuffer();
     ResetLastClick(w);
     InputOf(w).swallowClick = false;
     if (w.Frame().hwnd) os::SetTimer(w.Frame().hwnd, kTimerCommandStart, kCommandStartPeriod, nullptr);

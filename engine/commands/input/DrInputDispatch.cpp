@@ -38,7 +38,6 @@
 #include "view/DrWindowOverlays.h"
 #include "view/DrWindowPaintOptions.h"
 #include "view/DrWindowPaper.h"
-#include "view/DrWindowPictures.h"
 #include "view/DrWindowPointer.h"
 #include "view/DrWindowView.h"
 #include "view/DrWindowViewports.h"
@@ -125,7 +124,7 @@ void StartPanning(DrWindow& w, int x, int y) {
     w.Change().SetPanStart({x, y});
     w.Change().SetPanning(true);
     os::SetCapture(w.Frame().hwnd);
-    w.Pictures().ShowBackBuffer();
+    w.ShowBackBuffer();
     w.Pointer().RestoreCursor();
 }
 
@@ -180,7 +179,7 @@ void EditViewportFrame(DrWindow& w, DrDbBlock& block) {
         if (frame->GetActiveHandle() < 0) continue;
         InputOf(w).editViewport = frame;
         w.Change().SetPickMode(0);
-        w.Pictures().ShowBackBuffer();
+        w.ShowBackBuffer();
         break;
     }
 }
@@ -202,14 +201,14 @@ void IdlePress(DrWindow& w, bool shift, bool ctrl) {
             if (!IsLive(&w)) return;
             w.Change().SetPickMode(2);
             w.Change().SetSelectionStart(p);
-            w.Pictures().ShowBackBuffer();
+            w.ShowBackBuffer();
         }
     } else if (w.Commands().pickMode == 2 && !sel.pickDrag) {
         CGeRect r;
         r.SetFromCorners(w.Cursor().selectionStart.x, w.Cursor().selectionStart.y, p.x, p.y);
         SelectByRect(w, r, !(p.x > w.Cursor().selectionStart.x), shift, ctrl);
         w.Change().SetPickMode(1);
-        w.Pictures().ShowBackBuffer();
+        w.ShowBackBuffer();
     } else if (w.Commands().pickMode == 0 && w.Cursor().gripDrag) {
         ApplyGripDrag(w, p, shift, ctrl);
         EndGripDrag(w);
@@ -395,7 +394,7 @@ void OnLButtonUp(DrWindow& w, int x, int y) {
             if (r.GetWidth() > min || r.GetHeight() > min) SelectByRect(w, r, !(p.x > s.x), shift, ctrl);
             if (!IsLive(&w)) return;
             w.Change().SetPickMode(1);
-            w.Pictures().ShowBackBuffer();
+            w.ShowBackBuffer();
             OnMouseMove(w, 0, x, y, false);
         }
     } else if (w.Cursor().panning) {
@@ -524,7 +523,7 @@ void OnKillFocus(DrWindow& w) {
     InputOf(w).hasFocus = false;
     w.Change().SetPickMode(0);
     SetEventFocusWindow(nullptr);
-    w.Pictures().ShowBackBuffer();
+    w.ShowBackBuffer();
 }
 
 void ClearSelection(DrWindow& w, bool ask) {
@@ -596,7 +595,7 @@ int HandleInputMessage(DrWindow& w, os::HWND hwnd, os::UINT message, os::WPARAM 
     case os::WM_MOUSELEAVE:
         InputOf(w).pointerOver = false;
         w.Change().SetMouseLeft(true);
-        w.Pictures().ShowBackBuffer();
+        w.ShowBackBuffer();
         return 1;
     case os::WM_SETFOCUS: OnSetFocus(w); return 1;
     case os::WM_KILLFOCUS: OnKillFocus(w); return 1;

@@ -11,7 +11,6 @@
 #include "entities/refs/DrDbBlockRef.h"
 #include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
-#include "view/DrWindowPictures.h"
 
 namespace {
 
@@ -130,7 +129,7 @@ void CBlockPlacement::OnPoint(const CGePoint& point, os::Point, bool, bool) {
         reference->SetInsPoint(point, insertForm);
         if (s.scaleOnScreen) {
             step = 2;
-            if (insertForm) window->Pictures().ShowBackBuffer();
+            if (insertForm) window->ShowBackBuffer();
         } else if (s.rotationOnScreen) {
             step = 3;
         } else {
@@ -143,7 +142,7 @@ void CBlockPlacement::OnPoint(const CGePoint& point, os::Point, bool, bool) {
         reference->SetScaleUniform(PointDistance(base, point) / blockSize);
         if (s.rotationOnScreen) {
             step = 3;
-            window->Pictures().ShowBackBuffer();
+            window->ShowBackBuffer();
         } else {
             Done();
         }

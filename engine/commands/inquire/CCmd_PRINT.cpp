@@ -9,7 +9,6 @@
 #include "view/DrWindowFrame.h"
 #include "view/DrWindowPaper.h"
 #include "view/DrWindowPrint.h"
-#include "view/DrWindowDefs.h"
 #include "sys/print.h"
 #include "ui/commdlg.h"
 

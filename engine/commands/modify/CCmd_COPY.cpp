@@ -18,7 +18,6 @@
 #include "geometry/GeAngle.h"
 #include "database/undo/DrUndoList.h"
 #include "view/DrWindow.h"
-#include "view/DrWindowPictures.h"
 
 namespace {
 
@@ -119,13 +118,13 @@ void CCmd_COPY::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     case 31:
         basePoint = point;
         SetLastPoint(*window, &basePoint);
-        window->Pictures().ShowBackBuffer();
+        window->ShowBackBuffer();
         ++step;
         break;
     case 12:
         refPoint = point;
         step = 13;
-        window->Pictures().ShowBackBuffer();
+        window->ShowBackBuffer();
         break;
     case 13: MakeCopies(RotatePreview(basePoint, GetSweepAngle(refPoint, basePoint, point))); break;
     case 22:

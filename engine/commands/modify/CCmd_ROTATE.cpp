@@ -13,7 +13,6 @@
 #include "geometry/GeAngle.h"
 #include "database/undo/DrUndoList.h"
 #include "view/DrWindow.h"
-#include "view/DrWindowPictures.h"
 
 namespace {
 
@@ -56,14 +55,14 @@ void CCmd_ROTATE::OnPoint(const CGePoint& point, os::Point, bool shift, bool ctr
     case 1:
         centre = point;
         SetLastPoint(*window, &centre);
-        window->Pictures().ShowBackBuffer();
+        window->ShowBackBuffer();
         step = rotateMode == kCentrePoints ? 3 : 2;
         break;
     case 2: RotateBy(GetAngle(centre, point), shift || ctrl); break;
     case 3:
         refPoint = point;
         step = 4;
-        window->Pictures().ShowBackBuffer();
+        window->ShowBackBuffer();
         break;
     case 4: RotateBy(GetSweepAngle(refPoint, centre, point), shift || ctrl); break;
     default: break;
@@ -143,7 +142,7 @@ void CCmd_SCALE::OnPoint(const CGePoint& point, os::Point, bool shift, bool ctrl
     if (step == 1) {
         basePoint = point;
         SetLastPoint(*window, &basePoint);
-        window->Pictures().ShowBackBuffer();
+        window->ShowBackBuffer();
         step = 2;
     } else if (step == 2) {
         // A reference point on the base point gives no factor: it is ignored.
@@ -200,7 +199,7 @@ void CCmd_MIRROR::OnPoint(const CGePoint& point, os::Point, bool shift, bool ctr
     if (step == 1) {
         firstPoint = point;
         SetLastPoint(*window, &firstPoint);
-        window->Pictures().ShowBackBuffer();
+        window->ShowBackBuffer();
         step = 2;
     } else if (step == 2) {
         // The block settings are not reloaded after a mirror.

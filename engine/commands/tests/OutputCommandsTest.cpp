@@ -22,6 +22,7 @@
 #include "view/DrPrinter.h"
 #include "view/tests/WindowTestAccess.h"
 #include "view/DrWindowDefs.h"
+#include "view/DrWindowPrint.h"
 
 namespace {
 

@@ -34,7 +34,6 @@
 #include "geometry/CGePointSet.h"
 #include "view/DrWindow.h"
 #include "view/DrWindowFrame.h"
-#include "view/DrWindowPictures.h"
 #include "view/DrWindowPointer.h"
 #include "view/DrWindowView.h"
 #include "view/DrWindowHooks.h"
@@ -387,7 +386,7 @@ bool ChangeImageResolution(DrWindow& w) {
     }
     if (os::GetFocus() != w.Frame().hwnd) w.TakeFocus();
     w.Pointer().RestoreCursor();
-    w.Pictures().ShowBackBuffer();
+    w.ShowBackBuffer();
     return image;
 }
 
