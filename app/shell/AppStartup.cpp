@@ -125,15 +125,13 @@ bool KeepFrameOnScreen(os::HWND window, const os::Rect& defaultPlace) {
     return os::MoveWindow(window, place.left, place.top, place.Width(), place.Height(), true);
 }
 
-// The window's place, stored at close (right and bottom inclusive), also
-// when the window is closed maximised.
-void KeepPlace(os::HWND window) {
+}  // namespace
+
+void FerroluxApp::KeepPlaceOf(os::HWND window) {
     os::Rect r;
     os::GetWindowRect(window, &r);
-    theApp.SetSavedRect(os::Rect{r.left, r.top, r.right - 1, r.bottom - 1});
+    savedRect = os::Rect{r.left, r.top, r.right - 1, r.bottom - 1};
 }
-
-}  // namespace
 
 bool FerroluxApp::InitApplication(os::HINSTANCE instanceHandle, const std::u16string& folder) {
     CWvCfgFile pathSettings;
@@ -221,11 +219,11 @@ bool InitInstance(os::HINSTANCE instance, int showCommand) {
     os::GetWindowRect(window, &defaultPlace);
     const std::optional<os::Rect> place = SavedWindowPlace(app.SavedRect());
     if (place) os::MoveWindow(window, place->left, place->top, place->Width(), place->Height(), false);
-    KeepPlace(window);
+    app.KeepPlaceOf(window);
     if (!CreateMainWindowContent(window, showCommand)) return false;
     os::ShowWindow(window, showCommand);
     os::UpdateWindow(window);
-    if (place && KeepFrameOnScreen(window, defaultPlace)) KeepPlace(window);
+    if (place && KeepFrameOnScreen(window, defaultPlace)) app.KeepPlaceOf(window);
     // The panes took the focus while they were filled: the drawing has the
     // keys when the program is ready.
     drWndSetFocus(app.CadWindow());

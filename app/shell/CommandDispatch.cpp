@@ -48,11 +48,7 @@ bool ToggleWindowProperty(int32_t property, uint32_t item) {
 
 void Exit(uint32_t) {
     FerroluxApp& app = theApp;
-    if (!app.Maximized()) {
-        os::Rect r;
-        os::GetWindowRect(app.MainWindow(), &r);
-        app.SetSavedRect(os::Rect{r.left, r.top, r.right - 1, r.bottom - 1});
-    }
+    if (!app.Maximized()) app.KeepPlaceOf(app.MainWindow());
     if (CloseMainDrawing()) os::DestroyWindow(app.MainWindow());
 }
 

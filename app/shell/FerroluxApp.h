@@ -119,6 +119,10 @@ public:
     // The window rectangle the settings hold, right and bottom inclusive.
     const os::Rect& SavedRect() const { return savedRect; }
     void SetSavedRect(const os::Rect& rect) { savedRect = rect; }
+    // Takes the window's present rectangle as the one the settings hold
+    // (right and bottom inclusive: start-up takes right - left + 1 as the
+    // width, so the size comes back the same).
+    void KeepPlaceOf(os::HWND window);
     // The client size of the last layout that had one.
     int LastClientWidth() const { return lastClientWidth; }
     int LastClientHeight() const { return lastClientHeight; }

@@ -100,13 +100,7 @@ os::LRESULT MainWndProc(os::HWND hwnd, os::UINT msg, os::WPARAM wParam, os::LPAR
             if (modal && modal != hwnd) os::PostMessage(modal, os::WM_CLOSE, 0, 0);
             return 0;
         }
-        if (!theApp.Maximized()) {
-            os::Rect r;
-            os::GetWindowRect(hwnd, &r);
-            // Stored with inclusive right and bottom edges: start-up takes
-            // right - left + 1 as the width, so the size comes back the same.
-            theApp.SetSavedRect(os::Rect{r.left, r.top, r.right - 1, r.bottom - 1});
-        }
+        if (!theApp.Maximized()) theApp.KeepPlaceOf(hwnd);
         if (!CloseMainDrawing()) return 0;
         break;
     case os::WM_ENABLE:
