@@ -43,29 +43,33 @@ comma_suites+=':DrawingFileTest*:DrawingFileEntities*:EngineSettingsTest*:SvgTes
 comma_suites+=':UnitText*:TypedInput*:NumberText*:DrawCommandsTest.LineTyped*:SettingsTest*:SelPropsTest*:PropWndTest*'
 comma_suites+=':ImageMapTest*:MarkupTest*:ViewPortTest*:XYChartTest*:SolidKernel*:ResultGrids*:GridTest*:SvgRasterTest*'
 comma_suites+=':OutputCommandsTest.TheRasterFile*:CadEventRunTest.PrintAndRasterExport*:FileSafety*'
+# LeakSanitizer's stop-the-world tracer now and then crashes at a process's exit
+# after every test in it has passed ("Tracer caught signal 11"), a fault of the
+# sanitizer runtime rather than of the code. Only then are the failed test
+# programs run once more; any other failure stands. The log, then ctest's own
+# arguments.
+run_ctest() {
+  local out=$1
+  shift
+  if ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 "$@" 2>&1 | tee "$out"; then
+    return 0
+  fi
+  if grep -q 'Tracer caught signal 11' "$out" && grep -q 'LeakSanitizer has encountered a fatal error' "$out" \
+     && ! grep -qE 'ERROR: (Address|Leak|UndefinedBehavior)Sanitizer|runtime error:|\[  FAILED  \]' "$out"; then
+    echo "LeakSanitizer's tracer crashed at exit: running the failed tests once more"
+    ctest --test-dir "$build" --output-on-failure --rerun-failed --timeout 300
+  else
+    return 1
+  fi
+}
 comma_locale() {
   if ! locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; then
     echo "no de_DE.UTF-8 locale: scripts/deps.sh makes it" >&2
     return 1
   fi
   echo "Readers, writers, exports and typed input under LC_ALL=de_DE.UTF-8"
-  LC_ALL=de_DE.UTF-8 GTEST_FILTER="$comma_suites" ctest --test-dir "$build" --output-on-failure -j "$jobs" \
-    --timeout 300 -R "$comma_programs"
+  LC_ALL=de_DE.UTF-8 GTEST_FILTER="$comma_suites" run_ctest "$build/ctest-comma-output.log" -R "$comma_programs"
 }
 
-if ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 300 2>&1 | tee "$log"; then
-  comma_locale
-  exit $?
-fi
-# LeakSanitizer's stop-the-world tracer now and then crashes at a process's exit
-# after every test in it has passed ("Tracer caught signal 11"), a fault of the
-# sanitizer runtime rather than of the code. Only then are the failed test
-# programs run once more; any other failure stands.
-if grep -q 'Tracer caught signal 11' "$log" && grep -q 'LeakSanitizer has encountered a fatal error' "$log" \
-   && ! grep -qE 'ERROR: (Address|Leak|UndefinedBehavior)Sanitizer|runtime error:|\[  FAILED  \]' "$log"; then
-  echo "LeakSanitizer's tracer crashed at exit: running the failed tests once more"
-  ctest --test-dir "$build" --output-on-failure --rerun-failed --timeout 300
-  comma_locale
-else
-  exit 1
-fi
+run_ctest "$log"
+comma_locale
