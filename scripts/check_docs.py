@@ -24,30 +24,78 @@ PATH = re.compile(r"[\w.$-]+(?:/[\w.-]+)+/?|[\w-]+\.(?:cpp|h|hpp|c|py|sh|txt|cma
 NOT_TREE = re.compile(r"(?:build|\.\.|\$\w+|[A-Z]+)/")
 
 
-def tree_index():
-    """The tracked files, every tail of their paths (with and without the file's
-    ending), the words of every non-note file, and their text."""
-    files = subprocess.run(["git", "-C", ROOT, "ls-files"], capture_output=True, text=True,
-                           check=True).stdout.split("\n")
-    tails, words, texts = set(), set(), []
-    for name in filter(None, files):
-        parts = name.split("/")
-        stem = os.path.splitext(name)[0].split("/")
-        for i in range(len(parts)):
-            tails.add("/".join(parts[i:]))
-            tails.add("/".join(stem[i:]))
-            tails.add("/".join(parts[i:-1]))
-        if name.endswith(".md"):
-            continue
-        try:
-            with open(os.path.join(ROOT, name), encoding="utf-8", errors="replace") as f:
-                text = f.read()
-        except OSError:
-            continue
-        words.update(re.findall(r"[A-Za-z_]\w*", text))
-        texts.append(text)
-    tails.discard("")
-    return tails, words, "\n".join(texts)
+def tree_files():
+    """The files of the tree, relative to it: git's tracked files in a checkout,
+    else every file below the root but git's folder and the build output (a
+    source archive, or a machine without git)."""
+    try:
+        listed = subprocess.run(["git", "-C", ROOT, "ls-files"], capture_output=True, text=True)
+        if listed.returncode == 0:
+            return [name for name in listed.stdout.split("\n") if name]
+    except OSError:
+        pass
+    files = []
+    for folder, subfolders, names in os.walk(ROOT):
+        subfolders[:] = sorted(d for d in subfolders if d != ".git" and
+                               not (folder == ROOT and d == "build"))
+        rel = os.path.relpath(folder, ROOT)
+        files += [name if rel == "." else f"{rel}/{name}" for name in sorted(names)]
+    return files
+
+
+class Tree:
+    """The files of the tree: every tail of their paths (with and without the
+    file's ending), the words of every non-note file, their text, and the
+    words of each file by the tails of its path (folders by theirs)."""
+
+    def __init__(self):
+        self.tails, self.words, texts = set(), set(), []
+        self.by_tail = {}  # a path's tail -> the words of the files it names
+        for name in tree_files():
+            parts = name.split("/")
+            stem = os.path.splitext(name)[0].split("/")
+            for i in range(len(parts)):
+                self.tails.add("/".join(parts[i:]))
+                self.tails.add("/".join(stem[i:]))
+                self.tails.add("/".join(parts[i:-1]))
+            if name.endswith(".md"):
+                continue
+            try:
+                with open(os.path.join(ROOT, name), encoding="utf-8", errors="replace") as f:
+                    text = f.read()
+            except OSError:
+                continue
+            found = set(re.findall(r"[A-Za-z_]\w*", text))
+            self.words |= found
+            texts.append(text)
+            for i in range(len(parts)):
+                self.by_tail.setdefault("/".join(parts[i:]), set()).update(found)
+                for j in range(i + 1, len(parts)):  # the folders holding it
+                    self.by_tail.setdefault("/".join(parts[i:j]), set()).update(found)
+        self.tails.discard("")
+        self.text = "\n".join(texts)
+        # The build's targets, which a row names beside the sources they are made of.
+        self.targets = set(re.findall(
+            r"(?:add_library|add_executable|ferro_engine_library|ferro_add_tests|ferro_add_benchmark)\(\s*(\w+)",
+            self.text))
+
+    def row_words(self, row):
+        """The words of the files and folders a table row names (backticked or
+        not; "Name.h/.cpp" names both), or None when it names none."""
+        words, named = set(), False
+        for token in re.findall(r"[\w.$-]+(?:/[\w.-]+)*(?:/\.\w+)?/?", row):
+            token = token.strip(".")
+            if token.endswith("/"):  # a folder, as in `cipher/`
+                token = token.rstrip("/") + "/"
+            names = [token]
+            alt = re.fullmatch(r"(.+)\.(\w+)/\.(\w+)", token)
+            if alt:
+                names = [f"{alt.group(1)}.{alt.group(2)}", f"{alt.group(1)}.{alt.group(3)}"]
+            for name in names:
+                if ("/" in name or PATH.fullmatch(name)) and name.rstrip("/") in self.by_tail:
+                    words |= self.by_tail[name.rstrip("/")]
+                    named = True
+        return words if named else None
 
 
 def looks_like_code(name):
@@ -71,8 +119,10 @@ def known_identifier(name, words):
 
 
 def stale_names():
-    """Backticked paths and identifiers in the notes that the tree does not have."""
-    tails, words, text = tree_index()
+    """Backticked paths and identifiers in the notes that the tree does not have;
+    in a table row that names files, an identifier none of them holds."""
+    tree = Tree()
+    tails, words, text = tree.tails, tree.words, tree.text
     faults = []
     for note in sorted(os.listdir(DOCS)):
         if not note.endswith(".md"):
@@ -92,6 +142,17 @@ def stale_names():
                 faults.append(f"docs/{note}:{line}: `{name}` is not a file of the tree")
             elif IDENT.fullmatch(name) and looks_like_code(name) and not known_identifier(name, words):
                 faults.append(f"docs/{note}:{line}: `{name}` is not in the code")
+        for line, row in enumerate(body.splitlines(), 1):
+            if not row.startswith("|"):
+                continue
+            own = tree.row_words(row)
+            if own is None:
+                continue
+            for name in re.findall(r"`([^`\n]+)`", row):
+                name = name.strip()
+                if (IDENT.fullmatch(name) and looks_like_code(name) and name not in tree.targets
+                        and known_identifier(name, words) and not known_identifier(name, own)):
+                    faults.append(f"docs/{note}:{line}: `{name}` is in none of the files its row names")
     return faults
 
 

@@ -35,7 +35,10 @@ SUFFIXES = (".c", ".cc", ".cpp", ".h", ".hpp")
 
 
 def git(*args, check=True):
-    result = subprocess.run(["git", "-C", ROOT, *args], capture_output=True, text=True)
+    try:
+        result = subprocess.run(["git", "-C", ROOT, *args], capture_output=True, text=True)
+    except OSError as error:  # no git on this machine: the same as no checkout
+        result = subprocess.CompletedProcess(["git", *args], 127, "", str(error))
     if check and result.returncode != 0:
         raise RuntimeError(result.stderr.strip() or f"git {' '.join(args)} failed")
     return result

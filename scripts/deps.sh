@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config python3 clang-format
+  build-essential cmake ninja-build ccache pkg-config python3 clang-format git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev
   qt6-base-dev qt6-svg-dev libgl-dev libglu1-mesa-dev libosmesa6-dev

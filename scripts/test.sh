@@ -6,10 +6,12 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 
 # Fast checks of the tree, before the build: no include runs against the layer
-# order of scripts/layers.txt, docs/README.md lists every note of docs/, no
-# code converts numbers by the locale, no command sees more than 1,000 lines
-# of the view's headers, and the C++ lines added since the
-# recorded base revision are laid out as clang-format says.
+# order of scripts/layers.txt, docs/README.md lists every note of docs/ and the
+# notes name only files and identifiers the tree has (a table row's names in
+# that row's own files), no code converts numbers by the locale, no command
+# sees more than 1,000 lines of the view's headers, and the C++ lines added
+# since the recorded base revision are laid out as clang-format says. They
+# work from the file tree where there is no git checkout.
 python3 scripts/check_layers.py
 python3 scripts/check_docs.py
 python3 scripts/check_numbers.py

@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 
 #include "DraftelCore.h"
 #include "core/os.h"
+#include "support/testing/DynamicSymbols.h"
 #include "sys/tests/temp_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -22,28 +22,6 @@
 #endif
 
 namespace {
-
-// Symbols the linker defines in every shared library.
-const std::set<std::string> kLinkerSymbols = {"_init", "_fini", "_edata", "_end", "__bss_start"};
-
-std::set<std::string> DefinedDynamicSymbols(const char* library) {
-    std::set<std::string> names;
-    const std::string command = std::string("nm -D --defined-only '") + library + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return names;
-    char line[1024];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::string text(line);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-        const size_t cut = text.find_last_of(' ');
-        std::string name = cut == std::string::npos ? text : text.substr(cut + 1);
-        // Versioned names ("name@@VERS") count by their name.
-        name = name.substr(0, name.find('@'));
-        if (!name.empty() && !kLinkerSymbols.count(name)) names.insert(name);
-    }
-    pclose(pipe);
-    return names;
-}
 
 std::set<std::string> ListedExports() {
     std::set<std::string> names;
@@ -59,7 +37,7 @@ std::set<std::string> ListedExports() {
 TEST(ApiLibrary, ExportsExactlyTheListedFunctions) {
     const std::set<std::string> listed = ListedExports();
     ASSERT_FALSE(listed.empty());
-    EXPECT_EQ(DefinedDynamicSymbols(DRAFTELCORE_FILE), listed);
+    EXPECT_EQ(ferro_testing::DefinedDynamicSymbols(DRAFTELCORE_FILE), listed);
 }
 
 std::string HeaderText() {

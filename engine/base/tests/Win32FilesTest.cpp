@@ -300,7 +300,7 @@ TEST(TemporaryFile, AFileWithHardLinksIsWrittenOverInPlace) {
         return st.st_ino;
     };
     const ino_t before = inode(file);
-    for (const std::string content : {std::string(9000, 'n'), std::string("short")}) {
+    for (const std::string& content : {std::string(9000, 'n'), std::string("short")}) {
         FileReplacement r;
         const std::u16string temporary = BeginReplacement(r, U(link));
         std::ofstream(std::string(temporary.begin(), temporary.end()), std::ios::binary) << content;

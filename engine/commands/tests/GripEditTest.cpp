@@ -321,9 +321,14 @@ TEST_F(GripEditTest, AHostThatChangesItsGripsWhileHearingTheDragLeavesTheDragSou
         GetEventRecord(c.event)->SetProc(nullptr, 0, nullptr);
         EXPECT_EQ(heard, c.heard);
         EXPECT_EQ(window->HostOptions().hostGrips.size(), c.grips);
-        for (const DrHostGrip& g : window->HostOptions().hostGrips)
-            if (g.key >= 100) EXPECT_EQ(g.point.x, 0.0);
-        if (c.event == kEventGripMoved && c.grips) EXPECT_EQ(window->HostOptions().hostGrips[0].point.x, 120.0);
+        for (const DrHostGrip& g : window->HostOptions().hostGrips) {
+            if (g.key >= 100) {
+                EXPECT_EQ(g.point.x, 0.0);
+            }
+        }
+        if (c.event == kEventGripMoved && c.grips) {
+            EXPECT_EQ(window->HostOptions().hostGrips[0].point.x, 120.0);
+        }
     }
     ClearHostGrips(*window);
 }

@@ -492,8 +492,9 @@ TEST_F(UndoList, DestroyingEntitiesVisitsEachRecordAFewTimes) {
     block.DeleteEntities();
     EXPECT_LE(undo.GetChainVisits(), uint64_t(4 * records));
     for (CWvObject* o = undo.GetRecords().GetHead(); o; o = o->m_next)
-        if (o->m_type == kUndoEntProp || o->m_type == kUndoAddEntity)
+        if (o->m_type == kUndoEntProp || o->m_type == kUndoAddEntity) {
             EXPECT_EQ(static_cast<CUndoEntityRecord*>(o)->entity, nullptr);
+        }
     EXPECT_TRUE(undo.Undo(&block));
 }
 

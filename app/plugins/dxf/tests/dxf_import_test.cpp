@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <locale>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -20,6 +21,7 @@
 #include "DxfDrawings.h"
 #include "DxfImport.h"
 #include "DxfReader.h"
+#include "support/testing/DynamicSymbols.h"
 
 namespace {
 
@@ -103,6 +105,13 @@ TEST(DxfImport, LayersAndEntitiesOfTheFileComeIn) {
 }
 
 // A file's point style comes in only with points to take it.
+// The plug-in exports its entry points and nothing of the reader inside it.
+TEST(DxfImport, ThePlugInExportsOnlyItsEntryPoints) {
+    const std::set<std::string> names = ferro_testing::DefinedDynamicSymbols(PLUGIN_DXF_FILE);
+    EXPECT_TRUE(names.count("DrPlug_Import")) << PLUGIN_DXF_FILE;
+    for (const std::string& name : names) EXPECT_EQ(name.rfind("DrPlug_", 0), 0u) << name;
+}
+
 TEST(DxfImport, APointStyleComesInWithPoints) {
     for (const bool withPoint : {false, true}) {
         std::string body = Pairs({{0, "LINE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "1"}});

@@ -210,7 +210,9 @@ TEST_F(SelTransform, EraseGivesTheSameResultWhetherOrNotAHostHearsIt) {
         EXPECT_EQ(changed[0].ints[1], 0);
         EXPECT_EQ(changed[0].ints[2], 3);
         EXPECT_EQ(changed[0].ints[3], 0);
-        if (k.heard == kEventErased || k.heard == kEventEntPropChanged) EXPECT_EQ(s_countSeen, 3);
+        if (k.heard == kEventErased || k.heard == kEventEntPropChanged) {
+            EXPECT_EQ(s_countSeen, 3);
+        }
         const auto group = LastGroup();
         ASSERT_FALSE(group.empty());
         auto* r = static_cast<CUndoSelEdit*>(group.back());
