@@ -126,8 +126,11 @@ std::u16string FormatSignificant(double x, int digits) {
 }
 
 std::u16string FormatResultNumber(double x, int decimals) {
+    // printf writes a NaN with its sign bit ("-nan" for sqrt(-1)); every
+    // number text of the program shows it as "nan".
+    if (!std::isfinite(x)) return FormatSignificant(x, 1);
     const double size = std::fabs(x);
-    const bool fixed = x == 0 || !std::isfinite(x) || (size >= 1e-3 && size < 1e9);
+    const bool fixed = x == 0 || (size >= 1e-3 && size < 1e9);
     char16_t text[400];
     FormatDouble(x, text, std::size(text), std::clamp(decimals, 1, 8), true, true, u'.', fixed ? 'f' : 'e');
     return text;

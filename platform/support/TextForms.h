@@ -26,7 +26,8 @@ int FormatNumber(double x, char16_t* out, size_t capacity, int decimals, bool ke
 std::u16string FormatSignificant(double x, int digits);
 // A result as a list or field shows it: FormatNumber with `decimals` (1 to
 // 8) while that keeps its leading digits (0 and 1e-3 <= |x| < 1e9), else the
-// e form with as many decimals, trimmed ("1.1102e-16", "1.0715e+301").
+// e form with as many decimals, trimmed ("1.1102e-16", "1.0715e+301");
+// "nan", "inf" and "-inf" as FormatSignificant writes them.
 std::u16string FormatResultNumber(double x, int decimals);
 
 // UTF-8 and UTF-16 of each other, as strings. Malformed

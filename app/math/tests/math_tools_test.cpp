@@ -143,6 +143,8 @@ TEST(Calculator, ValuesAtXEquals2Point2AndTheirTexts) {
         {"2^1000", u"1.0715e+301"},
         {"x^-30", u"5.3373e-11"},
         {"-(2^40)", u"-1.0995e+12"},
+        {"sqrt(-1)", u"nan"},  // as the converter shows a non-number, not printf's "-nan"
+        {"1/0", u"inf"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CalculatorResultText(EvaluateExpression(c.expression)), c.text) << c.expression;

@@ -74,6 +74,9 @@ TEST(TextForms, SignificantAndResultForms) {
         {5e-9, 8, u"5.0e-09"},
         {123456789.25, 4, u"123456789.25"},
         {1e9, 4, u"1.0e+09"},
+        {-std::nan(""), 4, u"nan"},
+        {std::sqrt(-1.0), 8, u"nan"},
+        {-HUGE_VAL, 4, u"-inf"},
     };
     for (const Case& c : cases) EXPECT_EQ(FormatResultNumber(c.x, c.decimals), c.text) << c.x;
 }
