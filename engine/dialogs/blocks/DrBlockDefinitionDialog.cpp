@@ -62,6 +62,16 @@ void ReadBack(HWND dialog) {
     p.existing = table && p.name[0] ? static_cast<DrDbBlock*>(table->FindByName(p.name)) : nullptr;
 }
 
+// The preview's base-point mark follows the point being typed.
+void OnBasePointTyped(HWND dialog) {
+    if (!g_def.preview) return;
+    CGePoint base = g_def.preview->GetBasePoint();
+    GetDlgItemDouble(dialog, kX, kNumberLimit, &base.x);
+    GetDlgItemDouble(dialog, kY, kNumberLimit, &base.y);
+    g_def.preview->SetBasePoint(base);
+    if (g_def.previewWindow) g_def.previewWindow->Invalidate();
+}
+
 std::u16string Quoted(const char16_t* name) { return u"\"" + std::u16string(name) + u"\""; }
 
 void Accept(HWND dialog) {
@@ -154,6 +164,10 @@ INT_PTR DefinitionDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
                 case kPick: ReadBack(dialog); EndDialog(dialog, kBlockDefinitionPick); return 1;
                 case kName:
                     if (HIWORD(wParam) == CBN_SELCHANGE) OnNameChosen(dialog);
+                    return 1;
+                case kX:
+                case kY:
+                    if (HIWORD(wParam) == EN_CHANGE) OnBasePointTyped(dialog);
                     return 1;
                 case kRetain: g_def.params->mode = kMakeBlockOnly; return 1;
                 case kConvert: g_def.params->mode = kMakeBlockInsert; return 1;

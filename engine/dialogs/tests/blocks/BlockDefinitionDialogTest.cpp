@@ -1,7 +1,8 @@
 // The block definition dialog: the order of its checks, the redefine
 // question, a layout's name refused, an existing block's base point and
 // description taken, the pick round trip and a user block named like the
-// preview block of old left alone.
+// preview block of old left alone; the preview's base-point mark follows
+// the typed point.
 #include "tests/DialogTestSupport.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -12,6 +13,7 @@
 #include "edit/selection/DrSelection.h"
 #include "entities/EntityClasses.h"
 #include "entities/basic/DrDbLine.h"
+#include "gdi/dc.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -108,4 +110,45 @@ TEST_F(BlockDefinitionDialogTest, PickRoundTripAndAUserBlockWithTheOldPreviewNam
     EXPECT_EQ(Run(), 1);
     EXPECT_EQ(params.existing, nullptr);
     EXPECT_EQ(drawing.GetBlockTable()->FindBlock(u"Temporary Block qSGDKCUYSKDPOZ"), user);
+}
+
+TEST_F(BlockDefinitionDialogTest, ThePreviewsBasePointMarkFollowsTheTypedPoint) {
+    DrDbBlock* model = drawing.GetModelSpace();
+    auto* line = new DrDbLine(model, 0);
+    line->SetStart({-20.0, -10.0});
+    line->SetEnd({80.0, 10.0});
+    model->AddEntity(line);
+    SelectEntity(*model, line, true);
+    // Whether the red cross of the mark stands at a point of the drawing:
+    // its arms' pixels right of and above the point.
+    const auto markAt = [](os::HWND dialog, CGePoint at) {
+        const os::HWND frame = os::GetWindow(os::GetDlgItem(dialog, 211), os::GW_CHILD);
+        auto* preview = reinterpret_cast<DrWindow*>(os::GetWindowLongPtr(frame, os::GWLP_USERDATA));
+        EXPECT_TRUE(preview);
+        if (!preview) return false;
+        os::UpdateWindow(frame);
+        const os::Point p = preview->ToPixel(at.x, at.y);
+        os::HDC dc = os::GetDC(frame);
+        const bool red = dc->GetPixel(p.x + 7, p.y) == 0x0000FF && dc->GetPixel(p.x, p.y - 7) == 0x0000FF;
+        os::ReleaseDC(frame, dc);
+        return red;
+    };
+    os::script::on(kBlockDefinitionTemplate)
+        .run([&](os::HWND d) {
+            EXPECT_TRUE(markAt(d, {0.0, 0.0}));
+            EXPECT_FALSE(markAt(d, {45.0, 0.0}));
+        })
+        .type(kX, u"45")
+        .type(kY, u"0")
+        .run([&](os::HWND d) {
+            const DrDbBlock* preview = drawing.GetBlockTable()->FindBlock(u"\x01Block definition preview");
+            ASSERT_TRUE(preview);
+            EXPECT_EQ(preview->GetBasePoint().x, 45.0);
+            EXPECT_EQ(preview->GetBasePoint().y, 0.0);
+            EXPECT_TRUE(markAt(d, {45.0, 0.0})) << "the mark at the typed point";
+            EXPECT_FALSE(markAt(d, {0.0, 0.0})) << "and no longer at the old one";
+        })
+        .click(kDlgCancel);
+    EXPECT_EQ(Run(), 0);
+    EXPECT_EQ(params.basePoint.x, 0.0) << "Cancel keeps the parameters";
 }
