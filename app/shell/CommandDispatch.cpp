@@ -12,6 +12,7 @@
 #include "MainWindow.h"
 #include "commandids/CommandIds.h"
 #include "core/os.h"
+#include "support/PathBytes.h"
 #include "support/TextForms.h"
 #include "ui/menu.h"
 #include "ui/msgbox.h"
@@ -205,11 +206,11 @@ constexpr CommandEntry kCommands[] = {
     Engine(ID_PLUGINS, DR_CMD_PLUGINS),
 };
 
-// Drawing's name for the save prompt: its file name, or the engine's name
-// of an unnamed drawing.
+// Drawing's name for the save prompt: its file name as a user reads it, or
+// the engine's name of an unnamed drawing.
 std::u16string DrawingName() {
     const char16_t* name = drPropGetStr(theApp.Drawing(), DR_PROP_DRW_FILE_NAME);
-    if (name && *name) return name;
+    if (name && *name) return DisplayedPath(name);
     const char16_t* noName = drStrGet(u"APP_NONAME");
     return noName ? noName : u"";
 }

@@ -103,7 +103,7 @@ bool WildcardMatch(std::u16string_view pattern, std::u16string_view name) {
 }
 
 bool FillFindData(const std::string& folder, const std::string& name, FIND_DATA* out) {
-  const std::u16string wide = FromUtf8(name);
+  const std::u16string wide = PathText(name);
   if (wide.size() >= MAX_PATH) return false;
   Stat st;
   if (!StatPath(folder + "/" + name, name, &st)) return false;
@@ -129,7 +129,7 @@ std::u16string GetProgramPath() {
   std::vector<char> buffer(4096);
   const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
   if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return {};
-  return FromUtf8(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+  return PathText(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
 }
 
 std::u16string GetProgramFolder() {
@@ -142,7 +142,7 @@ std::u16string GetProgramFolder() {
 std::u16string GetCurrentDirectory() {
   std::error_code ec;
   const std::filesystem::path p = std::filesystem::current_path(ec);
-  return ec ? std::u16string() : FromUtf8(p.string());
+  return ec ? std::u16string() : PathText(p.string());
 }
 
 namespace {
@@ -261,7 +261,7 @@ HFIND FindFirstFile(const char16_t* pattern, FIND_DATA* data) {
   const auto slash = native.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : native.substr(0, slash));
   const std::string namePattern = slash == std::string::npos ? native : native.substr(slash + 1);
-  std::u16string wildcard = FromUtf8(namePattern);
+  std::u16string wildcard = PathText(namePattern);
   if (wildcard.empty()) {
     SetLastError(ERROR_FILE_NOT_FOUND);
     return nullptr;
@@ -278,7 +278,7 @@ HFIND FindFirstFile(const char16_t* pattern, FIND_DATA* data) {
     while (const dirent* e = ::readdir(dir)) {
       const std::string name = e->d_name;
       if (name == "." || name == ".." || (literal && name == namePattern)) continue;
-      if (WildcardMatch(wildcard, FromUtf8(name))) names.push_back(name);
+      if (WildcardMatch(wildcard, PathText(name))) names.push_back(name);
     }
     ::closedir(dir);
   } else if (search->matches.empty()) {

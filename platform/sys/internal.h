@@ -19,8 +19,11 @@ namespace os::sys {
 std::string ToUtf8(std::u16string_view text);
 std::u16string FromUtf8(std::string_view text);
 
-// An engine path as a file-system path: UTF-8 with '/' separators.
+// An engine path as a file-system path: UTF-8 with '/' separators; and a
+// file-system path as a path text. A name that is no UTF-8 keeps its bytes
+// both ways (support/PathBytes.h).
 std::string NativePath(const char16_t* path);
+std::u16string PathText(std::string_view native);
 bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
 char16_t AsciiLower(char16_t c);
 

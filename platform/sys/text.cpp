@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include "support/PathBytes.h"
 #include "sys/internal.h"
 
 namespace os::sys {
@@ -99,9 +100,11 @@ std::u16string FromUtf8(std::string_view text) {
   return out;
 }
 
+std::u16string PathText(std::string_view native) { return PathTextOfBytes(native); }
+
 std::string NativePath(const char16_t* path) {
   if (!path) return {};
-  std::string out = ToUtf8(path);
+  std::string out = PathBytesOfText(path);
   std::replace(out.begin(), out.end(), '\\', '/');
   return out;
 }

@@ -307,7 +307,9 @@ INT_PTR FileDlgProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
       }
       if (!IsDir(folder)) folder = CurrentFolder();
       ShowFolder(dlg, *run, folder);
-      SetDlgItemText(dlg, kFileNameEdit, start.c_str());
+      // The name box shows the name as a user reads it and stands for the name itself.
+      run->picked = start;
+      SetDlgItemText(dlg, kFileNameEdit, DisplayedPath(start).c_str());
       if ((ofn.Flags & OFN_ENABLEHOOK) && ofn.lpfnHook) {
         DialogTemplate child;
         child.style = WS_CHILD | WS_VISIBLE | DS_CONTROL;

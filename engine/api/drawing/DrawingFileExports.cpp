@@ -1,8 +1,10 @@
 // Exported drawing file functions: load, save and insert files (with the
 // special names that ask the user), memory images and copies between
 // drawings.
+#include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -30,6 +32,9 @@
 #include "environment/DrMruList.h"
 #include "environment/DrRecentFilesDialog.h"
 #include "environment/DrRememberDrawing.h"
+#include "support/IoFile.h"
+#include "support/PathBytes.h"
+#include "support/TextForms.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
 #include "view/DrWindowFrame.h"
@@ -63,11 +68,12 @@ std::vector<uint8_t> Preview(DrWindow* window) {
     return picture;
 }
 
-
+// The file-system path of an engine path: a name that is no UTF-8 keeps its
+// bytes (support/PathBytes.h).
 std::filesystem::path PathOf(const std::u16string& name) {
-    std::u16string p = name;
-    for (char16_t& c : p)
-        if (c == u'\\') c = u'/';
+    std::string p = PathBytesOfText(name);
+    for (char& c : p)
+        if (c == '\\') c = '/';
     return std::filesystem::path(p);
 }
 
@@ -75,7 +81,7 @@ os::HWND OwnerOf(DrWindow* window) { return window ? window->Frame().hwnd : os::
 
 void ShowMessage(os::HWND owner, const char16_t* key, const std::u16string& name, const char16_t* detail) {
     char16_t text[1024];
-    FormatText(text, std::size(text), LangTable().GetText(key), name.c_str());
+    FormatText(text, std::size(text), LangTable().GetText(key), DisplayedPath(name).c_str());
     std::u16string message = text;
     if (detail && detail[0]) message += std::u16string(u"\n") + detail;
     os::MessageBox(owner, message.c_str(), Environment().appName.c_str(), os::MB_OK | os::MB_ICONERROR);
@@ -190,6 +196,74 @@ bool CopyDrawing(DrDrawing& target, DrDrawing& source) {
     return ok;
 }
 
+// Saves the drawing under the name given (or the special names that ask
+// the user); file receives the name written. False when it was not saved:
+// a cancelled dialog (error 3) or a failure the user was told of (error 6).
+bool SaveDrawing(DrDrawing* drawing, const std::u16string& given, bool backup, DrWindow* window, os::HWND owner,
+                 std::u16string& file) {
+    // A drawing read through an import plug-in alone cannot be written
+    // under its own name: it goes through the dialog, which offers a
+    // native drawing beside the file it came from.
+    std::u16string seed = drawing->GetFileName();
+    const bool ownTypeSaves = seed.empty() || CanSaveDrawingFile(seed.c_str());
+    if (!ownTypeSaves) seed = NativeDrawingFileBeside(seed);
+    const bool ask = given == kDialogName || (given == kOriginName && (!drawing->HasFileName() || !ownTypeSaves));
+    if (ask) {
+        bool ok = false;
+        if (ApiHooks().saveDrawing) ok = ApiHooks().saveDrawing(owner, seed.c_str(), file);
+        if (owner) os::InvalidateRect(owner, nullptr, 1);
+        if (!ok || file.empty()) {
+            DrApiError::SetCode(DR_ERR_CANCELLED);
+            return false;
+        }
+    } else {
+        file = given == kOriginName ? std::u16string(drawing->GetFileName()) : given;
+    }
+    const bool unchanged = SameName(file, drawing->GetFileName());
+    if (unchanged && backup) MakeBackup(file);
+
+    // The layout the file records as current: the window's block when it
+    // belongs to this drawing, else the drawing's own, else the first.
+    DrDbBlock* layout = window && window->GetBlock() && window->GetBlock()->GetDrawing() == drawing
+                            ? window->GetBlock()
+                            : ShownBlock(*drawing);
+    DrDbBlock* recorded = drawing->GetCurrentLayout();
+    if (layout && (layout->IsModelSpace() || layout->IsLayout()) && drawing->SetCurrentLayout(layout, true))
+        recorded = layout;
+    char16_t text[DrDrawing::kErrorTextCapacity] = {};
+    const std::vector<uint8_t> preview = Preview(window);
+    std::unique_ptr<DrProgressBox> progress = FileProgress(window, u"Saving the file...");
+    const bool ok = drawing->SaveFile(file.c_str(), preview.empty() ? nullptr : preview.data(), int32_t(preview.size()),
+                                      text, progress.get());
+    progress.reset();
+    // The recorded layout stays current after writing, so that undo
+    // keeps working on it.
+    if (recorded) drawing->SetCurrentLayout(recorded, false);
+    if (ok && window) RememberDrawingInRecentFiles(window, true);
+    if (!ok) {
+        // The second line says why, when a call of the system said so.
+        ShowMessage(owner, u"CANT_FILE_SAVE", file, LastFileErrorText().c_str());
+        if (DrApiError::Code() == 0) DrApiError::SetCode(DR_ERR_SAVE);
+    }
+    if (window) window->TakeFocus();
+    return ok;
+}
+
+// The reason of the exception being handled, as a sentence.
+std::u16string ReasonOfException() {
+    int error = 0;
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM;
+    } catch (const std::system_error& e) {
+        if (e.code().category() == std::generic_category() || e.code().category() == std::system_category())
+            error = e.code().value();
+    } catch (...) {
+    }
+    return error ? Utf8ToWide(FileErrorText(error)) : std::u16string(u"The save stopped on an unexpected error.");
+}
+
 }  // namespace
 
 extern "C" {
@@ -264,52 +338,15 @@ DRAPI int32_t drDrwSave(DrHandle hDrw, const char16_t* fileName, int32_t backup,
             return 0;
         }
         std::u16string file;
-        // A drawing read through an import plug-in alone cannot be written
-        // under its own name: it goes through the dialog, which offers a
-        // native drawing beside the file it came from.
-        std::u16string seed = drawing->GetFileName();
-        const bool ownTypeSaves = seed.empty() || CanSaveDrawingFile(seed.c_str());
-        if (!ownTypeSaves) seed = NativeDrawingFileBeside(seed);
-        const bool ask = given == kDialogName || (given == kOriginName && (!drawing->HasFileName() || !ownTypeSaves));
-        if (ask) {
-            bool ok = false;
-            if (ApiHooks().saveDrawing) ok = ApiHooks().saveDrawing(owner, seed.c_str(), file);
-            if (owner) os::InvalidateRect(owner, nullptr, 1);
-            if (!ok || file.empty()) {
-                DrApiError::SetCode(DR_ERR_CANCELLED);
-                return 0;
-            }
-        } else {
-            file = given == kOriginName ? std::u16string(drawing->GetFileName()) : given;
+        try {
+            return SaveDrawing(drawing, given, backup != 0, window, owner, file) ? 1 : 0;
+        } catch (...) {
+            // A save that stops on an error of its own still says why.
+            ShowMessage(owner, u"CANT_FILE_SAVE", file.empty() ? given : file, ReasonOfException().c_str());
+            DrApiError::SetCode(DR_ERR_SAVE);
+            if (window) window->TakeFocus();
+            return 0;
         }
-        const bool unchanged = SameName(file, drawing->GetFileName());
-        if (unchanged && backup) MakeBackup(file);
-
-        // The layout the file records as current: the window's block when it
-        // belongs to this drawing, else the drawing's own, else the first.
-        DrDbBlock* layout = window && window->GetBlock() && window->GetBlock()->GetDrawing() == drawing
-                                ? window->GetBlock()
-                                : ShownBlock(*drawing);
-        DrDbBlock* recorded = drawing->GetCurrentLayout();
-        if (layout && (layout->IsModelSpace() || layout->IsLayout()) && drawing->SetCurrentLayout(layout, true))
-            recorded = layout;
-        char16_t text[DrDrawing::kErrorTextCapacity] = {};
-        const std::vector<uint8_t> preview = Preview(window);
-        std::unique_ptr<DrProgressBox> progress = FileProgress(window, u"Saving the file...");
-        const bool ok = drawing->SaveFile(file.c_str(), preview.empty() ? nullptr : preview.data(),
-                                          int32_t(preview.size()), text, progress.get());
-        progress.reset();
-        // The recorded layout stays current after writing, so that undo
-        // keeps working on it.
-        if (recorded) drawing->SetCurrentLayout(recorded, false);
-        if (ok && window) RememberDrawingInRecentFiles(window, true);
-        if (!ok) {
-            // The second line says why, when a call of the system said so.
-            ShowMessage(owner, u"CANT_FILE_SAVE", file, LastFileErrorText().c_str());
-            if (DrApiError::Code() == 0) DrApiError::SetCode(DR_ERR_SAVE);
-        }
-        if (window) window->TakeFocus();
-        return ok ? 1 : 0;
     });
 }
 

@@ -22,9 +22,12 @@
 #include "environment/DrDefaultStrings.h"
 #include "environment/DrEnvFiles.h"
 #include "environment/DrPlugHost.h"
+#include "environment/DrRememberDrawing.h"
 #include "support/IoFaults.h"
 #include "support/IoFile.h"
+#include "support/PathBytes.h"
 #include "ui/commdlg.h"
+#include "ui/dialog.h"
 #include "ui/msgbox.h"
 #include "ui/script.h"
 
@@ -74,7 +77,7 @@ protected:
     // The entities of the drawing in a file, -1 when it does not load.
     int LinesIn(const fs::path& file) const {
         DrHandle other = drCreateDrawing();
-        const int n = drDrwLoad(other, file.u16string().c_str(), nullptr) ? Lines(other) : -1;
+        const int n = drDrwLoad(other, PathTextOfBytes(file.string()).c_str(), nullptr) ? Lines(other) : -1;
         drDeleteDrawing(other);
         return n;
     }
@@ -353,15 +356,60 @@ TEST_F(FileSafetyTest, ASaveKeepsTheOwnerTheGroupAndTheHardLinksOfTheFile) {
 
 // A name an older system wrote in Latin-1 (no UTF-8) is saved and loaded by
 // its bytes: the engine's path text carries each such byte as U+DC80 + the
-// byte's value above 0x80.
+// byte's value above 0x80. The drawing opened by such a name is saved over
+// that very file, with its backup, by Save and by Save As with the name the
+// dialog offers.
 TEST_F(FileSafetyTest, ANameThatIsNoUtf8IsSavedAndLoadedByItsBytes) {
     const std::u16string name = dir.u16string() + u"/caf\xDCE9.qdt";
+    const fs::path file = dir / "caf\xe9.qdt", backup = dir / "caf\xe9.bak";
     ASSERT_EQ(drDrwSave(h, name.c_str(), 0, nullptr), 1);
-    EXPECT_TRUE(fs::is_regular_file(dir / "caf\xe9.qdt"));
+    EXPECT_TRUE(fs::is_regular_file(file));
     DrHandle other = drCreateDrawing();
     EXPECT_EQ(drDrwLoad(other, name.c_str(), nullptr), 1);
     EXPECT_EQ(Lines(other), 1);
     drDeleteDrawing(other);
+
+    ASSERT_EQ(drDrwLoad(h, name.c_str(), window), 1);
+    AddLine();
+    EXPECT_EQ(drDrwSave(h, u"<Origin>", 1, window), 1);
+    EXPECT_EQ(LinesIn(file), 2);
+    EXPECT_EQ(LinesIn(backup), 1);
+    EXPECT_FALSE(drPropGetBool(h, DR_PROP_DRW_MODIFIED));
+    EXPECT_EQ(std::u16string(drPropGetStr(h, DR_PROP_DRW_FILE_NAME)), name);
+
+    // The save dialog shows the name as a user reads it and answers the name itself.
+    const DrDialogEntries before = DialogEntries();
+    DrDialogEntries entries = before;
+    entries.RunSaveDrawingDialog = dlg::RunSaveDrawingDialog;
+    SetDialogEntries(entries);
+    std::u16string shown;
+    os::script::on(os::kSaveFileTemplate)
+        .run([&](os::HWND dialog) { shown = os::GetDlgItemTextString(dialog, os::kFileNameEdit); })
+        .click(os::IDOK);
+    os::script::on(os::kMessageBoxTemplate).click(os::IDYES);  // replace the file
+    AddLine();
+    EXPECT_EQ(drDrwSave(h, u"<Dialog>", 1, window), 1);
+    SetDialogEntries(before);
+    EXPECT_EQ(shown, u"caf\uFFFD.qdt");
+    EXPECT_EQ(LinesIn(file), 3);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);  // the drawing and its backup
+}
+
+// A save that stops on an error of its own (memory running out while the
+// preview is made) says why, keeps the file and leaves the drawing modified.
+TEST_F(FileSafetyTest, ASaveThatStopsOnAnErrorSaysWhyAndKeepsTheFile) {
+    const fs::path file = dir / "plan.qdt";
+    ASSERT_EQ(drDrwSave(h, file.u16string().c_str(), 0, nullptr), 1);
+    const DrWindowPictureFn renderer = GetWindowPictureRenderer();
+    SetWindowPictureRenderer([](DrWindow&, int32_t, int32_t) -> std::vector<uint8_t> { throw std::bad_alloc(); });
+    AddLine();
+    CatchMessage();
+    EXPECT_EQ(drDrwSave(h, u"<Origin>", 0, window), 0);
+    SetWindowPictureRenderer(renderer);
+    EXPECT_EQ(drGetErrorCode(), 6);
+    EXPECT_EQ(message, u"Can not save the file\n" + file.u16string() + u"\nCannot allocate memory.");
+    EXPECT_EQ(LinesIn(file), 1);
+    EXPECT_TRUE(drPropGetBool(h, DR_PROP_DRW_MODIFIED));
 }
 
 // A settings file that could not be read as text is kept as "<name>.bad"

@@ -31,6 +31,7 @@
 #include "environment/DrRememberDrawing.h"
 #include "environment/panels/DrPropWnd.h"
 #include "gdi/dc.h"
+#include "support/PathBytes.h"
 #include "ui/msgbox.h"
 #include "view/panels/CLayerWnd.h"
 #include "view/DrWindowBlockEdit.h"
@@ -81,7 +82,7 @@ void EndRunningCommand(DrWindow& w) {
 bool AskSaveChanges(DrWindow& w, DrDrawing& drawing) {
     if (!drawing.IsModified()) return true;
     const char16_t* name = drawing.GetFileName();
-    std::u16string shown = name && name[0] ? name : LangTable().GetText(u"APP_NONAME");
+    std::u16string shown = name && name[0] ? DisplayedPath(name) : LangTable().GetText(u"APP_NONAME");
     char16_t text[kMessageCapacity];
     FormatLangText(text, kMessageCapacity, u"APP_SAVECHANGES", shown.c_str());
     const int answer = os::MessageBox(w.Frame().hwnd, text, AppName(), os::MB_YESNOCANCEL);

@@ -244,6 +244,11 @@ bool DrDrawing::SaveFile(const char16_t* fileName, const void* preview, int32_t 
         return false;
     }
     m_progress = progress;
+    // The box is the caller's: the drawing lets go of it however the save ends.
+    struct LetGo {
+        DrProgressBox*& box;
+        ~LetGo() { box = nullptr; }
+    } letGo{m_progress};
     if (m_progress) ReportProgress(0, 0, fileName);
     bool ok = false;
     if (IsNativeExtension(fileName)) {
@@ -274,6 +279,5 @@ bool DrDrawing::SaveFile(const char16_t* fileName, const void* preview, int32_t 
         if (DrRecentFileHook remember = GetRecentFileHook()) remember(fileName, GetRecentFilesFlag());
     }
     if (m_progress) ReportProgress(0, 0, fileName);
-    m_progress = nullptr;
     return ok;
 }

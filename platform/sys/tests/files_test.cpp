@@ -92,6 +92,24 @@ TEST(FindFirstFile, FailsForAMissingFolderOrAnEmptyName) {
   EXPECT_FALSE(FindClose(nullptr));
 }
 
+// A name an older system wrote in Latin-1 is no UTF-8: its path text holds
+// each such byte as U+DC80 + (byte - 0x80), which finds, times and copies
+// the file itself, and a search lists it so.
+TEST(FindFirstFile, NamesThatAreNoUtf8FindTheFileItself) {
+  TempFolder t;
+  t.Write("caf\xe9.qdt", "12345");
+  t.Write("caf\xef\xbf\xbd.qdt");  // the name with U+FFFD in its place, another file
+  const std::u16string folder = EnginePath(t.path()), name = folder + u"/caf\xDCE9.qdt";
+  EXPECT_EQ(Find(folder + u"/caf?.qdt"), (std::vector<std::u16string>{u"caf\xDCE9.qdt", u"caf\uFFFD.qdt"}));
+  EXPECT_EQ(Find(name), (std::vector<std::u16string>{u"caf\xDCE9.qdt"}));
+  EXPECT_EQ(GetFileAttributes(name.c_str()), FILE_ATTRIBUTE_NORMAL);
+  FileTimes times;
+  EXPECT_TRUE(GetFileTimes(name.c_str(), &times));
+  EXPECT_TRUE(CopyFile(name.c_str(), (folder + u"/copy\xDCE9.qdt").c_str(), true));
+  std::ifstream copy(t / "copy\xe9.qdt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), "12345");
+}
+
 TEST(GetFileAttributes, DirectoryReadOnlyHiddenAndMissing) {
   TempFolder t;
   const auto file = t.Write("plain.txt");

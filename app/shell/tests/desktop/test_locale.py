@@ -1,10 +1,13 @@
 """The program under a German desktop's locale (decimal comma): a DXF drawing
 with fractional numbers, opened with Ctrl+O, loads and shows its lines; then
 one whose name an older system wrote in Latin-1 (no UTF-8), picked from the
-open dialog's list of its folder."""
+open dialog's list of its folder. A native drawing of such a name, opened,
+edited and saved, is written over that very file."""
 import os
+import shutil
+import signal
 
-from ferro_desktop import DesktopCase, main, program_path
+from ferro_desktop import DesktopCase, helper_path, main, program_path
 
 MAGENTA, GREEN = (255, 0, 255), (0, 255, 0)  # colours 6 and 3 of the drawings' lines
 # The open dialog's second file row (below "../") in its client area.
@@ -75,6 +78,68 @@ class Locale(DesktopCase):
         self.assertFalse(d.windows("^Draft$"), "no error box")
         self.assertFalse(d.windows("^Ferrolux$"), "no error box")
         self.stop_program(app)
+
+    def test_a_drawing_with_a_latin1_name_saves_under_it(self):
+        d = self.desktop
+        old = os.path.join(d.home, "old disk")
+        os.makedirs(old)
+        made = os.path.join(old, "plan.qdt")
+        code, _, err = d.run_headless([helper_path("desktop_drawing_texts"), "--write", made, "CAFE PLAN"])
+        self.assertEqual(code, 0, err)
+        folder = os.fsencode(old)
+        drawing, backup = os.path.join(folder, b"caf\xe9.qdt"), os.path.join(folder, b"caf\xe9.bak")
+        os.rename(made, drawing)
+
+        def texts(path):
+            """The drawing's texts, read from a copy under a name the helper takes."""
+            copy = os.path.join(d.home, "copy.qdt")
+            shutil.copyfile(path, copy)
+            code, out, err = d.run_headless([helper_path("desktop_drawing_texts"), copy])
+            self.assertEqual(code, 0, err)
+            return out.split()[2:]
+
+        exe = program_path()
+        app = d.launch([exe], cwd=os.path.dirname(exe))
+        main_window = d.wait_window("Ferrolux", timeout=120)
+        d.settle(3)
+        d.key("ctrl+o")
+        dialog = d.wait_window("^Open File$", timeout=20)
+        d.type(old)
+        d.key("Return")
+        d.settle(0.5)
+        dx, dy, _, _ = dialog.geometry
+        d.click(dx + SECOND_ROW[0], dy + SECOND_ROW[1], settle=0.05)  # a double click on the drawing
+        d.click(dx + SECOND_ROW[0], dy + SECOND_ROW[1])
+        d.wait_gone("^Open File$")
+        d.wait_until(lambda: main_window.title.endswith("caf\ufffd.qdt]"), 20, "the drawing's name in the title")
+        d.wait_until(lambda: d.focus_window() == main_window, 10, "the focus back on the main window")
+
+        # Its text erased by keys, Ctrl+S writes the very file it came from
+        # and keeps the old drawing as its backup; no other file appears.
+        d.key("ctrl+a")
+        d.key("Delete")
+        d.settle(1)
+        saved = os.path.getmtime(drawing)
+        d.key("ctrl+s")
+        d.wait_until(lambda: os.path.getmtime(drawing) != saved, 20, "Ctrl+S to write the drawing")
+        d.wait_until(lambda: main_window.title.endswith("caf\ufffd.qdt]"), 10, "the title without its mark")
+        self.assertEqual(sorted(os.listdir(folder)), [b"caf\xe9.bak", b"caf\xe9.qdt"])
+        self.assertEqual(texts(drawing), [])
+        self.assertEqual(texts(backup), ["CAFE", "PLAN"])
+        self.assertFalse(d.windows("^(Draft|Ferrolux)$"), "no box")
+
+        # The erase undone, closing the program asks; Yes saves the drawing
+        # under its name and the program ends.
+        d.key("ctrl+z")
+        d.settle(1)
+        saved = os.path.getmtime(drawing)
+        app.proc.send_signal(signal.SIGTERM)
+        d.wait_window("^Ferrolux$", timeout=20)
+        d.key("Return")
+        d.wait_until(lambda: not app.alive(), 30, "the program to end")
+        self.stop_program(app)
+        self.assertNotEqual(os.path.getmtime(drawing), saved)
+        self.assertEqual(texts(drawing), ["CAFE", "PLAN"])
 
 
 if __name__ == "__main__":
