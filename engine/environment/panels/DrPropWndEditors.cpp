@@ -3,6 +3,7 @@
 // in-place edit box and drop-down list, the value dialogs, the keyboard hook
 // that gives the in-place editors Enter, Escape, Up and Down).
 #include <algorithm>
+#include <bitset>
 #include <string_view>
 #include <span>
 #include <vector>
@@ -216,7 +217,9 @@ const char16_t* EngineCaption() {
 struct EditorHook {
     os::HHOOK hook = nullptr;
     DrPropWnd* owner = nullptr;
-    int64_t events = 0;
+    // The keys pressed since the hook came: the release of a key pressed
+    // before it (the key that opened the editor) is not the editor's.
+    std::bitset<256> pressed;
 };
 
 EditorHook& Hook() {
@@ -227,7 +230,9 @@ EditorHook& Hook() {
 os::LRESULT KeyboardHook(int code, os::WPARAM wParam, os::LPARAM lParam) {
     EditorHook& h = Hook();
     if (code < 0) return os::CallNextHookEx(h.hook, code, wParam, lParam);
-    ++h.events;
+    const bool released = (uint32_t(lParam) & 0x80000000u) != 0;
+    const bool earlierPress = released && !h.pressed.test(size_t(wParam & 0xFF));
+    if (!released) h.pressed.set(size_t(wParam & 0xFF));
     DrPropWnd* owner = DrPropWnd::IsValid(h.owner) ? h.owner : nullptr;
     // Keys typed elsewhere (the drawing clicked while the editor stayed open)
     // go their way.
@@ -241,12 +246,12 @@ os::LRESULT KeyboardHook(int code, os::WPARAM wParam, os::LPARAM lParam) {
     char16_t kind[16] = {};
     if (editing) os::GetClassName(owner->GetEditor(), kind, 16);
     const bool list = std::u16string_view(kind) == os::WC_COMBOBOX;
-    const bool released = (uint32_t(lParam) & 0x80000000u) != 0;
     const bool listKeys = list && (os::SendMessage(owner->GetEditor(), os::CB_GETDROPPEDSTATE, 0, 0) != 0 ||
                                    wParam == os::VK_UP || wParam == os::VK_DOWN || released);
-    // The first event is let through: the release of the key that opened
-    // the editor.
-    if (!editing || listKeys || h.events <= 1 || !editorKey) return os::CallNextHookEx(h.hook, code, wParam, lParam);
+    // The release of the key that opened the editor (Enter on the grid) is
+    // let through; a press always counts, whatever opened the editor (a
+    // click leaves no key to let through).
+    if (!editing || listKeys || earlierPress || !editorKey) return os::CallNextHookEx(h.hook, code, wParam, lParam);
     // Presses and releases alike: after the key closed the editor the next
     // event of it goes on.
     if (owner->GetDrawing()) owner->OnEditorKey(os::UINT(wParam));
@@ -257,7 +262,7 @@ void InstallHook(DrPropWnd* owner, os::HINSTANCE instance) {
     EditorHook& h = Hook();
     if (h.hook) os::UnhookWindowsHookEx(h.hook);
     h.owner = owner;
-    h.events = 0;
+    h.pressed.reset();
     h.hook = os::SetWindowsHookEx(os::WH_KEYBOARD, &KeyboardHook, instance, os::GetCurrentThreadId());
 }
 

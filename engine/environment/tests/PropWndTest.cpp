@@ -454,8 +454,27 @@ TEST_F(PropWndTest, EscapeAfterAListPickGivesTheDrawingItsKeys) {
     os::headless::PumpMessages();
     EXPECT_EQ(model->GetSelSet().GetCount(), 0);
 
-    // The drawing clicked while the list stays: its first Escape is its own.
+    // A pick by a click in the list, the pointer then over the drawing: the
+    // first Escape ends the list and the drawing has the keys.
     Select({a});
+    ClickValue(colour);
+    const os::HWND dropped = os::GetCapture();
+    ASSERT_TRUE(dropped) << "the list dropped";
+    const int height = int(os::SendMessage(prop->GetEditor(), os::CB_GETITEMHEIGHT, 0, 0));
+    os::headless::Click(dropped, 5, 4 * height + height / 2);
+    os::headless::PumpMessages();
+    ASSERT_TRUE(prop->GetEditor());
+    ASSERT_EQ(os::SendMessage(prop->GetEditor(), os::CB_GETDROPPEDSTATE, 0, 0), 0) << "the click picked";
+    EXPECT_NE(a->GetColor(), picked);
+    const os::Point over = PixelOf(20, 20);
+    os::headless::MouseMove(window->Frame().hwnd, over.x, over.y);
+    os::headless::KeyPress(os::VK_ESCAPE);
+    os::headless::PumpMessages();
+    EXPECT_EQ(prop->GetEditor(), nullptr);
+    EXPECT_EQ(os::GetFocus(), window->Frame().hwnd);
+    EXPECT_EQ(model->GetSelSet().GetCount(), 1);
+
+    // The drawing clicked while the list stays: its first Escape is its own.
     pick();
     os::SetFocus(window->Frame().hwnd);
     os::headless::KeyPress(os::VK_ESCAPE);
