@@ -258,8 +258,10 @@ bool TypedStage(DrWindow& w, os::UINT key, os::LPARAM lParam, bool shift, bool c
         return true;
     }
     if (c == u' ' || c == u'\r') {
+        // Enter on an empty line finishes a polyline; typed text it submits
+        // as Space does.
         const CBaseCmd* running = GetRunningCommand(w);
-        if (c == u'\r' && running && running->id == kCmdPolyline) {
+        if (c == u'\r' && running && running->id == kCmdPolyline && w.Commands().input[0] == 0) {
             if (PolylineEnter()) PolylineEnter()(w);
             return true;
         }
@@ -269,8 +271,10 @@ bool TypedStage(DrWindow& w, os::UINT key, os::LPARAM lParam, bool shift, bool c
         if (IsLive(&w)) ShowTypedLine(w);
         return true;
     }
-    // Control characters (Escape, Tab, Ctrl with a letter) are no text.
-    if (c >= u' ' && c != 0x7F) AppendTyped(w, c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c);
+    // Control characters (Escape, Tab) and keys held with Ctrl (shortcuts,
+    // whose character a dialog they opened may have taken from the queue)
+    // are no text.
+    if (!ctrl && c >= u' ' && c != 0x7F) AppendTyped(w, c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c);
     return false;
 }
 

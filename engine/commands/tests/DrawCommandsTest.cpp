@@ -14,6 +14,7 @@
 #include "commands/draw/CCmd_XLINE.h"
 #include "commands/input/DrWindowInput.h"
 #include "commands/tests/DrawTestSupport.h"
+#include "core/backend.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
@@ -305,6 +306,30 @@ TEST_F(DrawCommandsTest, EnterFinishesAPolylineOfTwoVertices) {
     EXPECT_FALSE(plines[0]->IsHidden());
     EXPECT_EQ(plines[0]->GetVertexCount(), 2u);
     EXPECT_EQ(window->Commands().input[0], 0);
+}
+
+TEST_F(DrawCommandsTest, EnterSubmitsTypedPolylinePointsAndFinishesOnAnEmptyLine) {
+    // Keys as the desktop delivers them, each with the character it typed.
+    const auto type = [](std::u16string_view text) {
+        for (const char16_t c : text) {
+            const os::UINT vk = c == u'\r' ? os::VK_RETURN : c == u',' ? os::VK_OEM_COMMA : c == u'@' ? '2' : c;
+            os::input::Key(vk, true, c);
+            os::input::Key(vk, false);
+        }
+    };
+    Check([&] { type(u"40,40\r@20,0\r"); }).Check([&] {
+        EXPECT_EQ(window->Commands().input[0], 0) << "the typed points stayed in the line";
+        type(u"\r");
+    });
+    ExitByMenu(100, 100);
+    ExecuteCommand(*window, CCmd_PLINE::kId, 0);
+    auto plines = Visible<DrDbPolyline>();
+    ASSERT_EQ(plines.size(), 1u);
+    ASSERT_EQ(plines[0]->GetVertexCount(), 2u);
+    EXPECT_EQ(plines[0]->GetVertex(0)->GetPoint().x, 40.0);
+    EXPECT_EQ(plines[0]->GetVertex(0)->GetPoint().y, 40.0);
+    EXPECT_EQ(plines[0]->GetVertex(1)->GetPoint().x, 60.0);
+    EXPECT_EQ(plines[0]->GetVertex(1)->GetPoint().y, 40.0);
 }
 
 TEST_F(DrawCommandsTest, AContinuedPolylineIsUndoneByItsNewVertices) {

@@ -171,6 +171,16 @@ TEST_F(KeyInputTest, TheTypedLineTakesTheLayoutsTextAndShowsItWithoutACommandLin
     os::input::Key(os::VK_CONTROL, false);
     os::headless::PumpMessages();
     EXPECT_EQ(std::u16string(window->Commands().input), u"L");
+    // Nor a key held with Ctrl whose character is no longer queued (a box the
+    // key opened took it): the key table's letter stays out too.
+    os::input::Key(os::VK_CONTROL, true);
+    os::input::Key(os::VK_SHIFT, true);
+    os::headless::PumpMessages();
+    os::SendMessage(window->Frame().hwnd, os::WM_KEYDOWN, 'S', 0);
+    os::input::Key(os::VK_SHIFT, false);
+    os::input::Key(os::VK_CONTROL, false);
+    os::headless::PumpMessages();
+    EXPECT_EQ(std::u16string(window->Commands().input), u"L");
     drawn.Clear();
     TypeKeys({{os::VK_ESCAPE, u'\x1b'}});
     os::headless::PumpMessages();
