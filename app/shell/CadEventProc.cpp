@@ -158,8 +158,10 @@ void FerroluxApp::OnCadKey(DrHandle event) {
         break;
     case 'O': ShowCadViewKind(0); break;
     case 'Y': drPlugSetOption(u"Plugin_DXF", u"IMP_PLINECIRCLE", u"0", 0); break;
-    default: break;
+    default: return;
     }
+    // The letter did its work: it types nothing into the drawing's line.
+    drEventReturnCode(1);
 }
 
 void FerroluxApp::ShowCadViewKind(int kind) {

@@ -20,18 +20,21 @@ namespace {
 // A caption key is read into 64 units, of which 59 characters are taken.
 constexpr int kKeyReadCapacity = 60;
 
-// Keys a control that takes typed text has its own use for: Delete, and the
-// clipboard and undo keys.
-bool IsTextEditingKey(os::WPARAM key) {
-    if (key == os::VK_DELETE) return true;
+// Whether the focused control keeps a key the menus have a shortcut for. A
+// text field being edited (an edit, a combo box's edit, a grid cell being
+// typed into: they answer DLGC_HASSETSEL) keeps Delete and the clipboard and
+// undo keys, which edit its text. The grid control between edits (it takes
+// every key and typed characters) keeps only copy and paste, its own for the
+// cells it shows. Lists and every other control pass them all on.
+bool ControlKeepsKey(os::HWND hwnd, os::WPARAM key) {
     const bool ctrl = os::GetKeyState(int(os::VK_CONTROL)) < 0;
-    return ctrl && (key == 'C' || key == 'X' || key == 'V' || key == 'Z' || key == 'Y');
-}
-
-// Edits, combo boxes and the grid control: the controls that take typed
-// characters, as they tell a dialog.
-bool TakesTypedText(os::HWND hwnd) {
-    return (os::SendMessage(hwnd, os::WM_GETDLGCODE, 0, 0) & os::DLGC_WANTCHARS) != 0;
+    const bool editing = key == os::VK_DELETE || (ctrl && (key == 'X' || key == 'Z' || key == 'Y'));
+    const bool clipboard = ctrl && (key == 'C' || key == 'V');
+    if (!editing && !clipboard) return false;
+    const os::LRESULT code = os::SendMessage(hwnd, os::WM_GETDLGCODE, 0, 0);
+    if (code & os::DLGC_HASSETSEL) return true;
+    constexpr os::LRESULT grid = os::DLGC_WANTALLKEYS | os::DLGC_WANTCHARS;
+    return clipboard && (code & grid) == grid;
 }
 
 // clang-format off
@@ -323,7 +326,7 @@ bool TranslateMenuShortcut(const os::Msg& msg) {
     // boxes, terrain steps and selection nudges take theirs); it hands the
     // rest to its host (RunDrawingShortcut).
     if (msg.hwnd == theApp.CadViewWindow()) return false;
-    if (IsTextEditingKey(msg.wParam) && TakesTypedText(msg.hwnd)) return false;
+    if (ControlKeepsKey(msg.hwnd, msg.wParam)) return false;
     return os::TranslateAccelerator(main, theApp.Accelerators(), &msg) != 0;
 }
 

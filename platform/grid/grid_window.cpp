@@ -91,7 +91,9 @@ LRESULT Grid::Proc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_SIZE: Changed(); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: Paint(); return 0;
-    case WM_GETDLGCODE: return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_GETDLGCODE:
+      // A cell being typed into is a text field: it keeps the editing keys.
+      return DLGC_WANTALLKEYS | DLGC_WANTARROWS | DLGC_WANTCHARS | (model.editing ? DLGC_HASSETSEL : 0);
     case WM_SETFOCUS: Changed(); return 0;
     case WM_KILLFOCUS:
       if (model.editing) Commit();

@@ -150,12 +150,13 @@ std::u16string ClipboardText() {
 // Every shortcut a caption shows runs its item: through the loop's
 // accelerators from the main window and its panes, through the drawing's
 // host key from the CAD view; Ctrl+N and Ctrl+O are the application's own.
-// A text field keeps Delete and the clipboard and undo keys.
+// A text field keeps Delete and the clipboard and undo keys; a list passes
+// them all on, the grid control all but its own copy and paste.
 TEST_F(MenuTest, EveryShortcutACaptionShowsRunsItsItemWhereverTheKeyIsPressed) {
     WritePathSettings();
     std::vector<ShownShortcut> shown;
     std::vector<uint32_t> items;  // those that come as WM_COMMAND
-    os::HWND edit = nullptr;
+    os::HWND edit = nullptr, list = nullptr, grid = nullptr;
     const auto pressItems = [&] {
         for (const ShownShortcut& s : shown)
             if (s.id != ID_NEW && s.id != ID_OPEN) Press(s);
@@ -187,6 +188,27 @@ TEST_F(MenuTest, EveryShortcutACaptionShowsRunsItsItemWhereverTheKeyIsPressed) {
             [&](os::HWND main) {
                 EXPECT_EQ(g_commands, items) << "from the drawing";
                 g_commands.clear();
+                list = os::CreateWindowEx(0, os::WC_LISTBOX, u"", os::WS_CHILD | os::WS_VISIBLE, 0, 0, 100, 60, main,
+                                          nullptr, nullptr, nullptr);
+                os::SendMessage(list, os::LB_ADDSTRING, 0, os::LPARAM(u"W8X10"));
+                os::SetFocus(list);
+                pressItems();
+            },
+            [&](os::HWND main) {
+                EXPECT_EQ(g_commands, items) << "from a list";
+                g_commands.clear();
+                grid = os::CreateWindowEx(0, u"ZEEGRID", u"", os::WS_CHILD | os::WS_VISIBLE, 0, 0, 200, 100, main,
+                                          nullptr, nullptr, nullptr);
+                ASSERT_NE(grid, nullptr);
+                os::SetFocus(grid);
+                pressItems();
+            },
+            [&](os::HWND main) {
+                std::vector<uint32_t> passed;
+                for (uint32_t id : items)
+                    if (id != ID_CBCOPY && id != ID_CBPASTE) passed.push_back(id);
+                EXPECT_EQ(g_commands, passed) << "from the grid";
+                g_commands.clear();
                 edit = os::CreateWindowEx(0, os::WC_EDIT, u"plan", os::WS_CHILD | os::WS_VISIBLE, 0, 0, 100, 20, main,
                                           nullptr, nullptr, nullptr);
                 os::SetFocus(edit);
@@ -215,6 +237,8 @@ TEST_F(MenuTest, EveryShortcutACaptionShowsRunsItsItemWhereverTheKeyIsPressed) {
                 EXPECT_TRUE(g_commands.empty());
                 os::SetWindowLongPtr(main, os::GWLP_WNDPROC, os::LONG_PTR(g_mainProc));
                 os::DestroyWindow(edit);
+                os::DestroyWindow(list);
+                os::DestroyWindow(grid);
                 drPropPutBool(theApp.Drawing(), DR_PROP_DRW_MODIFIED, 0);
             },
         }),

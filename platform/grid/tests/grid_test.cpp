@@ -14,6 +14,7 @@
 #include "gdi/gdi.h"
 #include "grid_fixture.h"
 #include "sys/clipboard.h"
+#include "ui/controls.h"
 
 namespace zeegrid::testing {
 namespace {
@@ -244,9 +245,12 @@ TEST_F(GridTest, TypingAndEnterChangeACellAndEscapeDoesNot) {
   EXPECT_EQ(m.currentRow, 1);
   EXPECT_EQ(m.currentColumn, 1);
 
+  // Only a cell being typed into is a text field, which keeps the editing keys.
+  EXPECT_EQ(SendMessage(grid, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL, 0);
   Press(VK_RIGHT);  // the number 3 at row 1, column 2
   Type("42");
   EXPECT_TRUE(m.editing);
+  EXPECT_NE(SendMessage(grid, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL, 0);
   EXPECT_EQ(m.editText, u"42");
   EXPECT_DOUBLE_EQ(m.CellAt(1, 2)->number, 3.0);  // not stored yet
   Press(VK_RETURN);
