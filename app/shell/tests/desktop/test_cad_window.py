@@ -5,7 +5,10 @@ text field, whose Ctrl+C stays the field's copy; typed command names and
 points draw, on the US and on a German layout under a German locale, the
 typed text shown in the prompt box; the property panel follows the
 selection; its drop-down lists show their choices, take a click and keep
-their keys until Escape gives the drawing its keys back; the colour dialog picks the cell
+their keys until Escape gives the drawing its keys back, one Escape after a
+click picked an entry; Undo, Redo and Delete reach the menu from the section
+browser's lists and the Input grid, and a shortcut's letter never enters the
+typed line; the colour dialog picks the cell
 pressed; a new layer takes its name at once; the program ends cleanly when
 the X server goes away under it. Each case starts the program
 once (start-up under the sanitizers takes a while)."""
@@ -47,6 +50,10 @@ CONVERT_TAB, CONVERTER_INPUT = (221, 453), (118, 737)
 # background.
 FILE_MENU, SAVE_AS_ITEM = (12, 8), (40, 145)
 PROMPT_BOX, PROMPT_BACK = (586, 46, 220, 24), (255, 255, 200)
+# The Color list's Red entry (above Yellow); a row of the section browser's
+# Section and Profile lists and a cell of the Input grid.
+RED_ENTRY = (1345, 195)
+SECTION_ROW, PROFILE_ROW, INPUT_CELL = (217, 101), (109, 196), (452, 220)
 
 
 class CadWindow(DesktopCase):
@@ -304,6 +311,70 @@ class CadWindow(DesktopCase):
         box = d.wait_window("^Ferrolux$", timeout=20)
         d.settle(1)
         d.click(*self.at(box, NO_BUTTON))
+        d.wait_until(lambda: not app.alive(), 30, "the program to end")
+        self.stop_program(app)
+
+    def test_one_escape_after_a_pick_and_the_menus_shortcuts_from_every_pane(self):
+        d = self.desktop
+        app, main_window = self.start()
+        at = lambda p: self.at(main_window, p)
+        grab = lambda r: d.grab(*self.rect(main_window, r))
+        box = lambda: grab(PROMPT_BOX).count(PROMPT_BACK)
+        self.menu(main_window, VIEW_MENU, PROPERTIES_ITEM)
+        d.move(*at((PANEL_TOP[0] + 100, PANEL_TOP[1] + 300)))
+        d.settle(2)
+        nothing = grab(PANEL_TOP).data
+        x, y, width = STRUT_ROW
+        row = grab((x, y, width, 1))
+        strut = at((x + next(i for i in range(width) if row.pixel(row.x + i, row.y) == CYAN), y))
+
+        # Red clicked in the Color list, the pointer over the drawing: one
+        # Escape gives the drawing its keys, and the typed name shows.
+        d.click(*strut)
+        d.wait_until(lambda: grab(PANEL_TOP).data != nothing, 10, "the panel to show the picked shape")
+        d.click(*at(COLOR_VALUE))
+        d.wait_until(lambda: grab(DROPPED_LIST).count(RED) > 20, 10, "the Color list to show its choices")
+        d.click(*at(RED_ENTRY))
+        d.wait_until(lambda: grab(COLOR_ROW).count(RED) > 20 and grab(DROPPED_LIST).count(GREEN) == 0, 10,
+                     "a click on Red to pick it and close the list")
+        d.move(*at(IN_VIEW))
+        d.settle(0.5)
+        d.key("Escape")
+        d.type("li")
+        d.wait_until(lambda: box() > 300, 10, "one Escape after the pick to give the drawing the typed name")
+        typed = box()
+        d.type("\b\b")
+        d.wait_until(lambda: box() == 0, 10, "Backspace to take the name back")
+
+        # Undo, Redo and Delete from the browser's lists and the Input grid.
+        for place, key, done, what in (
+                (SECTION_ROW, "ctrl+z", lambda: grab(COLOR_ROW).count(RED) == 0, "Ctrl+Z from the Section list"),
+                (PROFILE_ROW, "ctrl+y", lambda: grab(COLOR_ROW).count(RED) > 20, "Ctrl+Y from the Profile list"),
+                (INPUT_CELL, "Delete", lambda: grab(PANEL_TOP).data == nothing, "Delete from the Input grid")):
+            d.click(*at(place))
+            d.settle(0.5)
+            d.key(key)
+            d.wait_until(done, 10, what)
+
+        # Ctrl+Shift+S in the drawing asks to save the changed drawing;
+        # cancelled, the shortcut's letter is not in the typed line.
+        d.click(*at(IN_VIEW))
+        d.settle(0.5)
+        d.key("ctrl+shift+s")
+        question = d.wait_window("^Ferrolux$", timeout=20)
+        d.wait_until(lambda: d.focus_window() == question, 10, "the save question to take the focus")
+        d.key("Escape")
+        d.wait_gone("^Ferrolux$")
+        d.settle(0.5)
+        d.type("li")
+        d.wait_until(lambda: box() > 0, 10, "the typed name after the cancelled question")
+        d.settle(0.5)
+        self.assertEqual(box(), typed, "the shortcut's letter went into the typed line")
+        d.key("Escape")
+        app.proc.send_signal(signal.SIGTERM)
+        d.wait_window("^Ferrolux$", timeout=20)
+        d.settle(1)
+        d.click(*self.at(d.wait_window("^Ferrolux$"), NO_BUTTON))
         d.wait_until(lambda: not app.alive(), 30, "the program to end")
         self.stop_program(app)
 
