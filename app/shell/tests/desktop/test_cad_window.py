@@ -79,6 +79,19 @@ class CadWindow(DesktopCase):
         d.settle(0.7)
         d.click(*self.at(window, item))
 
+    def open_panel(self, main_window):
+        """View > Properties: the panel's top with no selection, and a point
+        on the sample drawing's left strut."""
+        d = self.desktop
+        at = lambda p: self.at(main_window, p)
+        self.menu(main_window, VIEW_MENU, PROPERTIES_ITEM)
+        d.move(*at((PANEL_TOP[0] + 100, PANEL_TOP[1] + 300)))
+        d.settle(2)
+        nothing = d.grab(*self.rect(main_window, PANEL_TOP)).data
+        x, y, width = STRUT_ROW
+        row = d.grab(*self.rect(main_window, (x, y, width, 1)))
+        return nothing, at((x + next(i for i in range(width) if row.pixel(row.x + i, row.y) == CYAN), y))
+
     def assert_drawing_has_the_keys(self, main_window, why, step):
         """Over the drawing the cross-hair and X/Y follow the pointer, and Ctrl+E
         zooms to the extents, without a click in the drawing first. Each step
@@ -215,13 +228,7 @@ class CadWindow(DesktopCase):
         app, main_window = self.start()
         at = lambda p: self.at(main_window, p)
         grab = lambda r: d.grab(*self.rect(main_window, r))
-        self.menu(main_window, VIEW_MENU, PROPERTIES_ITEM)
-        d.move(*at((PANEL_TOP[0] + 100, PANEL_TOP[1] + 300)))
-        d.settle(2)
-        nothing = grab(PANEL_TOP).data
-        x, y, width = STRUT_ROW
-        row = grab((x, y, width, 1))
-        strut = at((x + next(i for i in range(width) if row.pixel(row.x + i, row.y) == CYAN), y))
+        nothing, strut = self.open_panel(main_window)
 
         # The panel follows a pick and Escape at once.
         d.click(*strut)
@@ -320,13 +327,7 @@ class CadWindow(DesktopCase):
         at = lambda p: self.at(main_window, p)
         grab = lambda r: d.grab(*self.rect(main_window, r))
         box = lambda: grab(PROMPT_BOX).count(PROMPT_BACK)
-        self.menu(main_window, VIEW_MENU, PROPERTIES_ITEM)
-        d.move(*at((PANEL_TOP[0] + 100, PANEL_TOP[1] + 300)))
-        d.settle(2)
-        nothing = grab(PANEL_TOP).data
-        x, y, width = STRUT_ROW
-        row = grab((x, y, width, 1))
-        strut = at((x + next(i for i in range(width) if row.pixel(row.x + i, row.y) == CYAN), y))
+        nothing, strut = self.open_panel(main_window)
 
         # Red clicked in the Color list, the pointer over the drawing: one
         # Escape gives the drawing its keys, and the typed name shows.
