@@ -49,6 +49,9 @@ constexpr int32_t kPropMlineStyle = 5351;
 constexpr int32_t kPropMlineJustification = 5352;
 constexpr int32_t kPropMlineScale = 5353;
 constexpr int32_t kPropColourByLayer = 5006;  // of an entity
+constexpr int32_t kPropHidden = 5028;
+// The engine's text slant at most, either way (70 degrees).
+constexpr double kMaxOblique = 70 * kPi / 180;
 // The engine's linetype scales and widths (thousandths of a millimetre).
 constexpr double kMinLtScale = 0.001, kMaxLtScale = 1000;
 constexpr int32_t kMaxWidth = 32500;
@@ -278,7 +281,7 @@ DrHandle AddEntity(DrHandle model, const dxf::Entity& e, DrHandle pointStyle, Re
     case dxf::Kind::Line:
         return drBlockAddLine(model, e.vertices[0].x, e.vertices[0].y, e.vertices[1].x, e.vertices[1].y);
     case dxf::Kind::Polyline: {
-        if (e.vertices.size() < 2) return nullptr;
+        if (e.vertices.empty()) return nullptr;
         if (dxf::PluginOptions().polylineCircles && e.fit == dxf::kFitLines && IsPolylineCircle(e) &&
             e.widths.empty()) {
             const dxf::Vertex &a = e.vertices[0], &b = e.vertices[1];
@@ -290,6 +293,16 @@ DrHandle AddEntity(DrHandle model, const dxf::Entity& e, DrHandle pointStyle, Re
         }
         drPlineAddVer(nullptr, DR_VERTEX_CLEAR, 0, 0);
         const bool wide = e.widths.size() >= 2 * e.vertices.size();
+        if (e.vertices.size() == 1) {
+            // A polyline of one vertex, which the engine keeps (and draws as
+            // a dot): begun empty, given its vertex, ended.
+            DrHandle pline = drBlockAddPolyline(model, dxf::kFitLines, 0, 0);
+            if (!pline) return nullptr;
+            drPlineAddVer2(pline, nullptr, e.vertices[0].x, e.vertices[0].y, 0, wide ? e.widths[0] : 0,
+                           wide ? e.widths[1] : 0);
+            drPlineEnd(pline);
+            return pline;
+        }
         for (size_t i = 0; i < e.vertices.size(); ++i) {
             const dxf::Vertex& v = e.vertices[i];
             drPlineAddVer2(nullptr, nullptr, v.x, v.y, v.bulge, wide ? e.widths[2 * i] : 0,
@@ -322,16 +335,17 @@ DrHandle AddEntity(DrHandle model, const dxf::Entity& e, DrHandle pointStyle, Re
     case dxf::Kind::Text: {
         const std::u16string text = Utf16(e.text);
         const double width = e.widthFactor >= 0.05 && e.widthFactor <= 20 ? e.widthFactor : 0;
+        const double oblique = std::clamp(e.obliqueDeg * kPi / 180, -kMaxOblique, kMaxOblique);
         if ((e.alignment == 11 || e.alignment == 12) && e.vertices.size() >= 2) {
             // Aligned: the height follows from the span, fit: the width.
             const double value = e.alignment == 11 ? (width > 0 ? width : 1) : e.height;
             if (DrHandle t = drBlockAddText3(model, text.c_str(), e.vertices[0].x, e.vertices[0].y, e.vertices[1].x,
-                                             e.vertices[1].y, e.alignment, value, 0))
+                                             e.vertices[1].y, e.alignment, value, oblique))
                 return t;
         }
         return drBlockAddText2(model, text.c_str(), e.vertices[0].x, e.vertices[0].y,
                                e.alignment >= 0 && e.alignment <= 8 ? e.alignment : 0, e.height > 0 ? e.height : 0,
-                               width, e.rotationDeg * kPi / 180, 0);
+                               width, e.rotationDeg * kPi / 180, oblique);
     }
     case dxf::Kind::MText: {
         const std::u16string text = Utf16(e.text);
@@ -395,6 +409,7 @@ void Style(DrHandle entity, const dxf::Entity& e, DrHandle layer, Records& recor
     if (e.linetypeScale != 1)
         drPropPutFloat(entity, DR_PROP_LTSCALE, std::clamp(e.linetypeScale, kMinLtScale, kMaxLtScale));
     if (e.lineweight != dxf::kWeightByLayer) drPropPutInt(entity, DR_PROP_LWIDTH, EngineWidth(e.lineweight));
+    if (e.hidden) drPropPutBool(entity, kPropHidden, 1);
 }
 
 // The visible edges of a 3D face as lines, as those of a polyface mesh: each

@@ -492,6 +492,73 @@ void SplineBezierPieces(const std::vector<Vertex>& control, const std::vector<do
     }
 }
 
+// The closed cubic through points (their order round, the first not
+// repeated at the end), its parameter their distances, smooth twice over
+// everywhere, the joint too: its Bezier pieces (anchor, two control points,
+// anchor, ..., the last piece's end the first anchor, left out). False for
+// fewer than three distinct points or more than kMaxBezierPieces.
+bool PeriodicSplinePieces(const std::vector<Vertex>& points, std::vector<Vertex>& out) {
+    std::vector<Vertex> p;
+    for (const Vertex& v : points)
+        if (p.empty() || v.x != p.back().x || v.y != p.back().y) p.push_back(v);
+    while (p.size() > 1 && p.back().x == p.front().x && p.back().y == p.front().y) p.pop_back();
+    const size_t n = p.size();
+    if (n < 3 || n > kMaxBezierPieces) return false;
+    std::vector<double> h(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Vertex &a = p[i], &b = p[(i + 1) % n];
+        h[i] = std::hypot(b.x - a.x, b.y - a.y);
+        if (!(h[i] > 0) || !std::isfinite(h[i])) return false;
+    }
+    // The tangents D at the points: h[i] D[i-1] + 2 (h[i-1] + h[i]) D[i] +
+    // h[i-1] D[i+1] = 3 (h[i] (p[i] - p[i-1]) / h[i-1] + h[i-1] (p[i+1] -
+    // p[i]) / h[i]), indices round; a cyclic tridiagonal system, solved as a
+    // tridiagonal one and a correction of its corners (Sherman-Morrison).
+    std::vector<double> lower(n), diagonal(n), upper(n), rx(n), ry(n);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t before = (i + n - 1) % n, after = (i + 1) % n;
+        const double hb = h[before], ha = h[i];
+        lower[i] = ha, diagonal[i] = 2 * (hb + ha), upper[i] = hb;
+        rx[i] = 3 * (ha * (p[i].x - p[before].x) / hb + hb * (p[after].x - p[i].x) / ha);
+        ry[i] = 3 * (ha * (p[i].y - p[before].y) / hb + hb * (p[after].y - p[i].y) / ha);
+    }
+    const double corner0 = lower[0], cornerN = upper[n - 1], gamma = -diagonal[0];
+    diagonal[0] -= gamma;
+    diagonal[n - 1] -= cornerN * corner0 / gamma;
+    std::vector<double> z(n, 0.0);
+    z[0] = gamma, z[n - 1] = cornerN;
+    // Thomas's elimination of the three right sides at once.
+    std::vector<double> c(n);
+    double pivot = diagonal[0];
+    c[0] = upper[0] / pivot, rx[0] /= pivot, ry[0] /= pivot, z[0] /= pivot;
+    for (size_t i = 1; i < n; ++i) {
+        pivot = diagonal[i] - lower[i] * c[i - 1];
+        c[i] = upper[i] / pivot;
+        rx[i] = (rx[i] - lower[i] * rx[i - 1]) / pivot;
+        ry[i] = (ry[i] - lower[i] * ry[i - 1]) / pivot;
+        z[i] = (z[i] - lower[i] * z[i - 1]) / pivot;
+    }
+    for (size_t i = n - 1; i-- > 0;) {
+        rx[i] -= c[i] * rx[i + 1];
+        ry[i] -= c[i] * ry[i + 1];
+        z[i] -= c[i] * z[i + 1];
+    }
+    const double share = 1 + z[0] + corner0 * z[n - 1] / gamma;
+    const double fx = (rx[0] + corner0 * rx[n - 1] / gamma) / share;
+    const double fy = (ry[0] + corner0 * ry[n - 1] / gamma) / share;
+    out.clear();
+    out.reserve(3 * n);
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = (i + 1) % n;
+        const double dxi = rx[i] - fx * z[i], dyi = ry[i] - fy * z[i];
+        const double dxj = rx[j] - fx * z[j], dyj = ry[j] - fy * z[j];
+        out.push_back({p[i].x, p[i].y, 0});
+        out.push_back({p[i].x + h[i] * dxi / 3, p[i].y + h[i] * dyi / 3, 0});
+        out.push_back({p[j].x - h[i] * dxj / 3, p[j].y - h[i] * dyj / 3, 0});
+    }
+    return true;
+}
+
 // The contents of an MTEXT as the engine's multiline text reads them: the
 // same inline codes, but a column break (\N), which the engine's texts do
 // not have, is a new paragraph (\P); the character set is made UTF-8.
@@ -569,18 +636,39 @@ Transform ObjectSystem(double nx, double ny, double nz, double elevation) {
     return t;
 }
 
-// A text through a map. A mirrored text still reads from left to right: it
-// keeps the direction of its baseline and turns over (its top and bottom
-// change places), or keeps its upward direction and runs back along its
-// baseline (its left and right change places), whichever reads forward.
+// A text through a map. The map takes its baseline's direction to d and its
+// upright direction to u, which stands at right angles to d unless the map
+// shears the text (a reference scaled differently along x and y holding a
+// turned text): its height is u's part across d, its width factor grows by
+// d's stretch over that, and u's part along d slants its letters, so that
+// they fill the box the map makes of the text's own. A mirrored text still
+// reads from left to right: it keeps the direction of its baseline and turns
+// over (its top and bottom change places), or keeps its upward direction and
+// runs back along its baseline (its left and right change places),
+// whichever reads forward.
 void PlaceText(Entity& e, const Transform& t) {
     const double r = e.rotationDeg * kPi / 180;
     double dx = std::cos(r), dy = std::sin(r), ux = -dy, uy = dx;
     t.Turn(dx, dy);
     t.Turn(ux, uy);
     for (Vertex& v : e.vertices) t.Apply(v.x, v.y);
-    e.height *= t.Scale();
-    e.wrapWidth *= t.Scale();
+    const double stretch = std::hypot(dx, dy);
+    // u's parts across and along the baseline.
+    const double across = stretch > 0 ? (dx * uy - dy * ux) / stretch : 0;
+    const double along = stretch > 0 ? (dx * ux + dy * uy) / stretch : 0;
+    const double height = e.height;
+    if (std::fabs(across) > 0) {
+        e.height *= std::fabs(across);
+        e.widthFactor *= stretch / std::fabs(across);
+        e.wrapWidth *= stretch;
+        // Slanted as seen from the baseline the letters stand on, the
+        // turned-over or run-back one of a mirrored text.
+        e.obliqueDeg = std::atan2(across < 0 ? -along : along, std::fabs(across)) * 180 / kPi;
+    } else {
+        // A map that flattens the text.
+        e.height *= t.Scale();
+        e.wrapWidth *= t.Scale();
+    }
     if (!t.Mirrored()) {
         e.rotationDeg = std::atan2(dy, dx) * 180 / kPi;
         return;
@@ -594,10 +682,9 @@ void PlaceText(Entity& e, const Transform& t) {
             std::swap(e.vertices[0], e.vertices[1]);
             return;
         }
-        // The baseline moves to the bottom of the turned-over text.
-        const double ul = std::hypot(ux, uy);
-        if (!(ul > 0)) return;
-        for (Vertex& v : e.vertices) v.x += e.height * ux / ul, v.y += e.height * uy / ul;
+        // The baseline moves to the bottom of the turned-over text, the top
+        // line the map makes.
+        for (Vertex& v : e.vertices) v.x += height * ux, v.y += height * uy;
         return;
     }
     const int32_t row = e.alignment / 3, column = e.alignment % 3;
@@ -804,6 +891,7 @@ struct Insert {
     int32_t colour = kByLayer;
     int32_t linetype = kLinetypeByLayer;
     int32_t lineweight = kWeightByLayer;
+    bool hidden = false;  // group 60 = 1: what it draws is hidden
     double x = 0, y = 0, sx = 1, sy = 1, angleDeg = 0;
     // MINSERT: columns and rows of copies, and their spacings.
     int32_t columns = 1, rows = 1;
@@ -1060,6 +1148,8 @@ private:
     // left out count once (direct: model and paper space) or with each copy
     // of the block.
     void Entities(Block& into, Block* paper, bool section, bool direct) {
+        // The attributes after a hidden reference are hidden with it.
+        bool hiddenAttributes = false;
         while (!AtEnd() && !AtZero("ENDSEC") && !(!section && AtZero("ENDBLK"))) {
             if (cur_.code != 0) Damaged(cur_.line);
             // Kept past the type's pair, compared as a view: length first.
@@ -1067,10 +1157,18 @@ private:
             const std::string_view type = typeText;
             const size_t line = cur_.line;
             Advance();
+            // The end of a reference's attributes or of a polyline's
+            // vertices: no entity.
+            if (type == "SEQEND") {
+                SkipGroups();
+                hiddenAttributes = false;
+                continue;
+            }
             if (type == "INSERT" || type == "DIMENSION") {
                 bool onPaper = false;
                 Insert ins = ReadInsert(type == "DIMENSION", onPaper);
                 ins.line = line;
+                hiddenAttributes = ins.hidden;
                 if (ins.block.empty()) continue;
                 Charge(sizeof(Insert) + HeapBytes(ins.block) + HeapBytes(ins.layer));
                 (onPaper && paper ? paper->inserts : into.inserts).push_back(std::move(ins));
@@ -1129,17 +1227,30 @@ private:
                 ReadHatch(e, g);
             else
                 ReadGroups(e, source, g);
+            if (source == Source::Attrib)
+                e.hidden = e.hidden || hiddenAttributes;
+            else
+                hiddenAttributes = false;
             std::vector<Entity>& out = g.paper && paper ? paper->entities : into.entities;
             bool keep = true;
             if (source == Source::Polyline) keep = ReadVertices(e, g, out);
             if ((source == Source::Attrib || source == Source::Attdef) && (g.flags & 1)) keep = false;  // invisible
-            if (source == Source::Spline) keep = MakeSpline(e, g) && keep;
-            if (source == Source::Hatch && e.loops.empty()) keep = false;
             // Viewport 1 is the paper itself; one without a size shows nothing.
             if (source == Source::Viewport && (g.id == 1 || !(e.wrapWidth > 0) || !(e.height > 0))) keep = false;
-            if (source == Source::Mline && e.vertices.size() < 2) keep = false;
-            if (source == Source::Image && e.vertices.size() < 3) keep = false;
             if (!keep) continue;
+            // One that makes nothing the engine can hold (a polyline without
+            // vertices, a spline of fewer than two points, a hatch without a
+            // boundary, a multiline of one vertex, an image without pixels)
+            // is left out, and counted so.
+            bool holds = source != Source::Spline || MakeSpline(e, g);
+            if (e.kind == Kind::Polyline && e.vertices.empty()) holds = false;
+            if (source == Source::Hatch && e.loops.empty()) holds = false;
+            if (source == Source::Mline && e.vertices.size() < 2) holds = false;
+            if (source == Source::Image && e.vertices.size() < 3) holds = false;
+            if (!holds) {
+                NoteSkipped(typeText, direct ? nullptr : &into);
+                continue;
+            }
             if (g.extruded && HasObjectSystem(source, g)) Place(e, ObjectSystem(g.nx, g.ny, g.nz, g.elevation));
             // Numbers made of the file's (axes, spline pieces, points seen
             // askew) may pass the range of numbers.
@@ -1255,6 +1366,7 @@ private:
             case 62: ins.colour = Integer(g); break;
             case 6: ins.linetype = LinetypeIndex(Value()); break;
             case 370: ins.lineweight = Integer(g); break;
+            case 60: ins.hidden = Integer(g) != 0; break;
             case 67: paper = Integer(g) == 1; break;
             case 210: nx = Number(g), extruded = true; break;
             case 220: ny = Number(g), extruded = true; break;
@@ -1297,6 +1409,7 @@ private:
         case 420: e.rgb = Integer(g) & 0xFFFFFF; return true;
         case 6: e.linetype = LinetypeIndex(Value()); return true;
         case 48: e.linetypeScale = Number(g); return true;
+        case 60: e.hidden = Integer(g) != 0; return true;
         case 370: e.lineweight = Integer(g); return true;
         case 67: gr.paper = Integer(g) == 1; return true;
         case 210: gr.nx = Number(g), gr.extruded = true; return true;
@@ -1652,6 +1765,7 @@ private:
         line.layer = mesh.layer;
         line.colour = mesh.colour;
         line.rgb = mesh.rgb;
+        line.hidden = mesh.hidden;
         line.vertices = {a, b};
         line.vertices[0].bulge = line.vertices[1].bulge = 0;
         Add(out, std::move(line));
@@ -1691,6 +1805,7 @@ private:
             p.layer = mesh.layer;
             p.colour = mesh.colour;
             p.rgb = mesh.rgb;
+            p.hidden = mesh.hidden;
             p.closed = closed;
             p.vertices.reserve(length);
             for (size_t k = 0; k < length; ++k) {
@@ -1709,7 +1824,8 @@ private:
     // one, one of a higher degree or of more pieces as the points along it.
     // Without knots that make a curve: through its fit points (the engine's
     // spline through points), else its control points joined. A closed one
-    // keeps no repeated end. False for one of fewer than two points.
+    // (fit points closed also by ends that meet) keeps no repeated end. False
+    // for one of fewer than two points.
     bool MakeSpline(Entity& e, Groups& gr) {
         const int degree = gr.m;
         std::vector<Vertex> control = std::move(e.vertices);
@@ -1743,14 +1859,26 @@ private:
             e.vertices = std::move(control);
         }
         for (Vertex& v : e.vertices) v.z = 0, v.bulge = 0;
-        if ((gr.flags & 1) && e.vertices.size() >= 2) {
-            e.closed = true;
-            const size_t least = e.fit == kFitBezier ? 5 : 3;
+        bool meet = false;
+        if (e.vertices.size() >= (e.fit == kFitBezier ? 5u : 3u)) {
             const Vertex &first = e.vertices.front(), &last = e.vertices.back();
             const double tolerance = 1e-9 * (std::fabs(first.x) + std::fabs(first.y) + 1);
-            if (e.vertices.size() >= least && std::fabs(last.x - first.x) <= tolerance &&
-                std::fabs(last.y - first.y) <= tolerance)
-                e.vertices.pop_back();
+            meet = std::fabs(last.x - first.x) <= tolerance && std::fabs(last.y - first.y) <= tolerance;
+        }
+        // Fit points whose ends meet go round whether the flag says so or not.
+        if (((gr.flags & 1) && e.vertices.size() >= 2) || (meet && e.fit == kFitSpline)) {
+            e.closed = true;
+            if (meet) e.vertices.pop_back();
+        }
+        // Closed, a spline through points goes smoothly through its joint:
+        // the periodic cubic through them, as its Bezier pieces.
+        if (e.closed && e.fit == kFitSpline) {
+            std::vector<Vertex> pieces;
+            if (PeriodicSplinePieces(e.vertices, pieces)) {
+                e.vertices = std::move(pieces);
+                e.fit = kFitBezier;
+                e.alignment = 0;
+            }
         }
         return e.vertices.size() >= 2;
     }
@@ -1986,7 +2114,8 @@ private:
             if (!std::isfinite(p)) return false;
         return std::isfinite(e.cx) && std::isfinite(e.cy) && std::isfinite(e.radius) && std::isfinite(e.startDeg) &&
                std::isfinite(e.endDeg) && std::isfinite(e.height) && std::isfinite(e.rotationDeg) &&
-               std::isfinite(e.widthFactor) && std::isfinite(e.wrapWidth) && std::isfinite(e.linetypeScale);
+               std::isfinite(e.widthFactor) && std::isfinite(e.obliqueDeg) && std::isfinite(e.wrapWidth) &&
+               std::isfinite(e.linetypeScale);
     }
 
     // Layer 0 and what is by block take the reference's.
@@ -2030,6 +2159,7 @@ private:
                     CountEntity(source.vertices.size());
                     Entity e = source;
                     TakeFromReference(e.layer, e.colour, e.linetype, e.lineweight, ins);
+                    e.hidden = e.hidden || ins.hidden;
                     Place(e, t);
                     // A map that is not conformal draws bulges through points.
                     if (e.vertices.size() > source.vertices.size()) {
@@ -2042,6 +2172,7 @@ private:
                 for (const Insert& inner : block.inserts) {
                     Insert copy = inner;
                     TakeFromReference(copy.layer, copy.colour, copy.linetype, copy.lineweight, ins);
+                    copy.hidden = copy.hidden || ins.hidden;
                     Flatten(out, copy, t, depth + 1);
                 }
             }

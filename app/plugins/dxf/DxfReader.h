@@ -122,6 +122,7 @@ struct Entity {
     int32_t linetype = kLinetypeByLayer;
     int32_t lineweight = kWeightByLayer;
     double linetypeScale = 1;
+    bool hidden = false;  // group 60 = 1, or of a hidden reference
     // Point: vertex 0. Line: vertices 0 and 1. Polyline, Mline: all, with
     // bulges. Face (3DFACE): its four corners, the fourth the third again
     // for a triangle. Text, MText: vertex 0 the insertion point, for an
@@ -146,6 +147,9 @@ struct Entity {
     // paper, wrapWidth and height its size, (cx, cy) the model point at its
     // centre, radius the model height it shows, rotationDeg its twist.
     double height = 0, rotationDeg = 0, widthFactor = 1;
+    // Text: the slant of its letters from upright, degrees, where a map
+    // shears it.
+    double obliqueDeg = 0;
     double wrapWidth = 0;  // mtext, 0 for no wrapping
     // Text: 0-8, bottom (the baseline), middle, top by left, centre, right,
     // or 11 aligned and 12 fit between vertices 0 and 1. MText: the same

@@ -962,3 +962,166 @@ TEST(DxfImport, ImagesFindTheirFilesBesideTheDrawing) {
     EXPECT_FALSE(picture.InkNear(11.0, 0.5));
     drDeleteDrawing(drawing);
 }
+
+namespace {
+
+// The drawing of quirks.dxf (made by fixtures/make_quirks.py, what ezdxf
+// reads of it in quirks.txt), loaded, with the load's message.
+class DxfQuirksDrawing : public ModernDrawing {
+protected:
+    void SetUp() override {
+        drawing = Load("quirks.dxf");
+        note = Narrow(drGetErrorStr());
+        code = drGetErrorCode();
+    }
+    static std::vector<double> Ezdxf(const std::string& name) { return EzdxfReading("quirks.txt").at(name); }
+    static bool Hidden(DrHandle e) { return drPropGetBool(e, kPropHidden) != 0; }
+    static constexpr int32_t kPropHidden = 5028;
+};
+
+// Entities of group 60 = 1, of the file and of blocks, and the entities of
+// a hidden reference come in hidden: not drawn, and out of the drawing's
+// extents.
+TEST_F(DxfQuirksDrawing, HiddenEntitiesComeInHiddenOutOfTheExtents) {
+    const Layers layers(drawing);
+    Box shown, all;
+    int hidden = 0;
+    for (const auto& [name, list] : layers.entities)
+        for (DrHandle e : list) {
+            all.Add(e);
+            if (Hidden(e))
+                ++hidden;
+            else
+                shown.Add(e);
+        }
+    // The shown reference's hidden line and text, the hidden reference's
+    // three entities, model space's hidden line and text.
+    EXPECT_EQ(hidden, 7);
+    Box visible;
+    for (DrHandle e : layers.entities.at("hidden"))
+        if (!Hidden(e)) visible.Add(e);
+    const std::vector<double> want = Ezdxf("hidden");
+    EXPECT_NEAR(visible.xmin, want[0], 1e-6);
+    EXPECT_NEAR(visible.ymin, want[1], 1e-6);
+    EXPECT_NEAR(visible.xmax, want[2], 1e-6);
+    EXPECT_NEAR(visible.ymax, want[3], 1e-6);
+    DrHandle model = drDrwGetFirstObject(drawing, DR_TABLE_BLOCK);
+    EXPECT_LT(all.xmin, shown.xmin);
+    EXPECT_EQ(drPropGetFloat(model, DR_PROP_BLOCK_XMIN), shown.xmin);
+    EXPECT_EQ(drPropGetFloat(model, DR_PROP_BLOCK_YMIN), shown.ymin);
+    EXPECT_EQ(drPropGetFloat(model, DR_PROP_BLOCK_XMAX), shown.xmax);
+    EXPECT_EQ(drPropGetFloat(model, DR_PROP_BLOCK_YMAX), shown.ymax);
+    // Model space's hidden line and text, the hidden reference: no ink.
+    for (const auto& [x, y] : {std::pair{-52.0, -22.0}, {-2.0, -102.0}}) {
+        const Picture picture(model, x, y, 50, 100);
+        EXPECT_EQ(picture.InkBox(), (std::vector<int>{-1, -1, -1, -1})) << x << " " << y;
+    }
+}
+
+// The load names nothing it did not leave out: the SEQEND ending a
+// reference's attributes (of model space and of a block) is no entity, and
+// a polyline of one vertex comes in as a polyline of one vertex.
+TEST_F(DxfQuirksDrawing, TheLoadNamesNothingItDidNotLeaveOut) {
+    EXPECT_EQ(note, "");
+    EXPECT_EQ(code, 0);
+    const Layers layers(drawing);
+    const std::vector<int> tagged = layers.Types("tagged");
+    EXPECT_EQ(std::count(tagged.begin(), tagged.end(), 103), 3);
+    // The attributes' values, each once.
+    std::multiset<std::string> values;
+    for (const auto& [name, list] : layers.entities)
+        for (DrHandle e : list)
+            if (drPropGetInt(e, DR_PROP_ENT_TYPE) == 110) values.insert(Narrow(drPropGetStr(e, DR_PROP_TEXT_STRING)));
+    for (const char* value : {"P-7", "P-8", "P-9"}) EXPECT_EQ(values.count(value), 1u) << value;
+    ASSERT_EQ(layers.Types("single"), (std::vector<int>{102, 102}));
+    for (int k = 0; k < 2; ++k) {
+        DrHandle single = layers.entities.at("single")[size_t(k)];
+        ASSERT_EQ(drPropGetInt(single, DR_PROP_PLINE_NVER), 1);
+        EXPECT_EQ(drPropGetFloat(drPlineGetVer(single, 0), DR_PROP_VER_X), 400 + 10 * k);
+        EXPECT_EQ(drPropGetFloat(drPlineGetVer(single, 0), DR_PROP_VER_Y), 5);
+    }
+    DrHandle drawn = Load("drawn.dxf");
+    EXPECT_EQ(Narrow(drGetErrorStr()), "");
+    drDeleteDrawing(drawn);
+}
+
+// A text of a reference scaled 0.75 along x and 3 along y is 3 high with a
+// width factor of 0.25, as ezdxf has it, and fills the box of the same text
+// written so; turned in such a reference, which shears it, it keeps its
+// baseline and slants as ezdxf has it, within its own box stretched.
+TEST_F(DxfQuirksDrawing, TextsOfStretchedReferencesAreTheTextsTheyShow) {
+    const Layers layers(drawing);
+    constexpr double kDegree = 3.14159265358979323846 / 180;
+    for (const char* name : {"text_scaled", "text_sheared"}) {
+        SCOPED_TRACE(name);
+        const std::vector<double> want = Ezdxf(std::string(name) + ".groups");
+        ASSERT_EQ(layers.Types(name), std::vector<int>{110});
+        DrHandle text = layers.entities.at(name)[0];
+        EXPECT_NEAR(drPropGetFloat(text, 5406), want[0], 1e-7);            // height
+        EXPECT_NEAR(drPropGetFloat(text, 5412), want[1], 1e-7);            // width factor
+        EXPECT_NEAR(drPropGetFloat(text, 5413), want[2] * kDegree, 1e-7);  // rotation
+        EXPECT_NEAR(drPropGetFloat(text, 5414), want[3] * kDegree, 1e-7);  // oblique
+        EXPECT_NEAR(drPropGetFloat(text, DR_PROP_TEXT_X), want[4], 1e-7);
+        EXPECT_NEAR(drPropGetFloat(text, DR_PROP_TEXT_Y), want[5], 1e-7);
+    }
+    // The box of the same text written directly, 20 higher.
+    const Box& scaled = layers.boxes.at("text_scaled");
+    const Box& direct = layers.boxes.at("text_direct");
+    EXPECT_NEAR(scaled.xmin, direct.xmin, 1e-6);
+    EXPECT_NEAR(scaled.ymin, direct.ymin - 20, 1e-6);
+    EXPECT_NEAR(scaled.xmax, direct.xmax, 1e-6);
+    EXPECT_NEAR(scaled.ymax, direct.ymax - 20, 1e-6);
+    // The plain text's box at (200, 30) turned 30 degrees, stretched and put
+    // at (200, 50): the box of the sheared text's ink.
+    const Box& plain = layers.boxes.at("text_plain");
+    Box own;
+    for (const double x : {plain.xmin, plain.xmax})
+        for (const double y : {plain.ymin, plain.ymax}) {
+            const double px = x - 200, py = y - 30, c = std::cos(30 * kDegree), s = std::sin(30 * kDegree);
+            const double mx = 200 + 0.75 * (c * px - s * py), my = 50 + 3 * (s * px + c * py);
+            own = {std::min(own.xmin, mx), std::min(own.ymin, my), std::max(own.xmax, mx), std::max(own.ymax, my)};
+        }
+    const Box& sheared = layers.boxes.at("text_sheared");
+    EXPECT_NEAR(sheared.xmin, own.xmin, 0.05);
+    EXPECT_NEAR(sheared.ymin, own.ymin, 0.05);
+    EXPECT_NEAR(sheared.xmax, own.xmax, 0.05);
+    EXPECT_NEAR(sheared.ymax, own.ymax, 0.05);
+}
+
+// A spline of fit points alone that is closed, by its flag or by ends that
+// meet, is the periodic curve through them, smooth through its joint, as
+// closed Bezier pieces, and within 1 % of its size of ezdxf's curve.
+TEST_F(DxfQuirksDrawing, ClosedSplinesOfFitPointsAreSmoothThroughTheirJoint) {
+    const Layers layers(drawing);
+    for (const char* name : {"spline_closed_fit", "spline_ends_meet"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(layers.Types(name), std::vector<int>{102});
+        DrHandle spline = layers.entities.at(name)[0];
+        EXPECT_EQ(drPropGetInt(spline, DR_PROP_PLINE_FIT), 7);
+        EXPECT_EQ(drPropGetBool(spline, DR_PROP_PLINE_CLOSED), 1);
+        EXPECT_EQ(drPropGetInt(spline, DR_PROP_PLINE_NVER), 3 * 8);  // a piece from each point
+        const std::vector<double> points = Ezdxf(std::string(name) + ".points");
+        const std::vector<double> box = Ezdxf(name);
+        double worst = 0;
+        for (size_t i = 0; i + 1 < points.size(); i += 2)
+            worst = std::max(worst, drPlineGetDist(spline, points[i], points[i + 1], nullptr, nullptr, nullptr));
+        EXPECT_LT(worst, 0.01 * (box[2] - box[0]));
+        // It turns through the joint, a unit either way, as through the
+        // ellipse's other end halfway round: a corner would add its angle.
+        double length = 0, x[4], y[4];
+        for (double step = 1024; step > 1e-6; step /= 2)
+            if (drPlineGetPoint(spline, length + step, x, y, nullptr)) length += step;
+        ASSERT_GT(length, 90);
+        const auto turn = [&](double from) {
+            for (int k = 0; k < 3; ++k)
+                drPlineGetPoint(spline, std::fmod(from + k + length, length), x + k, y + k, nullptr);
+            return std::fabs(std::remainder(std::atan2(y[2] - y[1], x[2] - x[1]) - std::atan2(y[1] - y[0], x[1] - x[0]),
+                                            2 * 3.14159265358979323846));
+        };
+        const double opposite = turn(length / 2 - 1);
+        EXPECT_GT(opposite, 0.2);
+        EXPECT_NEAR(turn(-1), opposite, 0.05 * opposite);
+    }
+}
+
+}  // namespace

@@ -225,13 +225,23 @@ TEST(DxfReader, CurvesAsTheEngineHoldsThem) {
     EXPECT_TRUE(near(cubic.vertices[0], 0, 0) && near(cubic.vertices[1], 3, 10) && near(cubic.vertices[6], 16, 0));
     EXPECT_TRUE(near(cubic.vertices[2], 14.0 / 3, 5) && near(cubic.vertices[3], 56.0 / 9, 28.0 / 9) &&
                 near(cubic.vertices[4], 28.0 / 3, -2.0 / 3) && near(cubic.vertices[5], 12, 8));
-    // Closed through its fit points, the repeated end left out.
+    // Closed through its fit points (the repeated end left out): the
+    // periodic curve's pieces, which leave each point in the direction they
+    // arrive, at the speed of their parameter, the distance between points.
     const dxf::Entity& fit = doc.entities[2];
-    EXPECT_EQ(fit.fit, dxf::kFitSpline);
+    EXPECT_EQ(fit.fit, dxf::kFitBezier);
     EXPECT_TRUE(fit.closed);
-    EXPECT_EQ(fit.vertices.size(), 3u);
-    EXPECT_EQ(fit.alignment, 1);  // a start tangent, straight down
-    EXPECT_NEAR(fit.startDeg, -90, 1e-9);
+    ASSERT_EQ(fit.vertices.size(), 9u);
+    const double points[3][2] = {{0, 0}, {4, 0}, {4, 4}}, lengths[3] = {4, 4, std::sqrt(32.0)};
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const dxf::Vertex &at = fit.vertices[3 * i], &in = fit.vertices[(3 * i + 8) % 9],
+                          &out = fit.vertices[3 * i + 1];
+        EXPECT_TRUE(near(at, points[i][0], points[i][1]));
+        const double arriving = lengths[(i + 2) % 3], leaving = lengths[i];
+        EXPECT_NEAR((at.x - in.x) / arriving, (out.x - at.x) / leaving, 1e-9);
+        EXPECT_NEAR((at.y - in.y) / arriving, (out.y - at.y) / leaving, 1e-9);
+    }
     // The rational quarter circle: points along it, all on the circle.
     const dxf::Entity& rational = doc.entities[3];
     EXPECT_EQ(rational.fit, dxf::kFitLines);
