@@ -32,8 +32,19 @@ void DrEntityPainter::SetPaintIndexOn(bool on) {
     if (!on) m_index.reset();
 }
 
-DrLineBatch::DrLineBatch(os::HDC dc) : m_dc(dc), m_on(dc && dc->DrawThinSegments(nullptr, 0)), m_runs(dc) {
+DrLineBatch::DrLineBatch(os::HDC dc, bool withPen)
+    : m_dc(dc),
+      m_withPen(withPen),
+      m_on(dc && (withPen ? dc->DrawPenSegments(nullptr, 0) : dc->DrawThinSegments(nullptr, 0))),
+      m_runs(dc) {
     if (m_on) m_segments.reserve(kRun);
+}
+
+void DrLineBatch::Draw(const std::vector<os::Dc::ThinSegment>& segments) {
+    if (m_withPen)
+        m_dc->DrawPenSegments(segments.data(), segments.size());
+    else
+        m_dc->DrawThinSegments(segments.data(), segments.size());
 }
 
 void DrLineBatch::HandOver() {
@@ -41,8 +52,7 @@ void DrLineBatch::HandOver() {
     m_painting.swap(m_segments);
     m_segments.clear();
     m_segments.reserve(kRun);
-    if (!m_runs.Start(m_painting.data(), m_painting.size()))
-        m_dc->DrawThinSegments(m_painting.data(), m_painting.size());
+    if (!m_runs.Start(m_painting.data(), m_painting.size(), m_withPen)) Draw(m_painting);
 }
 
 void DrLineBatch::Append(const os::Dc::ThinSegment* segments, std::size_t count) {
@@ -58,7 +68,7 @@ void DrLineBatch::Append(const os::Dc::ThinSegment* segments, std::size_t count)
 void DrLineBatch::Flush() {
     m_runs.Finish();
     if (m_segments.empty()) return;
-    m_dc->DrawThinSegments(m_segments.data(), m_segments.size());
+    Draw(m_segments);
     m_segments.clear();
 }
 

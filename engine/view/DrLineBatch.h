@@ -1,7 +1,8 @@
 // DrLineBatch: the thin solid segments of a block paint, gathered in entity
 // order and handed to the device context in runs, which paints them in
 // bands on several threads (os::Dc::DrawThinSegments): the plain lines and
-// the one-pixel dots of entities too small to draw. A full run is painted
+// the one-pixel dots of entities too small to draw; or the selected lines
+// and dots with the selection pen (os::Dc::DrawPenSegments). A full run is painted
 // while the next one is gathered (os::ThinSegmentRuns), so the entity walk
 // and the pixels go on side by side. Whatever is gathered is painted, and
 // the painting waited for, before anything else draws on the DC, so the
@@ -18,8 +19,10 @@
 class DrLineBatch {
 public:
     // On when the DC takes segments in bulk (no recorder, no open path, one
-    // clip rectangle, copying raster operation).
-    explicit DrLineBatch(os::HDC dc);
+    // clip rectangle, copying raster operation). With `withPen` the segments
+    // are drawn with the DC's pen as it is when they are painted (their
+    // colours unused: os::Dc::DrawPenSegments), which must be thin.
+    explicit DrLineBatch(os::HDC dc, bool withPen = false);
     // Paints what is left; a failure of the painting (out of memory on a
     // worker) is dropped here, where it cannot be thrown on.
     ~DrLineBatch() {
@@ -50,11 +53,14 @@ public:
 private:
     // Starts painting the gathered run and gathers the next one apart.
     void HandOver();
+    // Paints segments at once on this DC.
+    void Draw(const std::vector<os::Dc::ThinSegment>& segments);
 
     // Segments painted at once: enough to keep the bands' threads busy, few
     // enough that a million lines add little to the paint's memory.
     static constexpr std::size_t kRun = 1 << 16;
     os::HDC m_dc;
+    bool m_withPen = false;
     bool m_on = false;
     std::vector<os::Dc::ThinSegment> m_segments;
     std::vector<os::Dc::ThinSegment> m_painting;  // the run being painted

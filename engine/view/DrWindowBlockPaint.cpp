@@ -110,13 +110,21 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
     int64_t drawn = 0, selected = 0;
     bool finished = true;
     // Plain lines and dots go to the DC in runs, in bands on several threads;
-    // not in the selected pass (its pen and background) nor in other forms
-    // than plain GDI.
+    // in the selected pass the dots and the outlines of selected lines, with
+    // the selection pen and background; not in other forms than plain GDI.
     const bool raster = Paint().rasterRender != 0;
     const bool outline = raster && !pc.options.rasterNotFast ? true : Cursor().panning;
-    DrLineBatch batch(!selectedPass && m_paintOptions.renderMode == 0 && !SvgState().on && !pc.options.extentsOutlines
-                          ? dc
-                          : nullptr);
+    DrLineBatch batch(m_paintOptions.renderMode == 0 && !SvgState().on && !pc.options.extentsOutlines ? dc : nullptr,
+                      selectedPass);
+    // A dot or a line's ends with the selection pen, as Polyline draws them.
+    auto selectionStroke = [&](os::Point a, os::Point b) {
+        if (batch.On()) {
+            batch.Add(a, b, 0);
+        } else {
+            const os::Point ends[2] = {a, b};
+            dc->Polyline(ends, 2);
+        }
+    };
     // What the batch holds is painted, and its last pen made current, before
     // anything else draws.
     auto settle = [&] {
@@ -189,12 +197,11 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
         auto size = [&] { return line ? std::hypot(w, h) : e->GetSize(); };
         // The size's lower bound settles most entities without the size.
         if (!sized || sizeFloor() / s > 3.0 || size() / s > 3.0) {
-            if (!batch.On() || !m_entityPainter.BatchPlainLine(pc, *e, outline, batch)) drawEntity(e);
+            if (selectedPass || !batch.On() || !m_entityPainter.BatchPlainLine(pc, *e, outline, batch)) drawEntity(e);
         } else {
             const os::Point p = ToPixel((x.xmin + x.xmax) / 2, (x.ymin + x.ymax) / 2);
             if (selectedPass) {
-                const os::Point dot[2] = {p, {p.x + 1, p.y + 1}};
-                dc->Polyline(dot, 2);
+                selectionStroke(p, {p.x + 1, p.y + 1});
             } else {
                 const os::COLORREF rgb = DotColor(*e, layer, m_paintOptions.foregroundColor);
                 if (batch.On())
@@ -339,15 +346,13 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
                     prepare(i, toPixel, e);
                     painted = e.kind != kOutside;
                     if (e.kind == kDot) {
-                        const os::Point dot[2] = {e.a, {e.a.x + 1, e.a.y + 1}};
-                        dc->Polyline(dot, 2);
+                        selectionStroke(e.a, {e.a.x + 1, e.a.y + 1});
                     } else if (e.kind == kLine && !p.outline) {
                         drawEntity(index->Entity(i));
                     } else if (e.kind == kLine) {
                         if (!imageScale) SetImageWindowScale(ScaleX());
                         imageScale = true;
-                        const os::Point ends[2] = {e.a, e.b};
-                        if (!(e.a == e.b)) dc->Polyline(ends, 2);
+                        if (!(e.a == e.b)) selectionStroke(e.a, e.b);
                     }
                 }
                 if (painted && !giveWay()) {

@@ -500,6 +500,17 @@ BOOL Dc::DrawThinSegments(const ThinSegment* segments, std::size_t count) {
   return true;
 }
 
+BOOL Dc::DrawPenSegments(const ThinSegment* segments, std::size_t count) {
+  DcState& s = *state_;
+  QRect clip;
+  ThinPen pen;
+  if (s.recorder || s.pathOpen || s.a.rop2 != R2_COPYPEN || !s.ClipRect(clip) || !ThinPenOf(s, pen)) return false;
+  if (!segments || count == 0) return true;
+  if (s.surface) PaintThinSegments(*s.surface, clip, segments, count, &pen);
+  s.dashPhase = 0;
+  return true;
+}
+
 namespace {
 
 void ReportBrushRect(DcState& s, DcOp op, const Rect& r, HBRUSH brush) {

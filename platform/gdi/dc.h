@@ -111,6 +111,12 @@ class Dc {
     COLORREF color;
   };
   BOOL DrawThinSegments(const ThinSegment* segments, std::size_t count);
+  // As DrawThinSegments, with the DC's pen: each segment sets the pixels
+  // Polyline({a, b}) sets with the selected pen (its colour, its dashes begun
+  // at a, the gaps in the background colour where the background mode is
+  // OPAQUE); the segments' colours are not used. Fails as DrawThinSegments
+  // does, and where the pen is wider than one pixel.
+  BOOL DrawPenSegments(const ThinSegment* segments, std::size_t count);
   COLORREF GetPixel(int x, int y) const;
   int FillRect(const Rect* rect, HBRUSH brush);
   int FrameRect(const Rect* rect, HBRUSH brush);

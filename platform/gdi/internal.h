@@ -227,9 +227,26 @@ void PaintStroke(DcState& dc, const Stroke& stroke);
 // StrokePolyline and PaintStroke in one, without collecting the pixels of a
 // thin pen in a rectangular clip.
 void StrokeAndPaint(DcState& dc, const Point* points, std::size_t count, bool closed);
-// The thin solid segments of Dc::DrawThinSegments inside the rectangle
-// `clip` of the target, in bands on several threads when there are many.
-void PaintThinSegments(Surface& target, const QRect& clip, const Dc::ThinSegment* segments, std::size_t count);
+// What a thin pen sets along a segment begun afresh: its ink, and where it is
+// dashed which steps of the pattern are on and what the gaps get (the
+// background where it is opaque, nothing where transparent).
+struct ThinPen {
+  static constexpr int kMaxPeriod = 32;
+  std::uint32_t ink = 0, gap = 0;
+  int period = 0;  // 0 for a solid pen
+  bool opaqueGaps = false;
+  bool on[kMaxPeriod] = {};
+};
+// The DC's pen as a thin pen: false where it is wider than one pixel; a
+// null pen gives a pen that sets nothing (`ink` unused, every step off and
+// no gaps painted).
+bool ThinPenOf(const DcState& dc, ThinPen& out);
+// The thin segments of Dc::DrawThinSegments inside the rectangle `clip` of
+// the target, in bands on several threads when there are many: solid in
+// each segment's colour, or with `pen` (Dc::DrawPenSegments) as that pen
+// draws each segment from its start.
+void PaintThinSegments(Surface& target, const QRect& clip, const Dc::ThinSegment* segments, std::size_t count,
+                       const ThinPen* pen = nullptr);
 // Takes the stroke's pixels out of a fill mask, so that no pixel is drawn
 // twice under an XOR-like raster operation.
 void Subtract(Mask& fill, const Stroke& stroke);

@@ -270,25 +270,67 @@ void SetLineSteps(std::uint8_t* origin, std::ptrdiff_t rowStep, const LineSteps&
   }
 }
 
-// Sets the pixels of a thin solid line inside a box of the surface (the box
-// inside the surface), as ForEachLinePixel walks them.
-class SolidLineWriter {
+// The steps of a line with a thin dashed pen whose pattern begins at step 0:
+// the steps that are on set to the ink, the others to the gap's ink where the
+// gaps are opaque.
+template <int kBytes>
+void SetDashedLineSteps(std::uint8_t* origin, std::ptrdiff_t rowStep, const LineSteps& w, const ThinPen& pen) {
+  std::uint8_t* p = origin + static_cast<std::ptrdiff_t>(w.y) * rowStep + static_cast<std::ptrdiff_t>(w.x) * kBytes;
+  const std::ptrdiff_t across = kBytes, down = rowStep;
+  const std::ptrdiff_t majorDelta = w.xMajor ? w.majorStep * across : w.majorStep * down;
+  const std::ptrdiff_t minorDelta = w.xMajor ? w.minorStep * down : w.minorStep * across;
+  std::int64_t rem = w.rem;
+  int phase = static_cast<int>(w.first % pen.period);
+  for (std::int64_t i = w.first; i <= w.last; ++i) {
+    const bool on = pen.on[phase];
+    if (on || pen.opaqueGaps) {
+      const std::uint32_t ink = on ? pen.ink : pen.gap;
+      if constexpr (kBytes == 4) {
+        std::memcpy(p, &ink, 4);
+      } else {
+        p[0] = static_cast<std::uint8_t>(ink);
+        p[1] = static_cast<std::uint8_t>(ink >> 8);
+        p[2] = static_cast<std::uint8_t>(ink >> 16);
+      }
+    }
+    if (++phase == pen.period) phase = 0;
+    p += majorDelta;
+    rem += w.add;
+    if (rem >= w.den) {
+      rem -= w.den;
+      p += minorDelta;
+    }
+  }
+}
+
+// Sets the pixels of a thin line inside a box of the surface (the box inside
+// the surface), as ForEachLinePixel walks them: solid in the given colour,
+// or with a thin pen from the line's start.
+class ThinLineWriter {
  public:
-  explicit SolidLineWriter(Surface& target)
+  explicit ThinLineWriter(Surface& target, const ThinPen* pen = nullptr)
       : origin_(target.Row(0)),
         rowStep_(target.Height() > 1 ? target.Row(1) - target.Row(0) : 0),
-        four_(target.BitsPerPixel() == 32) {}
+        four_(target.BitsPerPixel() == 32),
+        pen_(pen) {}
   void operator()(Point a, Point b, const QRect& box, COLORREF color) const {
     LineSteps w;
     if (!LineStepsIn(a, b, box, w)) return;
-    if (four_) SetLineSteps<4>(origin_, rowStep_, w, ColorToPixel(color));
-    else SetLineSteps<3>(origin_, rowStep_, w, ColorToPixel(color));
+    if (pen_ && pen_->period) {
+      if (four_) SetDashedLineSteps<4>(origin_, rowStep_, w, *pen_);
+      else SetDashedLineSteps<3>(origin_, rowStep_, w, *pen_);
+      return;
+    }
+    const std::uint32_t ink = pen_ ? pen_->ink : ColorToPixel(color);
+    if (four_) SetLineSteps<4>(origin_, rowStep_, w, ink);
+    else SetLineSteps<3>(origin_, rowStep_, w, ink);
   }
 
  private:
   std::uint8_t* origin_;
   std::ptrdiff_t rowStep_;
   bool four_;
+  const ThinPen* pen_;
 };
 
 // The thin stroke through the points, segment by segment, limited to the
@@ -409,7 +451,7 @@ void StrokeAndPaint(DcState& dc, const Point* points, std::size_t count, bool cl
   if (walk && !pattern && rop == R2_COPYPEN) {
     // A solid pen that copies: only the ink, the walk limited to the clip
     // itself (the pixels of a step range inside it are those in it).
-    const SolidLineWriter set(*target);
+    const ThinLineWriter set(*target);
     for (std::size_t i = 0; i + 1 < count; ++i) set(points[i], points[i + 1], clip, pen->color);
     if (closed && count > 1) set(points[count - 1], points[0], clip, pen->color);
     dc.dashPhase = 0;
@@ -421,13 +463,33 @@ void StrokeAndPaint(DcState& dc, const Point* points, std::size_t count, bool cl
   });
 }
 
-void PaintThinSegments(Surface& target, const QRect& clip, const Dc::ThinSegment* segments, std::size_t count) {
+bool ThinPenOf(const DcState& dc, ThinPen& out) {
+  out = ThinPen{};
+  const PenObject* pen = LookupPen(dc.a.pen);
+  if (!pen || pen->style == PS_NULL) {
+    out.period = 1;  // every step off, no gaps painted
+    return true;
+  }
+  if (pen->width > 1) return false;
+  out.ink = ColorToPixel(pen->color);
+  if (const DashPattern* pattern = PatternFor(pen->style)) {
+    if (pattern->period > ThinPen::kMaxPeriod) return false;
+    out.period = pattern->period;
+    for (int i = 0; i < pattern->period; ++i) out.on[i] = DashOn(*pattern, i);
+    out.gap = ColorToPixel(dc.a.bkColor);
+    out.opaqueGaps = dc.a.bkMode == OPAQUE;
+  }
+  return true;
+}
+
+void PaintThinSegments(Surface& target, const QRect& clip, const Dc::ThinSegment* segments, std::size_t count,
+                       const ThinPen* pen) {
   if (clip.isEmpty() || count == 0) return;
   // Rows top..bottom of the clip: the segments of a band walked in order
   // with their pixels limited to those rows. The pixels of a step range are
   // those of the whole line inside the box, so bands give the pixels of one
   // walk. The clip lies inside the surface: its pixels are set in memory.
-  SolidLineWriter set(target);
+  ThinLineWriter set(target, pen);
   auto outsideColumns = [&](const Dc::ThinSegment& g) {
     return std::max(g.a.x, g.b.x) < clip.left() || std::min(g.a.x, g.b.x) > clip.right();
   };

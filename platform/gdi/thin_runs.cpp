@@ -10,9 +10,9 @@ namespace os {
 
 using namespace gdi;
 
-bool ThinSegmentRuns::Start(const Dc::ThinSegment* segments, std::size_t count) {
+bool ThinSegmentRuns::Start(const Dc::ThinSegment* segments, std::size_t count, bool withPen) {
   Finish();
-  if (!dc_ || !dc_->DrawThinSegments(nullptr, 0)) return false;
+  if (!dc_ || !(withPen ? dc_->DrawPenSegments(nullptr, 0) : dc_->DrawThinSegments(nullptr, 0))) return false;
   DcState& s = dc_->State();
   QRect clip;
   s.ClipRect(clip);
@@ -21,8 +21,11 @@ bool ThinSegmentRuns::Start(const Dc::ThinSegment* segments, std::size_t count) 
   if (!s.surface || clip.isEmpty()) return true;
   surface_ = s.surface;
   Surface* surface = surface_.get();
-  painter_.Start(1,
-                 [surface, clip, segments, count](std::size_t) { PaintThinSegments(*surface, clip, segments, count); });
+  ThinPen pen;
+  if (withPen) ThinPenOf(s, pen);
+  painter_.Start(1, [surface, clip, segments, count, withPen, pen](std::size_t) {
+    PaintThinSegments(*surface, clip, segments, count, withPen ? &pen : nullptr);
+  });
   return true;
 }
 

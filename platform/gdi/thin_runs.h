@@ -27,8 +27,10 @@ class ThinSegmentRuns {
   ThinSegmentRuns& operator=(const ThinSegmentRuns&) = delete;
 
   // Finishes the run before, then starts painting this one. False, with
-  // nothing started, where DrawThinSegments would refuse the DC.
-  bool Start(const Dc::ThinSegment* segments, std::size_t count);
+  // nothing started, where DrawThinSegments would refuse the DC. With
+  // `withPen` the run is painted as DrawPenSegments paints it, with the pen
+  // selected now (and refused where that call would refuse it).
+  bool Start(const Dc::ThinSegment* segments, std::size_t count, bool withPen = false);
   // Waits until the run started last is painted; at once when none is.
   void Finish();
 

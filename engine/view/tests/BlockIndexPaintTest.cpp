@@ -300,6 +300,22 @@ TEST_F(BlockIndexPaintTest, ManyLinesPaintedInPartsOnTheWorkersAsTheListWalkPain
     for (DrWindow* w : {indexed, walked}) w->SetView({90, 60, 150, 100}, true);
     PaintIndexed();
     ExpectSamePictures("many lines, zoomed in");
+    // Every line selected: more lines and dots with the selection pen than
+    // one run holds, painted in runs and bands as Polyline draws each.
+    SelectAll(*model);
+    for (const CGeRect& v : {CGeRect{0, 0, double(kWidth), double(kHeight)}, CGeRect{90, 60, 150, 100}}) {
+        for (DrWindow* w : {indexed, walked}) w->SetView(v, true);
+        PaintIndexed();
+        ExpectSamePictures("many lines selected");
+        IgnoredCalls ignored;
+        os::testing::Canvas batched(kWidth, kHeight, 0x000000), single(kWidth, kHeight, 0x000000);
+        single.dc->SetRecorder(&ignored);
+        indexed->PaintGdi(batched.dc, 0);
+        indexed->PaintGdi(single.dc, 0);
+        single.dc->SetRecorder(nullptr);
+        EXPECT_EQ(std::memcmp(batched.surface().Bits(), single.surface().Bits(), batched.surface().ByteSize()), 0)
+            << "many lines selected, in runs and one by one";
+    }
 }
 
 TEST_F(BlockIndexPaintTest, EditsUpdateTheIndexToPaintAsAFreshIndexDoes) {

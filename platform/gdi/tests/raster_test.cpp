@@ -329,6 +329,70 @@ TEST_F(Raster, ThinSegmentsWrittenInMemoryMatchTheGeneralPixelPath) {
     }
 }
 
+TEST_F(Raster, PenSegmentsInBulkSetThePixelsOfOneByOnePolylines) {
+  // Segments of every length crossing the bands' and the clip's edges, dots
+  // among them, overlapping one another, drawn with the DC's pen in bulk
+  // and one Polyline each (the pattern begun afresh at every segment): thin
+  // pens of every dash style with opaque and transparent gaps, a solid one,
+  // a null one, in 32- and 24-bit pictures. A wide pen is refused.
+  constexpr int kW = 260, kH = 190;
+  const Rect clip{7, 4, 251, 183};
+  std::vector<Dc::ThinSegment> segments;
+  Random next(4242);
+  for (int i = 0; i < 30000; ++i) {
+    const Point a{next(kW + 40) - 20, next(kH + 40) - 20};
+    const Point b = i % 7 == 0     ? Point{a.x + 1, a.y + 1}
+                    : i % 101 == 0 ? Point{a.x + next(3000) - 1500, a.y + next(3000) - 1500}
+                                   : Point{a.x + next(61) - 30, a.y + next(61) - 30};
+    segments.push_back({a, b, RGB(next(256), 0, 0)});  // the colours are not used
+  }
+  struct Case {
+    int style, width, bkMode;
+  };
+  const Case cases[] = {{PS_DOT, 1, OPAQUE},     {PS_DOT, 1, TRANSPARENT},        {PS_DASH, 1, OPAQUE},
+                        {PS_DASHDOT, 0, OPAQUE}, {PS_DASHDOTDOT, 1, TRANSPARENT}, {PS_SOLID, 1, OPAQUE},
+                        {PS_NULL, 1, OPAQUE}};
+  for (const int bpp : {32, 24})
+    for (const Case& c : cases) {
+      std::vector<std::vector<std::uint8_t>> pictures;
+      for (const bool bulk : {true, false}) {
+        void* bits = nullptr;
+        HBITMAP dib = PaddedDib(kW, kH, bpp, 0x35, &bits);
+        ASSERT_TRUE(dib);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = dc->SelectObject(dib);
+        dc->IntersectClipRect(clip.left, clip.top, clip.right, clip.bottom);
+        HPEN pen = CreatePen(c.style, c.width, RGB(250, 20, 90));
+        HGDIOBJ oldPen = dc->SelectObject(pen);
+        dc->SetBkColor(RGB(30, 200, 240));
+        dc->SetBkMode(c.bkMode);
+        if (bulk) {
+          ASSERT_TRUE(dc->DrawPenSegments(segments.data(), segments.size()));
+        } else {
+          for (const Dc::ThinSegment& g : segments) {
+            const Point line[2] = {g.a, g.b};
+            dc->Polyline(line, 2);
+          }
+        }
+        const auto* b = static_cast<const std::uint8_t*>(bits);
+        pictures.emplace_back(b, b + Surface::StrideFor(kW, bpp) * kH);
+        dc->SelectObject(oldPen);
+        DeleteObject(pen);
+        dc->SelectObject(old);
+        DeleteDC(dc);
+        DeleteObject(dib);
+      }
+      EXPECT_TRUE(pictures[0] == pictures[1]) << bpp << " bits, style " << c.style << ", mode " << c.bkMode;
+    }
+  Canvas wide(kW, kH);
+  HPEN thick = CreatePen(PS_SOLID, 3, kRed);
+  wide.dc->SelectObject(thick);
+  EXPECT_FALSE(wide.dc->DrawPenSegments(segments.data(), segments.size()));
+  EXPECT_EQ(wide.Count(kRed), 0);
+  wide.dc->SelectObject(static_cast<HPEN>(GetStockObject(BLACK_PEN)));
+  DeleteObject(thick);
+}
+
 TEST_F(Raster, SolidFillsOfOddRectanglesInClipRegions) {
   // 32-bit and 24-bit pictures, top-down and bottom-up (the 24-bit rows of
   // 7 pixels have 3 bytes of padding, which no fill may touch), a clip of
