@@ -50,8 +50,10 @@ constexpr int32_t kPropMlineJustification = 5352;
 constexpr int32_t kPropMlineScale = 5353;
 constexpr int32_t kPropColourByLayer = 5006;  // of an entity
 constexpr int32_t kPropHidden = 5028;
-// The engine's text slant at most, either way (70 degrees).
+// The engine's text slant at most, either way (70 degrees), and its width
+// factors.
 constexpr double kMaxOblique = 70 * kPi / 180;
+constexpr double kMinWidthFactor = 0.05, kMaxWidthFactor = 20;
 // The engine's linetype scales and widths (thousandths of a millimetre).
 constexpr double kMinLtScale = 0.001, kMaxLtScale = 1000;
 constexpr int32_t kMaxWidth = 32500;
@@ -217,6 +219,20 @@ DrHandle AddEllipse(DrHandle model, const dxf::Entity& e) {
     return drBlockAddEllipse(model, e.cx, e.cy, e.radius, e.height, e.rotationDeg * kPi / 180, start, arc);
 }
 
+// The engine's width factor of a text, 0 (the style's) for one that is not
+// positive, and its height with it: a text narrower than the engine draws
+// any is drawn at the narrowest and lower by as much, so that it keeps its
+// length and stays within its box (a reference stretched far one way makes
+// such texts); a wider one is drawn at the widest.
+double TextWidth(double widthFactor, double& height) {
+    if (!(widthFactor > 0) || !std::isfinite(widthFactor)) return 0;
+    if (widthFactor < kMinWidthFactor) {
+        height *= widthFactor / kMinWidthFactor;
+        return kMinWidthFactor;
+    }
+    return std::min(widthFactor, kMaxWidthFactor);
+}
+
 DrHandle AddHatch(DrHandle model, const dxf::Entity& e) {
     if (e.loops.empty()) return nullptr;
     DrHandle hatch = drBlockAddHatch(model, nullptr, u"SOLID", 1, 0);
@@ -334,24 +350,26 @@ DrHandle AddEntity(DrHandle model, const dxf::Entity& e, DrHandle pointStyle, Re
     case dxf::Kind::Ellipse: return AddEllipse(model, e);
     case dxf::Kind::Text: {
         const std::u16string text = Utf16(e.text);
-        const double width = e.widthFactor >= 0.05 && e.widthFactor <= 20 ? e.widthFactor : 0;
+        double height = e.height;
+        const double width = TextWidth(e.widthFactor, height);
         const double oblique = std::clamp(e.obliqueDeg * kPi / 180, -kMaxOblique, kMaxOblique);
         if ((e.alignment == 11 || e.alignment == 12) && e.vertices.size() >= 2) {
             // Aligned: the height follows from the span, fit: the width.
-            const double value = e.alignment == 11 ? (width > 0 ? width : 1) : e.height;
+            const double value = e.alignment == 11 ? (width > 0 ? width : 1) : height;
             if (DrHandle t = drBlockAddText3(model, text.c_str(), e.vertices[0].x, e.vertices[0].y, e.vertices[1].x,
                                              e.vertices[1].y, e.alignment, value, oblique))
                 return t;
         }
         return drBlockAddText2(model, text.c_str(), e.vertices[0].x, e.vertices[0].y,
-                               e.alignment >= 0 && e.alignment <= 8 ? e.alignment : 0, e.height > 0 ? e.height : 0,
-                               width, e.rotationDeg * kPi / 180, oblique);
+                               e.alignment >= 0 && e.alignment <= 8 ? e.alignment : 0, height > 0 ? height : 0, width,
+                               e.rotationDeg * kPi / 180, oblique);
     }
     case dxf::Kind::MText: {
         const std::u16string text = Utf16(e.text);
-        const double width = e.widthFactor >= 0.05 && e.widthFactor <= 20 ? e.widthFactor : 1;
+        double height = e.height;
+        const double width = TextWidth(e.widthFactor, height);
         return drBlockAddMText(model, text.c_str(), e.vertices[0].x, e.vertices[0].y, e.wrapWidth > 0 ? e.wrapWidth : 0,
-                               e.alignment, e.rotationDeg * kPi / 180, e.height > 0 ? e.height : 0, width);
+                               e.alignment, e.rotationDeg * kPi / 180, height > 0 ? height : 0, width > 0 ? width : 1);
     }
     case dxf::Kind::Hatch: return AddHatch(model, e);
     case dxf::Kind::Viewport: {

@@ -1048,7 +1048,8 @@ TEST_F(DxfQuirksDrawing, TheLoadNamesNothingItDidNotLeaveOut) {
 // A text of a reference scaled 0.75 along x and 3 along y is 3 high with a
 // width factor of 0.25, as ezdxf has it, and fills the box of the same text
 // written so; turned in such a reference, which shears it, it keeps its
-// baseline and slants as ezdxf has it, within its own box stretched.
+// baseline and slants as ezdxf has it, within its own box stretched; and
+// stretched past the narrowest text the engine draws, it keeps its length.
 TEST_F(DxfQuirksDrawing, TextsOfStretchedReferencesAreTheTextsTheyShow) {
     const Layers layers(drawing);
     constexpr double kDegree = 3.14159265358979323846 / 180;
@@ -1071,21 +1072,35 @@ TEST_F(DxfQuirksDrawing, TextsOfStretchedReferencesAreTheTextsTheyShow) {
     EXPECT_NEAR(scaled.ymin, direct.ymin - 20, 1e-6);
     EXPECT_NEAR(scaled.xmax, direct.xmax, 1e-6);
     EXPECT_NEAR(scaled.ymax, direct.ymax - 20, 1e-6);
-    // The plain text's box at (200, 30) turned 30 degrees, stretched and put
-    // at (200, 50): the box of the sheared text's ink.
+    // The plain text's box at (200, 30) through a reference's map (x' = a x
+    // + b y, y' = d x + e y) put at (x, y).
     const Box& plain = layers.boxes.at("text_plain");
-    Box own;
-    for (const double x : {plain.xmin, plain.xmax})
-        for (const double y : {plain.ymin, plain.ymax}) {
-            const double px = x - 200, py = y - 30, c = std::cos(30 * kDegree), s = std::sin(30 * kDegree);
-            const double mx = 200 + 0.75 * (c * px - s * py), my = 50 + 3 * (s * px + c * py);
-            own = {std::min(own.xmin, mx), std::min(own.ymin, my), std::max(own.xmax, mx), std::max(own.ymax, my)};
-        }
+    const auto mapped = [&](double a, double b, double d, double e, double x, double y) {
+        Box own;
+        for (const double px : {plain.xmin - 200, plain.xmax - 200})
+            for (const double py : {plain.ymin - 30, plain.ymax - 30}) {
+                const double mx = x + a * px + b * py, my = y + d * px + e * py;
+                own = {std::min(own.xmin, mx), std::min(own.ymin, my), std::max(own.xmax, mx), std::max(own.ymax, my)};
+            }
+        return own;
+    };
+    // Turned 30 degrees and stretched: the box of the sheared text's ink.
+    const double c = std::cos(30 * kDegree), s = std::sin(30 * kDegree);
+    const Box own = mapped(0.75 * c, -0.75 * s, 3 * s, 3 * c, 200, 50);
     const Box& sheared = layers.boxes.at("text_sheared");
     EXPECT_NEAR(sheared.xmin, own.xmin, 0.05);
     EXPECT_NEAR(sheared.ymin, own.ymin, 0.05);
     EXPECT_NEAR(sheared.xmax, own.xmax, 0.05);
     EXPECT_NEAR(sheared.ymax, own.ymax, 0.05);
+    // Scaled 0.02 by 2, narrower than the engine draws any text: as long as
+    // the map makes it, and lower, within its box.
+    const Box thin = mapped(0.02, 0, 0, 2, 250, 50);
+    const Box& narrow = layers.boxes.at("text_narrow");
+    EXPECT_NEAR(narrow.xmin, thin.xmin, 0.01);
+    EXPECT_NEAR(narrow.xmax, thin.xmax, 0.01);
+    EXPECT_NEAR(narrow.ymin, thin.ymin, 0.01);
+    EXPECT_GT(narrow.ymax, thin.ymin + 0.2);
+    EXPECT_LT(narrow.ymax, thin.ymax);
 }
 
 // A spline of fit points alone that is closed, by its flag or by ends that
