@@ -61,11 +61,7 @@ void CCalculatorWndAF::Resize(int top, int width, int height) {
                            [width, height](int id) { return CalculatorControlRect(id, width, height, true); });
 }
 
-os::HWND CCalculatorWndAF::Control(int id) const {
-    for (std::size_t i = 0; i < std::size(kControls); ++i)
-        if (kControls[i].id == id) return controls[i];
-    return nullptr;
-}
+os::HWND CCalculatorWndAF::Control(int id) const { return ToolControlById(kControls, controls, id); }
 
 void CCalculatorWndAF::CreateControls() {
     os::HWND* handles[std::size(kControls)];

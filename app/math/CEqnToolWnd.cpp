@@ -113,11 +113,7 @@ void CEqnToolWnd::Resize(int top, int width, int height) {
     if (ResizeToolWindow(frame, top, width, height)) LayoutToolControls(frame, kControls, InOrder(width, height, true));
 }
 
-os::HWND CEqnToolWnd::Control(int id) const {
-    for (int i = 0; i < kEqnControlCount; ++i)
-        if (kControls[i].id == id) return controls[i];
-    return nullptr;
-}
+os::HWND CEqnToolWnd::Control(int id) const { return ToolControlById(kControls, controls, id); }
 
 void CEqnToolWnd::CreateControls() {
     os::HWND* handles[kEqnControlCount];

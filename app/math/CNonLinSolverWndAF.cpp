@@ -79,11 +79,7 @@ void CNonLinSolverWndAF::Resize(int top, int width, int height) {
                            [width, height](int id) { return NonLinSolverControlRect(id, width, height, true); });
 }
 
-os::HWND CNonLinSolverWndAF::Control(int id) const {
-    for (std::size_t i = 0; i < std::size(kControls); ++i)
-        if (kControls[i].id == id) return controls[i];
-    return nullptr;
-}
+os::HWND CNonLinSolverWndAF::Control(int id) const { return ToolControlById(kControls, controls, id); }
 
 void CNonLinSolverWndAF::InitDefaults() {
     unknownCount = 3;

@@ -6,6 +6,7 @@
 // object.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <string>
@@ -30,6 +31,15 @@ struct ToolControlSpec {
     os::DWORD style;
     os::DWORD exStyle;
 };
+
+// The handle of the control `id` in a tool window whose handles stand in the
+// order of its control table; null for an id the table does not hold.
+template <std::size_t N>
+os::HWND ToolControlById(const ToolControlSpec (&specs)[N], const os::HWND (&handles)[N], int id) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (specs[i].id == id) return handles[i];
+    return nullptr;
+}
 
 // The style of the tools' owner-drawn lists that keep no data of their own.
 extern const os::DWORD kToolListStyle;

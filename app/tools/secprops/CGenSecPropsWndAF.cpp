@@ -97,10 +97,7 @@ os::HWND CGenSecPropsWndAF::Create(os::HINSTANCE instance, os::HWND parent, int 
 os::HWND CGenSecPropsWndAF::Control(int id) const {
     const os::HWND handles[] = {leftBox,    leftList,     middleBox,   middleList,    rightBox,   rightList,
                                 infoButton, updateButton, pasteButton, openDxfButton, scaleButton};
-    static_assert(std::size(handles) == std::size(kControls));
-    for (std::size_t i = 0; i < std::size(kControls); ++i)
-        if (kControls[i].id == id) return handles[i];
-    return nullptr;
+    return ToolControlById(kControls, handles, id);
 }
 
 void CGenSecPropsWndAF::CreateControls() {

@@ -76,10 +76,7 @@ os::HWND CUnitConvertWndAF::Control(int id) const {
     const os::HWND handles[] = {groupLabel,  groupCombo,    inputBox,        inputList,  outputBox,
                                 outputList,  conversionBox, inputLabel,      inputEdit,  inputUnitLabel,
                                 outputLabel, outputEdit,    outputUnitLabel, infoButton, updateButton};
-    static_assert(std::size(handles) == std::size(kControls));
-    for (std::size_t i = 0; i < std::size(kControls); ++i)
-        if (kControls[i].id == id) return handles[i];
-    return nullptr;
+    return ToolControlById(kControls, handles, id);
 }
 
 void CUnitConvertWndAF::CreateControls() {
