@@ -75,8 +75,9 @@ void* AsAny(void* h) { return h; }
 // the live-handle set tells it.
 void* AsMpgon(void* h) { return MpgonFromHandle(h); }
 void* AsWindow(void* h) { return DrWindow::FromHandle(h); }
-// Terrain points are records of the model's point pages, not objects.
+// Terrain points and triangles are records of the model, not objects.
 void* AsTinPoint(void* h) { return TinApiPoint(h); }
+void* AsTinTrian(void* h) { return TinApiTrian(h); }
 
 constexpr uint16_t kCommandTag = uint16_t(int16_t(DR_TAG_COMMAND));
 
@@ -132,8 +133,7 @@ const Row kRows[] = {
     {2001, 2050, AsTagged<kCommandTag>, HandlerPut<&DrPropHandlers::command>, HandlerGet<&DrPropHandlers::command>},
     {1801, 1870, AsAny, HandlerPut<&DrPropHandlers::tinModel>, HandlerGet<&DrPropHandlers::tinModel>},
     {701, 730, AsTinPoint, HandlerPut<&DrPropHandlers::tinPoint>, HandlerGet<&DrPropHandlers::tinPoint>},
-    {731, 800, AsTagged<DR_TAG_TERRAIN_TRIANGLE>, HandlerPut<&DrPropHandlers::tinTriangle>,
-     HandlerGet<&DrPropHandlers::tinTriangle>},
+    {731, 800, AsTinTrian, HandlerPut<&DrPropHandlers::tinTriangle>, HandlerGet<&DrPropHandlers::tinTriangle>},
     {1881, 1890, AsMagic<DrLiveKind::GridTrans, uint32_t(DR_TAG_GRID_TRANSFORM)>, NoPut,
      HandlerGet<&DrPropHandlers::gridTransform>},
     {501, 519, AsMagic<DrLiveKind::Statbar, uint32_t(DR_TAG_STATUS_BAR)>, HandlerPut<&DrPropHandlers::statusBar>,

@@ -285,27 +285,8 @@ CTinTrian* CTinModel::HandleAt(int64_t slot) const {
     if (slot < 0 || slot >= static_cast<int64_t>(m_tris.size())) return nullptr;
     const TinTriangle& t = m_tris[static_cast<size_t>(slot)];
     if (!t.live) return nullptr;
-    if (t.handle >= 0) return m_trianHandles[static_cast<size_t>(t.handle)];
-    // Room for the place and for its return to the free list, then the object.
-    if (m_freeHandles.empty()) {
-        if (m_trianHandles.size() >= static_cast<size_t>(INT32_MAX)) throw std::bad_alloc();
-        if (m_trianHandles.size() == m_trianHandles.capacity()) {
-            m_trianHandles.reserve(std::max<size_t>(16, 2 * m_trianHandles.capacity()));
-        }
-        if (m_freeHandles.capacity() < m_trianHandles.capacity()) m_freeHandles.reserve(m_trianHandles.capacity());
-    }
-    auto* handle = new CTinTrian(this, slot);
-    int32_t place;
-    if (!m_freeHandles.empty()) {
-        place = m_freeHandles.back();
-        m_freeHandles.pop_back();
-        m_trianHandles[static_cast<size_t>(place)] = handle;
-    } else {
-        place = static_cast<int32_t>(m_trianHandles.size());
-        m_trianHandles.push_back(handle);
-    }
-    t.handle = place;
-    return handle;
+    if (t.handle < 0) t.handle = m_handles.Make(slot);
+    return &m_handles.At(t.handle);
 }
 
 CTinTrian* CTinModel::HandleAfter(int64_t slot) const {
@@ -316,12 +297,14 @@ CTinTrian* CTinModel::HandleAfter(int64_t slot) const {
     return nullptr;
 }
 
-bool CTinModel::IsLiveHandle(const CTinTrian* trian) const {
-    if (!DrLiveHandles::Contains(trian, DrLiveKind::ClassObject) || trian->m_tag != kTinTrianTag) return false;
-    if (!Owns(trian) || trian->m_slot < 0 || trian->m_slot >= static_cast<int64_t>(m_tris.size())) return false;
-    const TinTriangle& t = m_tris[static_cast<size_t>(trian->m_slot)];
-    return t.live && t.handle >= 0 && m_trianHandles[static_cast<size_t>(t.handle)] == trian;
+CTinTrian* CTinModel::TrianOf(const void* handle) const {
+    CTinTrian* entry = m_handles.Find(handle);
+    if (!entry || entry->m_slot >= static_cast<int64_t>(m_tris.size())) return nullptr;
+    const TinTriangle& t = m_tris[static_cast<size_t>(entry->m_slot)];
+    return t.live && t.handle == m_handles.PlaceOf(*entry) ? entry : nullptr;
 }
+
+bool CTinModel::IsLiveHandle(const CTinTrian* trian) const { return trian && TrianOf(trian) == trian; }
 
 void CTinModel::KillTrian(TinTriangle& t) {
     if (!t.live) return;
@@ -329,9 +312,7 @@ void CTinModel::KillTrian(TinTriangle& t) {
     ++m_deadTrians;
     --m_trianCount;
     if (t.handle >= 0) {
-        delete m_trianHandles[static_cast<size_t>(t.handle)];
-        m_trianHandles[static_cast<size_t>(t.handle)] = nullptr;
-        m_freeHandles.push_back(t.handle);  // within the room kept
+        m_handles.Free(t.handle);
         t.handle = -1;
     }
 }
@@ -341,8 +322,7 @@ void CTinModel::CompactTrians() {
     size_t w = 0;
     for (size_t r = 0; r < m_tris.size(); ++r) {
         if (!m_tris[r].live) continue;
-        if (m_tris[r].handle >= 0)
-            m_trianHandles[static_cast<size_t>(m_tris[r].handle)]->m_slot = static_cast<int64_t>(w);
+        if (m_tris[r].handle >= 0) m_handles.At(m_tris[r].handle).m_slot = static_cast<int64_t>(w);
         m_tris[w++] = m_tris[r];
     }
     m_tris.resize(w);
@@ -350,9 +330,7 @@ void CTinModel::CompactTrians() {
 }
 
 void CTinModel::DropTrianHandles() {
-    for (CTinTrian* handle : m_trianHandles) delete handle;
-    TinRelease(m_trianHandles);
-    TinRelease(m_freeHandles);
+    m_handles.Clear();
     for (TinTriangle& t : m_tris) t.handle = -1;
 }
 

@@ -293,7 +293,9 @@ public:
     // The live point of this model at the address a handle gives, else null
     // (the address is compared with the point pages, never read first).
     CTinPoint* PointOf(const void* handle) const { return m_points.Find(handle); }
-    bool Owns(const CTinTrian* trian) const { return trian && trian->m_owner == this; }
+    // The live triangle handle of this model at the address, else null
+    // (the address is compared with the handle pages, never read first).
+    CTinTrian* TrianOf(const void* handle) const;
     // The address is an isoline item (a vertex of one) of the engine's model.
     static bool IsLiveIsoline(const void* address);
     static bool IsLiveIsoVertex(const void* address);
@@ -396,10 +398,8 @@ private:
     TinPointStore m_points;
     TinBigVector<TinTriangle> m_tris;  // live and deleted records
     int64_t m_deadTrians = 0;
-    // The handles made (null where freed; m_freeHandles lists those places,
-    // with room kept for every place so that freeing never allocates).
-    mutable std::vector<CTinTrian*> m_trianHandles;
-    mutable std::vector<int32_t> m_freeHandles;
+    // The handles made; a record's handle field is its place there.
+    mutable TinTrianHandles m_handles{this};
     CWvList m_fillRanges;
     CWvList m_isolines;
     CWvList m_inter;

@@ -16,10 +16,6 @@
 class CTinModel;
 class CWvStream;
 
-constexpr uint16_t kTinObjectType = 2206;
-constexpr uint16_t kTinPointTag = 11351;
-constexpr uint16_t kTinTrianTag = 11352;
-
 // Triangulation marks of a point.
 enum TinTriMark : int8_t {
     kTinUnused = 0,

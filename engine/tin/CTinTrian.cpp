@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <utility>
 
 #include "geometry/CGeLine.h"
 #include "tin/CTinModel.h"
+#include "tin/TinMemory.h"
 
 TinTriGeometry TinTriangle::Geometry() const {
     TinTriGeometry g;
@@ -114,6 +116,90 @@ bool TinTriangle::CutAtLevel(double level, CGeLine& segment) const {
     return TinCutAtLevel(v, level, segment);
 }
 
-CTinTrian* CTinTrian::Next() const { return m_owner->HandleAfter(m_slot); }
+// The head of one page of handle entries; the entries follow it.
+struct TinTrianHandlePage {
+    static constexpr size_t kBytes = size_t(256) * 1024;
+    const CTinModel* owner;
+    int64_t first;  // the place of the first entry
 
-TinTriangle& CTinTrian::Rec() const { return const_cast<CTinModel*>(m_owner)->TrianRecord(m_slot); }
+    CTinTrian* Entries() { return reinterpret_cast<CTinTrian*>(this + 1); }
+    static TinTrianHandlePage* Of(const void* address) {
+        return reinterpret_cast<TinTrianHandlePage*>(reinterpret_cast<uintptr_t>(address) & ~uintptr_t(kBytes - 1));
+    }
+};
+
+namespace {
+
+constexpr int64_t kPageEntries =
+    static_cast<int64_t>((TinTrianHandlePage::kBytes - sizeof(TinTrianHandlePage)) / sizeof(CTinTrian));
+static_assert(sizeof(TinTrianHandlePage) % alignof(CTinTrian) == 0);
+
+}  // namespace
+
+const CTinModel* CTinTrian::Owner() const { return TinTrianHandlePage::Of(this)->owner; }
+
+CTinTrian* CTinTrian::Next() const { return Owner()->HandleAfter(m_slot); }
+
+TinTriangle& CTinTrian::Rec() const { return const_cast<CTinModel*>(Owner())->TrianRecord(m_slot); }
+
+int32_t TinTrianHandles::Make(int64_t slot) {
+    if (!m_free.empty()) {
+        const int32_t place = m_free.back();
+        m_free.pop_back();
+        At(place).m_slot = slot;
+        return place;
+    }
+    if (m_made >= INT32_MAX) throw std::bad_alloc();
+    if (m_made == static_cast<int64_t>(m_pages.size()) * kPageEntries) {
+        // Room in the lists first, so that the page is never lost, and room
+        // for every place of it among the free ones.
+        m_pages.reserve(m_pages.size() + 1);
+        m_byAddress.reserve(m_pages.size() + 1);
+        const size_t places = (m_pages.size() + 1) * static_cast<size_t>(kPageEntries);
+        if (m_free.capacity() < places) m_free.reserve(std::max(places, 2 * m_free.capacity()));
+        void* memory = TinMapAligned(TinTrianHandlePage::kBytes);
+        auto* page = new (memory) TinTrianHandlePage{m_owner, m_made};
+        m_pages.push_back(page);
+        const uintptr_t at = reinterpret_cast<uintptr_t>(page);
+        m_byAddress.insert(std::upper_bound(m_byAddress.begin(), m_byAddress.end(), at), at);
+    }
+    TinTrianHandlePage* page = m_pages.back();
+    CTinTrian* entry = new (page->Entries() + (m_made - page->first)) CTinTrian;
+    entry->m_slot = slot;
+    return static_cast<int32_t>(m_made++);
+}
+
+CTinTrian& TinTrianHandles::At(int32_t place) const {
+    return m_pages[static_cast<size_t>(place / kPageEntries)]->Entries()[place % kPageEntries];
+}
+
+void TinTrianHandles::Free(int32_t place) noexcept {
+    At(place).m_slot = -1;
+    m_free.push_back(place);
+}
+
+CTinTrian* TinTrianHandles::Find(const void* address) const {
+    const uintptr_t a = reinterpret_cast<uintptr_t>(address);
+    const uintptr_t base = reinterpret_cast<uintptr_t>(TinTrianHandlePage::Of(address));
+    if (!std::binary_search(m_byAddress.begin(), m_byAddress.end(), base)) return nullptr;
+    TinTrianHandlePage* page = TinTrianHandlePage::Of(address);
+    const uintptr_t first = reinterpret_cast<uintptr_t>(page->Entries());
+    if (a < first || (a - first) % sizeof(CTinTrian) != 0) return nullptr;
+    const int64_t index = static_cast<int64_t>((a - first) / sizeof(CTinTrian));
+    if (index >= kPageEntries || page->first + index >= m_made) return nullptr;
+    CTinTrian* entry = page->Entries() + index;
+    return entry->m_slot >= 0 ? entry : nullptr;
+}
+
+int32_t TinTrianHandles::PlaceOf(const CTinTrian& entry) const {
+    TinTrianHandlePage* page = TinTrianHandlePage::Of(&entry);
+    return static_cast<int32_t>(page->first + (&entry - page->Entries()));
+}
+
+void TinTrianHandles::Clear() noexcept {
+    for (TinTrianHandlePage* page : m_pages) TinUnmapBlock(page, TinTrianHandlePage::kBytes);
+    TinRelease(m_pages);
+    TinRelease(m_byAddress);
+    TinRelease(m_free);
+    m_made = 0;
+}

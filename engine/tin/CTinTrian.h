@@ -2,14 +2,15 @@
 // records in one flat array (three point references, the triangle's number
 // and its marks); the plane, normal, box, elevation range and centroid are
 // computed from the points when asked. CTinTrian is the stable handle of one
-// record for what needs an object (the flat API's triangle walk and
-// properties, the terrain commands): the model makes it on first use and
-// destroys it with its triangle.
+// record for what holds a triangle (the flat API's triangle walk and
+// properties, the terrain commands): one word in the model's handle pages,
+// made on first use and freed with its triangle.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
-#include "base/CWvObject.h"
 #include "tin/CTinPoint.h"
 
 struct CGeLine;
@@ -65,15 +66,19 @@ struct TinTriangle {
     void Flip();
 };
 
-// The handle of one triangle of a model.
-class CTinTrian : public CWvObject {
+// The handle of one triangle of a model: an entry of the model's handle
+// pages, whose address crosses the API. No object of its own: the page it
+// lies in names the model.
+class CTinTrian {
 public:
-    CTinTrian(const CTinModel* owner, int64_t slot)
-        : CWvObject(0, kTinObjectType, kTinTrianTag), m_owner(owner), m_slot(slot) {}
+    CTinTrian() = default;
+    CTinTrian(const CTinTrian&) = delete;
+    CTinTrian& operator=(const CTinTrian&) = delete;
 
     // The next triangle of the model's list, or null.
     CTinTrian* Next() const;
     TinTriangle& Rec() const;
+    const CTinModel* Owner() const;
 
     CTinPoint* P(int i) const { return Rec().p[i]; }
     int64_t Index() const { return Rec().index; }
@@ -82,6 +87,42 @@ public:
     TinTriGeometry Geometry() const { return Rec().Geometry(); }
     double SignedArea() const { return Rec().SignedArea(); }
 
-    const CTinModel* m_owner;  // the model whose array holds the triangle
-    int64_t m_slot;            // its record there (the model moves it)
+    int64_t m_slot = -1;  // its record in the model's array (moved with it), -1 while free
+};
+
+struct TinTrianHandlePage;
+
+// The triangle handles of one model: entries in pages of 256 KiB, each a
+// mapping aligned to its size, so an entry finds its page and the page its
+// model from the entry's address alone. Places number the entries across
+// the pages in order; a freed place is handed out again. A page's memory is
+// backed as its entries are first written: a model that hands out a few
+// handles holds one system page of them, a million triangles 8 MB.
+class TinTrianHandles {
+public:
+    explicit TinTrianHandles(const CTinModel* owner) : m_owner(owner) {}
+    ~TinTrianHandles() { Clear(); }
+    TinTrianHandles(const TinTrianHandles&) = delete;
+    TinTrianHandles& operator=(const TinTrianHandles&) = delete;
+
+    // A place for the record at slot; throws std::bad_alloc with nothing
+    // changed.
+    int32_t Make(int64_t slot);
+    CTinTrian& At(int32_t place) const;
+    // The entry is free again (never allocates: room is kept for every
+    // place).
+    void Free(int32_t place) noexcept;
+    // The entry made at the address, else null: an address outside the
+    // pages is compared with them, never read.
+    CTinTrian* Find(const void* address) const;
+    int32_t PlaceOf(const CTinTrian& entry) const;
+    // Every page goes.
+    void Clear() noexcept;
+
+private:
+    const CTinModel* m_owner;
+    std::vector<TinTrianHandlePage*> m_pages;  // in place order
+    std::vector<uintptr_t> m_byAddress;        // the pages' addresses, sorted
+    std::vector<int32_t> m_free;
+    int64_t m_made = 0;
 };

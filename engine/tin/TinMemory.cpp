@@ -81,6 +81,17 @@ void TinUnmapBlock(void* data, size_t bytes) noexcept {
     if (data) munmap(data, bytes);
 }
 
+void* TinMapAligned(size_t bytes) {
+    // Twice the size mapped, then what lies before and after the aligned
+    // block given back.
+    auto* data = static_cast<char*>(TinMapBlock(2 * bytes));
+    const uintptr_t at = (reinterpret_cast<uintptr_t>(data) + bytes - 1) & ~uintptr_t(bytes - 1);
+    char* start = data + (at - reinterpret_cast<uintptr_t>(data));
+    if (start > data) munmap(data, static_cast<size_t>(start - data));
+    munmap(start + bytes, static_cast<size_t>(data + 2 * bytes - (start + bytes)));
+    return start;
+}
+
 void TinPopulate(void* data, size_t bytes) noexcept {
 #ifdef MADV_POPULATE_WRITE
     if (data && bytes >= kTinBigBlock) madvise(data, bytes, MADV_POPULATE_WRITE);

@@ -24,6 +24,9 @@ void TinBigFree(void* data, size_t bytes) noexcept;
 // A mapping of exactly bytes; throws std::bad_alloc.
 void* TinMapBlock(size_t bytes);
 void TinUnmapBlock(void* data, size_t bytes) noexcept;
+// A mapping of bytes (a power of two, whole system pages) at an address that
+// is a multiple of bytes; freed with TinUnmapBlock. Throws std::bad_alloc.
+void* TinMapAligned(size_t bytes);
 // Backs the first bytes of a big block at once, for an array about to be
 // written whole: one call instead of a page fault for every page (where
 // the system cannot, the faults remain). Smaller blocks are left alone.

@@ -187,7 +187,7 @@ bool RPlanVertexGet(void* handle, int id, int) {
 // ---- Terrain triangles ----
 
 bool TriangleGet(void* handle, int id, int) {
-    auto* t = static_cast<CTinTrian*>(static_cast<CWvObject*>(handle));
+    auto* t = static_cast<CTinTrian*>(handle);
     DrPropSlots& s = Slots();
     TinTriangle& r = t->Rec();
     if (id == 731) {
@@ -223,7 +223,7 @@ bool TriangleGet(void* handle, int id, int) {
 }
 
 bool TrianglePut(void* handle, int id, int kind) {
-    auto* t = static_cast<CTinTrian*>(static_cast<CWvObject*>(handle));
+    auto* t = static_cast<CTinTrian*>(handle);
     int32_t v = 0;
     if (!TakeInt(kind, v)) return false;
     TinTriangle& r = t->Rec();

@@ -314,6 +314,13 @@ TEST_F(ApiTest, TerrainTrianglesAndRoadPlanVerticesAnswerTheirProperties) {
     DrHandle t = drTIN_AddTrian(a, b, c);
     ASSERT_TRUE(t);
     EXPECT_EQ(drPropGetHandle(t, 733), b);
+    // Another model's triangle and an address inside a handle answer nothing.
+    CTinModel other;
+    void* foreign = other.AddTrian(other.AddPoint(0, 0, 0), other.AddPoint(1, 0, 0), other.AddPoint(0, 1, 0));
+    for (void* h : {foreign, static_cast<void*>(static_cast<char*>(t) + 4)}) {
+        EXPECT_EQ(drPropGetHandle(h, 733), nullptr);
+        EXPECT_EQ(drPropPutInt(h, 760, 1), 0);
+    }
     EXPECT_DOUBLE_EQ(drPropGetFloat(t, 738), 4.0);  // the second point's x
     EXPECT_DOUBLE_EQ(drPropGetFloat(t, 743), 3.0);  // the third point's z
     // The plane through the first point: z = z0 + A (y - y0) - B (x - x0).

@@ -75,6 +75,16 @@ TEST_F(TinApi, PointsAndTriangles) {
     EXPECT_EQ(drTIN_DelPoint(foreign), 0);
     EXPECT_EQ(drPropGetFloat(foreign, 702), 0.0);
     EXPECT_EQ(drTIN_AddTrian(a, b, t), nullptr);  // a triangle is no point
+    // So are another model's triangles and addresses in the handle pages
+    // that name no live handle: inside an entry, past the entries made.
+    void* foreignTrian = other.AddTrian(foreign, other.AddPoint(6, 5, 5), other.AddPoint(6, 6, 5));
+    ASSERT_NE(foreignTrian, nullptr);
+    CTinTrian* second = static_cast<CTinTrian*>(t) + 1;
+    EXPECT_EQ(drTIN_GetNextTrian(t), second);
+    for (void* h : {foreignTrian, static_cast<void*>(static_cast<char*>(t) + 1), static_cast<void*>(second + 1)}) {
+        EXPECT_EQ(drTIN_GetNextTrian(h), nullptr);
+        EXPECT_EQ(drTIN_DelTrian(h), 0);
+    }
 
     // A deleted point's handle gives 0; its triangles went with it.
     EXPECT_EQ(drTIN_DelPoint(b), 1);

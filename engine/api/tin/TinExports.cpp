@@ -57,10 +57,7 @@ int32_t FileSave(const char16_t* name, void* hWindow, bool boundaryOnly) {
 
 CTinPoint* TinApiPoint(const void* handle) { return Model().PointOf(handle); }
 
-CTinTrian* TinApiTrian(const void* handle) {
-    auto* t = static_cast<CTinTrian*>(ApiClassObject(handle, kTinTrianTag));
-    return Model().Owns(t) ? t : nullptr;
-}
+CTinTrian* TinApiTrian(const void* handle) { return Model().TrianOf(handle); }
 
 CItemPline* TinApiIsoline(const void* handle) {
     return CTinModel::IsLiveIsoline(handle) ? static_cast<CItemPline*>(const_cast<void*>(handle)) : nullptr;

@@ -2,7 +2,6 @@
 #include <string>
 
 #include "TinTestSupport.h"
-#include "base/DrLiveHandles.h"
 #include "database/props/DrPropValue.h"
 #include "database/tests/DatabaseTestSupport.h"
 #include "geometry/CGeLine.h"
@@ -147,7 +146,7 @@ TEST_F(TinModelTest, HandlesFollowTheirTrianglesThroughDeletionsGridAndStream) {
         else
             ASSERT_TRUE(M().DelTrian(all[i]));
     }
-    EXPECT_FALSE(DrLiveHandles::Contains(all[1], DrLiveKind::ClassObject));
+    EXPECT_EQ(M().TrianOf(all[1]), nullptr);
     EXPECT_FALSE(M().DelTrian(all[1]));  // a stale handle is refused, not followed
     ASSERT_EQ(M().TrianCount(), static_cast<int64_t>(kept.size()));
     size_t i = 0;
