@@ -20,6 +20,9 @@
 namespace {
 
 thread_local int t_lastFileError = 0;
+// The model file of the innermost NewFilesLike of this thread (its own
+// string), null when none lives.
+thread_local const char* t_model = nullptr;
 // Where a failed replacement left the old content: a plain buffer, as a
 // thread-local with a destructor would keep the library from unloading.
 thread_local char t_keptCopy[PATH_MAX + 1] = {};
@@ -234,11 +237,15 @@ std::string FolderOf(const std::string& file) {
     return slash == 0 ? "/" : file.substr(0, slash);
 }
 
-// A temporary file's name: "." + the file's name + kSavingMark + six letters
-// or digits; a name too long for that is cut (at a character's first byte).
+// A temporary file's name: "." + the file's name + kSavingMark + six random
+// letters or digits and four more that check them with the rest of the name,
+// so a save knows the files it made from a user's look-alikes; a name too
+// long for that is cut (at a character's first byte).
 constexpr char kSavingMark[] = ".saving-";
 constexpr size_t kUniqueLength = 6;
-constexpr size_t kTemporaryExtra = 1 + sizeof kSavingMark - 1 + kUniqueLength;
+constexpr size_t kCheckLength = 4;
+constexpr size_t kTemporaryExtra = 1 + sizeof kSavingMark - 1 + kUniqueLength + kCheckLength;
+constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
 
 std::string TemporaryPrefixOf(const std::string& file) {
     const size_t slash = file.rfind('/');
@@ -252,14 +259,37 @@ std::string TemporaryPrefixOf(const std::string& file) {
     return "." + name + kSavingMark;
 }
 
-bool IsUniquePart(std::string_view part) {
-    return part.size() == kUniqueLength &&
-           std::all_of(part.begin(), part.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+// The check letters of a temporary file's name up to them (FNV-1a, salted).
+std::string CheckPart(std::string_view named) {
+    uint64_t hash = 0xcbf29ce484222325ull ^ 0x46657272'6f6c7578ull;
+    for (const char c : named) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+    std::string check(kCheckLength, 'x');
+    for (char& c : check) {
+        c = kLetters[hash % (sizeof kLetters - 1)];
+        hash /= sizeof kLetters - 1;
+    }
+    return check;
+}
+
+// Whether a name of the folder is a temporary file this program made for the
+// file whose temporary files begin with prefix.
+bool IsOwnTemporaryName(std::string_view name, const std::string& prefix) {
+    if (name.size() != prefix.size() + kUniqueLength + kCheckLength || name.substr(0, prefix.size()) != prefix)
+        return false;
+    const std::string_view unique = name.substr(prefix.size(), kUniqueLength);
+    return std::all_of(unique.begin(), unique.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }) &&
+           name.substr(prefix.size() + kUniqueLength) == CheckPart(name.substr(0, prefix.size() + kUniqueLength));
 }
 
 std::string UniquePart() {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static thread_local std::mt19937_64 generator(std::random_device{}() ^ uint64_t(::getpid()) << 32);
+    // Seeded anew in a forked child, which would draw its parent's names.
+    static thread_local std::mt19937_64 generator;
+    static thread_local pid_t seededFor = 0;
+    if (const pid_t pid = ::getpid(); pid != seededFor) {
+        generator.seed(std::random_device{}() ^ uint64_t(pid) << 32);
+        seededFor = pid;
+    }
     std::string part(kUniqueLength, 'x');
     for (char& c : part) c = kLetters[generator() % (sizeof kLetters - 1)];
     return part;
@@ -273,14 +303,15 @@ bool IsStillAt(int fd, const std::string& path) {
            held.st_ino == named.st_ino;
 }
 
-// A new temporary file beside file, made by this process and locked: its
-// descriptor, with its path in path; -1 (and LastFileError) when none can
-// be made.
-int MakeTemporaryFile(const std::string& file, std::string& path) {
+// A new temporary file beside file, made by this process with the mode
+// (less the umask) and locked: its descriptor, with its path in path; -1
+// (and LastFileError) when none can be made.
+int MakeTemporaryFile(const std::string& file, std::string& path, mode_t mode) {
     const std::string folder = FolderOf(file), prefix = TemporaryPrefixOf(file);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path = folder + "/" + prefix + UniquePart();
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const std::string name = prefix + UniquePart();
+        path = folder + "/" + name + CheckPart(name);
+        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0 && errno == EEXIST) continue;
         if (fd < 0) {
             SetLastFileError(errno);
@@ -293,6 +324,20 @@ int MakeTemporaryFile(const std::string& file, std::string& path) {
     SetLastFileError(EEXIST);
     path.clear();
     return -1;
+}
+
+// Gives the new file fd (made 0600) the owner and group of like, then its
+// mode with the bits of extra: the mode only when the owner and group could
+// be given, so a file that keeps another owner or group stays 0600 and no
+// one whom like's mode keeps out reads it. Whether they were given.
+bool TakeAttributes(int fd, const struct stat& like, mode_t mode) {
+    struct stat made {};
+    if (::fstat(fd, &made) != 0) return false;
+    // Changing the owner clears the set-id bits, so the mode follows.
+    if ((made.st_uid != like.st_uid || made.st_gid != like.st_gid) && ::fchown(fd, like.st_uid, like.st_gid) != 0)
+        return false;
+    ::fchmod(fd, mode);
+    return true;
 }
 
 // Removes a temporary file this process made (while it still holds it).
@@ -383,9 +428,7 @@ std::vector<std::string> TemporaryFilesBeside(const std::string& nativePath) {
     if (!dir) return found;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view name = entry->d_name;
-        if (name.size() == prefix.size() + kUniqueLength && name.substr(0, prefix.size()) == prefix &&
-            IsUniquePart(name.substr(prefix.size())))
-            found.push_back(folder + "/" + std::string(name));
+        if (IsOwnTemporaryName(name, prefix)) found.push_back(folder + "/" + std::string(name));
     }
     ::closedir(dir);
     return found;
@@ -429,18 +472,19 @@ const std::string& FileReplacement::Begin(const std::string& nativePath) {
             ::unlink(stale.c_str());
         ::close(fd);
     }
-    m_lock = MakeTemporaryFile(file, m_temporary);
+    // A file that takes another's attributes is made 0600 and has them
+    // before a byte of it is written; a new file of its own is made as any.
+    struct stat model {};
+    const bool modelled = t_model && ::stat(t_model, &model) == 0 && S_ISREG(model.st_mode);
+    m_lock = MakeTemporaryFile(file, m_temporary, exists || modelled ? 0600 : 0666);
     if (m_lock < 0) return m_temporary;
     m_target = file;
-    if (exists) {
-        // The new file is the old one's: its owner and group (changing the
-        // owner clears the set-id bits, so the mode follows), then its mode.
-        struct stat made {};
-        ::fstat(m_lock, &made);
-        if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(m_lock, old.st_uid, old.st_gid) != 0)
-            m_inPlace = true;
-        ::fchmod(m_lock, old.st_mode & 07777);
-        if (old.st_nlink > 1) m_inPlace = true;
+    if (modelled) {
+        // Its old owner, mode and links are not its own to keep: renamed.
+        TakeAttributes(m_lock, model, (model.st_mode & 0777) | S_IWUSR);
+    } else if (exists) {
+        // The new file is the old one's: its owner and group, then its mode.
+        if (!TakeAttributes(m_lock, old, old.st_mode & 07777) || old.st_nlink > 1) m_inPlace = true;
     }
     return m_temporary;
 }
@@ -463,9 +507,13 @@ bool FileReplacement::Commit(bool written) {
     } else if (written) {
         // Written over the old file, a copy of which is safe beside it first.
         std::string copyPath;
-        int copy = MakeTemporaryFile(m_target, copyPath);
+        int copy = MakeTemporaryFile(m_target, copyPath, 0600);
         const int old = ::open(m_target.c_str(), O_RDWR | O_CLOEXEC);
         if (old < 0) SetLastFileError(errno);
+        // The copy is the old file's before its bytes go in.
+        struct stat oldStat {};
+        if (copy >= 0 && old >= 0 && ::fstat(old, &oldStat) == 0)
+            TakeAttributes(copy, oldStat, oldStat.st_mode & 07777);
         const bool saved = copy >= 0 && old >= 0 && CopyOver(old, copy);
         if (saved) {
             committed = CopyOver(m_lock, old);
@@ -524,7 +572,14 @@ bool CanMakeFolders(const std::string& nativePath) {
     return false;
 }
 
+NewFilesLike::NewFilesLike(std::string modelNativePath) : m_model(std::move(modelNativePath)), m_outer(t_model) {
+    if (!m_model.empty()) t_model = m_model.c_str();
+}
+
+NewFilesLike::~NewFilesLike() { t_model = m_outer; }
+
 bool CopyFileWhole(const std::string& fromNativePath, const std::string& toNativePath) {
+    const NewFilesLike like(fromNativePath);
     IoFile from(fromNativePath.c_str(), "rb");
     if (!from) return false;
     IoFile to;

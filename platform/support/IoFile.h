@@ -40,11 +40,13 @@ std::FILE* OpenFileAtOnce(const char* nativePath, const char* mode);
 bool IsRegularFile(const char* nativePath);
 
 // Replaces a file whole: the writer fills a new file the program makes
-// beside it, ".<name>.saving-XXXXXX" (a user sees what it is), which Commit
+// beside it, ".<name>.saving-XXXXXXCCCC" (a user sees what it is; the last
+// four letters check the rest of the name), which Commit
 // puts in the file's place only when every write succeeded, so a failed
 // save leaves the old file whole; a replacement never committed removes its
 // file. A symbolic link is followed to its target, which is replaced, so the
-// link stays. The new file takes the old one's owner, group and mode; when
+// link stays. The new file, made 0600, takes the old one's owner, group and
+// mode before a byte is written (a NewFilesLike's model's instead); when
 // the process may not give it the owner and group, or the file has more than
 // one hard link, the new bytes are written over the old file in place once
 // a copy of it is safe beside it (every link sees the new content, and a
@@ -52,7 +54,8 @@ bool IsRegularFile(const char* nativePath);
 // "<name>.kept-XXXXXX<extension>", which LastFileErrorDescription names and
 // no later save removes). A device is written in place. Each temporary
 // file is locked while its save runs: one left by a save that did not end is
-// removed when the file is next saved, and only files of that pattern are.
+// removed when the file is next saved, and only files of that pattern whose
+// check letters match are, never a user's look-alike.
 class FileReplacement {
 public:
     FileReplacement() = default;
@@ -84,6 +87,25 @@ private:
 
 // The temporary files of replacements of the file now beside it.
 std::vector<std::string> TemporaryFilesBeside(const std::string& nativePath);
+
+// While one lives on its thread, each file a FileReplacement writes takes
+// the owner, group and mode of the model file (the drawing a backup or an
+// export is made of) and the owner's write bit, in place of its own old
+// ones, before a byte of it is written: no one reads it whom the model's
+// mode keeps out. Where the process may not give it the model's owner and
+// group it stays 0600. Such a file is always renamed into place. No model
+// (an empty path, or no regular file there) changes nothing.
+class NewFilesLike {
+public:
+    explicit NewFilesLike(std::string modelNativePath);
+    ~NewFilesLike();
+    NewFilesLike(const NewFilesLike&) = delete;
+    NewFilesLike& operator=(const NewFilesLike&) = delete;
+
+private:
+    std::string m_model;
+    const char* m_outer;
+};
 
 class IoFile {
 public:
@@ -160,8 +182,9 @@ bool CommitReplacementOf(const std::string& nativePath, IoFile& file, bool writt
 bool MakeFolders(const std::string& nativePath);
 bool CanMakeFolders(const std::string& nativePath);
 
-// Copies a file whole to a replacement of another (a backup): the copy
-// replaces it only when every byte went, so a failed copy keeps the old one.
+// Copies a file whole to a replacement of another (a backup), which takes
+// the first one's owner, group and mode (NewFilesLike): the copy replaces
+// it only when every byte went, so a failed copy keeps the old one.
 bool CopyFileWhole(const std::string& fromNativePath, const std::string& toNativePath);
 
 // Whether a settings file is there but was not read as text: it cannot be

@@ -26,6 +26,7 @@
 #include "support/IoFaults.h"
 #include "support/IoFile.h"
 #include "support/PathBytes.h"
+#include "support/testing/ByteMutations.h"
 #include "ui/commdlg.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
@@ -246,22 +247,26 @@ TEST_F(FileSafetyTest, LongPathsBackupsAndUnknownTypesSayWhyTheyAreRefused) {
     EXPECT_EQ(Reason(), u"No reader takes files of this type.");
 }
 
-// A user's own "<file>.tmp" is no file of the program's: it survives every
-// save; what a killed save left (its own pattern, held by no save) goes.
+// A user's own "<file>.tmp" and a look-alike of the temporary files are no
+// files of the program's: they survive every save; what a killed save left
+// (a name the program made, held by no save) goes.
 TEST_F(FileSafetyTest, AStaleTemporaryGoesAUsersTmpStaysAndAFailedBackupKeepsTheOldOne) {
-    const fs::path file = dir / "plan.qdt", backup = dir / "plan.bak", stale = dir / ".plan.qdt.saving-k1LL3d";
-    const fs::path users = dir / "plan.qdt.tmp";
+    const fs::path file = dir / "plan.qdt", backup = dir / "plan.bak";
+    const fs::path users = dir / "plan.qdt.tmp", lookAlike = dir / ".plan.qdt.saving-Abc123";
     std::ofstream(users, std::ios::binary) << "the user's notes";
+    std::ofstream(lookAlike, std::ios::binary) << "the user's own";
     ASSERT_EQ(drDrwSave(h, file.u16string().c_str(), 0, nullptr), 1);
     const std::string first = ReadAll(file);
     AddLine();
     ASSERT_EQ(drDrwSave(h, u"<Origin>", 1, window), 1);
     ASSERT_EQ(ReadAll(backup), first);
-    std::ofstream(stale, std::ios::binary) << std::string(4096, 'x');
+    const fs::path stale = KilledSaveLeftover(file.string());
+    ASSERT_TRUE(fs::exists(stale));
     AddLine();
     ASSERT_EQ(drDrwSave(h, u"<Origin>", 0, window), 1);
     EXPECT_FALSE(fs::exists(stale));
     EXPECT_EQ(ReadAll(users), "the user's notes");
+    EXPECT_EQ(ReadAll(lookAlike), "the user's own");
     EXPECT_EQ(LinesIn(file), 3);
 
     // The disk fills at each transfer of a save with its backup in turn:
@@ -352,6 +357,73 @@ TEST_F(FileSafetyTest, ASaveKeepsTheOwnerTheGroupAndTheHardLinksOfTheFile) {
     EXPECT_EQ(LinesIn(file), 4);
     EXPECT_EQ(ReadAll(file), ReadAll(link));
     EXPECT_TRUE(TemporaryFilesBeside(file.string()).empty());
+}
+
+// Nothing a save writes beside a drawing lets anyone read what the
+// drawing's mode keeps from them: the temporary file, the backup (its mode
+// in step with the drawing's at every save) and the safe copy of a drawing
+// with a second link have the drawing's owner, group and mode from their
+// first byte on, and the user nobody opens none of them.
+TEST_F(FileSafetyTest, FilesBesideADrawingAreNoMoreOpenThanTheDrawing) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to hand the file to another user";
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+    const fs::path file = dir / "plan.qdt", backup = dir / "plan.bak", link = dir / "linked.qdt";
+    ASSERT_EQ(drDrwSave(h, file.u16string().c_str(), 0, nullptr), 1);
+    const auto nobodyOpens = [](const fs::path& p) {
+        return AsNobody([&] {
+                   const int fd = ::open(p.c_str(), O_RDONLY);
+                   return fd >= 0 ? 0 : 1;
+               }) == 0;
+    };
+    const auto like = [&](const fs::path& p) {
+        struct stat a {
+        }, b{};
+        return ::stat(p.c_str(), &a) == 0 && ::stat(file.c_str(), &b) == 0 && a.st_uid == b.st_uid &&
+               a.st_gid == b.st_gid && (a.st_mode & 07777) == (b.st_mode & 07777);
+    };
+    // A group that is not nobody's keeps nobody out of 640 and 660 too.
+    ASSERT_EQ(::chown(file.c_str(), 0, 0), 0);
+    for (const bool linked : {false, true}) {
+        if (linked) fs::create_hard_link(file, link);
+        for (const mode_t mode : {0600, 0640, 0660}) {
+            SCOPED_TRACE(testing::Message() << std::oct << mode << (linked ? " linked" : ""));
+            ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+            AddLine();
+            ASSERT_EQ(drDrwSave(h, u"<Origin>", 1, window), 1);
+            EXPECT_TRUE(like(backup));
+            EXPECT_FALSE(nobodyOpens(backup));
+            EXPECT_FALSE(nobodyOpens(file));
+            {
+                FileReplacement save;
+                const std::string temporary = save.Begin(file.string());
+                EXPECT_TRUE(like(temporary));
+                EXPECT_FALSE(nobodyOpens(temporary));
+                if (!linked) continue;
+                // The safe copy of the old bytes, kept as the write over the
+                // old file and the way back fail.
+                std::ofstream(temporary, std::ios::binary) << "new";
+                ArmIoFaultsFrom(IoFaultKind::kTransfer, 2);
+                EXPECT_FALSE(save.Commit(true));
+                DisarmIoFault();
+            }
+            if (!linked) continue;
+            int copies = 0;
+            for (const auto& entry : fs::directory_iterator(dir)) {
+                if (entry.path().filename().string().rfind("plan.kept-", 0) != 0) continue;
+                ++copies;
+                EXPECT_TRUE(like(entry.path()));
+                EXPECT_FALSE(nobodyOpens(entry.path()));
+                fs::remove(entry.path());
+            }
+            EXPECT_EQ(copies, 1);
+        }
+    }
+    // What the drawing's mode lets nobody read, nobody reads in the backup.
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    AddLine();
+    ASSERT_EQ(drDrwSave(h, u"<Origin>", 1, window), 1);
+    EXPECT_TRUE(like(backup));
+    EXPECT_TRUE(nobodyOpens(backup));
 }
 
 // A name an older system wrote in Latin-1 (no UTF-8) is saved and loaded by

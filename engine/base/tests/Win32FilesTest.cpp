@@ -15,6 +15,7 @@
 
 #include "base/Win32Files.h"
 #include "support/IoFaults.h"
+#include "support/testing/ByteMutations.h"
 #include "sys/tests/temp_folder.h"
 
 namespace {
@@ -196,7 +197,7 @@ TEST(GetFileWriteTime, GivesTheLastWriteTimeOfAFileItCanOpen) {
 }
 
 // A regular file (or a new one) is replaced through a new file the program
-// makes beside it, ".<name>.saving-XXXXXX", a link's target likewise; a
+// makes beside it, ".<name>.saving-XXXXXXCCCC", a link's target likewise; a
 // device is written in place; a FIFO, a folder and a read-only file are not
 // replaced. A failed write removes the temporary file and keeps the old one.
 TEST(TemporaryFile, ReplacesRegularFilesWholeThroughLinksAndWritesDevicesInPlace) {
@@ -206,7 +207,7 @@ TEST(TemporaryFile, ReplacesRegularFilesWholeThroughLinksAndWritesDevicesInPlace
     const auto isTemporaryOf = [](const std::u16string& temporary, const std::u16string& folder,
                                   const std::u16string& name) {
         const std::u16string prefix = folder + u"/." + name + u".saving-";
-        return temporary.size() == prefix.size() + 6 && temporary.compare(0, prefix.size(), prefix) == 0;
+        return temporary.size() == prefix.size() + 10 && temporary.compare(0, prefix.size(), prefix) == 0;
     };
     {
         FileReplacement one, other;
@@ -260,9 +261,10 @@ TEST(TemporaryFile, ReplacesRegularFilesWholeThroughLinksAndWritesDevicesInPlace
 }
 
 // The program removes only the files it made: a user's "<file>.tmp" and
-// names near its pattern stay; one of its pattern that no running save
-// holds (a killed save's) goes at the next save of that file, and one a
-// running save holds stays.
+// names of its pattern or near it that it did not make (their check letters
+// do not match) stay; one it made that no running save holds (a killed
+// save's) goes at the next save of that file, and one a running save holds
+// stays.
 TEST(TemporaryFile, OnlyTheProgramsOwnLeftoversAreRemoved) {
     const os::testing::TempFolder t;
     const fs::path file = t.Write("plan.qdt");
@@ -271,10 +273,16 @@ TEST(TemporaryFile, OnlyTheProgramsOwnLeftoversAreRemoved) {
                                            ".plan.qdt.saving-abc12",
                                            ".plan.qdt.saving-abc1234",
                                            ".plan.qdt.saving-abc-12",
+                                           ".plan.qdt.saving-Abc123",
+                                           ".plan.qdt.saving-Ab3dE9k1LL",
                                            ".other.qdt.saving-abc123",
                                            "plan.qdt.saving-abc123"};
     for (const std::string& name : kept) t.Write(name);
-    const fs::path stale = t.Write(".plan.qdt.saving-Ab3dE9");
+    const fs::path stale = KilledSaveLeftover(file.string());
+    ASSERT_FALSE(stale.empty());
+    // Its name, copied by a user beside another drawing, is not that one's.
+    const fs::path copied = t.path() / (".other.qdt.saving-" + stale.string().substr(stale.string().size() - 10));
+    fs::copy_file(stale, copied);
     FileReplacement running;
     const std::u16string held = BeginReplacement(running, path);
     FileReplacement r;
@@ -285,6 +293,11 @@ TEST(TemporaryFile, OnlyTheProgramsOwnLeftoversAreRemoved) {
     EXPECT_TRUE(r.Commit(true));
     EXPECT_TRUE(running.Commit(true));
     for (const std::string& name : kept) EXPECT_TRUE(fs::exists(t.path() / name)) << name;
+    const fs::path other = t.Write("other.qdt");
+    FileReplacement otherSave;
+    BeginReplacement(otherSave, U(other));
+    otherSave.Reset();
+    EXPECT_TRUE(fs::exists(copied));
 }
 
 // A file with a second hard link is written over in place: both names see

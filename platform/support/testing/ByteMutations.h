@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "support/IoFile.h"
@@ -111,4 +115,22 @@ std::string FeedWriteFaults(IoFaultKind kind, const std::string& path, const std
         });
     if (events) *events = passed;
     return saved;
+}
+
+// What a save killed halfway leaves beside a file (a native path): a child
+// process begins a replacement of it, writes into it and dies without its
+// clean-up. The leftover's path; empty when none was left.
+inline std::string KilledSaveLeftover(const std::string& nativePath) {
+    const std::vector<std::string> before = TemporaryFilesBeside(nativePath);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FileReplacement replacement;
+        const int fd = ::open(replacement.Begin(nativePath).c_str(), O_WRONLY | O_CLOEXEC);
+        ::_exit(fd >= 0 && ::write(fd, "half a drawing", 14) == 14 ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    for (const std::string& path : TemporaryFilesBeside(nativePath))
+        if (std::find(before.begin(), before.end(), path) == before.end()) return path;
+    return {};
 }
