@@ -57,7 +57,11 @@ std::u16string FerroluxApp::SettingsFilePath() const {
 
 void FerroluxApp::LoadSettings() {
     CWvCfgFile file;
-    if (!file.Load(SettingsFilePath().c_str())) return;
+    const bool loaded = file.Load(SettingsFilePath().c_str());
+    // A file there that is no settings file this program reads whole is kept
+    // when the close replaces it.
+    settingsNotRead = !file.TookEveryLine();
+    if (!loaded) return;
     maximized = file.GetBool(u"MAXIMIZED", false);
     savedRect.left = file.GetInt(u"APPRECTLEF", 0, 0, 0);
     savedRect.top = file.GetInt(u"APPRECTTOP", 0, 0, 0);
@@ -121,6 +125,11 @@ bool FerroluxApp::SaveSettings() {
     // the write keeps the old settings.
     const std::string native(path);
     MakeFolders(native.substr(0, native.rfind('/')));
+    // What was not read as settings (no text, far too large, lines that are
+    // no KEY=value) is kept as "Ferrolux.cfg.bad", as the engine keeps its own.
+    constexpr size_t kSettingsFileLimit = size_t(1) << 20;
+    if ((settingsNotRead || IsDamagedTextFile(path, kSettingsFileLimit)) && SetFileAside(native))
+        settingsNotRead = false;
     IoFile file;
     const bool written = OpenReplacementOf(path, file, "w") && file.Write(text);
     return CommitReplacementOf(path, file, written);

@@ -48,7 +48,8 @@ public:
     // The window settings file (Ferrolux.cfg in the engine's configuration
     // folder).
     void LoadSettings();
-    // False when the file could not be replaced (it keeps what it held).
+    // False when the file could not be replaced (it keeps what it held). A
+    // file that was not read as settings is kept as "<name>.bad" first.
     bool SaveSettings();
     std::u16string SettingsFilePath() const;
 
@@ -273,6 +274,8 @@ private:
     int propPanelWidth = 250;
     // PROPWNDDIV as read, held until the property panel exists.
     std::optional<double> heldDivider;
+    // The settings file was there but not read whole as settings.
+    bool settingsNotRead = false;
     bool maximized = false;
     bool closeWhenEnabled = false;
     bool splashPauses = true;

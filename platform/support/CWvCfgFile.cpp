@@ -2,6 +2,7 @@
 #include "support/CWvCfgFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <vector>
@@ -57,15 +58,20 @@ int ParseLeadingInt(const char16_t* text) {
 
 bool CWvCfgFile::Load(const char16_t* path) {
     m_entries.clear();
+    m_tookEveryLine = true;
     std::vector<char> native(4096);
     const char16_t* name = path ? path : m_fileName.c_str();
     if (!PathToNative(name, native.data(), native.size()) || !native[0]) return false;
     IoFile file(native.data(), "rb");
-    if (!file) return false;
+    if (!file) {
+        m_tookEveryLine = LastFileError() == ENOENT;
+        return false;
+    }
 
     std::string line;
     bool tooLong = false;
-    for (int c; int(m_entries.size()) < kMaxEntries && (c = file.GetChar()) != EOF;) {
+    int c = 0;
+    for (; int(m_entries.size()) < kMaxEntries && (c = file.GetChar()) != EOF;) {
         if (c != '\n') {
             if (line.size() <= kMaxLineLength)
                 line.push_back(char(c));
@@ -75,17 +81,21 @@ bool CWvCfgFile::Load(const char16_t* path) {
         }
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.size() > kMaxLineLength) tooLong = true;
-        if (!tooLong) AddLine(line);
+        if (!tooLong && !AddLine(line)) m_tookEveryLine = false;
+        if (tooLong) m_tookEveryLine = false;
         line.clear();
         tooLong = false;
     }
+    // Lines past the last entry taken, or one without its line feed.
+    if (!line.empty() || tooLong || (c != EOF && file.GetChar() != EOF) || file.Error()) m_tookEveryLine = false;
     return !file.Error();
 }
 
-void CWvCfgFile::AddLine(const std::string& line) {
+bool CWvCfgFile::AddLine(const std::string& line) {
     const std::u16string wide = FromWindows1252(line);
     const size_t equals = wide.find(u'=');
     if (equals != std::u16string::npos) m_entries.push_back({wide.substr(0, equals), wide.substr(equals + 1)});
+    return equals != std::u16string::npos || line.empty();
 }
 
 const CWvCfgFile::Entry* CWvCfgFile::Find(const char16_t* key) const {

@@ -27,6 +27,10 @@ public:
     // Entries read before a failure stay. At most kMaxEntries entries are
     // read; a last line without a line feed is not taken.
     bool Load(const char16_t* path = nullptr);
+    // Whether the last Load took every line of its file: none too long, none
+    // without '=', none past kMaxEntries, the last one ended, no failed read.
+    // An empty file's lines are all taken; a file that was not there has none.
+    bool TookEveryLine() const { return m_tookEveryLine; }
 
     // The value of the first entry whose key equals key ignoring ASCII case,
     // cut to capacity units with the terminator. False with an empty buffer
@@ -55,8 +59,11 @@ private:
     };
 
     const Entry* Find(const char16_t* key) const;
-    void AddLine(const std::string& line);
+    // Takes a KEY=value line; false for a line that is none (an empty one is
+    // taken as nothing).
+    bool AddLine(const std::string& line);
 
     std::vector<Entry> m_entries;
+    bool m_tookEveryLine = true;
     std::u16string m_fileName;
 };

@@ -90,6 +90,33 @@ TEST_F(SettingsTest, AMissingOrDamagedFileGivesTheDefaults) {
     EXPECT_FALSE(theApp.HeldDivider());
 }
 
+// A file the program cannot read as its settings (garbage text, random
+// bytes, a line of megabytes, a last line cut short) is kept as
+// "Ferrolux.cfg.bad" when the close replaces it; one read whole is replaced.
+TEST_F(SettingsTest, AFileThatIsNoSettingsIsKeptAsBadWhenItIsReplaced) {
+    const fs::path bad = SettingsFile().string() + ".bad";
+    MutationRng rng{154};
+    std::string noise;
+    for (int i = 0; i < 4096; ++i) noise.push_back(char(rng.Next()));
+    const std::string cases[] = {"this is no settings file\nbut a letter\n", noise, std::string(3 << 20, 'x') + "\n",
+                                 "APPRECTLEF=7\nMAXIMIZ"};
+    for (const std::string& content : cases) {
+        SCOPED_TRACE(content.substr(0, 24));
+        fs::remove(bad);
+        WriteText(SettingsFile(), content);
+        theApp.LoadSettings();
+        ASSERT_TRUE(theApp.SaveSettings());
+        EXPECT_TRUE(ReadText(bad) == content);
+        EXPECT_EQ(ReadText(SettingsFile()).substr(0, 12), "MAXIMIZED=0\n");
+    }
+    fs::remove(bad);
+    WriteText(SettingsFile(), "MAXIMIZED=1\n\nAPPRECTLEF=7\r\n");
+    theApp.LoadSettings();
+    ASSERT_TRUE(theApp.SaveSettings());
+    EXPECT_FALSE(fs::exists(bad));
+    EXPECT_NE(ReadText(SettingsFile()).find("\nAPPRECTLEF=7\n"), std::string::npos);
+}
+
 TEST_F(SettingsTest, LanguageIsCutToThirtyCharactersAndWrittenInTheAnsiCodePage) {
     WriteText(SettingsFile(), "LANGUAGE=" + std::string(40, 'L') + "\n");
     theApp.LoadSettings();
