@@ -195,6 +195,13 @@ void SetDamagedSettingsFileAside(const std::u16string& path) {
 
 std::u16string LastFileErrorText() { return Wide(LastFileErrorDescription()); }
 
+std::u16string FileNotWrittenText(const std::u16string& path) {
+    const std::u16string reason = LastFileErrorText();
+    return u"The file \"" + path + u"\" could not be written." + (reason.empty() ? u"" : u" " + reason);
+}
+
+NewFilesLikeFile::NewFilesLikeFile(const char16_t* path) : NewFilesLike(Native(path ? path : u"").value_or("")) {}
+
 bool IsRegularFile(const char16_t* path) {
     const std::optional<std::string> native = Native(path ? path : u"");
     if (!native) {

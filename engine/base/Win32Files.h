@@ -58,6 +58,18 @@ bool CanMakeFolders(const std::u16string& path);
 // The reason of support/IoFile.h's LastFileError as engine text; empty when
 // no call failed.
 std::u16string LastFileErrorText();
+// The line that says a file was not written, and why: 'The file "<path>"
+// could not be written.' and LastFileErrorText.
+std::u16string FileNotWrittenText(const std::u16string& path);
+
+// support/IoFile.h's NewFilesLike for an engine path: while it lives, the
+// files replaced take that file's owner, group and mode (the exports of a
+// drawing, its own); an empty path (a drawing not saved yet) changes
+// nothing.
+class NewFilesLikeFile : public NewFilesLike {
+public:
+    explicit NewFilesLikeFile(const char16_t* path);
+};
 
 // Before a settings file is replaced: one that is there but was not read as
 // text (support/IoFile.h's IsDamagedTextFile) is renamed "<path>.bad", so

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Win32Files.h"  // OpenReplacementOf for an engine path
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
 #include "sys/print.h"
@@ -131,6 +132,29 @@ int ShowPrintDialog(os::HWND owner) {
     if (dc) os::DeleteDC(dc);
     return result;
 }
+
+namespace {
+
+class ReplacingPdfOutput final : public os::PdfOutput {
+public:
+    explicit ReplacingPdfOutput(std::u16string_view path) : m_path(path) {}
+    bool Open() { return OpenReplacementOf(m_path, m_file); }
+    bool Write(const char* data, size_t n) override { return m_file.Write(data, n); }
+    bool Finish(bool whole) override { return CommitReplacementOf(m_path, m_file, whole); }
+
+private:
+    std::u16string m_path;
+    IoFile m_file;
+};
+
+std::unique_ptr<os::PdfOutput> OpenReplacingPdf(std::u16string_view path) {
+    auto output = std::make_unique<ReplacingPdfOutput>(path);
+    return output->Open() ? std::move(output) : nullptr;
+}
+
+}  // namespace
+
+void InstallPdfFileWriter() { os::SetPdfOutputOpener(&OpenReplacingPdf); }
 
 std::unique_ptr<os::PrintDevice> OpenPrintDevice() {
     const DrPrinterSettings& s = PrinterSettings();

@@ -59,6 +59,11 @@ bool QueryDefaultPrinter();
 // The print set-up: 1 confirmed, 2 cancelled, 0 on an error, while busy or
 // without an owner. A cancel keeps the previous printer.
 int ShowPrintDialog(os::HWND owner);
+// Installs the writer of PDF files: each goes into a new file beside its
+// own, every write checked, and replaces it only when whole
+// (support/IoFile.h's FileReplacement), so a full disk keeps the old file
+// and LastFileErrorText says why.
+void InstallPdfFileWriter();
 // A device for the chosen printer, or the PDF file when none is chosen;
 // null when neither can be opened.
 std::unique_ptr<os::PrintDevice> OpenPrintDevice();

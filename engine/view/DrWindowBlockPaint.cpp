@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Win32Files.h"  // NewFilesLikeFile
 #include "base/win32/Win32Helpers.h"
 #include "core/os.h"
 #include "core/workers.h"
@@ -622,7 +623,12 @@ void DrWindow::PaintBlock(os::HDC dc) {
         simple_svg::SvgDocument& doc = simple_svg::EngineDocument();
         m_pens.SetSvgText(doc.Text());
         doc.ReleaseBody();
-        if (WritesSvgFile(m_paintOptions.svg.fileName)) doc.Save(Paint().svgText);
+        if (WritesSvgFile(m_paintOptions.svg.fileName)) {
+            // As private as the drawing it shows.
+            const DrDrawing* shown = GetDrawing();
+            const NewFilesLikeFile like(shown ? shown->GetFileName() : nullptr);
+            doc.Save(Paint().svgText);
+        }
         svg.on = false;
     }
 }

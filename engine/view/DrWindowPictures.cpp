@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "base/DrLiveHandles.h"
+#include "base/Win32Files.h"  // NewFilesLikeFile
+#include "database/drawing/DrDrawing.h"
 #include "core/os.h"
 #include "core/surface.h"
 #include "database/entity/DrDbBlock.h"
@@ -595,6 +597,9 @@ bool DrWindowPictures::RenderDrawingAtScale(const CGeRect& rect, double u, CWvDi
 
 bool DrWindowPictures::RenderToFile(const CGeRect& rect, double u, const char16_t* fileName) {
     if (!fileName || !fileName[0]) return false;
+    // The picture is as private as the drawing it shows.
+    const DrDrawing* drawing = m_w.GetDrawing();
+    const NewFilesLikeFile like(drawing ? drawing->GetFileName() : nullptr);
     // The file says the resolution it was made at, a drawing unit being a
     // millimetre: 1000 / u pixels per metre.
     const double perMetre = u > 0.0 ? std::trunc(1000.0 / u + 0.5) : 0.0;

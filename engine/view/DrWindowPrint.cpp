@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/Win32Files.h"  // NewFilesLikeFile
 #include "core/os.h"
+#include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
 #include "entities/raster/CWvDib.h"
 #include "entities/raster/CWvDibDraw.h"
@@ -92,6 +94,9 @@ bool DrWindowPrint::RenderForPrint(const CGeRect& rect, double scale, int fx, in
 bool DrWindowPrint::Print(os::PrintDevice& device, const DrPrintParams& params) {
     const DrPrinterSettings& settings = PrinterSettings();
     const int copies = params.m_nCopies >= 1 && params.m_nCopies <= 100 ? params.m_nCopies : 1;
+    // A PDF or picture file of the drawing is as private as the drawing.
+    const DrDrawing* drawing = m_w.GetDrawing();
+    const NewFilesLikeFile like(drawing ? drawing->GetFileName() : nullptr);
     os::HDC dc = device.Dc();
     bool ownState = false;
     // The page's view is no view change: the host hears of none (its status

@@ -1,10 +1,11 @@
 // Print devices: a memory DC on a page bitmap at the device's resolution,
 // whose pages go to a PDF file (QPdfWriter) or a printer (QPrinter) as
 // vectors and text, the pictures on them as pictures (sys/print_vectors.h).
+// A PDF's bytes go to a PdfOutput, which replaces the file only when whole.
 
 #include "sys/print.h"
 
-#include <QFile>
+#include <QIODevice>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
@@ -12,6 +13,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 
 #include <unistd.h>
 
@@ -40,7 +42,58 @@ int ToPixels(double mm, int dpi) { return static_cast<int>(std::lround(mm * dpi 
 
 bool Plausible(double mm) { return std::isfinite(mm) && mm > 0 && mm <= kMaxPaperMm; }
 
+// A PDF file through Qt's own replacing writer, when the program installs
+// none.
+class SaveFileOutput final : public PdfOutput {
+ public:
+  explicit SaveFileOutput(const QString& path) : file_(path) {}
+  bool Open() { return file_.open(QIODevice::WriteOnly); }
+  bool Write(const char* data, size_t n) override { return file_.write(data, qint64(n)) == qint64(n); }
+  bool Finish(bool whole) override {
+    if (whole) return file_.commit();
+    file_.cancelWriting();
+    file_.commit();
+    return false;
+  }
+
+ private:
+  QSaveFile file_;
+};
+
+std::unique_ptr<PdfOutput> OpenSaveFileOutput(std::u16string_view path) {
+  auto output = std::make_unique<SaveFileOutput>(QString::fromStdU16String(std::u16string(path)));
+  return output->Open() ? std::move(output) : nullptr;
+}
+
+PdfOutputOpener& Opener() {
+  static PdfOutputOpener opener = &OpenSaveFileOutput;
+  return opener;
+}
+
+// The writer's way into a PdfOutput; after a failed write it takes no more.
+class OutputDevice final : public QIODevice {
+ public:
+  explicit OutputDevice(PdfOutput& output) : output_(output) {}
+  bool Failed() const { return failed_; }
+
+ protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 n) override {
+    if (failed_ || n < 0 || !output_.Write(data, size_t(n))) {
+      failed_ = true;
+      return -1;
+    }
+    return n;
+  }
+
+ private:
+  PdfOutput& output_;
+  bool failed_ = false;
+};
+
 }  // namespace
+
+void SetPdfOutputOpener(PdfOutputOpener opener) { Opener() = opener ? opener : &OpenSaveFileOutput; }
 
 struct PrintDevice::Impl {
   bool pdf = true;
@@ -54,7 +107,10 @@ struct PrintDevice::Impl {
   enum class Stage { Idle, Document, Page } stage = Stage::Idle;
   int pagesDone = 0;
 
+  std::unique_ptr<PdfOutput> output;     // the PDF file's bytes
+  std::unique_ptr<OutputDevice> device;  // the writer's way into them
   std::unique_ptr<QPdfWriter> writer;
+  bool committed = false;  // the last PDF job's file holds its document
   std::unique_ptr<QPrinter> printer;
   std::unique_ptr<QPainter> painter;
   std::unique_ptr<detail::PageVectors> vectors;  // while a page is open
@@ -123,7 +179,11 @@ struct PrintDevice::Impl {
     painter.reset();
     if (pdf) {
       writer.reset();
-      if (!keepOutput) QFile::remove(QString::fromStdU16String(name));
+      // The file is replaced only by a whole document.
+      const bool whole = keepOutput && device && !device->Failed();
+      device.reset();
+      committed = output && output->Finish(whole);
+      output.reset();
     }
     ReleasePage();
     stage = Stage::Idle;
@@ -271,7 +331,14 @@ int PrintDevice::StartDoc(const char16_t* documentName) {
   d.painter = std::make_unique<QPainter>();
   bool started = false;
   if (d.pdf) {
-    d.writer = std::make_unique<QPdfWriter>(QString::fromStdU16String(d.name));
+    d.output = Opener()(d.name);
+    if (!d.output) {
+      d.painter.reset();
+      return Fail(ERROR_ACCESS_DENIED);
+    }
+    d.device = std::make_unique<OutputDevice>(*d.output);
+    d.device->open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    d.writer = std::make_unique<QPdfWriter>(d.device.get());
     d.writer->setCreator(QStringLiteral("Ferrolux"));
     d.writer->setTitle(title);
     d.writer->setResolution(d.g.dpi);
@@ -283,6 +350,7 @@ int PrintDevice::StartDoc(const char16_t* documentName) {
   }
   if (!started) {
     d.painter.reset();
+    if (d.pdf) d.EndJob(false);
     return Fail(d.pdf ? ERROR_ACCESS_DENIED : ERROR_INVALID_PRINTER_NAME);
   }
   d.stage = Impl::Stage::Document;
@@ -329,7 +397,7 @@ int PrintDevice::EndDoc() {
   // A document without pages leaves no output.
   const bool keep = d.pagesDone > 0;
   d.EndJob(keep);
-  if (keep && d.pdf && !QFile::exists(QString::fromStdU16String(d.name))) return Fail(ERROR_WRITE_FAULT);
+  if (keep && d.pdf && !d.committed) return Fail(ERROR_WRITE_FAULT);
   return 1;
 }
 

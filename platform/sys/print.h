@@ -71,6 +71,22 @@ struct PageGeometry {
 // stand for one (SetDeviceCapsSource).
 int PrinterDeviceCaps(const PageGeometry& page, int index);
 
+// Where a PDF file's bytes go: Write takes each piece in turn (false: it
+// takes no more), Finish puts the file in place when whole is true and
+// answers whether the file now holds the new document; else the old file
+// stays as it was. The program installs its own replacing writer
+// (SetPdfOutputOpener), whose opener answers null (with the reason kept
+// where its failures are) when the file must not be written; without one a
+// PDF goes through a QSaveFile.
+class PdfOutput {
+ public:
+  virtual ~PdfOutput() = default;
+  virtual bool Write(const char* data, size_t n) = 0;
+  virtual bool Finish(bool whole) = 0;
+};
+using PdfOutputOpener = std::unique_ptr<PdfOutput> (*)(std::u16string_view path);
+void SetPdfOutputOpener(PdfOutputOpener opener);
+
 class PrintDevice {
  public:
   // A device writing a PDF file; null for a page that has no printable area.
@@ -97,7 +113,8 @@ class PrintDevice {
   // The job, with Win32's results: StartDoc a job number > 0, the others
   // > 0; <= 0 on failure (with the last error): out of order, a page bitmap
   // that cannot be allocated, output that cannot be written. AbortDoc drops
-  // the job (a PDF file is removed).
+  // the job. A PDF file that was there keeps its old content unless the
+  // new document was written whole.
   int StartDoc(const char16_t* documentName);
   int StartPage();
   int EndPage();

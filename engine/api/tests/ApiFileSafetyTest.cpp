@@ -31,6 +31,8 @@
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
 #include "ui/script.h"
+#include "view/DrWindow.h"
+#include "view/DrWindowPictures.h"
 
 namespace {
 
@@ -418,12 +420,22 @@ TEST_F(FileSafetyTest, FilesBesideADrawingAreNoMoreOpenThanTheDrawing) {
             EXPECT_EQ(copies, 1);
         }
     }
-    // What the drawing's mode lets nobody read, nobody reads in the backup.
-    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
-    AddLine();
-    ASSERT_EQ(drDrwSave(h, u"<Origin>", 1, window), 1);
-    EXPECT_TRUE(like(backup));
-    EXPECT_TRUE(nobodyOpens(backup));
+    // A picture exported of the drawing is as private as the drawing; what
+    // the drawing's mode lets nobody read, nobody reads in the backup and
+    // the picture.
+    const fs::path picture = dir / "plan.bmp";
+    window->SetBlock(static_cast<DrDrawing*>(h)->GetModelSpace(), true);
+    for (const mode_t mode : {0600, 0644}) {
+        ASSERT_EQ(::chmod(file.c_str(), mode), 0);
+        AddLine();
+        ASSERT_EQ(drDrwSave(h, u"<Origin>", 1, window), 1);
+        ASSERT_TRUE(window->Pictures().RenderToFile({0, 0, 10, 10}, 0.5, picture.u16string().c_str()));
+        for (const fs::path& made : {backup, picture}) {
+            EXPECT_TRUE(like(made)) << made;
+            EXPECT_EQ(nobodyOpens(made), mode == 0644) << made;
+        }
+    }
+    window->SetBlock(nullptr, true);
 }
 
 // A name an older system wrote in Latin-1 (no UTF-8) is saved and loaded by

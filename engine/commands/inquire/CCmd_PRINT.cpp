@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/Win32Files.h"  // FileNotWrittenText
 #include "commands/framework/DrDialogEntries.h"
 #include "view/DrPrinter.h"
 #include "view/DrWindow.h"
@@ -52,9 +53,11 @@ bool CCmd_PRINT::Start(uint32_t mode) {
     }
     // Without a printer or a file to print to (none chosen when asked)
     // nothing is printed.
+    // A PDF file that could not be written says why.
     if (HavePrintTarget(*window))
         if (std::unique_ptr<os::PrintDevice> device = OpenPrintDevice())
-            window->Printing().Print(*device, window->Paper().print);
+            if (!window->Printing().Print(*device, window->Paper().print) && device->IsPdf())
+                window->MessageBox(FileNotWrittenText(device->Name()).c_str(), os::MB_OK | os::MB_ICONERROR);
     window->Invalidate();
     window->TakeFocus();
     return false;

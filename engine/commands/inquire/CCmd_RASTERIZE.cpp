@@ -7,6 +7,7 @@
 #include "commands/framework/DrCommandText.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "base/CWvLangTable.h"
+#include "base/Win32Files.h"  // FileNotWrittenText
 #include "core/constants.h"
 #include "entities/raster/CWvDib.h"
 #include "entities/raster/ImageLibrary.h"
@@ -36,7 +37,8 @@ std::u16string ExportFailure(const DrRasterExportParams& p, const CGeRect& rect)
     const os::DWORD attributes = os::GetFileAttributes(folder.c_str());
     if (attributes == os::INVALID_FILE_ATTRIBUTES || !(attributes & os::FILE_ATTRIBUTE_DIRECTORY))
         return u"The folder \"" + folder + u"\" does not exist.";
-    return std::u16string(u"The file \"") + p.fileName + u"\" could not be written.";
+    // The system's reason (a full disk: "No space left on device.").
+    return FileNotWrittenText(p.fileName);
 }
 
 }  // namespace

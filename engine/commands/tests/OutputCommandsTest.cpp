@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <vector>
 
 #include "commands/framework/DrCommandText.h"
@@ -17,6 +19,8 @@
 #include "entities/basic/DrDbLine.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/raster/CWvDib.h"
+#include "entities/raster/ImageLibrary.h"
+#include "support/testing/ByteMutations.h"
 #include "sys/tests/temp_folder.h"
 #include "ui/commdlg.h"
 #include "view/DrPrinter.h"
@@ -25,6 +29,8 @@
 #include "view/DrWindowPrint.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::vector<DrRasterExportParams> g_exports;
 std::vector<int32_t> g_answers;
@@ -147,6 +153,106 @@ TEST_F(OutputCommandsTest, TheRasterPictureShowsNoBasePointMarker) {
     for (size_t i = 0; i + 2 < bytes.size(); i += 3)
         if (bytes[i] == 0 && bytes[i + 1] == 0 && bytes[i + 2] == 255) ++red;
     EXPECT_EQ(red, 0) << "the base point's red cross at the origin";
+}
+
+std::u16string g_told;  // the last message box that nobody answered
+
+// An export onto a full disk says why, naming the file, and tells no
+// success (a link to /dev/full, whose every write fails as a full disk's);
+// failing at any write it keeps the user's earlier file whole, no temporary
+// file beside it, every write of it checked: the print to a PDF file and
+// the raster picture of each type.
+TEST_F(OutputCommandsTest, ExportsOntoAFullDiskKeepTheOldFileAndSayWhy) {
+    AddLine(model, {0, 0}, {100, 50})->Regen();
+    DrWindowTestAccess::Paper(*window).print.m_rcPrint = {0, 0, 100, 50};
+    InstallPdfFileWriter();
+    SetBuiltInTextLookup([](const char16_t* key) -> const char16_t* {
+        return std::u16string(key) == u"RASTER_OK" ? u"Raster image was saved to the file\n%s" : nullptr;
+    });
+    os::script::RequireAnswers(false);
+    os::script::SetUnattendedMessageListener([](const char16_t*, const char16_t* text) { g_told = text; });
+    const auto print = [&](const fs::path& pdf) {
+        PrinterSettings().print.pdfFile = pdf.u16string();
+        ExecuteCommand(*window, CCmd_PRINT::kId, 1);
+        return u"The file \"" + pdf.u16string() + u"\" could not be written. ";
+    };
+    const auto rasterize = [&](const fs::path& picture) {
+        g_file = picture.u16string();
+        g_answers = {1};
+        ExecuteCommand(*window, CCmd_RASTERIZE::kId, 0);
+        return u"RASTER_ERROR\nThe file \"" + picture.u16string() + u"\" could not be written. ";
+    };
+    struct Export {
+        const char* name;
+        std::function<std::u16string(const fs::path&)> run;
+    };
+    std::vector<Export> exports = {{"sheet.pdf", print}, {"plan.bmp", rasterize}};
+    if (LoadImageLibrary())
+        for (const char* name : {"plan.png", "plan.jpg", "plan.tif", "plan.gif"}) exports.push_back({name, rasterize});
+    for (const Export& e : exports) {
+        SCOPED_TRACE(e.name);
+        const fs::path full = folder / (std::string("full-") + e.name);
+        fs::create_symlink("/dev/full", full);
+        g_told.clear();
+        const std::u16string failed = e.run(full);
+        EXPECT_EQ(g_told, failed + u"No space left on device.");
+
+        // A PDF says when it was made: a whole one is a new file that ends
+        // as a PDF does.
+        const fs::path file = folder / e.name;
+        const std::string old = "the user's earlier file";
+        const auto read = [&] {
+            std::ifstream in(file, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        const uint64_t writes = FeedFaults(
+            IoFaultKind::kTransfer,
+            [&] {
+                std::ofstream(file, std::ios::binary) << old;
+                g_told.clear();
+                const std::u16string failure = e.run(file);
+                const bool told = g_told.substr(0, failure.size()) == failure;
+                EXPECT_TRUE(told || g_told.empty() || g_told.rfind(u"Raster image was saved", 0) == 0)
+                    << fs::path(g_told).string();
+                return !told;
+            },
+            [&](uint64_t n, bool ok, bool fired) {
+                EXPECT_EQ(ok, !fired) << n;
+                EXPECT_TRUE(TemporaryFilesBeside(file.string()).empty()) << n;
+                const std::string now = read();
+                const bool whole = now != old && (file.extension() != ".pdf" || now.ends_with("%%EOF\n"));
+                EXPECT_TRUE(ok ? whole : now == old) << n;
+            });
+        EXPECT_GT(writes, 2u);
+    }
+    PrinterSettings().print.pdfFile.clear();
+    SetBuiltInTextLookup(nullptr);
+    os::script::SetUnattendedMessageListener(nullptr);
+    os::script::RequireAnswers(true);
+}
+
+// The picture files say the resolution the export was made at: 150 dots
+// an inch are 5906 pixels a metre (PNG's pHYs, BMP's header; JPEG and TIFF
+// in dots an inch).
+TEST_F(OutputCommandsTest, RasterPicturesCarryTheirResolution) {
+    AddLine(model, {0, 0}, {20, 10})->Regen();
+    std::vector<const char*> names = {"plan.bmp"};
+    if (LoadImageLibrary()) names.insert(names.end(), {"plan.png", "plan.jpg", "plan.tif"});
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const fs::path file = folder / name;
+        ASSERT_TRUE(window->Pictures().RenderToFile({0, 0, 20, 10}, 25.4 / 150, file.u16string().c_str()));
+        CWvDib picture;
+        ASSERT_TRUE(picture.LoadFile(file.u16string().c_str()));
+        EXPECT_NEAR(picture.m_header.xPelsPerMeter, 5906, 3);
+        EXPECT_NEAR(picture.m_header.yPelsPerMeter, 5906, 3);
+    }
+    if (names.size() == 1) return;
+    std::ifstream in(folder / "plan.png", std::ios::binary);
+    const std::string png(std::istreambuf_iterator<char>(in), {});
+    const size_t at = png.find("pHYs");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(png.substr(at + 4, 9), std::string("\0\0\x17\x12\0\0\x17\x12\x01", 9));
 }
 
 // The ink of a picture: its pixels that differ from the background colour.

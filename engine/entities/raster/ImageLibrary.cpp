@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/TextHelpers.h"
+#include "base/Win32Files.h"  // OpenReplacementOf for an engine path
 #include "entities/raster/CWvDib.h"
 #include "geometry/GeAngle.h"
 
@@ -19,6 +20,7 @@ namespace {
 
 using LibBool = int32_t;
 struct LibBitmap;
+struct LibMemory;
 
 void*& LibraryHandle() {
     static void* handle = nullptr;
@@ -49,7 +51,6 @@ using GetFifFromFilenameFn = int32_t(const char*);
 using SupportsReadingFn = LibBool(int32_t);
 using SupportsNoPixelsFn = LibBool(int32_t);
 using LoadFn = LibBitmap*(int32_t, const char*, int32_t);
-using SaveFn = LibBool(int32_t, LibBitmap*, const char*, int32_t);
 using ColorQuantizeFn = LibBitmap*(LibBitmap*, int32_t);
 using GetPaletteFn = uint8_t*(LibBitmap*);
 using AllocateFn = LibBitmap*(int32_t, int32_t, int32_t, uint32_t, uint32_t, uint32_t);
@@ -60,6 +61,10 @@ using UnloadFn = void(LibBitmap*);
 using RescaleFn = LibBitmap*(LibBitmap*, int32_t, int32_t, int32_t);
 using RotateFn = LibBitmap*(LibBitmap*, double, const void*);
 using FlipFn = LibBool(LibBitmap*);
+using OpenMemoryFn = LibMemory*(uint8_t*, uint32_t);
+using SaveToMemoryFn = LibBool(int32_t, LibBitmap*, LibMemory*, int32_t);
+using AcquireMemoryFn = LibBool(LibMemory*, uint8_t**, uint32_t*);
+using CloseMemoryFn = void(LibMemory*);
 
 // The load flag that reads a picture's header and makes no pixels.
 constexpr int32_t kLoadHeaderOnly = 0x8000;
@@ -104,6 +109,11 @@ LibBitmap* HandOver(const Transfer& t, const CWvDib& dib) {
     }
     dib.GetPixels(bits, dib.IsTopDown());
     const uint32_t colours = t.getColorsUsed(bitmap);
+    // The picture's resolution, which the formats that hold one write.
+    if (dib.m_header.xPelsPerMeter > 0 && dib.m_header.yPelsPerMeter > 0) {
+        PutLe32(info + 24, uint32_t(dib.m_header.xPelsPerMeter));
+        PutLe32(info + 28, uint32_t(dib.m_header.yPelsPerMeter));
+    }
     PutLe32(info + 32, colours);
     PutLe32(info + 36, colours);
     return bitmap;
@@ -324,11 +334,16 @@ bool CWvDib::SaveFileWithLibrary(const char16_t* fileName) const {
     const ImageFileFormat format = ImageSaveFormatFromName(fileName);
     if (format == kImageFormatUnknown) return false;
     const Transfer t;
-    auto* save = Bind<SaveFn>("FreeImage_Save");
     auto* getPalette = Bind<GetPaletteFn>("FreeImage_GetPalette");
     auto* quantize = Bind<ColorQuantizeFn>("FreeImage_ColorQuantize");
+    auto* openMemory = Bind<OpenMemoryFn>("FreeImage_OpenMemory");
+    auto* saveToMemory = Bind<SaveToMemoryFn>("FreeImage_SaveToMemory");
+    auto* acquireMemory = Bind<AcquireMemoryFn>("FreeImage_AcquireMemory");
+    auto* closeMemory = Bind<CloseMemoryFn>("FreeImage_CloseMemory");
     std::string name;
-    if (!t.Complete() || !save || !getPalette || !quantize || !ImageNativeName(fileName, name)) return false;
+    if (!t.Complete() || !getPalette || !quantize || !openMemory || !saveToMemory || !acquireMemory || !closeMemory ||
+        !ImageNativeName(fileName, name))
+        return false;
     LibBitmapHolder bitmap(t, HandOver(t, *this));
     if (!bitmap.get()) return false;
     if (GetBitCount() == 8) {
@@ -336,11 +351,21 @@ bool CWvDib::SaveFileWithLibrary(const char16_t* fileName) const {
         if (!palette) return false;
         for (int i = 0; i < kDibPaletteSize; ++i) WriteRgbQuad(palette + 4 * i, m_palette[i]);
     }
-    if (format == kImageFormatGif && GetBitCount() != 8) {
-        LibBitmapHolder reduced(t, quantize(bitmap.get(), 0));
-        return reduced.get() && save(format, reduced.get(), name.c_str(), 0) != 0;
-    }
-    return save(format, bitmap.get(), name.c_str(), 0) != 0;
+    LibBitmapHolder reduced(t, format == kImageFormatGif && GetBitCount() != 8 ? quantize(bitmap.get(), 0) : nullptr);
+    if (format == kImageFormatGif && GetBitCount() != 8 && !reduced.get()) return false;
+    // Encoded in memory, then written as the program writes every file: the
+    // old file is replaced only by a whole new one, and a failed write says
+    // why (the library's own writes are not checked).
+    LibMemory* memory = openMemory(nullptr, 0);
+    if (!memory) return false;
+    uint8_t* bytes = nullptr;
+    uint32_t size = 0;
+    const bool encoded = saveToMemory(format, reduced.get() ? reduced.get() : bitmap.get(), memory, 0) != 0 &&
+                         acquireMemory(memory, &bytes, &size) != 0 && bytes && size > 0;
+    IoFile file;
+    const bool written = encoded && OpenReplacementOf(fileName, file) && file.Write(bytes, size);
+    closeMemory(memory);
+    return CommitReplacementOf(fileName, file, written);
 }
 
 // ---- File-type filters ----

@@ -1,6 +1,7 @@
 #include "view/panels/ViewPanels.h"
 
 #include "database/drawing/DrDrawingLinks.h"
+#include "view/DrPrinter.h"
 #include "view/DrWindowParts.h"
 #include "view/panels/CLayerWnd.h"
 #include "view/panels/DrNavigator.h"
@@ -26,4 +27,5 @@ void RegisterViewPanels() {
     const DrLayerListener current = GetLayerListener();
     if (current != &PanelsLayerListener) g_next = current;
     SetLayerListener(&PanelsLayerListener);
+    InstallPdfFileWriter();
 }

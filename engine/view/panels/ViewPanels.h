@@ -1,8 +1,9 @@
 // The view's start-up hooks: the layer listener that refills the layer-order
-// window whenever a layer or the layer table changes, and the navigator's
-// overview picture from the off-screen renderer.
+// window whenever a layer or the layer table changes, the navigator's
+// overview picture from the off-screen renderer, and the writer of PDF
+// files (view/DrPrinter.h).
 #pragma once
 
-// Installs both (idempotent); a listener installed before it by
+// Installs them (idempotent); a listener installed before it by
 // another layer is still told after it.
 void RegisterViewPanels();

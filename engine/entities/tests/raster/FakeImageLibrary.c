@@ -46,6 +46,11 @@ FORWARD(void, FreeImage_Unload, (void* bitmap), (bitmap))
 FORWARD(int, FreeImage_Save, (int format, void* bitmap, const char* name, int flags), (format, bitmap, name, flags))
 FORWARD(uint8_t*, FreeImage_GetPalette, (void* bitmap), (bitmap))
 FORWARD(void*, FreeImage_ColorQuantize, (void* bitmap, int how), (bitmap, how))
+FORWARD(void*, FreeImage_OpenMemory, (uint8_t * data, unsigned size), (data, size))
+FORWARD(int, FreeImage_SaveToMemory, (int format, void* bitmap, void* memory, int flags),
+        (format, bitmap, memory, flags))
+FORWARD(int, FreeImage_AcquireMemory, (void* memory, uint8_t** data, unsigned* size), (memory, data, size))
+FORWARD(void, FreeImage_CloseMemory, (void* memory), (memory))
 
 void* FreeImage_Load(int format, const char* name, int flags) {
     typedef void* (*LoadFn)(int, const char*, int);
