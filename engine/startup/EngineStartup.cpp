@@ -12,6 +12,8 @@
 #include "environment/DrEnvStartup.h"
 #include "tin/TinFiles.h"
 #include "view/panels/ViewPanels.h"
+// The platform's hook the view installs.
+#include "sys/print.h"
 
 void StartEngine() {
     RegisterEntityClasses();
@@ -27,8 +29,10 @@ void StartEngine() {
 void StopEngine() {
     ReleaseApiObjects();
     UnloadEnvironment();
-    // The platform outlives the engine: no class of it may point at its code.
+    // The platform outlives the engine: no class of it may point at its
+    // code, nor its writer of PDF files.
     UnregisterEngineClasses();
+    os::SetPdfOutputOpener(nullptr);
     // Last: everything above may still look handles up.
     ReleaseLiveHandles();
 }
