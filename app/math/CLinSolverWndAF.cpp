@@ -3,6 +3,8 @@
 #include "math/CLinSolverWndAF.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/os.h"
 #include "gdi/dc.h"
@@ -215,7 +217,13 @@ void CLinSolverWndAF::DrawListItem(const os::DRAWITEMSTRUCT& item) {
     const int i = static_cast<int>(item.itemID);
     const std::string text = RowText(kind, i);
     if (!text.empty() && static_cast<std::size_t>(i) < cache->size()) (*cache)[i] = text;
-    DrawToolListRow(item, text.empty() ? nullptr : &text);
+    // A number the list cannot show whole shows with fewer decimals.
+    std::vector<std::string> forms;
+    if (!text.empty()) forms.push_back(text);
+    for (int decimals = LinSolverListDecimals(kind) - 1; !text.empty() && decimals >= 1; --decimals)
+        if (std::string shorter = LinSolverListText(kind, i, *system, decimals); shorter != forms.back())
+            forms.push_back(std::move(shorter));
+    DrawToolListRow(item, forms);
 }
 
 os::LRESULT CLinSolverWndAF::WndProc(os::UINT msg, os::WPARAM wParam, os::LPARAM lParam) {

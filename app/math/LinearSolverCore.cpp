@@ -152,13 +152,16 @@ int SolveLinearSystem(LinearSystem& system) {
     return zeroPivot;
 }
 
-std::string LinSolverListText(LinSolverList list, int i, const LinearSystem& system) {
+int LinSolverListDecimals(LinSolverList list) { return list == LinSolverList::Error ? 8 : 4; }
+
+std::string LinSolverListText(LinSolverList list, int i, const LinearSystem& system, int decimals) {
     if (i < 0 || i >= system.n) return {};
     const std::vector<double>& values = list == LinSolverList::Solution ? system.solution
                                         : list == LinSolverList::Rhs    ? system.rhs
                                                                         : system.residual;
     if (static_cast<std::size_t>(i) >= values.size()) return {};
-    const std::u16string number = FormatResultNumber(values[i], list == LinSolverList::Error ? 8 : 4);
+    const int own = LinSolverListDecimals(list);
+    const std::u16string number = FormatResultNumber(values[i], decimals >= 1 ? std::min(decimals, own) : own);
     std::string text = list == LinSolverList::Solution ? "X" : list == LinSolverList::Rhs ? "RHS-" : "Error-";
     text += std::to_string(i + 1) + " = ";
     for (char16_t c : number) text += static_cast<char>(c);

@@ -66,5 +66,9 @@ int SolveLinearSystem(LinearSystem& system);
 enum class LinSolverList { Solution, Rhs, Error };
 // "X1 = 0.8", "RHS-1 = 3.0", "Error-1 = 1.11022302e-16": row i of a list (4
 // decimals, 8 for the errors, trailing zeros trimmed to one; very large or
-// small values with an exponent, FormatResultNumber); empty past n.
-std::string LinSolverListText(LinSolverList list, int i, const LinearSystem& system);
+// small values with an exponent, FormatResultNumber); empty past n. With
+// `decimals` (1 or more) the number has at most that many in place of the
+// list's own: a shorter form of the same row.
+std::string LinSolverListText(LinSolverList list, int i, const LinearSystem& system, int decimals = 0);
+// The list's own number of decimals: 8 for the errors, 4 for the others.
+int LinSolverListDecimals(LinSolverList list);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "core/os.h"
 #include "gdi/dc.h"
@@ -125,18 +127,48 @@ int RowText(const std::string& row, char16_t (&text)[kRowTextLimit + 1]) {
 }  // namespace
 
 void DrawToolListRow(const os::DRAWITEMSTRUCT& item, const std::string* row) {
+    DrawToolListRow(item, row ? std::span<const std::string>(row, 1) : std::span<const std::string>());
+}
+
+void DrawToolListRow(const os::DRAWITEMSTRUCT& item, std::span<const std::string> forms) {
     if (!(item.itemAction & (os::ODA_DRAWENTIRE | os::ODA_SELECT)) || !item.hDC) return;
     os::HDC dc = item.hDC;
     const bool selected = (item.itemState & os::ODS_SELECTED) != 0;
     os::HBRUSH brush = os::CreateSolidBrush(os::GetSysColor(selected ? os::COLOR_HIGHLIGHT : os::COLOR_WINDOW));
     dc->FillRect(&item.rcItem, brush);
-    if (row) {
-        char16_t text[kRowTextLimit + 1] = {};
-        const int n = RowText(*row, text);
+    if (!forms.empty()) {
+        std::vector<std::u16string> texts;
+        for (const std::string& form : forms) {
+            char16_t text[kRowTextLimit + 1] = {};
+            texts.emplace_back(text, static_cast<std::size_t>(RowText(form, text)));
+        }
         const ToolRowText style(dc);
-        dc->TextOut(item.rcItem.left + kRowTextLeft, item.rcItem.top + 2, text, n);
+        const int left = item.rcItem.left + kRowTextLeft;
+        const std::u16string shown = FitRowText(dc, ShownRowRoom(item.hwndItem, left, kRowTextLeft), texts);
+        dc->TextOut(left, item.rcItem.top + 2, shown.c_str(), static_cast<int>(shown.size()));
     }
     os::DeleteObject(brush);
+}
+
+std::u16string FitRowText(os::HDC dc, int room, std::span<const std::u16string> forms) {
+    const auto width = [dc](std::u16string_view text) {
+        os::Size extent{};
+        dc->GetTextExtentPoint32(text.data(), static_cast<int>(text.size()), &extent);
+        return extent.cx;
+    };
+    if (forms.empty()) return {};
+    for (const std::u16string& form : forms)
+        if (width(form) <= room) return form;
+    // The longest start of the shortest form that leaves room for the mark.
+    std::u16string cut = forms.back();
+    while (!cut.empty() && width(cut + u"\u2026") > room) cut.pop_back();
+    return cut + u"\u2026";
+}
+
+int ShownRowRoom(os::HWND list, int left, int margin) {
+    os::Rect client{};
+    if (!list || !os::GetClientRect(list, &client)) return 1 << 20;
+    return client.right - margin - left;
 }
 
 void FitToolListRows(os::HWND list, int count, const std::function<std::string(int)>& row) {

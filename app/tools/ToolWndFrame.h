@@ -50,8 +50,20 @@ inline constexpr os::COLORREF kToolLabelBackColour = 0xC80000;  // RGB(0, 0, 200
 // Paints one row of such a list (drawn or selected actions only): the
 // highlight or window colour, then `text` (system code page, at most 127
 // characters; null: none) at (left + 2, top + 2) in 10-point "MS Sans Serif",
-// weight 500, in kToolRowTextColour.
+// weight 500, in kToolRowTextColour, cut with FitRowText to what the list
+// shows of the row.
 void DrawToolListRow(const os::DRAWITEMSTRUCT& item, const std::string* text);
+// The same with the forms of the row's text, longest first (a number with
+// fewer digits): the first that the list shows whole.
+void DrawToolListRow(const os::DRAWITEMSTRUCT& item, std::span<const std::string> forms);
+
+// The text that `room` pixels show in the DC's font: the first of the forms
+// (longest first) that fits, else the last one cut to fit with "\u2026" at
+// its end, so that no row shows a part of its text as if it were the whole.
+std::u16string FitRowText(os::HDC dc, int room, std::span<const std::u16string> forms);
+// The room from `left` to the right edge of what a list shows (its client
+// area, whatever its horizontal bar's place), less `margin`.
+int ShownRowRoom(os::HWND list, int left, int margin);
 
 // Makes the rows of such a list (with WS_HSCROLL) as wide as the widest of
 // its `count` row texts drawn by DrawToolListRow, so that its horizontal bar

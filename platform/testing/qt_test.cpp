@@ -9,10 +9,12 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QRegularExpression>
@@ -74,6 +76,10 @@ QString Shown(QString text) {
   text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
   return text;
 }
+
+// The blank a line edit keeps on each side of its text, inside the style's
+// contents rectangle (Qt's own, not given by the style).
+constexpr int kLineEditMargin = 2;
 
 // The room the style leaves a button's label.
 int ButtonRoom(const QAbstractButton& b) {
@@ -188,17 +194,17 @@ class TextCutRecorder final : public DcRecorder {
     char16_t kind[64] = {};
     return GetClassName(window, kind, 64) && EqualsNoCase(kind, name);
   }
-  // A list box with a horizontal bar holds its rows' width: a row's text
-  // may run out of its client area as far as the bar reaches.
+  // A list box with a horizontal bar scrolled sideways shows its rows from
+  // the bar's place on: a row's start may lie left of its client area. Its
+  // end must lie inside: a user reads what the list shows of a row as the
+  // row, so a row that runs past the right edge is cut.
   void ScrolledRoom(const DcCall& c, Rect& room) const {
     const HWND window = c.hwnd ? c.hwnd : painting_;
     if (!window || !IsClass(window, u"LISTBOX") || !(GetWindowLongPtr(window, GWL_STYLE) & WS_HSCROLL)) return;
-    const int extent = static_cast<int>(SendMessage(window, LB_GETHORIZONTALEXTENT, 0, 0));
     SCROLLINFO bar{};
     bar.fMask = SIF_POS;
     const int first = GetScrollInfo(window, SB_HORZ, &bar) ? bar.nPos : 0;
     room.left = std::min(room.left, -first);
-    room.right = std::max(room.right, extent - first);
   }
   static bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;
@@ -258,6 +264,17 @@ std::vector<std::string> CutTexts(HWND dialog) {
       const int height = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text).height();
       if (word > room.width()) report(control, text, word, room.width());
       else if (height > room.height()) report(control, text + " (height)", height, room.height());
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->isReadOnly()) {
+      // A result field (a user reads its text as shown, types none) inside
+      // the frame and margins the style leaves its text.
+      QStyleOptionFrame option;
+      option.initFrom(edit);
+      option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+      const QMargins margins = edit->textMargins();
+      const int room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit).width() -
+                       margins.left() - margins.right() - 2 * kLineEditMargin;
+      const int need = fm.horizontalAdvance(edit->text());
+      if (!edit->text().isEmpty() && need > room) report(control, edit->text(), need, room);
     } else if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
       // A list view's column headings, inside the style's margins of a section.
       const QHeaderView* header = tree->header();

@@ -43,13 +43,16 @@ int CountColour(const QImage& image, COLORREF colour, int top = 0, int bottom = 
 // the pixels it has. Push buttons, check boxes and radio buttons are measured
 // inside the style's room for their label, single-line labels across their
 // width, word-wrapped labels by their height and longest word, group boxes
-// by their title, list views' column headings inside their sections. Picture
+// by their title, list views' column headings inside their sections,
+// result fields (read-only line edits) inside the style's frame and
+// margins. Picture
 // buttons (a bitmap or icon given, or the BS_BITMAP or BS_ICON style) show no
 // text and are skipped. What the layer paints itself (owner-drawn lists and
 // cells, header controls, an engine grid's headings and cells, status bar
 // panes, property rows) is measured by painting the dialog and every window
 // inside it once more: each text call that runs past its rectangle or the
-// DC's clip box (for a list box with a horizontal bar, past the rows' width)
+// DC's clip box (a list box's rows past its right edge even where its
+// horizontal bar reaches them: a user reads what it shows of a row as the row)
 // is reported with the control that holds it, as is each picture put partly
 // outside the clip box, and a list view the layer paints whose columns run
 // past its right edge with no horizontal bar to reach them. Any window with

@@ -206,7 +206,7 @@ protected:
             .click(os::IDOK);
     }
 
-    static constexpr int kWidth = 400;
+    static constexpr int kWidth = 585;  // the tools pane's width
     static constexpr int kHeight = 300;
     os::headless::Session session;
     os::HWND pane = nullptr;
@@ -317,7 +317,7 @@ TEST_F(LinearSolverWindow, CountsBeyondTheGridAreRefusedBeforeAnythingIsSized) {
     EXPECT_TRUE(os::script::Unused().empty());
 }
 
-TEST_F(LinearSolverWindow, ResultRowsScrollSidewaysToTheirWholeNumber) {
+TEST_F(LinearSolverWindow, ResultRowsShowAFormThatFitsAndScrollSidewaysToTheirWholeNumber) {
     os::SetWindowText(tool.EquationEdit(), u"2");
     Click(tool.UpdateButton());
     PutOnClipboard(u"0.1\t0.7\t0.3\n0.2\t0.3\t0.9\n");
@@ -325,38 +325,53 @@ TEST_F(LinearSolverWindow, ResultRowsScrollSidewaysToTheirWholeNumber) {
     Click(tool.SolveButton());
     // A residual at rounding level and a long solution, refilled as a solve does.
     system.residual = {5.329070518200751e-15, -1.7763568394002505e-15};
-    system.solution = {-123456.78901234, 2.0};
+    system.solution = {-987654321.98765, 2.0};
     tool.UpdateLhsList();
     tool.UpdateRhsList();
-    for (const auto& [list, row] : {std::pair{tool.ErrorList(), u"Error-1 = 5.32907052e-15"},
-                                    std::pair{tool.SolutionList(), u"X1 = -123456.789"}}) {
-        SCOPED_TRACE(std::string(row, row + std::char_traits<char16_t>::length(row)));
+    // Unscrolled, a row too long for its list shows whole with fewer
+    // decimals; scrolled to its far end, in its own form.
+    const struct {
+        os::HWND list;
+        std::u16string whole;
+        double value;
+    } rows[] = {{tool.ErrorList(), u"Error-1 = 5.32907052e-15", system.residual[0]},
+                {tool.SolutionList(), u"X1 = -987654321.9877", system.solution[0]}};
+    for (const auto& [list, whole, value] : rows) {
+        SCOPED_TRACE(std::string(whole.begin(), whole.end()));
         EXPECT_TRUE(os::GetWindowLongPtr(list, os::GWL_STYLE) & os::WS_HSCROLL);
-        std::vector<std::u16string> drawn = Drawn(list);
-        ASSERT_FALSE(drawn.empty());
-        EXPECT_EQ(drawn[0].substr(0, std::char_traits<char16_t>::length(row)), row);
-        // The first row's width and the widest row's.
-        os::Size whole{};
-        int widest = 0;
-        os::HDC dc = os::GetDC(list);
-        {
-            const ToolRowText style(dc);
-            for (const std::u16string& text : drawn) {
-                os::Size size{};
+        const auto width = [list](const std::u16string& text) {
+            os::HDC dc = os::GetDC(list);
+            os::Size size{};
+            {
+                const ToolRowText style(dc);
                 dc->GetTextExtentPoint32(text.c_str(), static_cast<int>(text.size()), &size);
-                widest = std::max(widest, size.cx);
-                if (&text == &drawn[0]) whole = size;
             }
-        }
-        os::ReleaseDC(list, dc);
+            os::ReleaseDC(list, dc);
+            return static_cast<int>(size.cx);
+        };
         os::Rect client{};
         os::GetClientRect(list, &client);
-        EXPECT_GT(2 + whole.cx, client.Width()) << "the row does not fit the list unscrolled";
-        // Scrolled to its far end, the row's text ends inside the list.
+        EXPECT_GT(2 + width(whole), client.Width()) << "the row does not fit the list unscrolled";
+        const std::vector<std::u16string> unscrolled = Drawn(list);
+        ASSERT_FALSE(unscrolled.empty());
+        const std::u16string& shown = unscrolled[0];
+        const std::size_t equals = shown.find(u" = ");
+        ASSERT_NE(equals, std::u16string::npos) << std::string(shown.begin(), shown.end());
+        EXPECT_EQ(shown.substr(0, equals), whole.substr(0, whole.find(u" = ")));
+        EXPECT_LE(2 + width(shown) + 2, client.Width()) << "the shorter form fits";
+        EXPECT_LT(shown.size(), whole.size());
+        EXPECT_NEAR(std::stod(std::string(shown.begin() + equals + 3, shown.end())), value, std::fabs(value) * 1e-2)
+            << "the same number";
+        // Scrolled to its far end, the whole row ends inside the list.
         os::SendMessage(list, os::WM_HSCROLL, os::SB_RIGHT, 0);
+        const std::vector<std::u16string> drawn = Drawn(list);
+        ASSERT_FALSE(drawn.empty());
+        EXPECT_EQ(drawn[0], whole);
+        int widest = 0;
+        for (const std::u16string& text : drawn) widest = std::max(widest, width(text));
         os::Rect rect{};
         os::SendMessage(list, os::LB_GETITEMRECT, 0, reinterpret_cast<os::LPARAM>(&rect));
-        EXPECT_LE(rect.left + 2 + whole.cx, client.Width());
+        EXPECT_LE(rect.left + 2 + width(whole), client.Width());
         EXPECT_EQ(rect.left + 2 + widest + 2, client.Width()) << "no wider than the widest row";
         os::SendMessage(list, os::WM_HSCROLL, os::SB_LEFT, 0);
     }

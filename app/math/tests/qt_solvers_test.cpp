@@ -48,6 +48,35 @@ TEST(QtSolvers, LinearSolverShowsItsListsAfterASolve) {
     os::Shutdown();
 }
 
+TEST(QtSolvers, LinearSolverListsShowEveryRowWholeInTheToolsPane) {
+    // The tools pane's tool at the program's size (as maximised: the pane
+    // keeps its size), after a solve of four equations whose residuals are
+    // at rounding level and whose solution runs long: each row shows whole,
+    // in a shorter form where its own does not fit.
+    ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
+    const os::HWND host = os::testing::CreateHostWindow(u"Linear solver", 40, 40, 600, 320);
+    ASSERT_TRUE(host);
+    LinearSystem system;
+    ResizeLinearSystem(system, 4);
+    CLinSolverWndAF tool;
+    tool.SetSystem(&system);
+    ASSERT_TRUE(tool.Create(nullptr, host, 0, 585, 292));
+    tool.SetTitle();
+    system.rhs = {1234567.891, -0.5, 2.0, 3e-12};
+    system.solution = {-987654321.98765, 0.1, -2.5e-300, 1.0 / 3.0};
+    system.residual = {1.1102230246251565e-16, -1.7763568394002505e-15, 0.0, -4.440892098500626e-16};
+    tool.UpdateLhsList();
+    tool.UpdateMidList();
+    tool.UpdateRhsList();
+    for (const int height : {292, 240}) {
+        tool.Resize(0, 585, height);
+        for (const std::string& cut : os::testing::CutTexts(tool.Frame().window))
+            ADD_FAILURE() << height << ": " << cut;
+    }
+    os::DestroyWindow(host);
+    os::Shutdown();
+}
+
 TEST(QtSolvers, PolynomialSolverShowsTheBulbAndTheRoots) {
     ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
     const os::HWND host = os::testing::CreateHostWindow(u"Polynomial solver", 40, 40, 560, 360);

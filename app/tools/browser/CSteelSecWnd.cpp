@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <span>
 
 #include "core/os.h"
 #include "gdi/dc.h"
@@ -91,10 +92,15 @@ void FitRowsToTexts(os::HWND list, int left, int points, int weight, int count, 
     os::SendMessage(list, os::LB_SETHORIZONTALEXTENT, static_cast<os::WPARAM>(left + widest + 4), 0);
 }
 
-void DrawRowText(os::HDC dc, int x, int y, const std::u16string& text, int points, int weight, os::COLORREF colour) {
+// A row's text from (x, y) in its list: the first of its forms (longest
+// first) that the list shows whole, else the last one cut with the mark
+// (FitRowText).
+void DrawRowText(os::HDC dc, os::HWND list, int x, int y, std::span<const std::u16string> forms, int points, int weight,
+                 os::COLORREF colour) {
     const os::HFONT font = RowFont(dc, points, weight);
     const os::HFONT oldFont = dc->SelectObject(font);
     dc->SetTextColor(colour);
+    const std::u16string text = FitRowText(dc, ShownRowRoom(list, x, 2), forms);
     dc->TextOut(x, y, text.c_str(), static_cast<int>(text.size()));
     dc->SelectObject(oldFont);
     os::DeleteObject(font);
@@ -345,12 +351,12 @@ std::u16string CSteelSecWnd::SectionRowText(int row) const {
     return designation ? Widen(*designation) : std::u16string();
 }
 
-std::u16string CSteelSecWnd::PropertyRowText(int row) const {
+std::u16string CSteelSecWnd::PropertyRowText(int row, int decimals) const {
     const std::string* name = Row(model.propertyNames, row, model.propertyCount);
     const float* value = Row(model.propertyValues, row, model.propertyCount);
     if (!name || !value) return {};
     char text[96];
-    CFormat(text, sizeof text, "%s=%.2f", name->c_str(), static_cast<double>(*value));
+    CFormat(text, sizeof text, "%s=%.*f", name->c_str(), std::clamp(decimals, 0, 2), static_cast<double>(*value));
     return Ascii(text);
 }
 
@@ -360,16 +366,18 @@ void CSteelSecWnd::DrawFamilyRow(const os::DRAWITEMSTRUCT& item) {
     const int row = static_cast<int>(static_cast<int32_t>(item.itemID));
     const os::Rect& r = item.rcItem;
     os::ImageList_Draw(iconList, row, item.hDC, r.left + 2, r.top + 1, os::ILD_NORMAL);
-    DrawRowText(item.hDC, r.left + kFamilyTextLeft, r.top + 1, FamilyRowText(row), kFamilyNamePoints, kFamilyNameWeight,
-                TextColour(*selected, os::RGB(0, 0, 220)));
-    DrawRowText(item.hDC, r.left + kFamilyTextLeft, r.top + 20, u"All Sec", 4, 500, os::RGB(150, 0, 220));
+    const std::u16string name = FamilyRowText(row), all = u"All Sec";
+    DrawRowText(item.hDC, item.hwndItem, r.left + kFamilyTextLeft, r.top + 1, {&name, 1}, kFamilyNamePoints,
+                kFamilyNameWeight, TextColour(*selected, os::RGB(0, 0, 220)));
+    DrawRowText(item.hDC, item.hwndItem, r.left + kFamilyTextLeft, r.top + 20, {&all, 1}, 4, 500, os::RGB(150, 0, 220));
 }
 
 void CSteelSecWnd::DrawSectionRow(const os::DRAWITEMSTRUCT& item) {
     const std::optional<bool> selected = BeginRow(item);
     if (!selected) return;
     const int row = static_cast<int>(static_cast<int32_t>(item.itemID));
-    DrawRowText(item.hDC, item.rcItem.left + kSectionTextLeft, item.rcItem.top + 2, SectionRowText(row),
+    const std::u16string designation = SectionRowText(row);
+    DrawRowText(item.hDC, item.hwndItem, item.rcItem.left + kSectionTextLeft, item.rcItem.top + 2, {&designation, 1},
                 kSectionRowPoints, kSectionRowWeight, TextColour(*selected, os::RGB(255, 0, 255)));
 }
 
@@ -377,6 +385,8 @@ void CSteelSecWnd::DrawPropertyRow(const os::DRAWITEMSTRUCT& item) {
     const std::optional<bool> selected = BeginRow(item);
     if (!selected) return;
     const int row = static_cast<int>(static_cast<int32_t>(item.itemID));
-    DrawRowText(item.hDC, item.rcItem.left + kPropertyTextLeft, item.rcItem.top + 2, PropertyRowText(row),
+    // A value the list cannot show whole shows with fewer decimals.
+    const std::u16string forms[] = {PropertyRowText(row, 2), PropertyRowText(row, 1), PropertyRowText(row, 0)};
+    DrawRowText(item.hDC, item.hwndItem, item.rcItem.left + kPropertyTextLeft, item.rcItem.top + 2, forms,
                 kPropertyRowPoints, kPropertyRowWeight, TextColour(*selected, os::RGB(0, 100, 100)));
 }

@@ -75,11 +75,13 @@ public:
     void DrawPropertyRow(const os::DRAWITEMSTRUCT& item);
 
     // What the rows show: a family's table name, a section's designation, a
-    // property as name=value with two decimals ("Mass=335.00"). Empty for a
-    // row the model does not hold.
+    // property as name=value with two decimals ("Mass=335.00"; fewer for a
+    // shorter form of the row). Empty for a row the model does not hold. A
+    // row the list cannot show whole shows a shorter form that fits, or its
+    // start with "\u2026" (FitRowText).
     std::u16string FamilyRowText(int row) const;
     std::u16string SectionRowText(int row) const;
-    std::u16string PropertyRowText(int row) const;
+    std::u16string PropertyRowText(int row, int decimals = 2) const;
 
     os::HWND Window() const { return window; }
     os::HWND DatabaseCombo() const { return databaseCombo; }

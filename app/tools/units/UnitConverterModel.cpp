@@ -97,11 +97,15 @@ os::Rect ConverterControlRect(int id, int width, int height) {
     case kOutputListId: return box(c + 30, 88, c - 16, H - 192);
     case kConversionBoxId: return box(10, H - 84, W - 20, 76);
     case kInputLabelId: return box(18, H - 60, 48, 20);
-    case kInputEditId: return box(66, H - 60, 100, 20);
-    case kInputUnitLabelId: return box(170, H - 60, std::max(40, W - 188), 20);
+    // The fields hold the longest result whole ("-1.797693135e+308", "Below
+    // absolute zero"), the unit labels follow them.
+    case kInputEditId: return box(66, H - 60, kConverterFieldWidth, 20);
+    case kInputUnitLabelId:
+        return box(70 + kConverterFieldWidth, H - 60, std::max(40, W - 88 - kConverterFieldWidth), 20);
     case kOutputLabelId: return box(18, H - 36, 48, 20);
-    case kOutputEditId: return box(66, H - 36, 100, 20);
-    case kOutputUnitLabelId: return box(170, H - 36, std::max(40, W - 188), 20);
+    case kOutputEditId: return box(66, H - 36, kConverterFieldWidth, 20);
+    case kOutputUnitLabelId:
+        return box(70 + kConverterFieldWidth, H - 36, std::max(40, W - 88 - kConverterFieldWidth), 20);
     case kInfoButtonId: return box(W - 52, 3, 36, 18);
     case kUpdateButtonId: return box(W - 108, 3, 56, 18);
     default: return {};

@@ -72,6 +72,9 @@ std::u16string ConvertedValueText(double value);
 // The UTF-8 text as UTF-16, for the controls.
 std::u16string WideText(const std::string& text);
 
+// The width of the input and output fields: room for the longest result.
+inline constexpr int kConverterFieldWidth = 150;
+
 // The rectangle (left, top, right, bottom) of a control in a window of that
 // size; the two lists and their boxes share the width between them.
 os::Rect ConverterControlRect(int id, int width, int height);

@@ -55,9 +55,9 @@ VIEW_MENU, PROPERTIES_ITEM = (85, 8), (125, 120)  # the View menu and its Proper
 CATALOGUE_BOX = (92, 102)
 DXF_OPEN_BUTTON, SAVE_AS_BUTTON, DRAW_AREAS_BUTTON = (441, 974), (491, 974), (550, 998)
 # The unit converter's input and output fields, its Feet row of the output
-# units, and its input unit label (a blue band from x 173 to the pane's right).
+# units, and its input unit label (a blue band from x 223 to the pane's right).
 CONVERTER_INPUT, CONVERTER_OUTPUT, OUTPUT_FEET = (118, 987), (118, 1011), (335, 857)
-OUTPUT_FIELD_X, INPUT_UNIT_BAND = (68, 168), (173, 978, 400, 20)
+OUTPUT_FIELD_X, INPUT_UNIT_BAND = (68, 218), (223, 978, 350, 20)
 SELECTION, UNIT_BLUE = (48, 140, 198), (0, 0, 200)
 # The equation graph's expression, X-Max and Plot, and the band of its x axis's labels.
 EXPRESSION, X_MAX, PLOT_BUTTON, X_LABELS = (300, 927), (334, 1011), (516, 752), (600, 944, 1320, 10)
@@ -577,7 +577,7 @@ class Program(DesktopCase):
         # The input unit's label takes the row to the pane's right, its name in white.
         band = grab(INPUT_UNIT_BAND)
         bx, by = at(INPUT_UNIT_BAND[:2])
-        self.assertGreater(band.count(UNIT_BLUE, bx + 300, by + 10, 90, 1), 80, "the label reaches the right")
+        self.assertGreater(band.count(UNIT_BLUE, bx + 250, by + 10, 90, 1), 80, "the label reaches the right")
         self.assertGreater(band.count(WHITE, bx, by, 20, 20), 5, "the unit's name in white")
 
         # The linear solver: an edited coefficient, then four equations and

@@ -53,41 +53,49 @@ void ExpectNothingCut(CSteelSecWnd& browser, os::HWND list, int top, const std::
     for (const std::string& cut : os::testing::CutTexts(browser.Window())) ADD_FAILURE() << where << ": " << cut;
 }
 
-TEST(QtBrowser, EveryRowShowsWholeAtTheProgramsSize) {
+TEST(QtBrowser, EveryRowShowsWholeOrMarkedAtTheProgramsSizeAndMaximised) {
     ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
-    const os::HWND host = os::testing::CreateHostWindow(u"Section browser", 40, 40, 340, 420);
+    const os::HWND host = os::testing::CreateHostWindow(u"Section browser", 40, 40, 340, 700);
     ASSERT_TRUE(host);
     {
-        // The program's browser column at its default size.
+        // The program's browser column at its default size and maximised
+        // (as wide, higher).
         CSteelSecWnd browser;
         ASSERT_TRUE(browser.Create(nullptr, host, 10, 306, 380));
-        browser.Resize(10, 306, 380);
-        os::testing::Pump(100);
         const auto pages = [](os::HWND list) {
             os::Rect client{};
             os::GetClientRect(list, &client);
             const int row = static_cast<int>(os::SendMessage(list, os::LB_GETITEMHEIGHT, 0, 0));
             return std::max(1, client.Height() / std::max(row, 1));
         };
+        const auto count = [](os::HWND list) { return static_cast<int>(os::SendMessage(list, os::LB_GETCOUNT, 0, 0)); };
         const char* const catalogues[] = {"AISC US", "AISC metric", "CISC"};
-        for (int catalogue = 0; catalogue < 3; ++catalogue) {
-            Choose(browser, browser.DatabaseCombo(), catalogue);
-            const std::string name = catalogues[catalogue];
-            const int families = static_cast<int>(os::SendMessage(browser.FamilyList(), os::LB_GETCOUNT, 0, 0));
-            for (int top = 0; top < families; top += pages(browser.FamilyList()))
-                ExpectNothingCut(browser, browser.FamilyList(), top, name + " families from " + std::to_string(top));
-            // Every family's first section with its properties; the first family's sections.
-            for (int family = 0; family < families; ++family) {
-                Choose(browser, browser.FamilyList(), family);
-                const std::string at = name + " family " + std::to_string(family);
-                const int rows = static_cast<int>(os::SendMessage(browser.PropertyList(), os::LB_GETCOUNT, 0, 0));
-                for (int top = 0; top < rows; top += pages(browser.PropertyList()))
-                    ExpectNothingCut(browser, browser.PropertyList(), top,
-                                     at + " properties from " + std::to_string(top));
-                if (family > 0) continue;
-                const int sections = static_cast<int>(os::SendMessage(browser.SectionList(), os::LB_GETCOUNT, 0, 0));
-                for (int top = 0; top < sections; top += pages(browser.SectionList()))
-                    ExpectNothingCut(browser, browser.SectionList(), top, at + " sections from " + std::to_string(top));
+        for (const int height : {380, 640}) {
+            browser.Resize(10, 306, height);
+            os::testing::Pump(50);
+            for (int catalogue = 0; catalogue < 3; ++catalogue) {
+                Choose(browser, browser.DatabaseCombo(), catalogue);
+                const std::string name = std::to_string(height) + " " + catalogues[catalogue];
+                const int families = count(browser.FamilyList());
+                for (int top = 0; top < families; top += pages(browser.FamilyList()))
+                    ExpectNothingCut(browser, browser.FamilyList(), top,
+                                     name + " families from " + std::to_string(top));
+                // Every family's first section's properties, and its sections
+                // from the first and from the longest designation; maximised,
+                // where the lists are as wide, the first family's.
+                for (int family = 0; family < families && (height == 380 || family == 0); ++family) {
+                    Choose(browser, browser.FamilyList(), family);
+                    const std::string at = name + " family " + std::to_string(family);
+                    for (int top = 0; top < count(browser.PropertyList()); top += pages(browser.PropertyList()))
+                        ExpectNothingCut(browser, browser.PropertyList(), top,
+                                         at + " properties from " + std::to_string(top));
+                    int longest = 0;
+                    for (int row = 0; row < count(browser.SectionList()); ++row)
+                        if (browser.SectionRowText(row).size() > browser.SectionRowText(longest).size()) longest = row;
+                    for (const int top : {0, longest})
+                        ExpectNothingCut(browser, browser.SectionList(), top,
+                                         at + " sections from " + std::to_string(top));
+                }
             }
         }
         os::DestroyWindow(host);

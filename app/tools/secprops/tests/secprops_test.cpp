@@ -132,7 +132,8 @@ TEST_F(SecProps, RowsAreDrawnInPurpleAndSelectionChangesOnlyTheBackground) {
         }
         if (c.op == os::DcOp::FillRect && c.rect.Height() == kSecPropsRowHeight) fills.push_back(c.brush.lbColor);
     }
-    EXPECT_EQ(texts, (std::vector<std::u16string>{u"ItemMid-0", u"ItemMid-1", u"ItemMid-2", u"ItemMid-3"}));
+    // The list of this size is narrower than a row: each shows its start and the mark.
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"ItemMi\u2026", u"ItemMi\u2026", u"ItemMi\u2026", u"ItemMi\u2026"}));
     ASSERT_EQ(fills.size(), 4u);
     EXPECT_EQ(fills[2], os::GetSysColor(os::COLOR_HIGHLIGHT));
     EXPECT_EQ(fills[0], os::GetSysColor(os::COLOR_WINDOW));

@@ -211,10 +211,10 @@ TEST_F(Converter, ResizeMovesAllButTheGroupLabelAndCombo) {
         {converter.Control(kOutputBoxId), {c + 22, 64, c + 22 + c, 64 + 140}},
         {converter.Control(kOutputListId), {c + 30, 88, c + 30 + c - 16, 88 + 108}},
         {converter.Control(kConversionBoxId), {10, 216, 490, 292}},
-        {converter.Control(kInputEditId), {66, 240, 166, 260}},
-        {converter.Control(kInputUnitLabelId), {170, 240, 482, 260}},  // room for "T (imperial)"
+        {converter.Control(kInputEditId), {66, 240, 216, 260}},
+        {converter.Control(kInputUnitLabelId), {220, 240, 482, 260}},  // room for "T (imperial)"
         {converter.Control(kOutputLabelId), {18, 264, 66, 284}},
-        {converter.Control(kOutputEditId), {66, 264, 166, 284}},
+        {converter.Control(kOutputEditId), {66, 264, 216, 284}},
         {converter.Control(kInfoButtonId), {448, 3, 484, 21}},
         {converter.Control(kUpdateButtonId), {392, 3, 448, 21}},
     };

@@ -49,4 +49,57 @@ TEST(QtConverter, ShowsCaptionListsAndTheColouredUnitLabel) {
     os::Shutdown();
 }
 
+// What a user's pick sends: the new selection, then its notification.
+void Pick(CUnitConvertWndAF& converter, int id, int row) {
+    const os::HWND control = converter.Control(id);
+    os::SendMessage(control, id == kGroupComboId ? os::CB_SETCURSEL : os::LB_SETCURSEL, static_cast<os::WPARAM>(row),
+                    0);
+    os::SendMessage(converter.Frame().window, os::WM_COMMAND,
+                    os::MAKEWPARAM(id, id == kGroupComboId ? os::CBN_SELCHANGE : os::LBN_SELCHANGE),
+                    reinterpret_cast<os::LPARAM>(control));
+}
+
+TEST(QtConverter, TheResultFieldShowsEveryResultWholeInTheToolsPane) {
+    // The tools pane's converter (as wide at the program's size as
+    // maximised): in every group, the longest result of each input over the
+    // output units shows whole in its field, and so does "Below absolute
+    // zero"; so do the unit rows.
+    ASSERT_TRUE(os::Initialize(os::BackendKind::Qt));
+    const os::HWND host = os::testing::CreateHostWindow(u"Unit converter", 40, 40, 600, 320);
+    ASSERT_TRUE(host);
+    CUnitConvertWndAF converter;
+    ASSERT_TRUE(converter.Create(nullptr, host, 0, 585, 292));
+    const os::HWND output = converter.Control(kOutputEditId);
+    const auto count = [&converter](int id) {
+        return static_cast<int>(os::SendMessage(converter.Control(id), os::LB_GETCOUNT, 0, 0));
+    };
+    const int groups = static_cast<int>(os::SendMessage(converter.Control(kGroupComboId), os::CB_GETCOUNT, 0, 0));
+    ASSERT_EQ(groups, 16);
+    bool belowZero = false;
+    for (int group = 0; group < groups; ++group) {
+        Pick(converter, kGroupComboId, group);
+        for (const char16_t* input : {u"-1.2345678901e300", u"-1.2345678901e-300", u"-123456789.12345", u"-1000"}) {
+            os::SetWindowText(converter.Control(kInputEditId), input);
+            for (int from : {0, count(kInputListId) - 1}) {
+                Pick(converter, kInputListId, from);
+                int longest = 0;
+                std::size_t length = 0;
+                for (int to = 0; to < count(kOutputListId); ++to) {
+                    Pick(converter, kOutputListId, to);
+                    const std::size_t n = os::GetWindowTextString(output).size();
+                    if (n > length) length = n, longest = to;
+                }
+                Pick(converter, kOutputListId, longest);
+                const std::u16string shown = os::GetWindowTextString(output);
+                belowZero |= shown == u"Below absolute zero";
+                for (const std::string& cut : os::testing::CutTexts(converter.Frame().window))
+                    ADD_FAILURE() << "group " << group << " from unit " << from << ": " << cut;
+            }
+        }
+    }
+    EXPECT_TRUE(belowZero) << "the temperatures' message was shown";
+    os::DestroyWindow(host);
+    os::Shutdown();
+}
+
 }  // namespace
