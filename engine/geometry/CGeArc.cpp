@@ -20,7 +20,6 @@ constexpr double kStraightMin = 3.1315926535897933;
 constexpr double kStraightMax = 3.151592653589793;
 constexpr double kParallelDet = 1e-7;
 constexpr double kHitRectShare = 0.6;
-constexpr int kExtentPieces = 5;
 constexpr int kHitLevel = 1;  // 256 points per full turn
 
 // Arc-length search of SetStartEndLength.
@@ -168,21 +167,11 @@ double CGeArc::SignedDistance(const CGePoint& p) const {
 }
 
 void CGeArc::GetExtents(CGeRect& out) const {
-    const CGePoint centre = GetCenter();
     const CGePoint s = GetStartPoint();
     const CGePoint e = GetEndPoint();
     out.SetFromCorners(s.x, s.y, e.x, e.y);
-    CGePoint from = s;
-    for (int k = 1; k <= kExtentPieces; ++k) {
-        const CGePoint to = GetPolarPoint(centre, start + included * k / kExtentPieces, radius);
-        if ((from.y - cy) * (to.y - cy) < 0.0) {
-            AddToBox(out, {from.x < cx ? cx - radius : cx + radius, cy});
-        } else if ((from.x - cx) * (to.x - cx) < 0.0) {
-            AddToBox(out, {cx, from.y < cy ? cy - radius : cy + radius});
-        }
-        from = to;
-    }
-    if (sector && std::fabs(included) < kGePi) AddToBox(out, centre);
+    IncludeArcExtremes(out, GetCenter(), radius, radius, 0.0, start, included);
+    if (sector && std::fabs(included) < kGePi) AddToBox(out, GetCenter());
 }
 
 bool CGeArc::HitRect(const CGeRect& rect, bool quick) const {

@@ -15,7 +15,6 @@ namespace {
 constexpr double kMinSweep = 0.001;
 constexpr double kMaxSweep = 6.282185307179586;  // a full turn less 0.001
 constexpr double kLengthStep = 0.008726646259971648;  // half a degree
-constexpr int kExtentPoints = 32;
 constexpr int kOutlinePoints = 64;
 constexpr int kMinListCount = 16;
 constexpr int kMaxListCount = 512;
@@ -151,14 +150,25 @@ uint64_t CGeEllipse::GetPoints(CGePoint* out, int n) const {
 }
 
 void CGeEllipse::GetExtents(CGeRect& out) const {
-    CGePoint points[kEllipseMaxPoints];
-    const uint64_t n = GetPoints(points, kExtentPoints);
-    out = {points[0].x, points[0].y, points[0].x, points[0].y};
-    for (uint64_t i = 1; i < n; ++i) {
-        out.xmin = std::min(out.xmin, points[i].x);
-        out.ymin = std::min(out.ymin, points[i].y);
-        out.xmax = std::max(out.xmax, points[i].x);
-        out.ymax = std::max(out.ymax, points[i].y);
+    const CGePoint s = GetPointAt(IsFull() ? 0.0 : start);
+    const CGePoint e = IsFull() ? s : GetPointAt(start + included);
+    out.SetFromCorners(s.x, s.y, e.x, e.y);
+    if (!(a > 0.0) || !(b > 0.0)) return;
+    // The extremes lie at parameters of the ellipse's own form
+    // (a cos t, b sin t), which a polar angle gives through tan t = (a / b) tan polar.
+    auto parameter = [&](double polar) { return std::atan2(a * std::sin(polar), b * std::cos(polar)); };
+    const double from = IsFull() ? 0.0 : parameter(start);
+    double sweep = kGeTwoPi;
+    if (!IsFull()) {
+        const double to = parameter(start + included);
+        sweep = included > 0.0 ? Mod2Pi(to - from) : -Mod2Pi(from - to);
+    }
+    IncludeArcExtremes(out, GetCenter(), a, b, rotation, from, sweep);
+    if (sector) {
+        out.xmin = std::min(out.xmin, cx);
+        out.ymin = std::min(out.ymin, cy);
+        out.xmax = std::max(out.xmax, cx);
+        out.ymax = std::max(out.ymax, cy);
     }
 }
 

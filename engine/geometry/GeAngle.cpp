@@ -1,7 +1,10 @@
 // Angle operations and the shared sine/cosine cache.
 #include "geometry/GeAngle.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "geometry/CGeRect.h"
 
 namespace {
 
@@ -18,6 +21,9 @@ SinCosEntry& SinCosCache() {
 
 constexpr double kNormalizeLimit = 1e6;
 constexpr double kNormalizeSnap = 1e-6;
+// Rounding room at the ends of a sweep: an extreme this close past an end
+// lies within rounding of the end point anyway.
+constexpr double kSweepSlack = 1e-12;
 
 }  // namespace
 
@@ -103,4 +109,26 @@ double NormalizeAngle(double angle) {
     while (angle > kGeTwoPi) angle -= kGeTwoPi;
     if (angle < kNormalizeSnap || angle > kGeTwoPi - kNormalizeSnap) return 0.0;
     return angle;
+}
+
+bool SweepHolds(double start, double sweep, double angle) {
+    const double m = std::fabs(sweep);
+    if (!(m < kGeTwoPi)) return true;
+    double d = std::fmod(sweep >= 0.0 ? angle - start : start - angle, kGeTwoPi);
+    if (d < 0.0) d += kGeTwoPi;
+    return d <= m + kSweepSlack || d >= kGeTwoPi - kSweepSlack;
+}
+
+void IncludeArcExtremes(CGeRect& box, const CGePoint& centre, double a, double b, double rotation, double start,
+                        double sweep) {
+    // x(t) = cx + ax cos(t - tx) and y(t) = cy + ay cos(t - ty): each
+    // reaches its largest value at tx (ty) and its smallest half a turn on.
+    const double c = rotation == 0.0 ? 1.0 : std::cos(rotation);
+    const double s = rotation == 0.0 ? 0.0 : std::sin(rotation);
+    const double ax = std::hypot(a * c, b * s), tx = std::atan2(-b * s, a * c);
+    const double ay = std::hypot(a * s, b * c), ty = std::atan2(b * c, a * s);
+    if (SweepHolds(start, sweep, tx)) box.xmax = std::max(box.xmax, centre.x + ax);
+    if (SweepHolds(start, sweep, tx + kGePi)) box.xmin = std::min(box.xmin, centre.x - ax);
+    if (SweepHolds(start, sweep, ty)) box.ymax = std::max(box.ymax, centre.y + ay);
+    if (SweepHolds(start, sweep, ty + kGePi)) box.ymin = std::min(box.ymin, centre.y - ay);
 }

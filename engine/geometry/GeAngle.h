@@ -11,6 +11,8 @@
 
 #include "geometry/CGePoint.h"
 
+struct CGeRect;
+
 constexpr double kGePi = std::numbers::pi;
 constexpr double kGeTwoPi = 2.0 * std::numbers::pi;
 constexpr double kGeHalfPi = std::numbers::pi / 2.0;
@@ -49,3 +51,17 @@ double GetSignedDistanceAlong(const CGePoint& p, const CGePoint& q, double angle
 // Full reduction into [0, 2pi): values within 1e-6 of 0 or 2pi and
 // magnitudes above 1e6 give 0.
 double NormalizeAngle(double angle);
+
+// True when the direction angle lies in the sweep from start (signed:
+// positive counter-clockwise), both ends counted; angles are taken modulo
+// 2pi, and a sweep of 2pi or more (or not a number) holds every angle.
+bool SweepHolds(double start, double sweep, double angle);
+
+// Grows box, which holds the arc's end points, to the arc's extremes in x
+// and y that its sweep reaches. The arc is that of the ellipse with
+// semi-axes a and b turned by rotation about centre, its points
+// centre + R(rotation) (a cos t, b sin t) for t from start over sweep (as
+// SweepHolds); a circular arc is a = b = radius with rotation 0, t its
+// direction. The extremes are exact: centre +- radius for a circle.
+void IncludeArcExtremes(CGeRect& box, const CGePoint& centre, double a, double b, double rotation, double start,
+                        double sweep);

@@ -551,7 +551,22 @@ double DrDbPolyline::Regen() {
         m_clockwise = IsClockwise() ? 1 : 0;
     }
     if (!pieces) b.GetExtents(r);
+    IncludeArcBoxes(r);
     return SetExtents(r);
+}
+
+void DrDbPolyline::IncludeArcBoxes(CGeRect& box) const {
+    // A rounded corner's arc lies within the triangle of its corner, so only
+    // bulges reach past the vertices.
+    if (m_fitKind != kPlineFitBulge || m_count < 2) return;
+    CGeArc arc;
+    CGeRect arcBox;
+    for (DrVertex* v = GetFirstVertex(); v; v = v->Next()) {
+        const DrVertex* next = v->Next() ? v->Next() : (IsClosed() ? GetFirstVertex() : nullptr);
+        if (!next || v->arc == 0.0 || !BulgeArc(*v, *next, arc)) continue;
+        arc.GetExtents(arcBox);
+        box.Include(arcBox);
+    }
 }
 
 double DrDbPolyline::ComputeLength() const {

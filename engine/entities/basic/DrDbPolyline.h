@@ -332,6 +332,9 @@ private:
     std::vector<CGePoint> FineOutline() const;
     double ComputeLength() const;
     double ComputeArea();
+    // Grows box by the extremes of the bulge arcs, which their points (a
+    // chord run) fall short of.
+    void IncludeArcBoxes(CGeRect& box) const;
     int BulgeGripVertex(int index) const;
 
     uint32_t m_plineFlags = 0;

@@ -1,7 +1,9 @@
 // Angles, the sine/cosine cache, arcs, circles and ellipses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "geometry/CGeArc.h"
 #include "geometry/CGeCircle.h"
@@ -12,6 +14,7 @@
 #include "geometry/GeAngle.h"
 #include "geometry/GeUnitCircle.h"
 #include "geometry/IntersectBuffer.h"
+#include "geometry/tests/QuadrantCases.h"
 
 namespace {
 
@@ -225,6 +228,56 @@ TEST_F(ArcGeometry, ArcExtentsAndHits) {
     arc.sector = true;
     EXPECT_TRUE(arc.HitRect({0.1, -0.1, 0.3, 0.1}, false));  // the radius line to the start
     EXPECT_TRUE(arc.HitRect({0.1, -0.1, 0.3, 0.1}, true));
+}
+
+TEST_F(ArcGeometry, ArcExtentsReachEveryQuadrantPointTheSweepPasses) {
+    for (const QuadrantCase& c : kQuadrantCases) {
+        CGeArc arc;
+        arc.cx = c.cx;
+        arc.cy = c.cy;
+        arc.radius = c.radius;
+        arc.start = c.StartAngle();
+        arc.included = c.SweepAngle();
+        CGeRect box;
+        arc.GetExtents(box);
+        ExpectBox(box, QuadrantBox(c), 1e-9 * (1 + c.radius), "arc " + CaseName(c));
+    }
+}
+
+// Elliptic arcs, turned or not, against the box of a dense run of their
+// points (which reaches the extremes to within a[1 - cos(pi / n)]).
+TEST_F(ArcGeometry, EllipseExtentsAreTheExtremesOfTheArc) {
+    struct Case {
+        double cx, cy, a, b, rotation, start, included;  // degrees
+    };
+    const Case cases[] = {
+        {70, 0, 10, 4, 0, 135, 225}, {70, 70, 20, 5, 0, 90, 270},   {-30, 12, 6, 2, 30, 10, 300},
+        {5, -5, 3, 1, 90, 0, 0},     {5, -5, 3, 1, 45, 200, -160},  {1e4, 0, 8, 7.5, -20, -45, 180},
+        {0, 0, 4, 1, 0, 0, 90},      {40, -40, 9, 3, 170, 350, 20},
+    };
+    for (const Case& c : cases) {
+        CGeEllipse e;
+        ASSERT_TRUE(
+            e.Set({c.cx, c.cy}, c.a, c.b, c.rotation * kGeDegToRad, c.start * kGeDegToRad, c.included * kGeDegToRad));
+        CGeRect box;
+        e.GetExtents(box);
+        // The arc's points by their polar angle about the centre.
+        const double sweep = e.IsFull() ? kGeTwoPi : e.included;
+        constexpr int kSamples = 200000;
+        CGeRect want;
+        for (int i = 0; i <= kSamples; ++i) {
+            const CGePoint p = e.GetPointAt(e.start + sweep * i / kSamples);
+            if (i == 0) want = {p.x, p.y, p.x, p.y};
+            want.xmin = std::min(want.xmin, p.x);
+            want.ymin = std::min(want.ymin, p.y);
+            want.xmax = std::max(want.xmax, p.x);
+            want.ymax = std::max(want.ymax, p.y);
+        }
+        ExpectBox(box, want, 1e-7 * c.a,
+                  "ellipse at (" + std::to_string(c.cx) + ", " + std::to_string(c.cy) + ") rotated " +
+                      std::to_string(c.rotation) + " from " + std::to_string(c.start) + " over " +
+                      std::to_string(c.included));
+    }
 }
 
 TEST_F(ArcGeometry, ArcEditing) {
