@@ -212,7 +212,8 @@ std::vector<FramePiece> PaintFrame(HWND hwnd);  // nothing without a painter
 // it takes above the client area (0 for none; the client area shrinks with
 // WM_MOVE and WM_SIZE), its pixels for the view, and the reactions to a
 // press on it (WM_NCLBUTTONDOWN on HTMENU) and to Alt+letter (WM_SYSCHAR,
-// true when an item took it), run by DefWindowProc.
+// true when an item took it) or F10 (WM_SYSKEYDOWN, given as character 0),
+// run by DefWindowProc.
 void SetMenuBarHeight(HWND hwnd, int height);
 void SetMenuBarPixels(HWND hwnd, std::shared_ptr<Surface> pixels);
 using MenuBarPress = void (*)(HWND hwnd, Point screen);

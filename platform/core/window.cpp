@@ -697,6 +697,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (MenuBar().key && wParam <= 0xFFFF && root) MenuBar().key(root, static_cast<char16_t>(wParam));
       return 0;
     }
+    case WM_SYSKEYDOWN: {
+      // F10 opens the menu bar's first item (a held key's repeats do not).
+      const HWND root = GetAncestor(hwnd, GA_ROOT);
+      if (wParam == VK_F10 && !(static_cast<std::uint32_t>(lParam) & (1u << 30)) && MenuBar().key && root)
+        MenuBar().key(root, 0);
+      return 0;
+    }
     case WM_NCLBUTTONDOWN:
     case WM_NCLBUTTONDBLCLK:
       if (wParam == HTMENU && MenuBar().press)

@@ -6,11 +6,14 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include <QAction>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QObject>
 
 #include "core/headless.h"
@@ -170,10 +173,15 @@ void FillQMenu(QMenu& q, HMENU menu) {
 }
 
 // Shows a Qt menu and waits for it in the layer's own loop, so the layer's
-// timers and messages go on while the menu is open.
-UINT ChooseWithQt(HMENU menu, int x, int y) {
+// timers and messages go on while the menu is open. A filter, when given,
+// watches the menu and its sub-menus.
+UINT ChooseWithQt(HMENU menu, int x, int y, QObject* filter = nullptr) {
   QMenu q;
   FillQMenu(q, menu);
+  if (filter) {
+    q.installEventFilter(filter);
+    for (QMenu* sub : q.findChildren<QMenu*>()) sub->installEventFilter(filter);
+  }
   UINT chosen = 0;
   bool closed = false;
   QObject::connect(&q, &QMenu::triggered, [&chosen](QAction* a) { chosen = a->data().toUInt(); });
@@ -471,27 +479,6 @@ void PaintBar(HWND hwnd, HMENU bar) {
   DeleteObject(bitmap);
 }
 
-// A user opens item `index` of the bar: WM_INITMENU, for a popup
-// WM_INITMENUPOPUP and the popup below the item, then the chosen command
-// (or the item's own) as WM_COMMAND.
-void OpenBarItem(HWND hwnd, HMENU bar, std::size_t index, Point below) {
-  const MenuData* data = Find(bar);
-  if (!data || index >= data->items.size()) return;
-  const MenuItem item = data->items[index];
-  if ((item.type & MFT_SEPARATOR) || (item.state & MFS_GRAYED)) return;
-  SendMessage(hwnd, WM_ENTERMENULOOP, false, 0);
-  SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
-  UINT id = item.id;
-  if (item.sub && Find(item.sub)) {
-    SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(item.sub), MAKELPARAM(static_cast<int>(index), 0));
-    id = !M().answers.empty() || ActiveBackend() == BackendKind::Headless ? ChooseFromScript(item.sub)
-                                                                          : ChooseWithQt(item.sub, below.x, below.y);
-    SendMessage(hwnd, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(item.sub), 0);
-  }
-  SendMessage(hwnd, WM_EXITMENULOOP, false, 0);
-  if (id && IsWindow(hwnd)) PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(static_cast<int>(id), 0), 0);
-}
-
 // The screen point below the left end of an item, where its popup opens.
 Point BelowSlot(HWND hwnd, const BarSlot& slot) {
   Rect r;
@@ -501,6 +488,128 @@ Point BelowSlot(HWND hwnd, const BarSlot& slot) {
   return Point{r.left + slot.left, p.y};
 }
 
+// An item of the bar a user can open: a popup that is not grayed.
+bool Openable(HMENU bar, std::size_t index) {
+  const MenuData* data = Find(bar);
+  if (!data || index >= data->items.size()) return false;
+  const MenuItem& item = data->items[index];
+  return !(item.type & MFT_SEPARATOR) && !(item.state & MFS_GRAYED) && item.sub && Find(item.sub);
+}
+
+// The openable bar item under a screen point, if any.
+std::optional<std::size_t> BarItemAt(HWND hwnd, HMENU bar, Point screen) {
+  Rect r;
+  Point client{0, 0};
+  if (!GetWindowRect(hwnd, &r) || !ClientToScreen(hwnd, &client)) return std::nullopt;
+  if (screen.y < client.y - GetSystemMetrics(SM_CYMENU) || screen.y >= client.y) return std::nullopt;
+  const std::vector<BarSlot> cells = BarLayout(bar);
+  for (std::size_t i = 0; i < cells.size(); ++i)
+    if (screen.x - r.left >= cells[i].left && screen.x - r.left < cells[i].right && Openable(bar, i)) return i;
+  return std::nullopt;
+}
+
+// The next openable bar item from `index` in the direction of `step`,
+// round the bar's ends.
+std::size_t NextBarItem(HMENU bar, std::size_t index, int step) {
+  const MenuData* data = Find(bar);
+  const std::size_t n = data ? data->items.size() : 0;
+  for (std::size_t k = 1; k <= n; ++k) {
+    const std::size_t i = step > 0 ? (index + k) % n : (index + n - k % n) % n;
+    if (Openable(bar, i)) return i;
+  }
+  return index;
+}
+
+// While a popup of the bar is open the bar goes on working, as a desktop
+// menu bar does: the pointer over another item, a press on one, Left, or
+// Right on an item without a sub-menu close the popup and name the item
+// whose popup opens next; a press on the open item closes it.
+class BarNavigator : public QObject {
+ public:
+  BarNavigator(HWND hwnd, HMENU bar, std::size_t index) : hwnd_(hwnd), bar_(bar), index_(index) {}
+  std::optional<std::size_t> next;
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* menu = qobject_cast<QMenu*>(watched);
+    if (!menu || !menu->isVisible()) return false;
+    switch (event->type()) {
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick: {
+        const QPoint at = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        const std::optional<std::size_t> item = BarItemAt(hwnd_, bar_, Point{at.x(), at.y()});
+        if (!item) return false;
+        const bool press = event->type() != QEvent::MouseMove;
+        if (*item == index_ && !press) return true;
+        if (*item != index_) next = *item;
+        Close(*menu);
+        return true;
+      }
+      case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const QAction* active = menu->activeAction();
+        const bool top = !qobject_cast<QMenu*>(menu->parentWidget());
+        const bool opensSub = active && active->menu() && active->isEnabled();
+        if ((key == Qt::Key_Left && top) || (key == Qt::Key_Right && !opensSub)) {
+          next = NextBarItem(bar_, index_, key == Qt::Key_Left ? -1 : 1);
+          if (*next == index_) next.reset();
+          Close(*menu);
+          return true;
+        }
+        return false;
+      }
+      default: return false;
+    }
+  }
+
+ private:
+  // Closes the whole popup, not only the sub-menu the event came to; the
+  // event that closed it is not handed to the window below.
+  static void Close(QMenu& menu) {
+    QMenu* top = &menu;
+    while (auto* parent = qobject_cast<QMenu*>(top->parentWidget())) top = parent;
+    top->setAttribute(Qt::WA_NoMouseReplay);
+    top->close();
+  }
+
+  HWND hwnd_;
+  HMENU bar_;
+  std::size_t index_;
+};
+
+// A user opens item `index` of the bar: WM_INITMENU, for a popup
+// WM_INITMENUPOPUP and the popup below the item, then the chosen command
+// (or the item's own) as WM_COMMAND. On the desktop the user may go on to
+// the popups of other items before choosing, all in one menu loop.
+void OpenBarItem(HWND hwnd, HMENU bar, std::size_t index) {
+  const MenuData* data = Find(bar);
+  if (!data || index >= data->items.size()) return;
+  const MenuItem first = data->items[index];
+  if ((first.type & MFT_SEPARATOR) || (first.state & MFS_GRAYED)) return;
+  SendMessage(hwnd, WM_ENTERMENULOOP, false, 0);
+  SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
+  UINT id = first.id;
+  for (std::optional<std::size_t> open = index; open && IsWindow(hwnd);) {
+    const MenuData* now = Find(bar);
+    if (!now || *open >= now->items.size() || !now->items[*open].sub || !Find(now->items[*open].sub)) break;
+    const HMENU sub = now->items[*open].sub;
+    SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(static_cast<int>(*open), 0));
+    if (!M().answers.empty() || ActiveBackend() == BackendKind::Headless) {
+      id = ChooseFromScript(sub);
+      open.reset();
+    } else {
+      const std::vector<BarSlot> cells = BarLayout(bar);
+      const Point below = *open < cells.size() ? BelowSlot(hwnd, cells[*open]) : Point{0, 0};
+      BarNavigator navigator(hwnd, bar, *open);
+      id = ChooseWithQt(sub, below.x, below.y, &navigator);
+      open = navigator.next;
+    }
+    SendMessage(hwnd, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(sub), 0);
+  }
+  SendMessage(hwnd, WM_EXITMENULOOP, false, 0);
+  if (id && IsWindow(hwnd)) PostMessage(hwnd, WM_COMMAND, MAKEWPARAM(static_cast<int>(id), 0), 0);
+}
+
 void PressMenuBar(HWND hwnd, Point screen) {
   const HMENU bar = GetMenu(hwnd);
   if (!bar) return;
@@ -508,25 +617,35 @@ void PressMenuBar(HWND hwnd, Point screen) {
   GetWindowRect(hwnd, &r);
   const std::vector<BarSlot> cells = BarLayout(bar);
   for (std::size_t i = 0; i < cells.size(); ++i)
-    if (screen.x - r.left >= cells[i].left && screen.x - r.left < cells[i].right)
-      return OpenBarItem(hwnd, bar, i, BelowSlot(hwnd, cells[i]));
+    if (screen.x - r.left >= cells[i].left && screen.x - r.left < cells[i].right) return OpenBarItem(hwnd, bar, i);
 }
 
 char16_t Upper(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
 
-// Alt+letter opens the bar item whose text underlines the letter.
+// Alt+letter opens the bar item whose text underlines the letter, or else
+// the first whose text starts with it (a bar without prefixes, as menus
+// take an item's first letter); 0 (F10) opens the first item there is.
 bool MenuBarKey(HWND hwnd, char16_t ch) {
   const HMENU bar = GetMenu(hwnd);
   const MenuData* data = bar ? Find(bar) : nullptr;
-  if (!data || ch <= u' ') return false;
-  for (std::size_t i = 0; i < data->items.size(); ++i) {
-    const std::u16string& text = data->items[i].text;
-    const std::size_t at = text.find(u'&');
-    if (at == std::u16string::npos || at + 1 >= text.size() || Upper(text[at + 1]) != Upper(ch)) continue;
-    OpenBarItem(hwnd, bar, i, BelowSlot(hwnd, BarLayout(bar)[i]));
-    return true;
-  }
-  return false;
+  if (!data || (ch != 0 && ch <= u' ')) return false;
+  const auto opens = [&](auto&& matches) {
+    for (std::size_t i = 0; i < data->items.size(); ++i) {
+      const MenuItem& item = data->items[i];
+      if ((item.type & MFT_SEPARATOR) || (item.state & MFS_GRAYED) || !matches(item.text)) continue;
+      OpenBarItem(hwnd, bar, i);
+      return true;
+    }
+    return false;
+  };
+  if (ch == 0) return opens([](const std::u16string&) { return true; });
+  return opens([ch](const std::u16string& text) {
+           const std::size_t at = text.find(u'&');
+           return at != std::u16string::npos && at + 1 < text.size() && Upper(text[at + 1]) == Upper(ch);
+         }) ||
+         opens([ch](const std::u16string& text) {
+           return text.find(u'&') == std::u16string::npos && !text.empty() && Upper(text[0]) == Upper(ch);
+         });
 }
 
 }  // namespace

@@ -178,6 +178,36 @@ LRESULT CommandRecorder(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProc(h, m, w, l);
 }
 
+TEST_F(Menus, ABarWithoutPrefixesOpensByFirstLettersAndF10OpensItsFirstItem) {
+  RegisterMenuTemplate(
+      111,
+      {{0, u"File", 0, {{101, u"New"}}}, {0, u"Format", 0, {{151, u"Colors"}}}, {0, u"View", 0, {{201, u"Rulers"}}}});
+  HMENU bar = LoadMenu(nullptr, 111);
+  HWND main = MakeOwner(CommandRecorder);
+  std::vector<WPARAM> commands;
+  SendMessage(main, WM_NULL, 0, reinterpret_cast<LPARAM>(&commands));
+  ASSERT_TRUE(SetMenu(main, bar));
+  std::vector<std::string> failures;
+  script::SetFailureHandler([&failures](const std::string& what) { failures.push_back(what); });
+  const auto alt = [](UINT vk) {
+    headless::KeyDown(VK_MENU);
+    headless::KeyPress(vk);
+    headless::KeyUp(VK_MENU);
+  };
+  // Each answer names an item of the popup that must open.
+  script::ChooseFromNextMenu(201);
+  alt('V');
+  script::ChooseFromNextMenu(101);
+  alt('F');  // the first of File and Format
+  script::ChooseFromNextMenu(101);
+  headless::KeyPress(VK_F10);
+  headless::PumpMessages();
+  EXPECT_TRUE(failures.empty()) << failures.front();
+  EXPECT_EQ(commands, (std::vector<WPARAM>{MAKEWPARAM(201, 0), MAKEWPARAM(101, 0), MAKEWPARAM(101, 0)}));
+  SendMessage(main, WM_NULL, 0, 0);
+  DestroyMenu(bar);
+}
+
 TEST_F(Menus, PopupWithoutReturnCmdPostsTheCommandAndAcceleratorsSendIt) {
   std::vector<WPARAM> commands;
   HWND owner = MakeOwner(CommandRecorder);

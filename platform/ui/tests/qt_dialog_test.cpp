@@ -166,7 +166,7 @@ LRESULT RecordCommands(HWND h, UINT m, WPARAM w, LPARAM l) {
   return DefWindowProc(h, m, w, l);
 }
 
-TEST_F(QtDialogs, TheMenuBarIsShownAboveTheClientAreaAndAClickOnItOpensItsPopup) {
+TEST_F(QtDialogs, TheMenuBarIsShownAboveTheClientAreaAClickOpensItsPopupAndTheKeysAndPointerMoveOn) {
   WNDCLASS wc;
   wc.lpfnWndProc = RecordCommands;
   wc.lpszClassName = u"QtBarOwner";
@@ -174,7 +174,9 @@ TEST_F(QtDialogs, TheMenuBarIsShownAboveTheClientAreaAndAClickOnItOpensItsPopup)
   HWND main = CreateWindow(u"QtBarOwner", u"Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 200, nullptr, nullptr, nullptr, nullptr);
   std::vector<WPARAM> commands;
   SendMessage(main, WM_NULL, 0, reinterpret_cast<LPARAM>(&commands));
-  RegisterMenuTemplate(110, {{0, u"&File", 0, {{101, u"&New"}, {102, u"E&xit"}}}});
+  RegisterMenuTemplate(110, {{0, u"&File", 0, {{101, u"&New"}, {102, u"E&xit"}}},
+                             {0, u"&Edit", 0, {{151, u"&Undo"}}},
+                             {0, u"&View", 0, {{201, u"&Rulers"}}}});
   HMENU bar = LoadMenu(nullptr, 110);
   ASSERT_TRUE(SetMenu(main, bar));
   QWidget* host = ui::HostWidget(main);
@@ -186,12 +188,38 @@ TEST_F(QtDialogs, TheMenuBarIsShownAboveTheClientAreaAndAClickOnItOpensItsPopup)
     for (int x = 0; x < 30; ++x) dark += qGray(shot.pixel(x, y)) < 0x80;
   EXPECT_GT(dark, 5) << "the bar's text is drawn in the strip above the client area";
 
-  QTimer::singleShot(50, [] {
+  // While a popup is open the bar goes on working: Right opens the next
+  // item's popup, Left from the first goes round to the last, the pointer
+  // over another item opens that one's; the choice made there is the command.
+  std::vector<QString> shown;
+  const auto open = [&shown] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    ASSERT_NE(menu, nullptr);
-    ASSERT_EQ(menu->actions().size(), 2);
-    menu->actions()[1]->trigger();
-    menu->hide();
+    shown.push_back(menu ? menu->actions().value(0)->text() : QString());
+    return menu;
+  };
+  const QPoint file = host->mapToGlobal(QPoint(10, 10));
+  QTimer::singleShot(50, [&] {
+    if (QMenu* menu = open()) QTest::keyClick(menu, Qt::Key_Right);
+    QTimer::singleShot(50, [&] {
+      if (QMenu* menu = open()) QTest::keyClick(menu, Qt::Key_Left);
+      QTimer::singleShot(50, [&] {
+        if (QMenu* menu = open()) QTest::keyClick(menu, Qt::Key_Left);
+        QTimer::singleShot(50, [&] {
+          if (QMenu* menu = open()) {
+            QMouseEvent move(QEvent::MouseMove, menu->mapFromGlobal(QPointF(file)), QPointF(file), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(menu, &move);
+          }
+          QTimer::singleShot(50, [&] {
+            QMenu* menu = open();
+            ASSERT_NE(menu, nullptr);
+            ASSERT_EQ(menu->actions().size(), 2);
+            menu->actions()[1]->trigger();
+            menu->hide();
+          });
+        });
+      });
+    });
   });
   QTest::mouseClick(host, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
   Msg msg;
@@ -201,6 +229,7 @@ TEST_F(QtDialogs, TheMenuBarIsShownAboveTheClientAreaAndAClickOnItOpensItsPopup)
       DispatchMessage(&msg);
     }
   EXPECT_EQ(commands, (std::vector<WPARAM>{MAKEWPARAM(102, 0)}));
+  EXPECT_EQ(shown, (std::vector<QString>{"&New", "&Undo", "&New", "&Rulers", "&New"}));
   DestroyMenu(bar);
 }
 

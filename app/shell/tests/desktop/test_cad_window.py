@@ -8,7 +8,8 @@ selection; its drop-down lists show their choices, take a click and keep
 their keys until Escape gives the drawing its keys back, one Escape after a
 click picked an entry; Undo, Redo and Delete reach the menu from the section
 browser's lists and the Input grid, and a shortcut's letter never enters the
-typed line; the colour dialog picks the cell
+typed line; the menu bar moves between its menus by pointer and arrows and
+opens by F10 and Alt with a letter; the colour dialog picks the cell
 pressed; a new layer takes its name at once; the program ends cleanly when
 the X server goes away under it. Each case starts the program
 once (start-up under the sanitizers takes a while)."""
@@ -372,6 +373,26 @@ class CadWindow(DesktopCase):
         d.settle(0.5)
         self.assertEqual(box(), typed, "the shortcut's letter went into the typed line")
         d.key("Escape")
+
+        # The menu bar as in every desktop program: with File open the pointer
+        # moved onto View opens View; Left from Format, Right from File and
+        # Alt+V open it too. Each time its Properties item shows or hides the
+        # panel.
+        shown = lambda: grab(PANEL_TOP).data == nothing
+        file_x, file_y = at(FILE_MENU)
+        for step, (how, open_view) in enumerate((
+                ("the pointer moved from File onto View", lambda: [
+                    d.click(file_x, file_y), d.settle(0.7),
+                    *(d.move(x, file_y) for x in range(file_x, at(VIEW_MENU)[0] + 1, 12))]),
+                ("Left from Format", lambda: [d.click(*at(FORMAT_MENU)), d.settle(0.7), d.key("Left")]),
+                ("F10 and Right twice", lambda: [d.key("F10"), d.settle(0.7), d.key("Right"), d.key("Right")]),
+                ("Alt+V", lambda: [d.key("alt+v")]))):
+            visible = shown()
+            open_view()
+            d.settle(0.7)
+            d.click(*at(PROPERTIES_ITEM))
+            d.wait_until(lambda: shown() != visible, 10, f"View opened by {how}")
+            d.move(*at(IN_VIEW))
         app.proc.send_signal(signal.SIGTERM)
         d.wait_window("^Ferrolux$", timeout=20)
         d.settle(1)
