@@ -6,7 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "base/Win32Files.h"  // NewFilesLikeFile
 #include "core/os.h"
+#include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrRecordHandle.h"
 #include "database/tables/DrTableType.h"
@@ -168,6 +170,11 @@ int32_t Export(const void* handle, const DrBlockExportRect& in, const ExportRequ
     // The export's pictures hold the drawing alone, at the resolution its
     // files always give.
     int32_t result = 0;
+    // A file of the drawing is as private as the drawing; one not written
+    // says so.
+    const DrDrawing* drawing = block->GetDrawing();
+    const NewFilesLikeFile like(drawing ? drawing->GetFileName() : nullptr);
+    SetLastFileError(0);
     if (request.output == Output::File && IsBmpFileName(request.fileName)) {
         DrBmpFileSink sink(request.fileName);
         result = window->Pictures().RenderDrawingAtScale(rect, u, sink) ? 1 : 0;
@@ -180,7 +187,9 @@ int32_t Export(const void* handle, const DrBlockExportRect& in, const ExportRequ
         result = window->Pictures().RenderDrawingAtScale(rect, u, sink) ? sink.result : 0;
         if (request.output == Output::Memory && !request.buffer) LastSizeQuery() = {handle, in, result};
         if (svg) SvgResult() = std::move(window->Paint().svgText);
+        if (svg && window->Paint().svgFileFailed) result = 0;
     }
+    if (result == 0 && LastFileError() != 0) error = kBlockExportNotWritten;
     window->SetBlock(nullptr, false);
     delete window;
     block->SetViewRect(storedView);

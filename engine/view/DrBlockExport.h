@@ -7,10 +7,13 @@
 // The rectangle (x1, y1)-(x2, y2) is in drawing units, corners in any order;
 // all four 0 takes the block's extents, widened by 1 %. A width or height
 // below 1 follows from the other and the rectangle's aspect. The error code
-// is 1 when the handle is not a block, else 0.
+// is 1 when the handle is not a block, kBlockExportNotWritten when its file
+// could not be written (support/IoFile.h's LastFileError says why), else 0.
 #pragma once
 
 #include <cstdint>
+
+constexpr int32_t kBlockExportNotWritten = 6;  // the API's DR_ERR_SAVE
 
 struct DrBlockExportRect {
     double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;

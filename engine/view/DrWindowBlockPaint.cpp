@@ -623,11 +623,12 @@ void DrWindow::PaintBlock(os::HDC dc) {
         simple_svg::SvgDocument& doc = simple_svg::EngineDocument();
         m_pens.SetSvgText(doc.Text());
         doc.ReleaseBody();
+        m_pens.SetSvgFileFailed(false);
         if (WritesSvgFile(m_paintOptions.svg.fileName)) {
             // As private as the drawing it shows.
             const DrDrawing* shown = GetDrawing();
             const NewFilesLikeFile like(shown ? shown->GetFileName() : nullptr);
-            doc.Save(Paint().svgText);
+            m_pens.SetSvgFileFailed(!doc.Save(Paint().svgText));
         }
         svg.on = false;
     }

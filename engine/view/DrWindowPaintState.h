@@ -70,6 +70,7 @@ struct DrWindowPaintState {
     os::COLORREF penTextColor = 0;
     os::HBRUSH selectionFillBrush = nullptr;
     std::string svgText;
+    bool svgFileFailed = false;  // the last SVG file could not be written
     // The anti-aliased path state: closed, fill and stroke, fill only,
     // stroke only, path starts, path continues.
     uint8_t aaPathState[6] = {};

@@ -99,6 +99,7 @@ public:
     }
     void SetViewportClip(os::HRGN clip) { m_paint.viewportClip = clip; }
     void SetSvgText(std::string text) { m_paint.svgText = std::move(text); }
+    void SetSvgFileFailed(bool failed) { m_paint.svgFileFailed = failed; }
     // The milliseconds of the last paint; the tick its end came at.
     void SetDuration(int32_t milliseconds) { m_paint.duration = milliseconds; }
     void SetLastTick(uint32_t tick) { m_paint.lastTick = tick; }

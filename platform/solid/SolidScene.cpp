@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "solid/SolidKernel.h"
+#include "support/IoFile.h"
 
 namespace solid {
 
@@ -43,9 +44,10 @@ bool SaveScene(const std::string& path) {
     std::error_code error;
     const std::filesystem::path file(path);
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), std::streamsize(text.size()));
-    return bool(out);
+    // Written as every file of the program: whole or not at all.
+    IoFile out;
+    const bool written = OpenReplacementOf(path, out) && out.Write(text);
+    return CommitReplacementOf(path, out, written);
 }
 
 bool OpenScene(const std::string& path) {

@@ -9,6 +9,7 @@
 
 #include "DxfReader.h"
 #include "support/CNumbers.h"
+#include "support/IoFile.h"
 
 namespace {
 
@@ -146,7 +147,8 @@ bool ExportSceneDxf(const std::string& path) {
     std::error_code error;
     const std::filesystem::path file(path);
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), error);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(text.data(), std::streamsize(text.size()));
-    return bool(out);
+    // Written as every file of the program: whole or not at all.
+    IoFile out;
+    const bool written = OpenReplacementOf(path, out) && out.Write(text);
+    return CommitReplacementOf(path, out, written);
 }

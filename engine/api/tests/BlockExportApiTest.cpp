@@ -1,5 +1,7 @@
 // The exported block pictures: the packed bitmap's size and header, the
 // handle check, and the SVG text kept until the host takes it.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +14,7 @@
 #include "CreateTestSupport.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/create/DrBlockCreate.h"
+#include "entities/raster/ImageLibrary.h"
 #include "support/testing/LocaleScope.h"
 
 namespace {
@@ -100,6 +103,30 @@ TEST_F(BlockExportApi, PackedBitmapSizeThenBytes) {
     EXPECT_EQ(drGetErrorCode(), 1);
     EXPECT_EQ(drBlockRasterize(&notABlock, u"x.bmp", 0, 0, 100, 50, 100, 0), 0);
     EXPECT_EQ(drGetErrorCode(), 1);
+}
+
+// A block picture or SVG file that cannot be written (a full disk: a link
+// to /dev/full) answers 0 with DR_ERR_SAVE and says why, naming the file.
+TEST_F(BlockExportApi, AFileThatCannotBeWrittenFailsAndSaysWhy) {
+    const std::string folder = ::testing::TempDir();
+    for (const char* name : {"full-block.bmp", "full-block.png", "full-block.svg"}) {
+        SCOPED_TRACE(name);
+        const std::string file = folder + name;
+        if (file.ends_with(".png") && !IsImageLibraryLoaded()) continue;
+        std::remove(file.c_str());
+        ASSERT_EQ(::symlink("/dev/full", file.c_str()), 0);
+        const std::u16string wide(file.begin(), file.end());
+        const bool svg = file.ends_with(".svg");
+        EXPECT_EQ(svg ? drBlockRasterizeKWRenM(model, file.c_str(), 0, 0, 100, 50, 200, 0, 10, 1, 1.0)
+                      : drBlockRasterize(model, wide.c_str(), 0, 0, 100, 50, 200, 0),
+                  0);
+        EXPECT_EQ(drGetErrorCode(), DR_ERR_SAVE);
+        EXPECT_EQ(std::u16string(drGetErrorStr()),
+                  u"The file \"" + wide + u"\" could not be written. No space left on device.");
+        std::remove(file.c_str());
+    }
+    ASSERT_GT(drBlockRasterizeKWRenM(model, "Do_Not_Save", 0, 0, 100, 50, 200, 0, 10, 1, 1.0), 0);
+    EXPECT_EQ(drGetErrorCode(), 0);
 }
 
 TEST_F(BlockExportApi, SvgTextIsKeptUntilTaken) {
