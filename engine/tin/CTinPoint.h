@@ -26,35 +26,51 @@ enum TinTriMark : int8_t {
 // The four texts of a point (name, description, referenced file, user
 // fields): one pointer, null while every one is empty (most points of a
 // survey have none), so a record without texts spends one word on them.
+// The texts there are one block: which are set, their lengths, then their
+// characters, so a point with a name of up to ten characters holds one
+// small heap block of 24 bytes. A block may also lie in the point store's
+// text pages (Adopt, for points read in bulk): the point then does not own
+// it, and a change makes a heap block of its own.
 class TinPointTexts {
 public:
     enum Kind { kName, kDescription, kFileName, kUserText, kCount };
 
     TinPointTexts() = default;
-    ~TinPointTexts() { delete m_block; }
+    ~TinPointTexts() { Clear(); }
     TinPointTexts(const TinPointTexts&) = delete;
-    TinPointTexts& operator=(const TinPointTexts& other) {
-        if (this != &other) {
-            for (int k = 0; k < kCount; ++k) Set(Kind(k), other.Get(Kind(k)));
-        }
-        return *this;
-    }
+    TinPointTexts& operator=(const TinPointTexts& other);
 
-    std::u16string_view Get(Kind kind) const {
-        return m_block ? std::u16string_view(m_block->text[kind]) : std::u16string_view();
-    }
+    std::u16string_view Get(Kind kind) const;
     // An empty text clears it; the block goes with the last text.
     void Set(Kind kind, std::u16string_view text);
     void Clear() {
-        delete m_block;
-        m_block = nullptr;
+        if (!(m_word & kShared)) delete[] Block();
+        m_word = 0;
+    }
+
+    // The units a block of one text takes, and that block written at out
+    // (text not empty).
+    static size_t BlockUnits(std::u16string_view text);
+    static void WriteBlock(Kind kind, std::u16string_view text, char16_t* out);
+    // Takes a block that lives as long as the point's store (the point's
+    // texts were empty).
+    void Adopt(const char16_t* block) {
+        Clear();
+        m_word = reinterpret_cast<uintptr_t>(block) | kShared;
     }
 
 private:
-    struct Block {
-        std::u16string text[kCount];
-    };
-    Block* m_block = nullptr;
+    // Unit 0 has a bit for each text set; each set text's length follows in
+    // kind order (one unit, or 0xFFFF and two units from 65535 on), then
+    // their characters. Bit 0 of the word marks a block the point does not
+    // own (blocks are aligned to two bytes).
+    static constexpr uintptr_t kShared = 1;
+    char16_t* Block() const { return reinterpret_cast<char16_t*>(m_word & ~kShared); }
+    void Take(char16_t* block) {
+        Clear();
+        m_word = reinterpret_cast<uintptr_t>(block);
+    }
+    uintptr_t m_word = 0;
 };
 
 class CTinPoint {

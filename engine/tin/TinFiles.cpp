@@ -337,7 +337,7 @@ bool CTinModel::LoadPoints(const char16_t* path) {
     }
     // A file that cannot be read to its end adds no point.
     if (!f.Close() || points.empty()) return false;
-    for (const Named& p : points) AddPoint(p.x, p.y, p.z)->SetName(p.name);
+    for (const Named& p : points) m_points.SetReadName(*AddPoint(p.x, p.y, p.z), p.name);
     UpdateExtents();
     return true;
 }

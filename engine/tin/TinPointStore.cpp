@@ -12,6 +12,8 @@ constexpr uint32_t kFirstCapacity = 64;
 // A page of the largest size is a mapping of its own.
 constexpr size_t kBigPageBytes = kTinBigBlock;
 constexpr uint32_t kBigCapacity = uint32_t((kBigPageBytes - sizeof(TinPointPage)) / sizeof(CTinPoint));
+// Units of a text page (128 KiB): some 7,000 names of up to 16 characters.
+constexpr size_t kTextPageUnits = size_t(64) * 1024;
 
 bool ByAddress(const TinPointPage* a, const TinPointPage* b) {
     return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
@@ -108,16 +110,36 @@ CTinPoint* TinPointStore::Find(const void* address) const {
     return p->m_live ? p : nullptr;
 }
 
+void TinPointStore::SetReadName(CTinPoint& p, std::u16string_view name) {
+    if (name.empty() || name.size() > CTinPoint::kMaxNameLength) {
+        p.SetName(name);
+        return;
+    }
+    const size_t units = TinPointTexts::BlockUnits(name);
+    if (m_textPages.empty() || m_textUsed + units > kTextPageUnits) {
+        m_textPages.push_back(std::unique_ptr<char16_t[]>(new char16_t[kTextPageUnits]));
+        m_textUsed = 0;
+    }
+    char16_t* block = m_textPages.back().get() + m_textUsed;
+    TinPointTexts::WriteBlock(TinPointTexts::kName, name, block);
+    m_textUsed += units;
+    p.m_texts.Adopt(block);
+}
+
 void TinPointStore::Clear() {
     while (m_first) FreePage(m_first);
     m_byAddress.clear();
     m_live = 0;
+    // The records that named blocks here are gone.
+    TinRelease(m_textPages);
+    m_textUsed = 0;
 }
 
 void TinPointStore::TakeAll(TinPointStore& from) {
     if (!from.m_first) return;
     std::vector<TinPointPage*> merged;
     merged.reserve(m_byAddress.size() + from.m_byAddress.size());
+    m_textPages.reserve(m_textPages.size() + from.m_textPages.size());
     std::merge(m_byAddress.begin(), m_byAddress.end(), from.m_byAddress.begin(), from.m_byAddress.end(),
                std::back_inserter(merged), ByAddress);
     m_byAddress.swap(merged);
@@ -128,4 +150,11 @@ void TinPointStore::TakeAll(TinPointStore& from) {
     from.m_first = from.m_last = nullptr;
     from.m_byAddress.clear();
     from.m_live = 0;
+    // The records taken over may name blocks in from's text pages.
+    if (!from.m_textPages.empty()) {
+        for (auto& page : from.m_textPages) m_textPages.push_back(std::move(page));
+        m_textUsed = from.m_textUsed;
+        TinRelease(from.m_textPages);
+        from.m_textUsed = 0;
+    }
 }

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "tin/CTinPoint.h"
@@ -43,6 +45,13 @@ public:
         return n;
     }
 
+    // Names p, a live record of this store, as CTinPoint::SetName does, the
+    // name's block kept in the store's text pages: for points read in bulk,
+    // a heap block each would cost a third more than the text. The pages
+    // go with the store; a later change of the point's texts makes a heap
+    // block of its own.
+    void SetReadName(CTinPoint& p, std::u16string_view name);
+
     CTinPoint* First() const { return m_first ? m_first->LiveFrom(0) : nullptr; }
     // The live record of this store at address, else null.
     CTinPoint* Find(const void* address) const;
@@ -61,4 +70,6 @@ private:
     TinPointPage* m_last = nullptr;
     std::vector<TinPointPage*> m_byAddress;  // the pages by address, for Find
     int64_t m_live = 0;
+    std::vector<std::unique_ptr<char16_t[]>> m_textPages;
+    size_t m_textUsed = 0;  // units used of the last text page
 };

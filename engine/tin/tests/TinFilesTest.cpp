@@ -312,6 +312,21 @@ TEST_F(TinFilesTest, PointsTextAddsNamedPoints) {
     EXPECT_FALSE(M().LoadPoints(Path("none.txt").c_str()));
     EXPECT_FALSE(M().LoadPoints(Path("missing.txt").c_str()));
     EXPECT_EQ(M().PointCount(), 5);
+
+    // The names read lie in the model's text pages: a change of a read
+    // point's texts, a copy of it and its deletion leave the others' names.
+    CTinPoint* first = M().GetPointI(1);
+    first->SetDescription(u"edited");
+    EXPECT_EQ(first->Name(), u"P1");
+    M().GetPointI(2)->SetName(u"renamed");
+    CTinModel other;
+    CTinPoint* copy = other.AddPoint(0, 0, 0);
+    copy->CopyFrom(*first);
+    EXPECT_TRUE(M().DelPoint(first));
+    EXPECT_EQ(copy->Name(), u"P1");
+    EXPECT_EQ(copy->Description(), u"edited");
+    EXPECT_EQ(M().GetPointI(2)->Name(), u"renamed");
+    EXPECT_EQ(M().GetPointI(3)->Name(), std::u16string(31, u'N'));
 }
 
 TEST_F(TinFilesTest, DrawingFilesCarryTheModel) {

@@ -69,11 +69,45 @@ TEST_F(TinModelTest, PointTextsAndUserFields) {
     p->SetFileName(u"");
     EXPECT_TRUE(p->Description().empty() && p->FileName().empty() && p->UserText().empty());
     EXPECT_EQ(q->FileName(), u"a.jpg");
+    // Lengths from 65,535 on are stored in their long form; a text may come
+    // from the block it replaces.
+    for (size_t length : {65534u, 65535u, 70000u}) {
+        q->SetUserText(std::u16string(length, u'u'));
+        EXPECT_EQ(q->UserText(), std::u16string(length, u'u'));
+        EXPECT_EQ(q->FileName(), u"a.jpg");
+        EXPECT_EQ(q->Description(), u"first");
+    }
+    q->SetDescription(q->UserText().substr(69990));
+    EXPECT_EQ(q->Description(), std::u16string(10, u'u'));
+    EXPECT_EQ(q->UserText().size(), 70000u);
 
     EXPECT_FALSE(p->SetColourIndex(1));  // one point colour at start
     EXPECT_TRUE(M().SetColourCount(3));
     EXPECT_TRUE(p->SetColourIndex(2));
     EXPECT_FALSE(M().SetColourCount(31));
+}
+
+TEST_F(TinModelTest, NamesReadInBulkFollowTheirPointsToAnotherStore) {
+    // Enough names for several text pages; taken over, they outlive the
+    // store they were read into.
+    TinPointStore into;
+    std::vector<CTinPoint*> points;
+    {
+        TinPointStore from;
+        for (int i = 0; i < 30000; ++i) {
+            CTinPoint* p = from.Append(i, 0, 0);
+            const std::string number = std::to_string(i);
+            from.SetReadName(*p, u"P" + std::u16string(number.begin(), number.end()));
+            points.push_back(p);
+        }
+        from.SetReadName(*points[7], std::u16string(100, u'x'));  // too long: no name, as SetName
+        into.TakeAll(from);
+    }
+    EXPECT_EQ(points[0]->Name(), u"P0");
+    EXPECT_TRUE(points[7]->Name().empty());
+    EXPECT_EQ(points[29999]->Name(), u"P29999");
+    into.Remove(points[1]);
+    EXPECT_EQ(into.Find(points[29999]), points[29999]);
 }
 
 TEST_F(TinModelTest, PointOnATriangleEdgeHasNoElevation) {
