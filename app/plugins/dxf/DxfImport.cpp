@@ -116,7 +116,10 @@ struct Records {
     std::vector<DrHandle> linetypes;
     std::map<std::string, DrHandle> mlineStyles;
     std::map<std::string, DrHandle> images;  // by file
-    std::string folder;                      // of the DXF file, for images named relative to it
+    // Entities the engine would not make (a circle without a radius, a
+    // text it refuses), by kind, for the load's message.
+    std::map<std::string, uint64_t> refused;
+    std::string folder;  // of the DXF file, for images named relative to it
     // What a new line comes with, the drawing's current layer and whether its
     // colour is by layer, read off the first line made (the import changes
     // neither): putting the same again would change nothing.
@@ -409,6 +412,28 @@ DrHandle AddEntity(DrHandle model, const dxf::Entity& e, DrHandle pointStyle, Re
     return nullptr;
 }
 
+// The DXF name of a kind of entity.
+const char* KindName(dxf::Kind kind) {
+    switch (kind) {
+    case dxf::Kind::Point: return "POINT";
+    case dxf::Kind::Line: return "LINE";
+    case dxf::Kind::Polyline: return "POLYLINE";
+    case dxf::Kind::Circle: return "CIRCLE";
+    case dxf::Kind::Arc: return "ARC";
+    case dxf::Kind::Text: return "TEXT";
+    case dxf::Kind::Face: return "3DFACE";
+    case dxf::Kind::Ellipse: return "ELLIPSE";
+    case dxf::Kind::MText: return "MTEXT";
+    case dxf::Kind::Hatch: return "HATCH";
+    case dxf::Kind::Viewport: return "VIEWPORT";
+    case dxf::Kind::Xline: return "XLINE";
+    case dxf::Kind::Ray: return "RAY";
+    case dxf::Kind::Mline: return "MLINE";
+    case dxf::Kind::Image: return "IMAGE";
+    }
+    return "other";
+}
+
 // The layer, colour, linetype, linetype scale and width of an entity made
 // of e; what is by layer the engine's new entities are already. A line is
 // given no layer and colour that it has already.
@@ -457,6 +482,8 @@ public:
             AddFaceEdges(block_, e, lastLayer_, records_);
         else if (DrHandle entity = AddEntity(block_, e, pointStyle_, records_, doc))
             Style(entity, e, lastLayer_, records_, e.kind == dxf::Kind::Line);
+        else
+            ++records_.refused[KindName(e.kind)];
         if (progress_ && (count_ & 1023) == 1023) progress_(3, int64_t(count_), records_.drawing);
         ++count_;
     }
@@ -475,17 +502,27 @@ private:
     size_t count_ = 0;
 };
 
-// What the message of a load says of the entities left out: how many of
-// which kinds, most first, as many kinds as the message holds.
-std::string SkippedMessage(const dxf::Document& doc) {
+// What the message of a load says of the entities left out, by the reader
+// and by the engine: how many of which kinds, most first, as many kinds as
+// the message holds.
+std::string SkippedMessage(const dxf::Document& doc, const std::map<std::string, uint64_t>& refused) {
+    std::vector<std::pair<std::string, uint64_t>> skipped = doc.skipped;
+    for (const auto& [kind, count] : refused) {
+        const auto same = std::find_if(skipped.begin(), skipped.end(), [&](const auto& s) { return s.first == kind; });
+        if (same != skipped.end())
+            same->second += count;
+        else
+            skipped.push_back({kind, count});
+    }
+    std::stable_sort(skipped.begin(), skipped.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     uint64_t total = 0;
-    for (const auto& [kind, count] : doc.skipped) total += count;
+    for (const auto& [kind, count] : skipped) total += count;
     if (total == 0) return {};
     std::string text = std::to_string(total) +
                        (total == 1 ? " entity of the DXF file was" : " entities of the DXF file were") + " left out:";
-    for (size_t k = 0; k < doc.skipped.size(); ++k) {
-        const std::string item = " " + std::to_string(doc.skipped[k].second) + " " + doc.skipped[k].first;
-        const bool last = k + 1 == doc.skipped.size();
+    for (size_t k = 0; k < skipped.size(); ++k) {
+        const std::string item = " " + std::to_string(skipped[k].second) + " " + skipped[k].first;
+        const bool last = k + 1 == skipped.size();
         if (text.size() + item.size() + (last ? 1 : 6) >= kMessageCapacity) {
             text += " ...";
             break;
@@ -521,6 +558,7 @@ public:
     }
 
     DrHandle ModelSpace() const { return model_; }
+    const std::map<std::string, uint64_t>& Refused() const { return records_.refused; }
     bool Begun() const { return modelEntities_.has_value(); }
     bool HasPointStyle() const { return pointStyle_ != nullptr; }
 
@@ -662,7 +700,7 @@ bool ImportDxfFile(DrHandle drawing, const char16_t* fileName, ImportProgress pr
     }
     import->Finish(doc);
     // The load tells what it left out.
-    CopyMessage(message, SkippedMessage(doc));
+    CopyMessage(message, SkippedMessage(doc, import->Refused()));
     return true;
 }
 

@@ -1139,4 +1139,32 @@ TEST_F(DxfQuirksDrawing, ClosedSplinesOfFitPointsAreSmoothThroughTheirJoint) {
     }
 }
 
+// What makes nothing the engine holds, by the reader's reckoning or the
+// engine's, is named in the load's message: nothing is left out silently.
+TEST(DxfImport, EntitiesThatMakeNothingAreNamedInTheMessage) {
+    const struct {
+        std::string body;
+        const char* message;
+    } cases[] = {
+        {Pairs({{0, "LWPOLYLINE"}, {90, "0"}, {70, "0"}}), "1 entity of the DXF file was left out: 1 LWPOLYLINE."},
+        {Pairs({{0, "SPLINE"}, {70, "8"}, {71, "3"}, {11, "1"}, {21, "1"}}), "left out: 1 SPLINE."},
+        {Pairs({{0, "MLINE"}, {10, "0"}, {20, "0"}, {11, "0"}, {21, "0"}}), "left out: 1 MLINE."},
+        {Pairs({{0, "CIRCLE"}, {40, "0"}}) + Pairs({{0, "ARC"}, {40, "0"}}) + Pairs({{0, "CIRCLE"}, {40, "-1"}}),
+         "3 entities of the DXF file were left out: 2 CIRCLE, 1 ARC."},
+        // Texts without letters are texts.
+        {Pairs({{0, "TEXT"}, {10, "0"}, {20, "0"}, {40, "1"}, {0, "MTEXT"}, {10, "0"}, {20, "0"}}), ""},
+    };
+    for (const auto& c : cases) {
+        const std::u16string path = WriteFile("nothing.dxf", Section("ENTITIES", c.body) + Pairs({{0, "EOF"}}));
+        DrHandle drawing = drCreateDrawing();
+        ASSERT_EQ(drDrwLoad(drawing, path.c_str(), nullptr), 1) << Narrow(drGetErrorStr());
+        const std::string note = Narrow(drGetErrorStr());
+        if (*c.message)
+            EXPECT_NE(note.find(c.message), std::string::npos) << note;
+        else
+            EXPECT_EQ(note, "");
+        drDeleteDrawing(drawing);
+    }
+}
+
 }  // namespace
