@@ -68,6 +68,11 @@ bool DrawsSomething(const DrDbEntity* e) {
     return !e->HasNoSize() || EntityTypeHas(e->GetType(), kTraitPointMark) || !e->GetExtents().IsZero();
 }
 
+// What the block's extents are made of: the entities standing, shown and drawing something.
+bool InBlockExtents(const DrDbEntity* e) {
+    return !e->IsErased() && !e->IsHidden() && e->IsLayerOn() && CountsForExtents(e) && DrawsSomething(e);
+}
+
 DrEntityReadFixup g_readFixup = nullptr;
 
 }  // namespace
@@ -567,12 +572,32 @@ void DrDbBlock::SetExtentsAndNotify(const CGeRect& r) {
 
 bool DrDbBlock::RegenMarked() {
     m_allRegenerated = 1;
+    // The extents are gathered in the same walk while nothing was
+    // regenerated; a regeneration may change entities visited before (a
+    // hatch follows its boundaries), so after one they are walked again.
+    bool regenerated = false, any = false;
+    CGeRect r;
     for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
-        if (e->IsErased() || !e->NeedsRegen()) continue;
-        e->RegenOnly();
-        e->SetFlag(kEntFlagRegen, false);
+        if (e->IsErased()) continue;
+        if (e->NeedsRegen()) {
+            e->RegenOnly();
+            e->SetFlag(kEntFlagRegen, false);
+            regenerated = true;
+        }
+        if (regenerated || !InBlockExtents(e)) continue;
+        if (!any) {
+            r = e->GetExtents();
+            any = true;
+        } else {
+            r.Include(e->GetExtents());
+        }
     }
-    UpdateExtents(nullptr);
+    if (regenerated)
+        UpdateExtents(nullptr);
+    else if (!any)
+        UpdateExtentsNoneStanding();
+    else
+        SetExtentsAndNotify(r);
     return m_allRegenerated != 0;
 }
 
@@ -630,7 +655,7 @@ void DrDbBlock::UpdateExtents(DrDbEntity* entity) {
     bool any = false;
     CGeRect r;
     for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
-        if (e->IsErased() || e->IsHidden() || !e->IsLayerOn() || !CountsForExtents(e) || !DrawsSomething(e)) continue;
+        if (!InBlockExtents(e)) continue;
         if (!any) {
             r = e->GetExtents();
             any = true;

@@ -109,9 +109,9 @@ TEST_F(ChangeRecording, PropertyChangeRaisesThenRecordsThenMarksModified) {
     EXPECT_EQ(r->propId, 5003);
     EXPECT_EQ(r->entity, e);
     EXPECT_EQ(r->newValue.i, 5);
-    EXPECT_FALSE(r->IsCommitted());
+    EXPECT_FALSE(drawing.GetUndoList()->IsCommitted(r));
     drawing.GetUndoList()->EndGroup();
-    EXPECT_TRUE(r->IsCommitted());
+    EXPECT_TRUE(drawing.GetUndoList()->IsCommitted(r));
     SetEventFocusWindow(nullptr);
 }
 

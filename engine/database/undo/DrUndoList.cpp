@@ -282,6 +282,7 @@ void DrUndoList::Clear() {
     // The index goes first: the entities' chains end with their records.
     DropIndex();
     m_records.RemoveAll();
+    m_committed = nullptr;
     m_groupOpen = 0;
     m_redo = nullptr;
 }
@@ -296,7 +297,7 @@ bool DrUndoList::SetRecording(bool on) {
 // undone groups marked so): destroyed from the tail, each entity's records
 // leave its chain from the newest.
 void DrUndoList::DeleteUncommitted() {
-    for (CWvObject* tail = m_records.GetTail(); tail && tail->m_id == 0; tail = m_records.GetTail()) {
+    for (CWvObject* tail = m_records.GetTail(); tail && tail != m_committed; tail = m_records.GetTail()) {
         Unchain(static_cast<CUndoRecord*>(tail));
         m_records.DeleteTail();
     }
@@ -351,7 +352,7 @@ void DrUndoList::BeginGroup() {
     DropIndex();
     if (m_redo) {
         // New work drops every undone group for good.
-        for (CWvObject* o = m_redo; o; o = o->m_next) o->m_id = 0;
+        m_committed = m_redo->m_prev;
         DeleteUncommitted();
         m_redo = nullptr;
     }
@@ -372,12 +373,12 @@ void DrUndoList::EndGroup() {
     if (m_redo) {
         // An end without a begin after undo: the undone groups cannot be
         // redone past it, and must not be undone a second time either.
-        for (CWvObject* o = m_redo; o; o = o->m_next) o->m_id = 0;
+        m_committed = m_redo->m_prev;
         DeleteUncommitted();
         m_redo = nullptr;
     }
     Append(new CUndoRecord(kUndoEnd));
-    for (CWvObject* o = m_records.GetTail(); o && o->m_id == 0; o = o->m_prev) o->m_id = 1;
+    m_committed = m_records.GetTail();
 }
 
 bool DrUndoList::Undo(DrDbBlock* block) {
@@ -418,6 +419,12 @@ bool DrUndoList::Redo(DrDbBlock* block) {
 // ---- Recording ----
 
 void DrUndoList::Append(CUndoRecord* record) { m_records.Add(record); }
+
+bool DrUndoList::IsCommitted(const CUndoRecord* record) const {
+    for (const CWvObject* o = m_committed; o; o = o->m_prev)
+        if (o == record) return true;
+    return false;
+}
 
 void DrUndoList::AppendRef(CUndoEntityRecord* record) {
     if (DrDbEntity* e = record->entity) {

@@ -125,14 +125,14 @@ struct DrImageSize {
     double height = 0.0;
 };
 
-// A record whose id field is the committed mark (0 open, 1 closed).
+// One record of the history; the list knows which are committed (those up
+// to its newest closed group's end).
 class CUndoRecord : public CWvObject {
 public:
     CUndoRecord(uint16_t kind, uint16_t valueType = kUndoValuePlain) : CWvObject(0, kind, valueType) {}
     CUndoRecord* Next() const { return static_cast<CUndoRecord*>(m_next); }
     CUndoRecord* Prev() const { return static_cast<CUndoRecord*>(m_prev); }
     uint16_t Kind() const { return m_type; }
-    bool IsCommitted() const { return m_id != 0; }
 };
 
 // Records that point at one entity (kinds 11, 12, 13, 14, 21). The pointer
@@ -351,6 +351,9 @@ public:
 
     CWvList& GetRecords() { return m_records; }
     CUndoRecord* GetRedoPosition() const { return m_redo; }
+    // Whether a record of the history lies in a closed group (a walk back
+    // from the newest committed record).
+    bool IsCommitted(const CUndoRecord* record) const;
     DrDbBlock* GetBlock() const { return m_block; }
     DrDrawing* GetDrawing() const { return m_drawing; }
 
@@ -439,6 +442,9 @@ private:
     std::vector<DrDbBlock*> m_staleExtents;  // while m_applying
     uint64_t m_extentsWalks = 0;
     CWvList m_records;
+    // The newest committed record: every record after it is uncommitted (a
+    // group not closed, or the undone groups once new work drops them).
+    CWvObject* m_committed = nullptr;
     CUndoRecord* m_redo = nullptr;
     DrDrawing* m_drawing = nullptr;
     DrDbBlock* m_block = nullptr;
