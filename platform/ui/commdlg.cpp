@@ -4,7 +4,10 @@
 #include "ui/commdlg.h"
 
 #include <algorithm>
+#include <clocale>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include <QFontDatabase>
@@ -79,16 +82,21 @@ bool MatchesAny(std::u16string_view name, const std::u16string& patterns) {
   return patterns.empty();
 }
 
-// Folders first, then the files the filter takes; "../" leads when there is a parent.
-std::vector<std::u16string> Listing(const std::u16string& folder, const std::u16string& patterns, bool foldersOnly) {
+// Folders first, then the files the filter takes; "../" leads when there is
+// a parent. Nothing (and the reason in error) when the folder cannot be
+// read whole.
+std::optional<std::vector<std::u16string>> Listing(const std::u16string& folder, const std::u16string& patterns,
+                                                   bool foldersOnly, std::error_code& error) {
   std::vector<std::u16string> dirs, files;
-  std::error_code ec;
-  for (fs::directory_iterator it(ToPath(folder), ec), end; !ec && it != end && dirs.size() + files.size() < kMaxListing; it.increment(ec)) {
+  error.clear();
+  for (fs::directory_iterator it(ToPath(folder), error), end;
+       !error && it != end && dirs.size() + files.size() < kMaxListing; it.increment(error)) {
     const std::u16string name = FromPath(it->path().filename());
     std::error_code sec;
     if (it->is_directory(sec)) dirs.push_back(name + u"/");
     else if (!foldersOnly && MatchesAny(name, patterns)) files.push_back(name);
   }
+  if (error) return std::nullopt;
   std::sort(dirs.begin(), dirs.end());
   std::sort(files.begin(), files.end());
   std::vector<std::u16string> out;
@@ -96,6 +104,29 @@ std::vector<std::u16string> Listing(const std::u16string& folder, const std::u16
   out.insert(out.end(), dirs.begin(), dirs.end());
   out.insert(out.end(), files.begin(), files.end());
   return out;
+}
+
+// The entries a dialog shows for a folder. One that cannot be read says why
+// ("<folder>\nThe folder cannot be read.\n<the system's reason>", in the
+// program's language whatever the locale translates the C library's texts
+// to) and nothing is shown (the dialog stays where it was), unless it is the
+// dialog's first folder: that one shows its parent alone, so the user can
+// leave it.
+std::optional<std::vector<std::u16string>> EntriesToShow(HWND dlg, const std::u16string& folder,
+                                                         const std::u16string& patterns, bool foldersOnly, bool first,
+                                                         const char16_t* title) {
+  std::error_code error;
+  std::optional<std::vector<std::u16string>> listing = Listing(folder, patterns, foldersOnly, error);
+  if (listing) return listing;
+  static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+  const std::string reason = c ? strerror_l(error.value(), c) : error.message();
+  const std::u16string text =
+      DisplayedPath(folder) + u"\nThe folder cannot be read.\n" + PathTextOfBytes(reason) + u".";
+  MessageBox(dlg, text.c_str(), title, MB_OK | MB_ICONWARNING);
+  if (!first) return std::nullopt;
+  std::vector<std::u16string> parent;
+  if (ToPath(folder).has_relative_path()) parent.push_back(u"../");
+  return parent;
 }
 
 std::u16string Join(const std::u16string& folder, const std::u16string& name) {
@@ -126,11 +157,15 @@ std::u16string CurrentFolder() {
 
 // The list shows each entry as a user reads it; entries keeps the names
 // themselves, in the list's order, for opening.
+// The list is shown once, whole: row by row, a native list would be built
+// anew for each row.
 void FillList(HWND dlg, int id, std::vector<std::u16string>& entries, std::vector<std::u16string> listing) {
   entries = std::move(listing);
+  SendDlgItemMessage(dlg, id, WM_SETREDRAW, 0, 0);
   SendDlgItemMessage(dlg, id, LB_RESETCONTENT, 0, 0);
   for (const std::u16string& e : entries)
     SendDlgItemMessage(dlg, id, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(DisplayedPath(e).c_str()));
+  SendDlgItemMessage(dlg, id, WM_SETREDRAW, 1, 0);
 }
 
 std::u16string SelectedEntry(HWND dlg, int id, const std::vector<std::u16string>& entries) {
@@ -206,10 +241,20 @@ LRESULT NotifyHook(HWND dlg, FileRun& run, UINT code) {
   return SendMessage(run.hook, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&n));
 }
 
-void ShowFolder(HWND dlg, FileRun& run, const std::u16string& folder) {
-  run.folder = TrimSlash(folder);
+std::u16string DialogTitle(const FileRun& run) {
+  return run.ofn->lpstrTitle ? run.ofn->lpstrTitle : run.save ? u"Save As" : u"Open";
+}
+
+// Shows a folder's entries (EntriesToShow); false when it was not shown.
+bool ShowFolder(HWND dlg, FileRun& run, const std::u16string& folder) {
+  const std::u16string shown = TrimSlash(folder);
+  std::optional<std::vector<std::u16string>> listing =
+      EntriesToShow(dlg, shown, CurrentPatterns(run), false, run.folder.empty(), DialogTitle(run).c_str());
+  if (!listing) return false;
+  run.folder = shown;
   SetDlgItemText(dlg, kFileFolderText, DisplayedPath(run.folder).c_str());
-  FillList(dlg, kFileList, run.entries, Listing(run.folder, CurrentPatterns(run), false));
+  FillList(dlg, kFileList, run.entries, std::move(*listing));
+  return true;
 }
 
 // The name in the name box: the list's own name when the box shows the
@@ -236,15 +281,14 @@ void Accept(HWND dlg, FileRun& run) {
   }
   std::u16string path = Join(run.folder, name);
   if (IsDir(path)) {
-    ShowFolder(dlg, run, path);
-    SetDlgItemText(dlg, kFileNameEdit, u"");
+    if (ShowFolder(dlg, run, path)) SetDlgItemText(dlg, kFileNameEdit, u"");
     return;
   }
   const std::size_t slash = path.rfind(u'/');
   const std::size_t dot = path.rfind(u'.');
   const bool hasExtension = dot != std::u16string::npos && dot > slash + 1;
   if (!hasExtension && ofn.lpstrDefExt && ofn.lpstrDefExt[0]) path += u"." + std::u16string(ofn.lpstrDefExt);
-  const std::u16string title = ofn.lpstrTitle ? ofn.lpstrTitle : run.save ? u"Save As" : u"Open";
+  const std::u16string title = DialogTitle(run);
   const std::u16string folder = path.substr(0, std::max<std::size_t>(path.rfind(u'/'), 1));
   if ((!run.save || (ofn.Flags & OFN_PATHMUSTEXIST)) && !IsDir(folder)) {
     MessageBox(dlg, (DisplayedPath(path) + u"\nPath does not exist.\nCheck the path and try again.").c_str(),
@@ -409,11 +453,16 @@ struct FolderRun {
   std::vector<std::u16string> entries;  // the list's names
 };
 
+// As ShowFolder, for the folder browser.
 void BrowseTo(HWND dlg, FolderRun& run, const std::u16string& folder) {
   if (!IsDir(folder)) return;
-  run.folder = TrimSlash(folder);
+  const std::u16string shown = TrimSlash(folder);
+  std::optional<std::vector<std::u16string>> listing =
+      EntriesToShow(dlg, shown, u"", true, run.folder.empty(), u"Browse for Folder");
+  if (!listing) return;
+  run.folder = shown;
   SetDlgItemText(dlg, kFolderPathEdit, DisplayedPath(run.folder).c_str());
-  FillList(dlg, kFolderList, run.entries, Listing(run.folder, u"", true));
+  FillList(dlg, kFolderList, run.entries, std::move(*listing));
   if (run.info->lpfn) {
     ItemIdList item{run.folder};
     run.info->lpfn(dlg, BFFM_SELCHANGED, reinterpret_cast<LPARAM>(&item), run.info->lParam);

@@ -165,6 +165,10 @@ LRESULT Control::Proc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_ENABLE:
       Changed();
       return 0;
+    case WM_SETREDRAW:
+      redraw_ = wp != 0;
+      Changed();
+      return 0;
     case WM_PAINT: {
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd_, &ps);
@@ -201,7 +205,7 @@ LRESULT Control::Notify(NMHDR& hdr, UINT code) const {
 }
 
 void Control::Changed() {
-  if (!IsWindow(hwnd_)) return;
+  if (!redraw_ || !IsWindow(hwnd_)) return;
   InvalidateRect(hwnd_, nullptr, true);
   if (view) view->Sync();
 }

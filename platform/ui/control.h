@@ -77,7 +77,8 @@ class Control {
   void Command(WORD code) const;
   // WM_NOTIFY to the parent, with hdr filled in.
   LRESULT Notify(NMHDR& hdr, UINT code) const;
-  // The state changed: repaint and bring the view up to date.
+  // The state changed: repaint and bring the view up to date (at once, or
+  // when WM_SETREDRAW turns redrawing back on).
   void Changed();
 
   HFONT font = nullptr;
@@ -88,6 +89,9 @@ class Control {
 
  protected:
   HWND hwnd_;
+  // Off between WM_SETREDRAW FALSE and TRUE: a list filled row by row
+  // is shown once, when it is whole.
+  bool redraw_ = true;
 };
 
 Control* FindControl(HWND hwnd);

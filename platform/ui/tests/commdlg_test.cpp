@@ -2,8 +2,13 @@
 // folder browser, the colour and font choosers, print set-up and printing
 // rendered pages into a PDF file.
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "fixture.h"
 #include "gdi/dc.h"
@@ -148,6 +153,77 @@ TEST_F(CommonDialogs, NamesThatAreNoUtf8AreListedAndOpenTheFileItself) {
       EXPECT_EQ(header, Dir() + u"/d\uFFFDp\uFFFDt");
     }
   }
+}
+
+// Runs fn where a folder of mode 0700 that the tests made cannot be read:
+// in a child process as the user nobody when the tests run as root (whom no
+// permission stops), else here; answers what fn reported.
+std::string WhereLockedFoldersCannotBeRead(const std::function<std::string()>& fn) {
+  if (::geteuid() != 0) return fn();
+  int out[2];
+  if (::pipe(out) != 0) return "no pipe";
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::alarm(60);  // a dialog left waiting ends the child, and the report is empty
+    ::close(out[0]);
+    std::string report = "not nobody";
+    if (::setgid(65534) == 0 && ::setuid(65534) == 0) report = fn();
+    const ssize_t written = ::write(out[1], report.data(), report.size());
+    ::_exit(written == ssize_t(report.size()) ? 0 : 1);
+  }
+  ::close(out[1]);
+  std::string report;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) report.append(buffer, size_t(n));
+  ::close(out[0]);
+  ::waitpid(child, nullptr, 0);
+  return report;
+}
+
+// A folder that cannot be read says so, with the system's reason, and the
+// dialog stays in the folder it showed; started in one, the dialog shows its
+// parent alone, the way out.
+TEST_F(CommonDialogs, AFolderThatCannotBeReadSaysSoAndTheDialogStaysWhereItWas) {
+  fs::create_directory(dir / "locked");
+  std::ofstream(dir / "locked" / "hidden.qdt") << "x";
+  fs::permissions(dir / "locked", ::geteuid() == 0 ? fs::perms::owner_all : fs::perms::none);
+  const std::u16string locked = Dir() + u"/locked";
+  const std::string report = WhereLockedFoldersCannotBeRead([&] {
+    // One line for each box and for each state of the dialog looked at.
+    std::u16string lines;
+    const auto box = [&] {
+      script::on(u"Open")
+          .run([&](HWND b) { lines += u"box: " + GetDlgItemTextString(b, kMessageBoxText) + u"\n"; })
+          .click(IDOK);
+    };
+    const auto shown = [&](HWND dlg) {
+      lines += u"shows " + GetDlgItemTextString(dlg, kFileFolderText) + u":";
+      for (const std::u16string& e : Listed(dlg)) lines += u" " + e;
+      lines += u"\n";
+    };
+    const auto open = [&](HWND dlg) {
+      SendMessage(dlg, WM_COMMAND, MAKEWPARAM(kFileList, LBN_DBLCLK),
+                  reinterpret_cast<LPARAM>(GetDlgItem(dlg, kFileList)));
+    };
+    char16_t file[256] = {};
+    OPENFILENAME ofn = InFolder(file, OFN_FILEMUSTEXIST);
+    script::on(kOpenFileTemplate)
+        .select(kFileList, u"locked/")
+        .run([&](HWND) { box(); })
+        .run(open)
+        .run(shown)
+        .click(IDCANCEL);
+    GetOpenFileName(&ofn);
+    box();
+    ofn.lpstrInitialDir = locked.c_str();
+    script::on(kOpenFileTemplate).run(shown).select(kFileList, u"../").run(open).run(shown).click(IDCANCEL);
+    GetOpenFileName(&ofn);
+    return PathBytesOfText(lines);
+  });
+  fs::permissions(dir / "locked", fs::perms::owner_all);
+  const std::string box = "box: " + dir.string() + "/locked\nThe folder cannot be read.\nPermission denied.\n";
+  const std::string folder = "shows " + dir.string() + ": ../ locked/ sub/ a.qdt b.dxf c.QDT\n";
+  EXPECT_EQ(report, box + folder + box + "shows " + dir.string() + "/locked: ../\n" + folder);
 }
 
 TEST_F(CommonDialogs, TheNameBoxHasTheFocusWithItsTextSelectedWhenTheDialogOpens) {

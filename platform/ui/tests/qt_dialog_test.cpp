@@ -520,8 +520,9 @@ TEST_F(QtDialogs, KeysInTheFileListPickTheFileAndEnterOpensIt) {
         })
         .run([key, named](HWND dlg) {
           EXPECT_EQ(GetDlgItemTextString(dlg, kFileNameEdit), named) << "after key " << key;
-          // The widget shows the row the model selected.
+          // The widget shows every row and the row the model selected.
           auto* list = qobject_cast<QListWidget*>(ui::NativeWidget(GetDlgItem(dlg, kFileList)));
+          EXPECT_EQ(list->count(), SendDlgItemMessage(dlg, kFileList, LB_GETCOUNT, 0, 0));
           EXPECT_EQ(list->currentRow(), SendDlgItemMessage(dlg, kFileList, LB_GETCURSEL, 0, 0)) << "after key " << key;
         });
   };
