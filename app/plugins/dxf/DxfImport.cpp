@@ -50,6 +50,7 @@ constexpr int32_t kPropMlineJustification = 5352;
 constexpr int32_t kPropMlineScale = 5353;
 constexpr int32_t kPropColourByLayer = 5006;  // of an entity
 constexpr int32_t kPropHidden = 5028;
+constexpr int32_t kPropMTextOblique = 5461;
 // The engine's text slant at most, either way (70 degrees), and its width
 // factors.
 constexpr double kMaxOblique = 70 * kPi / 180;
@@ -371,8 +372,12 @@ DrHandle AddEntity(DrHandle model, const dxf::Entity& e, DrHandle pointStyle, Re
         const std::u16string text = Utf16(e.text);
         double height = e.height;
         const double width = TextWidth(e.widthFactor, height);
-        return drBlockAddMText(model, text.c_str(), e.vertices[0].x, e.vertices[0].y, e.wrapWidth > 0 ? e.wrapWidth : 0,
-                               e.alignment, e.rotationDeg * kPi / 180, height > 0 ? height : 0, width > 0 ? width : 1);
+        DrHandle mtext =
+            drBlockAddMText(model, text.c_str(), e.vertices[0].x, e.vertices[0].y, e.wrapWidth > 0 ? e.wrapWidth : 0,
+                            e.alignment, e.rotationDeg * kPi / 180, height > 0 ? height : 0, width > 0 ? width : 1);
+        if (mtext && e.obliqueDeg != 0)
+            drPropPutFloat(mtext, kPropMTextOblique, std::clamp(e.obliqueDeg * kPi / 180, -kMaxOblique, kMaxOblique));
+        return mtext;
     }
     case dxf::Kind::Hatch: return AddHatch(model, e);
     case dxf::Kind::Viewport: {

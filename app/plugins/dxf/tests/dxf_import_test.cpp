@@ -1050,6 +1050,7 @@ TEST_F(DxfQuirksDrawing, TheLoadNamesNothingItDidNotLeaveOut) {
 // written so; turned in such a reference, which shears it, it keeps its
 // baseline and slants as ezdxf has it, within its own box stretched; and
 // stretched past the narrowest text the engine draws, it keeps its length.
+// Multiline texts take the same map.
 TEST_F(DxfQuirksDrawing, TextsOfStretchedReferencesAreTheTextsTheyShow) {
     const Layers layers(drawing);
     constexpr double kDegree = 3.14159265358979323846 / 180;
@@ -1064,6 +1065,22 @@ TEST_F(DxfQuirksDrawing, TextsOfStretchedReferencesAreTheTextsTheyShow) {
         EXPECT_NEAR(drPropGetFloat(text, 5414), want[3] * kDegree, 1e-7);  // oblique
         EXPECT_NEAR(drPropGetFloat(text, DR_PROP_TEXT_X), want[4], 1e-7);
         EXPECT_NEAR(drPropGetFloat(text, DR_PROP_TEXT_Y), want[5], 1e-7);
+    }
+    // Multiline texts of such references: height, wrapping width, rotation
+    // and place as ezdxf has them, width factor and slant those of the texts.
+    for (const char* name : {"mtext_scaled", "mtext_sheared"}) {
+        SCOPED_TRACE(name);
+        const std::vector<double> want = Ezdxf(std::string(name) + ".groups");
+        const std::vector<double> text = Ezdxf(std::string(name).replace(0, 5, "text") + ".groups");
+        ASSERT_EQ(layers.Types(name), std::vector<int>{122});
+        DrHandle mtext = layers.entities.at(name)[0];
+        EXPECT_NEAR(drPropGetFloat(mtext, 5458), want[0], 1e-7);            // height
+        EXPECT_NEAR(drPropGetFloat(mtext, 5464), want[1], 1e-6);            // wrapping width
+        EXPECT_NEAR(drPropGetFloat(mtext, 5460), want[2] * kDegree, 1e-7);  // rotation
+        EXPECT_NEAR(drPropGetFloat(mtext, 5455), want[3], 1e-7);
+        EXPECT_NEAR(drPropGetFloat(mtext, 5456), want[4], 1e-7);
+        EXPECT_NEAR(drPropGetFloat(mtext, 5459), text[1], 1e-7);            // width factor
+        EXPECT_NEAR(drPropGetFloat(mtext, 5461), text[3] * kDegree, 1e-7);  // oblique
     }
     // The box of the same text written directly, 20 higher.
     const Box& scaled = layers.boxes.at("text_scaled");
