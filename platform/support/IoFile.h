@@ -49,7 +49,8 @@ bool IsRegularFile(const char* nativePath);
 // mode before a byte is written (a NewFilesLike's model's instead); when
 // the process may not give it the owner and group, or the file has more than
 // one hard link, the new bytes are written over the old file in place once
-// a copy of it is safe beside it (every link sees the new content, and a
+// a copy of it is safe beside it (made 0600 and given the old file's owner,
+// group and mode before its first byte; every link sees the new content, and a
 // failure puts the copy back; when that fails too, the copy stays as
 // "<name>.kept-XXXXXX<extension>", which LastFileErrorDescription names and
 // no later save removes). A device is written in place. Each temporary
