@@ -628,6 +628,34 @@ TEST_F(BuilderTest, SurfaceChartsAndTheirOwnership) {
     EXPECT_EQ(builder_.surfaceChart->colorAxis()->getAnchorY(), 300);
 }
 
+TEST_F(BuilderTest, TheEquationSurfacesTickLabelsStandApart) {
+    // The display pane's viewer at the program's size and maximised: no two
+    // tick labels cover each other (the z axis's lowest and the y axis's end
+    // met at the lower left corner), each inside the chart, and every axis
+    // keeps its labels but where two met.
+    builder_.SetCurveData(Curves(1, 1));
+    for (const auto& [w, h] : {std::pair{853, 738}, std::pair{1333, 989}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        viewer_.Move(0, 0, w, h);
+        SelectChart(builder_, viewer_, 51);
+        ASSERT_TRUE(builder_.surfaceChart);
+        ASSERT_FALSE(builder_.surfaceChart->makeChart(charts::BMP).empty());
+        const auto& labels = builder_.surfaceChart->tickLabels();
+        int perAxis[3] = {};
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            const auto& a = labels[i];
+            ++perAxis[a.axis];
+            EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= w && a.bottom <= h) << a.text;
+            for (std::size_t j = 0; j < i; ++j) {
+                const auto& b = labels[j];
+                EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                    << "\"" << a.text << "\" of axis " << a.axis << " on \"" << b.text << "\" of axis " << b.axis;
+            }
+        }
+        for (int axis = 0; axis < 3; ++axis) EXPECT_GE(perAxis[axis], 4) << "axis " << axis;
+    }
+}
+
 TEST_F(BuilderTest, PierInteractionChartKeepsOneChart) {
     PierInteractionChart pier;
     pier.Draw();  // no viewer: nothing

@@ -4,6 +4,7 @@
 // and z axes and a colour axis.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "charts/XYChart.h"
@@ -48,6 +49,15 @@ public:
     PointD project(double x, double y, double z);
     // The surface's z at (x, y) after gridding and interpolation.
     double surfaceZ(double x, double y);
+    // The axes' tick labels the last paint drew: axis (0 x, 1 y, 2 z), text
+    // and box in chart pixels. A label that would have covered one drawn
+    // before it is left out.
+    struct TickLabel {
+        int axis;
+        std::string text;
+        double left, top, right, bottom;
+    };
+    const std::vector<TickLabel>& tickLabels() const { return tickLabels_; }
 
 protected:
     void layoutContent() override;
@@ -78,6 +88,7 @@ private:
     Color surfaceGrid_ = DefaultColor;
     ColorAxis colorAxis_;
     bool colorAxisShown_ = false;
+    std::vector<TickLabel> tickLabels_;
     Axis xAxis_, yAxis_, zAxis_;
     // The laid-out grid: gx by gy values over the axes' ranges.
     std::vector<double> gxv_, gyv_, gz_;

@@ -429,17 +429,33 @@ void SurfaceChart::paintAxes(Canvas& canvas) {
     const double un = toScreen(0.5, 0, 0).z > toScreen(-0.5, 0, 0).z ? -0.5 : 0.5;
     const double vn = toScreen(0, 0.5, 0).z > toScreen(0, -0.5, 0).z ? -0.5 : 0.5;
     const Point3 centre = toScreen(0, 0, -0.5);
-    auto label = [&](const Axis& a, const std::string& text, const Point3& p, double push) {
+    // Each label is laid out first and drawn only where it keeps clear of
+    // those drawn before it (the floor's x and y labels, then z): where two
+    // axes meet at a corner, their end labels would stand on one another.
+    tickLabels_.clear();
+    auto place = [&](const Axis& a, int axis, const std::string& text, double x, double y, int alignment) {
+        LaidOutText t(text, TextStyle{a.labelFont_, a.labelSize_, a.labelColor_});
+        double dx = 0, dy = 0;
+        AlignOffset(alignment, t.width(), t.height(), &dx, &dy);
+        const TickLabel box{axis, text, x - dx, y - dy, x - dx + t.width(), y - dy + t.height()};
+        constexpr double kGap = 2;
+        for (const TickLabel& o : tickLabels_)
+            if (box.left < o.right + kGap && o.left < box.right + kGap && box.top < o.bottom + kGap &&
+                o.top < box.bottom + kGap)
+                return;
+        tickLabels_.push_back(box);
+        t.draw(canvas, x, y, alignment);
+    };
+    auto label = [&](const Axis& a, int axis, const std::string& text, const Point3& p, double push) {
         double dx = p.x - centre.x, dy = p.y - centre.y;
         const double len = std::max(1e-9, std::hypot(dx, dy));
         dx = dx / len * push, dy = dy / len * push;
-        LaidOutText(text, TextStyle{a.labelFont_, a.labelSize_, a.labelColor_})
-            .draw(canvas, p.x + dx, p.y + dy, Center);
+        place(a, axis, text, p.x + dx, p.y + dy, Center);
     };
     for (std::size_t i = 0; i < xAxis_.ticks_.size(); ++i)
-        label(xAxis_, xAxis_.tickTexts_[i], toScreen(unit(xAxis_, xAxis_.ticks_[i]), vn, -0.5), 14);
+        label(xAxis_, 0, xAxis_.tickTexts_[i], toScreen(unit(xAxis_, xAxis_.ticks_[i]), vn, -0.5), 14);
     for (std::size_t i = 0; i < yAxis_.ticks_.size(); ++i)
-        label(yAxis_, yAxis_.tickTexts_[i], toScreen(un, unit(yAxis_, yAxis_.ticks_[i]), -0.5), 14);
+        label(yAxis_, 1, yAxis_.tickTexts_[i], toScreen(un, unit(yAxis_, yAxis_.ticks_[i]), -0.5), 14);
     // z labels at the vertical edge farthest left on screen.
     double bestX = INFINITY, eu = -0.5, ev = -0.5;
     for (double u : {-0.5, 0.5})
@@ -449,8 +465,7 @@ void SurfaceChart::paintAxes(Canvas& canvas) {
         }
     for (std::size_t i = 0; i < zAxis_.ticks_.size(); ++i) {
         const Point3 p = toScreen(eu, ev, unit(zAxis_, zAxis_.ticks_[i]));
-        LaidOutText(zAxis_.tickTexts_[i], TextStyle{zAxis_.labelFont_, zAxis_.labelSize_, zAxis_.labelColor_})
-            .draw(canvas, p.x - 6, p.y, Right);
+        place(zAxis_, 2, zAxis_.tickTexts_[i], p.x - 6, p.y, Right);
     }
     auto title = [&](Axis& a, const Point3& p, double push, double angle) {
         if (a.title_.text().empty()) return;
