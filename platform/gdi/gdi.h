@@ -438,4 +438,10 @@ BOOL GdiFlush();
 // again. False for a DC that is not live.
 BOOL SetDeviceCapsSource(HDC dc, std::function<int(int index)> caps);
 
+// The width a top-level window with a caption needs for the desktop's title
+// bar to show `title` whole beside the window's icon and its three buttons:
+// the title in a bold 8-point DejaVu Sans (as wide as the window managers'
+// usual title faces or wider) and room for the icon, buttons and margins.
+int TitleBarWidth(const char16_t* title);
+
 }  // namespace os

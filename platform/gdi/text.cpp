@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "core/model.h"
 #include "gdi/faces_qt.h"
@@ -361,6 +362,22 @@ int Dc::GetTextFace(int count, char16_t* face) const {
   std::copy_n(name.data(), n, face);
   face[n] = 0;
   return n;
+}
+
+int TitleBarWidth(const char16_t* title) {
+  // The icon and the three buttons of a title bar take about 24 pixels
+  // each, its margins some 16 more.
+  constexpr int kIconAndButtons = 4 * 24 + 16;
+  const std::u16string_view text = title ? title : u"";
+  HDC dc = CreateCompatibleDC(nullptr);
+  const HFONT font = CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"DejaVu Sans");
+  const HGDIOBJ old = dc->SelectObject(font);
+  Size size{};
+  dc->GetTextExtentPoint32(text.data(), static_cast<int>(text.size()), &size);
+  dc->SelectObject(old);
+  DeleteObject(font);
+  DeleteDC(dc);
+  return size.cx + kIconAndButtons;
 }
 
 }  // namespace os

@@ -33,6 +33,26 @@ void Message(DrWindow* window, const char16_t* text) {
     os::MessageBox(window ? window->Frame().hwnd : nullptr, text, caption ? caption() : nullptr, os::MB_ICONERROR);
 }
 
+// The window width that shows the longest name of the window's drawing's
+// layers whole beside its bulb, with the scroll bar and the frame.
+int ContentWidth(DrWindow* window) {
+    DrDrawing* drawing = window ? window->GetDrawing() : nullptr;
+    DrDbLayerTable* table = drawing ? drawing->GetLayerTable() : nullptr;
+    if (!table) return 0;
+    os::HDC dc = os::CreateCompatibleDC(nullptr);
+    const os::HGDIOBJ old = dc->SelectObject(os::GetStockObject(os::DEFAULT_GUI_FONT));
+    int widest = 0;
+    for (DrDbTableRecord* r = table->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r)) {
+        const char16_t* name = static_cast<DrDbLayer*>(r)->GetName();
+        os::Size size{};
+        dc->GetTextExtentPoint32(name, int(std::char_traits<char16_t>::length(name)), &size);
+        widest = std::max(widest, int(size.cx));
+    }
+    dc->SelectObject(old);
+    os::DeleteDC(dc);
+    return 18 + widest + 4 + os::GetSystemMetrics(os::SM_CXVSCROLL) + 2 * os::GetSystemMetrics(os::SM_CXFRAME);
+}
+
 }  // namespace
 
 CLayerWnd& CLayerWnd::Instance() {
@@ -73,6 +93,9 @@ void CLayerWnd::Show(DrWindow* window) {
         if (!RegisterEngineClass(c)) Message(window, u"Can't register CLayerWnd window");
     }
     const int sw = os::GetSystemMetrics(os::SM_CXSCREEN), sh = os::GetSystemMetrics(os::SM_CYSCREEN);
+    // Wide enough for the desktop's title bar to show the title whole, as
+    // for the layers' names beside their bulbs.
+    m_nWidth = std::min(std::max({m_nWidth, os::TitleBarWidth(title), ContentWidth(window)}), std::max(sw - 4, 1));
     if (m_nX + m_nWidth > sw) m_nX = sw - m_nWidth - 2;
     if (m_nY + m_nHeight > sh) m_nY = sh - m_nHeight - 2;
     m_nX = std::max(m_nX, 0);
