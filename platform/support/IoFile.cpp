@@ -326,10 +326,10 @@ int MakeTemporaryFile(const std::string& file, std::string& path, mode_t mode) {
     return -1;
 }
 
-// Gives the new file fd (made 0600) the owner and group of like, then its
-// mode with the bits of extra: the mode only when the owner and group could
-// be given, so a file that keeps another owner or group stays 0600 and no
-// one whom like's mode keeps out reads it. Whether they were given.
+// Gives the new file fd (made 0600) the owner and group of like, then the
+// mode: the mode only when the owner and group could be given, so a file
+// that keeps another owner or group stays 0600 and no one whom like's mode
+// keeps out reads it. Whether they were given.
 bool TakeAttributes(int fd, const struct stat& like, mode_t mode) {
     struct stat made {};
     if (::fstat(fd, &made) != 0) return false;
