@@ -182,9 +182,16 @@ void DrBlockPaintIndex::Unplace(size_t i) {
     if (g.style != kAsked && g.style != kSkipped) {
         RemoveFromGrid(i);
         ReleaseStyle(g.style, i);
+    } else if (IsHeld(i)) {
+        RemoveFromGrid(i);
+        SetHeld(i, false);
     }
     g.style = kSkipped;
     Mark(i);
+}
+
+void DrBlockPaintIndex::SetHeld(size_t i, bool on) {
+    m_heldBits[i / 64] = on ? m_heldBits[i / 64] | Bit(i) : m_heldBits[i / 64] & ~Bit(i);
 }
 
 void DrBlockPaintIndex::Mark(size_t i) {
@@ -218,6 +225,7 @@ void DrBlockPaintIndex::Append(DrDbEntity* e) {
         m_selected.push_back(0);
         m_marks.push_back(0);
         m_looseBits.push_back(0);
+        m_heldBits.push_back(0);
     }
     AddToLookup(i);
     Place(i);
@@ -294,7 +302,7 @@ bool DrBlockPaintIndex::Reread(DrDbBlock& block) {
     bool regrid = false;
     m_moves.clear();
     auto isLine = [](uint32_t style) { return style != kAsked && style != kSkipped; };
-    // Entry i, before old (a line where wasLine), to be placed again.
+    // Entry i, before old (a line where wasLine, held or not), to be placed again.
     auto noteMove = [&](size_t i, const Segment& old, bool wasLine) {
         if (regrid) return;
         if (m_moves.size() >= moveLimit) {
@@ -313,22 +321,32 @@ bool DrBlockPaintIndex::Reread(DrDbBlock& block) {
         // of a new one): made afresh.
         if (m_entities[i] != e) return false;
         Segment& g = m_segments[i];
-        const Segment now = Read(*e);
+        Segment now = Read(*e);
         const uint32_t place = g.place;
         const Segment old = g;
+        const bool held = IsHeld(i);
+        const bool wasLine = isLine(old.style) || held, line = isLine(now.style);
+        // An erased line keeps its place and its ends, held.
+        const bool hold = wasLine && now.style == kSkipped && e->IsErased();
+        if (hold) {
+            now = {old.x1, old.y1, old.x2, old.y2, kSkipped, 0};
+            if (!held) SetHeld(i, true);
+        } else if (held) {
+            SetHeld(i, false);
+        }
         g = now;
         g.place = place;
         Mark(i);
-        const bool wasLine = isLine(old.style), line = isLine(now.style);
         const bool sameEnds = old.x1 == now.x1 && old.y1 == now.y1 && old.x2 == now.x2 && old.y2 == now.y2;
         // A loose line is tested by its own extents wherever it lies.
-        if ((wasLine || line) && !(wasLine && line && (sameEnds || IsLoose(i)))) noteMove(i, old, wasLine);
+        if (!hold && (wasLine || line) && !(wasLine && line && (sameEnds || IsLoose(i)))) noteMove(i, old, wasLine);
     }
     // The entries behind the list's last old entity: destroyed.
     for (; i < n; ++i) {
         if (!m_entities[i]) continue;
         Segment& g = m_segments[i];
-        if (isLine(g.style)) noteMove(i, g, true);
+        if (isLine(g.style) || IsHeld(i)) noteMove(i, g, true);
+        SetHeld(i, false);
         g.style = kSkipped;
         Mark(i);
         m_entities[i] = nullptr;
@@ -444,8 +462,10 @@ void DrBlockPaintIndex::BuildGrid() {
         lines += part.lines;
     }
     m_lines = lines;
+    ++m_gridBuilds;
     m_loose.clear();
     m_looseBits.assign((n + 63) / 64, 0);
+    m_heldBits.assign((n + 63) / 64, 0);
     // About 16 lines a cell, at most 1024 columns and rows.
     const int side = std::clamp(int(std::sqrt(double(lines) / 16.0)), 1, 1024);
     m_columns = m_rows = lines ? side : 0;
@@ -582,7 +602,7 @@ const std::vector<uint32_t>& DrBlockPaintIndex::Collect(const CGeRect& view, boo
     MarkVisible(view);
     m_visible.clear();
     for (size_t w = 0; w < m_marks.size(); ++w) {
-        const uint64_t wanted = selected ? m_asked[w] | m_selected[w] : ~uint64_t(0);
+        const uint64_t wanted = (selected ? m_asked[w] | m_selected[w] : ~uint64_t(0)) & ~m_heldBits[w];
         for (uint64_t bits = m_marks[w] & wanted; bits; bits &= bits - 1)
             m_visible.push_back(uint32_t(w * 64 + size_t(__builtin_ctzll(bits))));
     }

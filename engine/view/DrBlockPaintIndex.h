@@ -7,7 +7,8 @@
 // every line that has the same ones. They lie in a grid of cells over the
 // drawing, so a view finds them by area. Every other entity is kept as
 // itself and asked at each paint as the list walk asks it; erased ones are
-// kept and never visited.
+// kept and never visited (a line erased among many keeps its place in its
+// cell, held, so that its undo finds it there).
 //
 // The index follows the block through its change log (DrEntityChangeLog):
 // at each paint the entries of the entities that changed, ended or were
@@ -86,6 +87,8 @@ public:
     const std::vector<uint32_t>& VisibleIn(const CGeRect& view);
     // Of those, the asked entries and the selected lines.
     const std::vector<uint32_t>& SelectedIn(const CGeRect& view);
+    // How many times the grid was made.
+    uint64_t GridBuilds() const { return m_gridBuilds; }
 
 private:
     // What a plain line's pen and the pass's tests read of it.
@@ -181,8 +184,16 @@ private:
     std::vector<Cell> m_cells;
     std::vector<uint32_t> m_members;
     std::vector<uint32_t> m_loose;
+    uint64_t m_gridBuilds = 0;
     std::vector<uint64_t> m_looseBits;
     bool IsLoose(size_t i) const { return (m_looseBits[i / 64] >> (i % 64)) & 1; }
+    // Lines erased while every entry was read again keep their place (in a
+    // cell or among the loose lines) and their end points, held (one bit an
+    // entry), and are never visited: unerased where they were, they need no
+    // placing, so the undo of a large erase does not make the grid again.
+    std::vector<uint64_t> m_heldBits;
+    bool IsHeld(size_t i) const { return (m_heldBits[i / 64] >> (i % 64)) & 1; }
+    void SetHeld(size_t i, bool on);
 
     std::vector<uint32_t> m_lookup;    // open addressing by address, kNoEntry empty
     std::vector<uintptr_t> m_notes;    // the log's notes an update reads

@@ -27,6 +27,7 @@
 #include "entities/text/DrDbText.h"
 #include "gdi/recorder.h"
 #include "gdi/tests/canvas.h"
+#include "view/DrBlockPaintIndex.h"
 #include "view/DrEntityPainter.h"
 #include "view/tests/WindowTestAccess.h"
 
@@ -370,6 +371,9 @@ TEST_F(BlockIndexPaintTest, EditsUpdateTheIndexToPaintAsAFreshIndexDoes) {
         const char* what;
         std::function<void()> apply;
         bool reorders;
+        // The lines keep their places: the grid is not made again (erased
+        // lines are held in their cells).
+        bool keepsGrid = false;
     };
     const Edit edits[] = {
         {"colour", [&] { lines[10]->SetColor(0xFF00FF); }, false},
@@ -417,12 +421,27 @@ TEST_F(BlockIndexPaintTest, EditsUpdateTheIndexToPaintAsAFreshIndexDoes) {
              for (size_t i = 3000; i < 3100; ++i) lines[i]->SetStartWidth(2);
          },
          false},
+        {"one erased line moved and unerased",
+         [&] {
+             lines[2000]->Move(60, 40);
+             lines[2000]->SetErased(false);
+         },
+         false},
+        {"every colour again, erased lines moved, unerased, some where they were",
+         [&] {
+             eachEntity([](DrDbEntity& e) { e.SetColor(0x40C0FF); });
+             for (size_t i = 2001; i < 2300; ++i) {
+                 if (i % 3 == 0) lines[i]->Move(-80, 30);
+                 if (i % 2 == 0) lines[i]->SetErased(false);
+             }
+         },
+         false},
         {"every line selected", [&] { eachEntity([&](DrDbEntity& e) { SelectEntity(*model, &e, true); }); }, false},
         {"every line unselected", [&] { eachEntity([&](DrDbEntity& e) { SelectEntity(*model, &e, false); }); }, false},
         {"all erased", [&] { inGroup([&] { eachEntity([](DrDbEntity& e) { e.SetErased(true); }); }); }, false},
-        {"all unerased by undo", [&] { EXPECT_TRUE(undo->Undo(model)); }, false},
-        {"all erased by redo", [&] { EXPECT_TRUE(undo->Redo(model)); }, false},
-        {"undone again", [&] { EXPECT_TRUE(undo->Undo(model)); }, false},
+        {"all unerased by undo", [&] { EXPECT_TRUE(undo->Undo(model)); }, false, true},
+        {"all erased by redo", [&] { EXPECT_TRUE(undo->Redo(model)); }, false, true},
+        {"undone again", [&] { EXPECT_TRUE(undo->Undo(model)); }, false, true},
         {"every line moved in a group and many more added",
          [&] {
              inGroup([&] { eachEntity([](DrDbEntity& e) { e.Move(-3, 2); }); });
@@ -432,13 +451,18 @@ TEST_F(BlockIndexPaintTest, EditsUpdateTheIndexToPaintAsAFreshIndexDoes) {
         {"their undo", [&] { EXPECT_TRUE(undo->Undo(model)); }, false},
         {"drawn first", [&] { model->GetEntityList().MoveToHead(lines[300]); }, true},
     };
+    DrBlockPaintIndex* index = indexed->EntityPainter().PaintIndexFor(model);
     for (const Edit& edit : edits) {
         const uint64_t builds = indexed->EntityPainter().IndexBuilds();
         const uint64_t passes = indexed->EntityPainter().IndexedPasses();
+        const uint64_t grids = index->GridBuilds();
         edit.apply();
         os::testing::Canvas a(kWidth, kHeight, 0x000000), b(kWidth, kHeight, 0x000000);
         indexed->PaintGdi(a.dc, 0);
         EXPECT_GT(indexed->EntityPainter().IndexedPasses(), passes) << edit.what;
+        if (edit.keepsGrid) {
+            EXPECT_EQ(index->GridBuilds(), grids) << edit.what;
+        }
         if (!edit.reorders) {
             EXPECT_EQ(indexed->EntityPainter().IndexBuilds(), builds) << edit.what;
         }
