@@ -314,8 +314,8 @@ DrHandle AddEntity(DrHandle model, const dxf::Entity& e, DrHandle pointStyle, Re
         drPlineAddVer(nullptr, DR_VERTEX_CLEAR, 0, 0);
         const bool wide = e.widths.size() >= 2 * e.vertices.size();
         if (e.vertices.size() == 1) {
-            // A polyline of one vertex, which the engine keeps (and draws as
-            // a dot): begun empty, given its vertex, ended.
+            // A polyline of one vertex, which the engine keeps (and draws
+            // nothing of): begun empty, given its vertex, ended.
             DrHandle pline = drBlockAddPolyline(model, dxf::kFitLines, 0, 0);
             if (!pline) return nullptr;
             drPlineAddVer2(pline, nullptr, e.vertices[0].x, e.vertices[0].y, 0, wide ? e.widths[0] : 0,
