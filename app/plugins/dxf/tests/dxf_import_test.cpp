@@ -651,7 +651,7 @@ std::string Entities(const std::string& body) { return Section("ENTITIES", body)
 
 TEST(DxfStream, ModelSpaceMadeWhileReadingIsTheDrawingOfTheFileHeldWhole) {
     std::vector<std::pair<std::string, std::string>> files(kDrawings.begin(), kDrawings.end());
-    for (const char* name : {"drawn.dxf", "modern.dxf", "clones.dxf", "layer-colour-min.dxf"})
+    for (const char* name : {"drawn.dxf", "modern.dxf", "clones.dxf", "layer-colour-min.dxf", "quirks.dxf"})
         files.push_back({name, DataFile(name)});
     const std::string lines = kLine + kLine + kLine;
     files.insert(
