@@ -59,8 +59,8 @@ std::vector<std::string> Tokens(const char* line, size_t most) {
 
 // The leading decimal number of a token (blanks and a '+' skipped), in the
 // C locale whatever the process's locale; 0 when there is none.
-double Number(const std::string& text) {
-    const char* p = text.c_str();
+double Number(std::string_view text) {
+    const char* p = text.data();
     const char* end = p + text.size();
     while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
     if (p < end && *p == '+') ++p;
@@ -305,39 +305,46 @@ bool CTinModel::ReadTot(const char16_t* path) {
 bool CTinModel::LoadPoints(const char16_t* path) {
     IoFile f;
     if (!OpenText(path, f)) return false;
-    struct Named {
+    // Read whole before a point is added: the positions, and the names one
+    // after the other with each one's length.
+    struct Position {
         double x, y, z;
-        std::u16string name;
     };
-    std::vector<Named> points;
+    std::vector<Position> points;
+    std::vector<uint8_t> nameLengths;
+    std::u16string names;
     char piece[kPointsPiece + 1];
     while (f.GetLine(piece, sizeof piece)) {
         // name, x, y, z; each field cut to 31 characters; the rest ignored.
-        std::string fields[4];
+        std::string_view fields[4];
         int field = 0;
         bool ended = false;
-        for (const char* p = piece;; ++p) {
+        for (const char *p = piece, *start = piece;; ++p) {
             const char c = *p;
-            if (c == ',' || c == '\n' || c == 0) {
-                if (field == 3) {
-                    ended = true;
-                    break;
-                }
-                if (c != ',') break;
-                ++field;
-                continue;
+            if (c != ',' && c != '\n' && c != 0) continue;
+            fields[field] = {start, std::min<size_t>(static_cast<size_t>(p - start), kMaxToken)};
+            if (field == 3) {
+                ended = true;
+                break;
             }
-            if (fields[field].size() < kMaxToken) fields[field].push_back(c);
+            if (c != ',') break;
+            ++field;
+            start = p + 1;
         }
         if (!ended) continue;
+        points.push_back({Number(fields[1]), Number(fields[2]), Number(fields[3])});
         // Name bytes become characters one to one.
-        std::u16string name;
-        for (char c : fields[0]) name.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-        points.push_back({Number(fields[1]), Number(fields[2]), Number(fields[3]), std::move(name)});
+        nameLengths.push_back(static_cast<uint8_t>(fields[0].size()));
+        for (char c : fields[0]) names.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
     }
     // A file that cannot be read to its end adds no point.
     if (!f.Close() || points.empty()) return false;
-    for (const Named& p : points) m_points.SetReadName(*AddPoint(p.x, p.y, p.z), p.name);
+    size_t at = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        const Position& p = points[i];
+        m_points.SetReadName(*AddPoint(p.x, p.y, p.z), std::u16string_view(names).substr(at, nameLengths[i]));
+        at += nameLengths[i];
+    }
     UpdateExtents();
     return true;
 }
