@@ -38,13 +38,13 @@ log="$build/ctest-output.log"
 # locale with a decimal comma: each test program takes LC_NUMERIC from the
 # environment, so what follows the locale fails here. GTEST_FILTER keeps the
 # pass to those suites (a few seconds).
-comma_programs='^(dxf|support|entities|commands|api|view|environment|database|geometry|shell|charts|solid|tools|platform_grid|svg)_tests/'
+comma_programs='^(dxf|support|entities|commands|api|view|environment|database|geometry|shell|charts|solid|tools|platform_grid|svg|tin)_tests/'
 comma_suites='Dxf*:CNumbers*:TextForms*:HatchPattern*:LinetypePatternTest*:LinFileTest*:MTextTest*:MTextFormatTest*'
 comma_suites+=':PointsSegments*:PointsFileTest*:PropText*:CurvePropText*:QuickSelectTest*:QuadGridTrans*:GridQuadTest*'
 comma_suites+=':DrawingFileTest*:DrawingFileEntities*:EngineSettingsTest*:SvgTest*:BlockSvgPicture*:BlockExportApi*'
 comma_suites+=':UnitText*:TypedInput*:NumberText*:DrawCommandsTest.LineTyped*:SettingsTest*:SelPropsTest*:PropWndTest*'
 comma_suites+=':ImageMapTest*:MarkupTest*:ViewPortTest*:XYChartTest*:SolidKernel*:ResultGrids*:GridTest*:SvgRasterTest*'
-comma_suites+=':OutputCommandsTest.TheRasterFile*:CadEventRunTest.PrintAndRasterExport*:FileSafety*'
+comma_suites+=':OutputCommandsTest.TheRasterFile*:CadEventRunTest.PrintAndRasterExport*:FileSafety*:TinFilesTest*'
 # LeakSanitizer's stop-the-world tracer now and then crashes at a process's exit
 # after every test in it has passed ("Tracer caught signal 11"), a fault of the
 # sanitizer runtime rather than of the code. Only then are the failed test
