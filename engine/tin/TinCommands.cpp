@@ -73,14 +73,14 @@ bool CCmd_TIN::Start(uint32_t) {
     }
     step = 1;
     picked = nullptr;
-    window->SetHintText(promptKey.c_str());
+    window->SetHintText(PromptKey().c_str());
     return true;
 }
 
 void CCmd_TIN::Finish() { model.UpdateExtents(); }
 
 void CCmd_TIN::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    finished = 1;
+    SetFinished(true);
     InputOf(*window).swallowClick = false;
 }
 
@@ -115,7 +115,7 @@ void CCmd_TIN_ADDPT::OnPoint(const CGePoint& p, os::Point, bool, bool) {
 }
 
 void CCmd_TIN_ADDPT::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    if (RunMenu(*window, true) == kMenuExit) finished = 1;
+    if (RunMenu(*window, true) == kMenuExit) SetFinished(true);
 }
 
 void CCmd_TIN_ADDPT::OnMouseMove(os::HDC, const CGePoint& p, os::Point pixel, bool, bool, os::COLORREF) {
@@ -274,7 +274,7 @@ void CCmd_TIN_BND::OnPoint(const CGePoint&, os::Point, bool, bool) {
     const CGeVertex* first = chain.GetFirst();
     if (first && std::fabs(first->x - p.x) <= kSameVertex && std::fabs(first->y - p.y) <= kSameVertex) {
         model.BndSetFromPline(chain);
-        finished = 1;
+        SetFinished(true);
         InputOf(*window).swallowClick = false;
         Redraw();
         return;
@@ -285,7 +285,7 @@ void CCmd_TIN_BND::OnPoint(const CGePoint&, os::Point, bool, bool) {
 }
 
 void CCmd_TIN_BND::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    if (RunMenu(*window, false) == kMenuExit) finished = 1;
+    if (RunMenu(*window, false) == kMenuExit) SetFinished(true);
 }
 
 void CCmd_TIN_BND::OnMouseMove(os::HDC dc, const CGePoint& p, os::Point pixel, bool, bool, os::COLORREF color) {

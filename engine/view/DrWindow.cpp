@@ -418,7 +418,7 @@ void DrWindow::CancelCommand(bool selectMode) {
     if (m_commands.current) {
         DrWindowCommand* c = m_commands.current;
         c->SetFinishing(true);
-        c->Finish(selectMode ? 1 : 0);
+        c->CutShort(selectMode ? 1 : 0);
         c->SetFinishing(false);
         m_commands.current = nullptr;
         m_commands.input[0] = 0;

@@ -27,7 +27,9 @@ public:
     virtual void SetFinishing(bool on) = 0;
     // Whether the command takes object snaps.
     virtual bool TakesSnap() const = 0;
-    virtual void Finish(int32_t code) = 0;
+    // Ends the command from outside its own steps (Escape, another command,
+    // the window going), with a code the command reads.
+    virtual void CutShort(int32_t code) = 0;
     // The rubber band at the cursor.
     virtual void OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool shift, bool ctrl,
                              os::COLORREF color) = 0;

@@ -400,11 +400,11 @@ TEST_F(WindowApiTest, HostCommandReportsItsSteps) {
     // little-endian word: 0x10100.
     {
         const auto* host = static_cast<const CCmd_CUSTOM*>(static_cast<const CWvObject*>(cmd));
-        const uint8_t bytes[4] = {host->noRepeat, host->recordable, host->useSnap, host->interrupted};
+        const uint8_t bytes[4] = {host->IsNoRepeat(), host->IsRecordable(), host->TakesSnap(), host->IsInterrupted()};
         EXPECT_EQ(uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24,
                   0x10100u);
-        EXPECT_EQ(host->name, u"CUSTOM");
-        EXPECT_EQ(host->promptKey, u"CMD_HOST");
+        EXPECT_EQ(host->Name(), u"CUSTOM");
+        EXPECT_EQ(host->PromptKey(), u"CMD_HOST");
     }
 
     // A second one of the same id is discarded: created, then destroyed.

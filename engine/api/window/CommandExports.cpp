@@ -68,8 +68,8 @@ DRAPI int32_t drCmdCursorText(DrHandle hCmd, const char16_t* text) {
     return ApiCall(0, [&] {
         CBaseCmd* c = CommandArg(hCmd);
         if (!c) return 0;
-        if (!c->window) return 1;
-        c->window->Change().SetCursorText(text ? LangTable().GetText(text) : nullptr, kCursorTextMax);
+        if (!c->Window()) return 1;
+        c->Window()->Change().SetCursorText(text ? LangTable().GetText(text) : nullptr, kCursorTextMax);
         return 1;
     });
 }
@@ -77,7 +77,7 @@ DRAPI int32_t drCmdCursorText(DrHandle hCmd, const char16_t* text) {
 DRAPI int32_t drCmdMessage(DrHandle hCmd, const char16_t* text, uint32_t type) {
     return ApiCall(0, [&] {
         CBaseCmd* c = CommandArg(hCmd);
-        if (!c || !c->window) return 0;
+        if (!c || !c->Window()) return 0;
         return int32_t(c->Message(text ? text : u"", type));
     });
 }
@@ -86,7 +86,7 @@ DRAPI int32_t drCmdResetLastPt(DrHandle hCmd) {
     return ApiCall(0, [&] {
         CBaseCmd* c = CommandArg(hCmd);
         if (!c) return 0;
-        if (c->window) ResetLastClick(*c->window);
+        if (c->Window()) ResetLastClick(*c->Window());
         return 1;
     });
 }

@@ -68,7 +68,7 @@ void EndRunningCommand(DrWindow& w) {
         if (WindowCommandHooks().endCommand) WindowCommandHooks().endCommand(w, 0);
         if (w.Commands().current) {
             w.Commands().current->SetFinishing(true);
-            w.Commands().current->Finish(0);
+            w.Commands().current->CutShort(0);
             w.Commands().current->SetFinishing(false);
         }
         w.Change().SetCurrentCommand(nullptr);

@@ -44,7 +44,7 @@ bool CCmd_ATEXT::Start(uint32_t) {
         text->SetClockwise(remembered->clockwise);
         ArcTextOnScreenFlags() = choices;
     }
-    SetCommandTitle(*window, promptKey.c_str());
+    SetCommandTitle(*window, PromptKey().c_str());
     if (!RunDialog()) return false;
     choices = ArcTextOnScreenFlags();
     return true;

@@ -60,7 +60,7 @@ bool CCmd_BARCODE::Start(uint32_t mode) {
     // The type's name as the table has it, not translated.
     const std::u16string name = std::u16string(TypeName(CurrentType())).substr(0, kTypeNameMax);
     char16_t title[kDrWindowTextCapacity];
-    FormatText(title, kDrWindowTextCapacity, u"%s (%s)", LangTable().GetText(promptKey.c_str()), name.c_str());
+    FormatText(title, kDrWindowTextCapacity, u"%s (%s)", LangTable().GetText(PromptKey().c_str()), name.c_str());
     window->Change().SetPromptTitle(title);
     SetConstruction(*window, true);
     return true;

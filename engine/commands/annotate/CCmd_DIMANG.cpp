@@ -14,7 +14,7 @@ bool CCmd_DIMANG::Start(uint32_t) {
     if (!dim) return false;
     dim->SetThreePointMode(mode == kCentre);
     step = mode == kCentre ? 1 : 2;
-    SetCommandTitle(*window, promptKey.c_str(), mode == kCentre ? u"DIMANG_MENU_CENTER" : u"DIMANG_MENU_4PT");
+    SetCommandTitle(*window, PromptKey().c_str(), mode == kCentre ? u"DIMANG_MENU_CENTER" : u"DIMANG_MENU_4PT");
     return true;
 }
 

@@ -18,23 +18,23 @@ bool Between(double v, double a, double b) { return (v >= a && v <= b) || (v >= 
 // that places the dimension line.
 template <class Cmd, class Dim>
 bool DefinitionClick(Cmd& cmd, Dim& dim, const CGePoint& point) {
-    switch (cmd.step) {
+    switch (cmd.CurrentStep()) {
     case 1:
         cmd.first = point;
         dim.SetDefPoint1(point);
-        cmd.step = 2;
-        cmd.window->Invalidate();
+        cmd.SetStep(2);
+        cmd.Window()->Invalidate();
         return true;
     case 2:
         if (cmd.Coincides(point, cmd.first)) return true;
         cmd.second = point;
         dim.SetDefPoint2(point);
-        cmd.step = 3;
-        cmd.window->Invalidate();
+        cmd.SetStep(3);
+        cmd.Window()->Invalidate();
         return true;
     case 3:
         if (!cmd.Coincides(point, cmd.first) && !cmd.Coincides(point, cmd.second)) return false;
-        cmd.window->Invalidate();
+        cmd.Window()->Invalidate();
         return true;
     default: return true;
     }

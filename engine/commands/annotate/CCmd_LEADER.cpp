@@ -30,7 +30,7 @@ bool CCmd_LEADER::Start(uint32_t) {
         temp = static_cast<DrDbDim*>(HideTemp(leader));
     }
     step = 1;
-    SetCommandTitle(*window, promptKey.c_str(), textFirst ? u"LDR_MENU_FTEXT" : u"LDR_MENU_FPT0");
+    SetCommandTitle(*window, PromptKey().c_str(), textFirst ? u"LDR_MENU_FTEXT" : u"LDR_MENU_FPT0");
     return true;
 }
 

@@ -25,7 +25,7 @@ bool CCmd_MTEXT::Start(uint32_t) {
     temp = NewMText(window->GetBlock(), true);
     if (!temp) return false;
     step = 1;
-    SetCommandTitle(*window, promptKey.c_str());
+    SetCommandTitle(*window, PromptKey().c_str());
     return true;
 }
 

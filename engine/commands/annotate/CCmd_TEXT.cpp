@@ -29,10 +29,10 @@ bool AnyPending(const DrTextOnScreen& p) { return p.position || p.height || p.ro
 bool BeginPicks(CBaseCmd& cmd, DrTextOnScreen& pending, const DrTextOnScreen& switches, CGePoint insertion) {
     pending = switches;
     if (!AnyPending(pending)) return false;
-    cmd.step = 1;
-    if (!pending.position) SetLastPoint(*cmd.window, &insertion);
-    cmd.window->Invalidate();
-    cmd.window->TakeFocus();
+    cmd.SetStep(1);
+    if (!pending.position) SetLastPoint(*cmd.Window(), &insertion);
+    cmd.Window()->Invalidate();
+    cmd.Window()->TakeFocus();
     return true;
 }
 
@@ -122,7 +122,7 @@ bool CCmd_TEXT::Start(uint32_t) {
         text->SetBackward(remembered->backward);
         TextOnScreenFlags() = choices;
     }
-    SetCommandTitle(*window, promptKey.c_str());
+    SetCommandTitle(*window, PromptKey().c_str());
     if (!RunDialogLoop()) return false;
     choices = TextOnScreenFlags();
     return true;
@@ -290,7 +290,7 @@ bool CCmd_TEXTW::Start(uint32_t) {
         if (WidthFactorAccepted(remembered->widthFactor)) text->SetWidthFactor(remembered->widthFactor);
         TextWinOnScreenFlags() = choices;
     }
-    SetCommandTitle(*window, promptKey.c_str());
+    SetCommandTitle(*window, PromptKey().c_str());
     if (!RunDialogLoop()) return false;
     choices = TextWinOnScreenFlags();
     return true;

@@ -8,7 +8,7 @@ bool DrDimCommand::BeginRun(DrDbDim* entity, const char16_t* modeKey) {
     if (!entity) return false;
     temp = static_cast<DrDbDim*>(HideTemp(entity));
     step = 1;
-    SetCommandTitle(*window, promptKey.c_str(), modeKey);
+    SetCommandTitle(*window, PromptKey().c_str(), modeKey);
     return true;
 }
 

@@ -6,7 +6,7 @@
 
 void DrTextCommand::Finish() {
     if (temp) {
-        if (!interrupted && commit && !TempIsBlank()) {
+        if (!IsInterrupted() && commit && !TempIsBlank()) {
             CommitTempEntity(*window, temp);
             temp = nullptr;
         } else {

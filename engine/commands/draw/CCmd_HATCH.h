@@ -15,7 +15,7 @@ public:
     // units (64000 bytes).
     static constexpr size_t kPatternBuffer = 32000;
 
-    explicit CCmd_HATCH(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) { noRepeat = 1; }
+    explicit CCmd_HATCH(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) { SetNoRepeat(true); }
 
     bool Start(uint32_t mode) override;
 

@@ -180,7 +180,7 @@ void CCmd_RPLAN::OnRButton(const CGePoint&, os::Point, bool, bool) {
 
 void CCmd_RPLAN::Finish() {
     if (tempPlan) {
-        if (!interrupted && tempPlan->GetVertexCount() >= kAskKeepVertices && AskKeepCurve(*this)) Commit();
+        if (!IsInterrupted() && tempPlan->GetVertexCount() >= kAskKeepVertices && AskKeepCurve(*this)) Commit();
         DropTemp(*window, tempPlan);
     }
     lastVertex = nullptr;

@@ -30,7 +30,7 @@ void ReportEntity(DrWindow& w, DrDbEntity* entity) { CommitTempEntity(w, entity)
 
 // Ends the run after one entity when the window asks for that.
 void SingleEntityEnd(CBaseCmd& cmd) {
-    if (SingleEntity(*cmd.window)) cmd.Exit();
+    if (SingleEntity(*cmd.Window())) cmd.Exit();
 }
 
 void CoordCursorText(DrWindow& w, const char16_t* format, const CGePoint& p) {

@@ -201,7 +201,7 @@ void CCmd_XLINE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool,
         return;
     }
     DrawTempEntity(*window, dc, tempXline);
-    if (crossHairHidden) window->DrawCrossAt(dc, point.x, point.y, 2 * SelSettings().pickBoxSize);
+    if (IsCrossHairHidden()) window->DrawCrossAt(dc, point.x, point.y, 2 * SelSettings().pickBoxSize);
 }
 
 bool CCmd_XLINE::AskAngle() {

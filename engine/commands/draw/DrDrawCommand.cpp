@@ -204,15 +204,15 @@ void SetVertexCursorText(DrWindow& w, uint32_t count, const CGePoint* last, cons
 
 bool KeepCurveOnFinish(CBaseCmd& cmd, bool continuing, uint32_t count) {
     const bool ask = count >= kAskKeepVertices;
-    if (cmd.interrupted && cmd.endByEscape == 1) return ask && AskKeepCurve(cmd);
+    if (cmd.IsInterrupted() && cmd.EndCode() == 1) return ask && AskKeepCurve(cmd);
     if (continuing) return true;
-    if (cmd.interrupted) return false;
+    if (cmd.IsInterrupted()) return false;
     return ask && AskKeepCurve(cmd);
 }
 
 bool TypedPointAsClick(CBaseCmd& cmd, const char16_t* text) {
     CGePoint point;
-    if (!ParseTypedPoint(*cmd.window, text, point, true, false)) return false;
+    if (!ParseTypedPoint(*cmd.Window(), text, point, true, false)) return false;
     cmd.SimulatePoint(point);
     return true;
 }

@@ -23,11 +23,14 @@
 #include "view/DrWindowView.h"
 
 CBaseCmd::CBaseCmd(DrWindow* window, int32_t id, const char16_t* name, const char16_t* promptKey)
-    : CWvObject(0, 0, kTag), id(id), name(name ? name : u""), promptKey(promptKey ? promptKey : u""),
-      window(window) {}
+    : CWvObject(0, 0, kTag),
+      window(window),
+      m_id(id),
+      m_name(name ? name : u""),
+      m_promptKey(promptKey ? promptKey : u"") {}
 
-void CBaseCmd::Finish(int32_t code) {
-    endByEscape = uint8_t(code);
+void CBaseCmd::CutShort(int32_t code) {
+    m_endCode = code;
     Finish();
 }
 
@@ -47,35 +50,35 @@ void CBaseCmd::SimulatePoint(const CGePoint& point) {
 }
 
 void CBaseCmd::HideCrossHair() {
-    if (crossHairHidden) return;
-    savedCrossHair = window->PaintOptions().crosshair ? 1 : 0;
+    if (m_crossHairHidden) return;
+    m_savedCrossHair = window->PaintOptions().crosshair;
     window->Change().SetCrosshair(false);
-    crossHairHidden = 1;
+    m_crossHairHidden = true;
     window->ShowBackBuffer();
 }
 
 void CBaseCmd::RestoreCrossHair() {
-    if (!crossHairHidden) return;
-    window->Change().SetCrosshair(savedCrossHair != 0);
-    crossHairHidden = 0;
+    if (!m_crossHairHidden) return;
+    window->Change().SetCrosshair(m_savedCrossHair);
+    m_crossHairHidden = false;
     window->ShowBackBuffer();
 }
 
 void CBaseCmd::Exit() {
-    finished = 1;
+    m_finished = true;
     if (window) InputOf(*window).swallowClick = false;
 }
 
 int CBaseCmd::Message(const char16_t* key, os::UINT type) {
     const int answer =
-        os::MessageBox(window->Frame().hwnd, LangTable().GetText(key), LangTable().GetText(promptKey.c_str()), type);
+        os::MessageBox(window->Frame().hwnd, LangTable().GetText(key), LangTable().GetText(m_promptKey.c_str()), type);
     window->Invalidate();
     window->TakeFocus();
     return answer;
 }
 
 const char16_t* CBaseCmd::GetPrompt(bool raw) const {
-    return raw ? promptKey.c_str() : LangTable().GetText(promptKey.c_str());
+    return raw ? m_promptKey.c_str() : LangTable().GetText(m_promptKey.c_str());
 }
 
 bool CBaseCmd::IsCommand(const void* object) {
@@ -94,10 +97,10 @@ void CBaseCmd::SetPromptLine(const char16_t* key, const char16_t* argument) {
 }
 
 void CBaseCmd::FinishInterrupted(int32_t code) {
-    interrupted = 1;
-    endByEscape = uint8_t(code);
+    m_interrupted = true;
+    m_endCode = code;
     Finish();
-    interrupted = 0;
+    m_interrupted = false;
 }
 
 void CBaseCmd::DrawTransformPreview(DrWindow& target, os::HDC dc, const DrSelTransform& transform) {

@@ -25,9 +25,10 @@ public:
 
     // ---- The operations of a command ----
     // True: the command is interactive and runs in the window's command
-    // loop until it sets `finished`. False: done (or refused) at once.
+    // loop until it is finished (Exit). False: done (or refused) at once.
     virtual bool Start(uint32_t mode) = 0;
-    // Once after every run; `interrupted` is 1 when the window cut it short.
+    // The command's own end, once after every run; IsInterrupted() is true
+    // when the window cut it short.
     virtual void Finish() = 0;
     virtual void OnText(const char16_t* text) = 0;
     virtual void OnPoint(const CGePoint& point, os::Point pixel, bool shift, bool ctrl) = 0;
@@ -41,11 +42,11 @@ public:
     // from the window's command interface.
 
     // ---- The window's command interface ----
-    int32_t GetCommandId() const override { return id; }
-    void SetFinishing(bool on) override { interrupted = on ? 1 : 0; }
-    bool TakesSnap() const override { return useSnap != 0; }
-    // Cut short by the window with a code (see `endByEscape`).
-    void Finish(int32_t code) override;
+    int32_t GetCommandId() const override { return m_id; }
+    void SetFinishing(bool on) override { m_interrupted = on; }
+    bool TakesSnap() const override { return m_useSnap; }
+    // Cut short by the window with a code (EndCode()); then its own Finish().
+    void CutShort(int32_t code) override;
 
     // ---- Common routines ----
     // False only when the current layer is off and the user declines to go on.
@@ -65,10 +66,10 @@ public:
     // one is given and when its conversions match the built-in text's.
     void SetPromptLine(const char16_t* key, const char16_t* argument);
     void FinishInterrupted(int32_t code);
-    void SetName(const char16_t* text) { name = text ? text : u""; }
-    void SetPromptKey(const char16_t* text) { promptKey = text ? text : u""; }
+    void SetName(const char16_t* text) { m_name = text ? text : u""; }
+    void SetPromptKey(const char16_t* text) { m_promptKey = text ? text : u""; }
     // Runs are remembered in the recent-commands list.
-    bool IsRecordable() const { return !promptKey.empty() && recordable == 1 && noRepeat == 0; }
+    bool IsRecordable() const { return !m_promptKey.empty() && m_recordable && !m_noRepeat; }
     void SetStep(int32_t value) { step = value; }
     // Draws the command's temporary entity, which stays hidden from ordinary
     // painting (its hidden flag is back as it was afterwards).
@@ -77,21 +78,48 @@ public:
     // record goes to the selection preview).
     void DrawTransformPreview(DrWindow& target, os::HDC dc, const DrSelTransform& transform);
 
-    // ---- Fields ----
-    int32_t id;
-    std::u16string name;
-    std::u16string promptKey;
+    // ---- The command's state ----
+    DrWindow* Window() const { return window; }
+    int32_t CurrentStep() const { return step; }
+    const std::u16string& Name() const { return m_name; }
+    // While the command keeps the window's cross-hair off (HideCrossHair).
+    bool IsCrossHairHidden() const { return m_crossHairHidden; }
+    const std::u16string& PromptKey() const { return m_promptKey; }
+    // Set by Exit: the command loop ends the run; cleared when a run starts.
+    bool IsFinished() const { return m_finished; }
+    void SetFinished(bool on) { m_finished = on; }
+    // True while the window ends the command.
+    bool IsInterrupted() const { return m_interrupted; }
+    // The code the command was last cut short with (1: by Escape).
+    int32_t EndCode() const { return m_endCode; }
+    void SetEndCode(int32_t code) { m_endCode = code; }
+    // An Enter on an empty line does not run the command again.
+    bool IsNoRepeat() const { return m_noRepeat; }
+    void SetNoRepeat(bool on) { m_noRepeat = on; }
+    void SetRecordable(bool on) { m_recordable = on; }
+    void SetTakesSnap(bool on) { m_useSnap = on; }
+    // The outcome a run leaves for whoever started it.
+    uint8_t Result() const { return m_result; }
+    void SetResult(uint8_t value) { m_result = value; }
+
+protected:
+    // The window the command runs in, and the step of its run.
     DrWindow* window;
-    uint8_t savedCrossHair = 0;
-    uint8_t crossHairHidden = 0;
     int32_t step = 0;
-    uint8_t noRepeat = 0;
-    uint8_t recordable = 1;
-    uint8_t useSnap = 1;
-    uint8_t interrupted = 0;
-    uint8_t endByEscape = 0;
-    uint8_t finished = 0;
-    uint8_t result = 0;
+
+private:
+    int32_t m_id;
+    std::u16string m_name;
+    std::u16string m_promptKey;
+    bool m_savedCrossHair = false;
+    bool m_crossHairHidden = false;
+    bool m_noRepeat = false;
+    bool m_recordable = true;
+    bool m_useSnap = true;
+    bool m_interrupted = false;
+    bool m_finished = false;
+    int32_t m_endCode = 0;
+    uint8_t m_result = 0;
 };
 
 // The base the commands derive from: an operation a command does not take is
@@ -100,7 +128,6 @@ public:
 class CDefaultCmd : public CBaseCmd {
 public:
     using CBaseCmd::CBaseCmd;
-    using CBaseCmd::Finish;
 
     void Finish() override {}
     void OnText(const char16_t*) override {}

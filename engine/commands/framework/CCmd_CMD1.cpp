@@ -3,6 +3,6 @@
 #include "commands/framework/DrPlainCommands.h"
 
 bool CCmd_CMD1::Start(uint32_t mode) {
-    result = DispatchPlainCommand(*window, id, mode);
+    SetResult(DispatchPlainCommand(*window, GetCommandId(), mode));
     return false;
 }

@@ -18,10 +18,10 @@ int32_t RaiseStep(CCmd_CUSTOM& command, int32_t step, Fill&& fill, Read&& read =
     DrEventRaise raise(CCmd_CUSTOM::kEventId);
     if (!raise.Active()) return 0;
     DrEventRecord::Data& d = raise.Data();
-    d.window = command.window;
+    d.window = command.Window();
     d.command = static_cast<CWvObject*>(&command);
     d.int0 = step;
-    d.ints[1] = command.id;
+    d.ints[1] = command.GetCommandId();
     fill(d);
     raise.Call();
     const int32_t answer = raise.Answer();
@@ -41,7 +41,7 @@ CCmd_CUSTOM::~CCmd_CUSTOM() { RaiseStep(*this, kStepDestroyed, NoFields); }
 bool CCmd_CUSTOM::Start(uint32_t mode) {
     startMode = int32_t(mode);
     step = 1;
-    if (window) window->SetHintText(promptKey.empty() ? nullptr : promptKey.c_str());
+    if (window) window->SetHintText(PromptKey().empty() ? nullptr : PromptKey().c_str());
     return RaiseStep(*this, kStepStart, [&](DrEventRecord::Data& d) { d.ints[2] = int32_t(mode); }) != 0;
 }
 

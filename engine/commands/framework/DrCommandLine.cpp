@@ -48,7 +48,7 @@ void ShowHistory(DrWindow& w, DrCommandLineLink& link) {
 CBaseCmd* FindByName(const DrWindow& w, std::u16string_view name) {
     for (const auto& c : w.Commands().list) {
         auto* cmd = dynamic_cast<CBaseCmd*>(c.get());
-        if (cmd && SameTextIgnoringCase(cmd->name, name)) return cmd;
+        if (cmd && SameTextIgnoringCase(cmd->Name(), name)) return cmd;
     }
     return nullptr;
 }
@@ -137,7 +137,7 @@ void ProcessTypedInput(DrWindow& w, const char16_t* text) {
     if (name.empty()) GetRecentCommand(w, 0, &name, nullptr);
     if (CBaseCmd* cmd = name.empty() ? nullptr : FindCommandByName(w, name.c_str(), true)) {
         w.Change().ClearInput();
-        ExecuteCommand(w, cmd->id, 0);
+        ExecuteCommand(w, cmd->GetCommandId(), 0);
         if (!DrWindow::IsValid(&w)) return;
         w.Invalidate();
         SetPrompt(w, nullptr);

@@ -54,15 +54,15 @@ bool PutCustomProp(CCmd_CUSTOM& c, int id, const DrPropValue& value) {
 }  // namespace
 
 bool GetCommandProp(CBaseCmd& cmd, int id, DrPropValue& value) {
-    DrWindow* w = cmd.window;
+    DrWindow* w = cmd.Window();
     switch (id) {
-    case kCmdPropId: value.intValue = cmd.id; return true;
-    case kCmdPropStep: value.intValue = cmd.step; return true;
+    case kCmdPropId: value.intValue = cmd.GetCommandId(); return true;
+    case kCmdPropStep: value.intValue = cmd.CurrentStep(); return true;
     case kCmdPropWindow: value.handleValue = w; return true;
     case kCmdPropNativeWindow: value.handleValue = w ? w->Frame().hwnd : nullptr; return true;
     case kCmdPropDrawing: value.handleValue = w ? w->GetDrawing() : nullptr; return true;
     case kCmdPropBlock: value.handleValue = w ? w->GetBlock() : nullptr; return true;
-    case kCmdPropCrossHair: value.boolValue = cmd.crossHairHidden == 0; return true;
+    case kCmdPropCrossHair: value.boolValue = !cmd.IsCrossHairHidden(); return true;
     default: break;
     }
     const CCmd_CUSTOM* custom = CCmd_CUSTOM::FromObject(&cmd);

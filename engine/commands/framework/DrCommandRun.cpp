@@ -106,7 +106,7 @@ bool RunCommandLoop(DrWindow& w, CBaseCmd* cmd) {
         os::TranslateMessage(&msg);
         os::DispatchMessage(&msg);
         if (!IsLive(&w) || w.Commands().current != cmd) return false;
-        if (cmd->finished) return true;
+        if (cmd->IsFinished()) return true;
     }
 }
 
@@ -152,7 +152,7 @@ bool ExecuteCommand(DrWindow& w, int32_t id, uint32_t param) {
     if (w.Frame().hwnd) os::SetTimer(w.Frame().hwnd, kTimerCommandStart, kCommandStartPeriod, nullptr);
     if (cmd->Start(param)) {
         w.Invalidate();
-        cmd->finished = 0;
+        cmd->SetFinished(false);
         if (!RunCommandLoop(w, cmd)) return false;
     }
     if (w.Commands().current == cmd) {
@@ -199,7 +199,7 @@ int32_t GetRecentCommand(const DrWindow& w, int index, std::u16string* nameOut, 
     const int32_t id = InputOf(w).recentCommands[index];
     auto* cmd = id ? dynamic_cast<const CBaseCmd*>(w.FindCommand(id)) : nullptr;
     if (!cmd) return 0;
-    if (nameOut) *nameOut = cmd->name;
+    if (nameOut) *nameOut = cmd->Name();
     if (promptOut) *promptOut = cmd->GetPrompt(false);
     return id;
 }

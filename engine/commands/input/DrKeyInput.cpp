@@ -89,7 +89,7 @@ bool TabStage(DrWindow& w) {
     if (RunValueDialog(w.Frame().hwnd, kBoxOffset, LangTable().GetText(u"CMD_BYTAB"), text, kBoxCapacity) &&
         IsLive(&w)) {
         w.TakeFocus();
-        if (CBaseCmd* found = FindCommandByName(w, text, false)) ExecuteCommand(w, found->id, 0);
+        if (CBaseCmd* found = FindCommandByName(w, text, false)) ExecuteCommand(w, found->GetCommandId(), 0);
     }
     if (IsLive(&w)) w.TakeFocus();
     return true;
@@ -261,7 +261,7 @@ bool TypedStage(DrWindow& w, os::UINT key, os::LPARAM lParam, bool shift, bool c
         // Enter on an empty line finishes a polyline; typed text it submits
         // as Space does.
         const CBaseCmd* running = GetRunningCommand(w);
-        if (c == u'\r' && running && running->id == kCmdPolyline && w.Commands().input[0] == 0) {
+        if (c == u'\r' && running && running->GetCommandId() == kCmdPolyline && w.Commands().input[0] == 0) {
             if (PolylineEnter()) PolylineEnter()(w);
             return true;
         }

@@ -11,7 +11,7 @@ public:
     static constexpr const char16_t* kName = u"BASEPT";
     static constexpr const char16_t* kPrompt = u"CMD_BASEPOINT";
 
-    explicit CCmd_BASEPOINT(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) { recordable = 0; }
+    explicit CCmd_BASEPOINT(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) { SetRecordable(false); }
 
     bool Start(uint32_t mode) override;
     void OnText(const char16_t* text) override;

@@ -11,7 +11,7 @@
 #include "view/DrWindow.h"
 
 CCmd_BLOCK::CCmd_BLOCK(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {
-    noRepeat = 1;
+    SetNoRepeat(true);
     params.mode = kMakeBlockInsert;
 }
 

@@ -75,7 +75,7 @@ bool CCmd_BLOCKS::Start(uint32_t) {
 
 void CCmd_BLOCKS::Finish() {
     if (reference) {
-        if (finishAction == kFinishCommit && !interrupted) {
+        if (finishAction == kFinishCommit && !IsInterrupted()) {
             RememberValues();
             CommitTempEntity(*window, reference);
         } else {

@@ -15,7 +15,7 @@ public:
     static constexpr const char16_t* kName = u"IMGPOS";
     static constexpr const char16_t* kPrompt = u"CMD_IMGPOS";
 
-    explicit CCmd_IMGPOS(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) { noRepeat = 1; }
+    explicit CCmd_IMGPOS(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) { SetNoRepeat(true); }
 
     bool Start(uint32_t mode) override;
     void Finish() override;

@@ -115,7 +115,7 @@ void CCmd_INSERT::Commit() {
 
 void CCmd_INSERT::Finish() {
     if (reference) {
-        if (interrupted) {
+        if (IsInterrupted()) {
             DropReference();
         } else if (finishAction == kFinishCommit) {
             Commit();

@@ -40,7 +40,7 @@ public:
     static constexpr const char16_t* kName = u"SPLIT";
     static constexpr const char16_t* kPrompt = u"CMD_SPLIT";
 
-    explicit CCmd_SPLIT(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { noRepeat = 1; }
+    explicit CCmd_SPLIT(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { SetNoRepeat(true); }
 
     bool Start(uint32_t mode) override;
 

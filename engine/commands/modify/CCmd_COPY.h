@@ -17,7 +17,7 @@ public:
     // Start's argument after a pick: back to the array dialog.
     static constexpr uint32_t kArrayReentry = 1001;
 
-    explicit CCmd_COPY(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) { noRepeat = 1; }
+    explicit CCmd_COPY(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) { SetNoRepeat(true); }
 
     bool Start(uint32_t mode) override;
     void Finish() override;

@@ -11,7 +11,7 @@ public:
     static constexpr const char16_t* kName = u"ERASE";
     static constexpr const char16_t* kPrompt = u"CMD_ERASE";
 
-    explicit CCmd_ERASE(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { noRepeat = 1; }
+    explicit CCmd_ERASE(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { SetNoRepeat(true); }
 
     bool Start(uint32_t mode) override;
 };

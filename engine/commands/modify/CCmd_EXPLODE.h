@@ -15,7 +15,7 @@ public:
     static constexpr const char16_t* kName = u"EXPLODE";
     static constexpr const char16_t* kPrompt = u"CMD_EXPLODE";
 
-    explicit CCmd_EXPLODE(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { noRepeat = 1; }
+    explicit CCmd_EXPLODE(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { SetNoRepeat(true); }
 
     bool Start(uint32_t mode) override;
 };
@@ -26,7 +26,7 @@ public:
     static constexpr const char16_t* kName = u"JOIN";
     static constexpr const char16_t* kPrompt = u"CMD_JOIN";
 
-    explicit CCmd_JOIN(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { noRepeat = 1; }
+    explicit CCmd_JOIN(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { SetNoRepeat(true); }
 
     bool Start(uint32_t mode) override;
 };

@@ -11,7 +11,7 @@ public:
     static constexpr const char16_t* kName = u"MOVE";
     static constexpr const char16_t* kPrompt = u"CMD_MOVE";
 
-    explicit CCmd_MOVE(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) { noRepeat = 1; }
+    explicit CCmd_MOVE(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) { SetNoRepeat(true); }
 
     bool Start(uint32_t mode) override;
     void OnText(const char16_t* text) override;

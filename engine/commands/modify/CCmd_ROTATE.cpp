@@ -27,7 +27,7 @@ void SetPointText(DrWindow& w, const char16_t* format, const CGePoint& p) {
 // The end of an in-place transform: with copy the command stays for more.
 void EndTransform(CBaseCmd& cmd, bool copy) {
     if (copy)
-        cmd.window->Invalidate();
+        cmd.Window()->Invalidate();
     else
         cmd.Exit();
 }

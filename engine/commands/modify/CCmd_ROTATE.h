@@ -20,7 +20,7 @@ public:
     static constexpr const char16_t* kPrompt = u"CMD_ROTATE";
     enum Mode : int32_t { kCentreAngle = 0, kCentrePoints = 1 };
 
-    explicit CCmd_ROTATE(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { noRepeat = 1; }
+    explicit CCmd_ROTATE(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { SetNoRepeat(true); }
 
     bool Start(uint32_t mode) override;
     void OnText(const char16_t* text) override;
@@ -43,7 +43,7 @@ public:
     static constexpr const char16_t* kName = u"SCALE";
     static constexpr const char16_t* kPrompt = u"CMD_SCALE";
 
-    explicit CCmd_SCALE(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { noRepeat = 1; }
+    explicit CCmd_SCALE(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { SetNoRepeat(true); }
 
     bool Start(uint32_t mode) override;
     void OnText(const char16_t* text) override;
@@ -66,7 +66,7 @@ public:
     static constexpr const char16_t* kName = u"MIRROR";
     static constexpr const char16_t* kPrompt = u"CMD_MIRROR";
 
-    explicit CCmd_MIRROR(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { noRepeat = 1; }
+    explicit CCmd_MIRROR(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { SetNoRepeat(true); }
 
     bool Start(uint32_t mode) override;
     void OnText(const char16_t* text) override;
@@ -84,7 +84,7 @@ public:
     static constexpr const char16_t* kName = u"ALIGN";
     static constexpr const char16_t* kPrompt = u"CMD_ALIGN";
 
-    explicit CCmd_ALIGN(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { noRepeat = 1; }
+    explicit CCmd_ALIGN(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { SetNoRepeat(true); }
 
     bool Start(uint32_t mode) override;
     void OnText(const char16_t* text) override;

@@ -31,7 +31,7 @@ int64_t SelectionCount(const DrWindow& w) {
 }
 
 bool RequireSelection(CBaseCmd& cmd) {
-    if (SelectionCount(*cmd.window) > 0) return true;
+    if (SelectionCount(*cmd.Window()) > 0) return true;
     cmd.Message(u"NOSELENTS", os::MB_OK | os::MB_ICONSTOP);
     return false;
 }

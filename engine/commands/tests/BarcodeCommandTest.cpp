@@ -79,12 +79,12 @@ TEST_F(BarcodeCommandTest, ATypeChosenInTheSecondStepRestartsAtTheFirstCorner) {
     auto* cmd = Cmd();
     Click(10, 10).Check([] { os::script::ChooseFromNextMenu(16); }).RightClick(200, 200);
     Check([&] {
-        EXPECT_EQ(cmd->step, 1);
+        EXPECT_EQ(cmd->CurrentStep(), 1);
         EXPECT_EQ(Prompt(), u" CMD_BARCODE (QR-code) ");
     });
     // The size item is there in the second step and does nothing.
     Click(100, 100).Check([] { os::script::ChooseFromNextMenu(5); }).RightClick(200, 200);
-    Check([&] { EXPECT_EQ(cmd->step, 2); }).Click(110, 120);
+    Check([&] { EXPECT_EQ(cmd->CurrentStep(), 2); }).Click(110, 120);
     ExecuteCommand(*window, CCmd_BARCODE::kId, 1);
     auto codes = Visible<DrDbBarcode>();
     ASSERT_EQ(codes.size(), 1u);
@@ -100,9 +100,7 @@ TEST_F(BarcodeCommandTest, ACreatorThatMakesNothingLeavesTheNextBarcodeReported)
     drawing.SetBarcodeType(50);
     SetBarcodeKindCheck(&IsBarcodeTableType);
     auto* cmd = Cmd();
-    Click(10, 10).Click(40, 40).Check([&] {
-        EXPECT_EQ(cmd->step, 2);
-    });
+    Click(10, 10).Click(40, 40).Check([&] { EXPECT_EQ(cmd->CurrentStep(), 2); });
     Key(os::VK_ESCAPE);
     ExecuteCommand(*window, CCmd_BARCODE::kId, 0);
     EXPECT_EQ(model->CountEntities(), 0);

@@ -78,7 +78,7 @@ TEST_F(BlockCommandsTest, InsertTakesPointScaleAndRotationFromThreeClicks) {
     // Block size 10: a distance of 20 is scale 2.
     Move(120, 100).Check([&] { EXPECT_EQ(CursorText(), u"S=2.0"); });
     // A second click on the insertion point itself is ignored.
-    Click(100, 100).Check([&] { EXPECT_EQ(GetRunningCommand(*window)->step, 2); });
+    Click(100, 100).Check([&] { EXPECT_EQ(GetRunningCommand(*window)->CurrentStep(), 2); });
     Click(120, 100);
     Move(100, 150).Check([&] { EXPECT_EQ(CursorText(), u"A=90.0"); });
     Click(100, 150);

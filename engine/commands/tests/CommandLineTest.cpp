@@ -279,7 +279,7 @@ TEST_F(CustomCommandTest, PropertiesOfHostCommands) {
     EXPECT_FALSE(PutCommandProp(plain, 2040, AsPut(v, kPropString)));
     v.intValue = 5;
     EXPECT_TRUE(PutCommandProp(plain, 2003, AsPut(v, kPropInt)));
-    EXPECT_EQ(plain.step, 5);
+    EXPECT_EQ(plain.CurrentStep(), 5);
 }
 
 }  // namespace

@@ -37,12 +37,16 @@ TEST_F(CommandRunTest, TheCommandObjectStartsAsItsFieldsSay) {
     EXPECT_EQ(cmd.m_type, 0);
     EXPECT_TRUE(CBaseCmd::IsCommand(&cmd));
     EXPECT_FALSE(CBaseCmd::IsCommand(&drawing));
-    EXPECT_EQ(cmd.promptKey, u"");
-    EXPECT_EQ(cmd.recordable, 1);
-    EXPECT_EQ(cmd.useSnap, 1);
-    EXPECT_EQ(cmd.step + cmd.noRepeat + cmd.interrupted + cmd.endByEscape + cmd.finished + cmd.result, 0);
+    EXPECT_EQ(cmd.PromptKey(), u"");
+    EXPECT_TRUE(cmd.TakesSnap());
+    cmd.SetPromptKey(u"CMD_TEST");
+    EXPECT_TRUE(cmd.IsRecordable());
+    cmd.SetPromptKey(nullptr);
+    EXPECT_EQ(
+        cmd.CurrentStep() + cmd.IsNoRepeat() + cmd.IsInterrupted() + cmd.EndCode() + cmd.IsFinished() + cmd.Result(),
+        0);
     cmd.SetName(nullptr);
-    EXPECT_EQ(cmd.name, u"");
+    EXPECT_EQ(cmd.Name(), u"");
 }
 
 TEST_F(CommandRunTest, ASecondCommandWithAnIdIsDeleted) {
@@ -93,7 +97,7 @@ TEST_F(CommandRunTest, AViewIdInsideACommandKeepsItsStepAndAddsOneHistoryEntry) 
         history = window->ViewHistoryCount();
         window->SetView({0, 0, 50, 50}, true);
         EXPECT_TRUE(ExecuteCommand(*window, 403, 0));
-        stepDuring = cmd->step;
+        stepDuring = cmd->CurrentStep();
         EXPECT_EQ(window->ViewHistoryCount(), history + 1);
         EXPECT_EQ(window->Commands().current, cmd);
     }).Click(20, 20);
@@ -113,7 +117,7 @@ TEST_F(CommandRunTest, AnotherCommandCutsTheRunningOneShort) {
     ASSERT_EQ(line->finishes.size(), 1u);
     EXPECT_EQ(line->finishes[0].interrupted, 1);
     EXPECT_EQ(line->finishes[0].endByEscape, 0);
-    EXPECT_EQ(line->interrupted, 0);
+    EXPECT_EQ(line->IsInterrupted(), 0);
     EXPECT_EQ(erase->starts, 1);
     EXPECT_EQ(window->Commands().current, nullptr);
 }
@@ -150,7 +154,7 @@ TEST_F(CommandRunTest, RecentCommandsKeepEachIdOnceNewestFirst) {
     for (int32_t id : {9101, 9102, 9103}) Add(id, u"CMD_TEST", false);
     Add(9104, u"", false);
     TestCmd* noRepeat = Add(9105, u"CMD_TEST", false);
-    noRepeat->noRepeat = 1;
+    noRepeat->SetNoRepeat(true);
     for (int32_t id : {9101, 9102, 9101, 9103, 9104, 9105}) ExecuteCommand(*window, id, 0);
     EXPECT_EQ(InputOf(*window).recentCommands[0], 9103);
     EXPECT_EQ(InputOf(*window).recentCommands[1], 9101);
@@ -254,7 +258,7 @@ TEST_F(CommandRunTest, CrossHairHidingRestoresTheSavedFlag) {
     EXPECT_FALSE(window->PaintOptions().crosshair);
     cmd.RestoreCrossHair();
     EXPECT_TRUE(window->PaintOptions().crosshair);
-    EXPECT_EQ(cmd.crossHairHidden, 0);
+    EXPECT_EQ(cmd.IsCrossHairHidden(), 0);
 }
 
 TEST_F(CommandRunTest, AWindowDestroyedWhileItsCommandRunsEndsTheLoopSafely) {
@@ -264,7 +268,7 @@ TEST_F(CommandRunTest, AWindowDestroyedWhileItsCommandRunsEndsTheLoopSafely) {
         int* finishes = nullptr;
         void Finish() override {
             ++*finishes;
-            EXPECT_EQ(interrupted, 1);
+            EXPECT_EQ(IsInterrupted(), 1);
         }
     };
     auto* cmd = new DyingCmd(window, 9201);

@@ -239,7 +239,7 @@ public:
         return interactive;
     }
     void Finish() override {
-        finishes.push_back({interrupted, endByEscape});
+        finishes.push_back({IsInterrupted(), EndCode()});
         step = 0;
     }
     void OnText(const char16_t* text) override { texts.push_back(text); }
@@ -263,8 +263,8 @@ public:
     }
 
     struct FinishCall {
-        uint8_t interrupted;
-        uint8_t endByEscape;
+        bool interrupted;
+        int32_t endByEscape;
     };
     bool interactive;
     int points = 0;

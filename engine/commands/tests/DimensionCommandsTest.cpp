@@ -87,11 +87,11 @@ TEST_F(DimensionCommandsTest, ClicksWithinTenPixelsOfAStoredPointAreTheSamePoint
     auto* cmd = Cmd<CCmd_DIMLIN>();
     // The second point on the first is ignored; third clicks within 10
     // pixels of either definition point do not finish.
-    Click(20, 20).Click(28, 14).Check([&] { EXPECT_EQ(cmd->step, 2); });
+    Click(20, 20).Click(28, 14).Check([&] { EXPECT_EQ(cmd->CurrentStep(), 2); });
     Move(60, 50).Check([&] { EXPECT_EQ(CursorText(), u"60.0, 50.0 [ @ 40.0, 30.0 ]"); });
     Click(60, 50).Click(29, 11).Click(70, 60);
     Check([&] {
-        EXPECT_EQ(cmd->step, 3);
+        EXPECT_EQ(cmd->CurrentStep(), 3);
         EXPECT_TRUE(Visible<DrDbDimLin>()[0]->IsHidden());
     });
     Click(75, 65);
@@ -167,10 +167,10 @@ TEST_F(DimensionCommandsTest, RadialDimensionOnAnArcPickedOutsideItsSweep) {
     auto* cmd = Cmd<CCmd_DIMRAD>();
     // A click on nothing keeps the pick; the pick box replaces the cross-hair.
     Check([&] { EXPECT_FALSE(window->PaintOptions().crosshair); }).Click(10, 10).Check([&] {
-        EXPECT_EQ(cmd->step, 1);
+        EXPECT_EQ(cmd->CurrentStep(), 1);
     });
     Click(151, 97).Check([&] {
-        EXPECT_EQ(cmd->step, 2);
+        EXPECT_EQ(cmd->CurrentStep(), 2);
         EXPECT_TRUE(window->PaintOptions().crosshair);
         const double a = std::atan2(-3.0, 51.0);
         const CGePoint chord = cmd->Temp<DrDbDimRad>()->GetChordPoint();
@@ -243,7 +243,7 @@ TEST_F(DimensionCommandsTest, AngularDimensionInBothModes) {
     // do nothing.
     Check([] { os::script::ChooseFromNextMenu(6); }).RightClick(5, 5);
     Check([&] {
-        EXPECT_EQ(cmd->step, 2);
+        EXPECT_EQ(cmd->CurrentStep(), 2);
         EXPECT_NE(std::u16string(window->Commands().prompt).find(u"DIMANG_MENU_4PT"), std::u16string::npos);
     });
     static std::vector<std::string> missing;
@@ -257,7 +257,7 @@ TEST_F(DimensionCommandsTest, AngularDimensionInBothModes) {
     });
     // The press after a dismissed menu only closes it.
     Click(60, 60).Move(120, 20).Check([&] { EXPECT_EQ(CursorText(), u"1 line 2pt: 120.0, 20.0"); });
-    Click(120, 20).Click(126, 26).Check([&] { EXPECT_EQ(cmd->step, 3); });
+    Click(120, 20).Click(126, 26).Check([&] { EXPECT_EQ(cmd->CurrentStep(), 3); });
     Click(20, 70).Click(120, 170).Click(170, 70);
     ExecuteCommand(*window, CCmd_DIMANG::kId, 0);
     dims = Visible<DrDbDimAng>();
@@ -269,7 +269,7 @@ TEST_F(DimensionCommandsTest, AngularDimensionInBothModes) {
     EXPECT_EQ(dims[1]->GetLine2End().y, 170.0);
 
     // The mode stays for the next run.
-    Check([&] { EXPECT_EQ(cmd->step, 2); }).Key(os::VK_ESCAPE);
+    Check([&] { EXPECT_EQ(cmd->CurrentStep(), 2); }).Key(os::VK_ESCAPE);
     ExecuteCommand(*window, CCmd_DIMANG::kId, 0);
     EXPECT_EQ(Visible<DrDbDimAng>().size(), 2u);
 }
@@ -332,7 +332,7 @@ TEST_F(DimensionCommandsTest, LeaderOrderArrowPreviewAndKeptText) {
         EXPECT_EQ(CursorText(), u"\u00D2: 120.0, 20.0");
     });
     // An empty text keeps the second point open.
-    Click(120, 40).Check([&] { EXPECT_EQ(cmd->step, 2); }).Click(120, 50);
+    Click(120, 40).Check([&] { EXPECT_EQ(cmd->CurrentStep(), 2); }).Click(120, 50);
     ExecuteCommand(*window, CCmd_LEADER::kId, 0);
     auto leaders = Visible<DrDbLeader>();
     ASSERT_EQ(leaders.size(), 1u);

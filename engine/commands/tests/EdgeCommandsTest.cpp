@@ -246,12 +246,12 @@ TEST_F(EdgeCommandsTest, FilletRefusesANegativeRadiusAndReportsAFailedPair) {
     // The same line twice: "-1" and a text reading as no number are refused
     // silently and the pair stays; then the operation refuses the pair.
     Click(40, 100).Click(70, 100).Check([&] {
-        EXPECT_EQ(fillet->step, 2);
+        EXPECT_EQ(fillet->CurrentStep(), 2);
         EXPECT_EQ(Selected(), 1);
     });
-    Click(80, 100).Check([&] { EXPECT_EQ(fillet->step, 2); });
+    Click(80, 100).Check([&] { EXPECT_EQ(fillet->CurrentStep(), 2); });
     Check([&] { AnswerMessageBox(); }).Click(90, 100).Check([&] {
-        EXPECT_EQ(fillet->step, 1);
+        EXPECT_EQ(fillet->CurrentStep(), 1);
         EXPECT_EQ(Selected(), 0);
     });
     // The right button does nothing.
@@ -269,7 +269,7 @@ TEST_F(EdgeCommandsTest, OffsetDistanceMultipleGrowsOnEachSide) {
     offset->distance = 10;
     Menu(5).Click(100, 100).Click(110, 50).Click(120, 50).Click(130, 50).Click(140, 150);
     Check([&] {
-        EXPECT_EQ(offset->step, 2);
+        EXPECT_EQ(offset->CurrentStep(), 2);
         EXPECT_EQ(offset->positiveMultiplier + offset->negativeMultiplier, 6);
     });
     Menu(7);
@@ -295,7 +295,7 @@ TEST_F(EdgeCommandsTest, OffsetPreselectionAndTheDistancePrompt) {
     // swaps the sides.
     ValueAnswers::Install({u"inf", u"-5"});
     Check([&] {
-        EXPECT_EQ(offset->step, 2);
+        EXPECT_EQ(offset->CurrentStep(), 2);
         EXPECT_EQ(offset->object, line);
     });
     Menu(4).Check([&] { EXPECT_EQ(offset->distance, 10.0); });
@@ -313,7 +313,7 @@ TEST_F(EdgeCommandsTest, OffsetPreselectionAndTheDistancePrompt) {
     Line({20, 200}, {300, 200}, true);
     SelectEntity(*model, line, true);
     Check([&] {
-        EXPECT_EQ(offset->step, 1);
+        EXPECT_EQ(offset->CurrentStep(), 1);
         EXPECT_EQ(Selected(), 0);
     });
     Menu(7);

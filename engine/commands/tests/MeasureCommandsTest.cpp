@@ -84,7 +84,7 @@ TEST_F(MeasureCommandsTest, OrthoSnapPullsOntoTheNearerAxis) {
     CGePoint out;
     CCmd_DIST& dist = *Dist();
     dist.orthoSnap = 1;
-    dist.step = 2;
+    dist.SetStep(2);
     dist.lastPoint = {100, 100};
     EXPECT_TRUE(dist.AdjustPoint({130, 110}, out, 1));
     EXPECT_EQ(out.x, 130);
@@ -95,7 +95,7 @@ TEST_F(MeasureCommandsTest, OrthoSnapPullsOntoTheNearerAxis) {
     EXPECT_FALSE(dist.AdjustPoint({100, 100}, out, 1));
     dist.orthoSnap = 0;
     EXPECT_FALSE(dist.AdjustPoint({130, 110}, out, 1));
-    dist.step = 0;
+    dist.SetStep(0);
 }
 
 TEST_F(MeasureCommandsTest, DistanceLabelsReadAlongTheSegmentsAndTheRunningTotal) {
@@ -130,7 +130,7 @@ TEST_F(MeasureCommandsTest, AreaOfTheUnitSquareClosedOnItsFirstPoint) {
     Click(1, 2).Click(1.001, 1.001).Check([&] {
         EXPECT_EQ(Prompt(), u" Area = 1.0 ");
         EXPECT_EQ(Area()->current, nullptr);
-        EXPECT_EQ(Area()->step, 1);
+        EXPECT_EQ(Area()->CurrentStep(), 1);
     });
     Menu(1);
     ExecuteCommand(*window, CCmd_AREA::kId, 0);
@@ -158,7 +158,7 @@ TEST_F(MeasureCommandsTest, AreaUndoVertexAndPolygon) {
     Click(100, 100).Check([&] { EXPECT_EQ(Area()->current->m_count, 2u); });
     Menu(5).Check([&] {
         EXPECT_TRUE(Area()->polygons.Empty());
-        EXPECT_EQ(Area()->step, 1);
+        EXPECT_EQ(Area()->CurrentStep(), 1);
         EXPECT_EQ(Prompt(), u" Area ");
     });
     Menu(3);

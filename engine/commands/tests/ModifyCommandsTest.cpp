@@ -96,7 +96,7 @@ TEST_F(ModifyCommandsTest, EveryMemberRefusesAnEmptySelection) {
 TEST_F(ModifyCommandsTest, MoveWithCtrlCopiesAndWaitsForAnotherPoint) {
     DrDbLine* line = Line({0, 0}, {10, 0});
     Click(0, 0).Hold(os::VK_CONTROL).Click(20, 5).Release(os::VK_CONTROL).Check([&] {
-        EXPECT_EQ(GetRunningCommand(*window)->step, 2);
+        EXPECT_EQ(GetRunningCommand(*window)->CurrentStep(), 2);
         EXPECT_EQ(Lines().size(), 2u);
     });
     Click(0, 30);
@@ -131,7 +131,7 @@ TEST_F(ModifyCommandsTest, RotateByCentreAndTwoPoints) {
     DrDbLine* line = Line({10, 0}, {20, 0});
     auto* rotate = dynamic_cast<CCmd_ROTATE*>(window->FindCommand(CCmd_ROTATE::kId));
     Click(0, 0).Click(10, 0).Hold(os::VK_CONTROL).Click(0, 10).Release(os::VK_CONTROL).Check([&] {
-        EXPECT_EQ(rotate->step, 4);
+        EXPECT_EQ(rotate->CurrentStep(), 4);
         EXPECT_EQ(Lines().size(), 2u);
         ExpectPoint(Lines()[1]->Start(), 0, 10);
     });
@@ -161,7 +161,7 @@ TEST_F(ModifyCommandsTest, RotateMenuLeavesTheSwallowFlagAlone) {
     Check([] { os::script::ChooseFromNextMenu(7); }).RightClick(50, 50).Check([&] {
         EXPECT_FALSE(InputOf(*window).swallowClick);
         EXPECT_EQ(rotate->rotateMode, CCmd_ROTATE::kCentrePoints);
-        EXPECT_EQ(rotate->step, 1);
+        EXPECT_EQ(rotate->CurrentStep(), 1);
     });
     ExitByMenu(1, 50, 50);
     ExecuteCommand(*window, CCmd_ROTATE::kId, 1);
@@ -172,7 +172,7 @@ TEST_F(ModifyCommandsTest, ScaleByReferenceAndTypedFactor) {
     Click(50, 50).Check([&] {
         // A reference point on the base point is ignored.
         GetRunningCommand(*window)->SimulatePoint({50, 50});
-        EXPECT_EQ(GetRunningCommand(*window)->step, 2);
+        EXPECT_EQ(GetRunningCommand(*window)->CurrentStep(), 2);
     });
     Click(52, 50).Click(55, 50);
     ExecuteCommand(*window, CCmd_SCALE::kId, 0);
@@ -238,7 +238,7 @@ TEST_F(ModifyCommandsTest, PasteWithoutEngineDataDoesNotStart) {
 TEST_F(ModifyCommandsTest, CopyRotatedByTypedAnglesStaysForMore) {
     Line({10, 0}, {20, 0});
     Click(0, 0).Type(u"90").Type(u"180").Check([&] {
-        EXPECT_EQ(GetRunningCommand(*window)->step, 12);
+        EXPECT_EQ(GetRunningCommand(*window)->CurrentStep(), 12);
         EXPECT_EQ(Lines().size(), 3u);
     });
     ExitByMenu(11, 50, 50);
@@ -265,7 +265,7 @@ TEST_F(ModifyCommandsTest, CopyMirroredAboutATypedAngleAndScaledIgnoringAZeroRef
     // Scale mode: the reference point on the base point is no reference.
     Click(20, 50).Check([&] {
         copy->SimulatePoint({20, 50});
-        EXPECT_EQ(copy->step, 22);
+        EXPECT_EQ(copy->CurrentStep(), 22);
     });
     Click(30, 50).Click(40, 50);
     ExitByMenu(11, 300, 200);
@@ -413,7 +413,7 @@ TEST_F(ModifyCommandsTest, OrderAboveAndUnderWithUndo) {
     ASSERT_TRUE(drawing.GetUndoList()->Redo(model));
     EXPECT_EQ(order(), (std::vector<DrDbEntity*>{b, a, c}));
     // Swap and, with a selection, front at once.
-    Click(30, 20).Check([&] { EXPECT_EQ(GetRunningCommand(*window)->step, 52); }).Click(30, 100);
+    Click(30, 20).Check([&] { EXPECT_EQ(GetRunningCommand(*window)->CurrentStep(), 52); }).Click(30, 100);
     ExitByMenu(1, 300, 200);
     ExecuteCommand(*window, CCmd_ORDER::kId, 5);
     EXPECT_EQ(order(), (std::vector<DrDbEntity*>{b, c, a}));

@@ -35,7 +35,7 @@ protected:
         const std::string digits = std::to_string(e->GetId());
         return std::u16string(digits.begin(), digits.end());
     }
-    uint8_t ResultOf(int32_t id) const { return dynamic_cast<CBaseCmd*>(window->FindCommand(id))->result; }
+    uint8_t ResultOf(int32_t id) const { return dynamic_cast<CBaseCmd*>(window->FindCommand(id))->Result(); }
 
     // The one-value input answers with g_inputText (cancelled when empty).
     static std::u16string g_inputText;
@@ -71,8 +71,8 @@ TEST_F(PlainCommandsTest, TheWindowMakesThePlainCommandsInOrderWithTheirNames) {
         EXPECT_GT(at, last) << id;
         last = at;
     }
-    EXPECT_EQ(dynamic_cast<CBaseCmd*>(window->FindCommand(104))->promptKey, u"CMD_SELOPTS");
-    EXPECT_EQ(dynamic_cast<CBaseCmd*>(window->FindCommand(118))->name, u"SAVESTR");
+    EXPECT_EQ(dynamic_cast<CBaseCmd*>(window->FindCommand(104))->PromptKey(), u"CMD_SELOPTS");
+    EXPECT_EQ(dynamic_cast<CBaseCmd*>(window->FindCommand(118))->Name(), u"SAVESTR");
     EXPECT_EQ(window->FindCommand(1014), nullptr);
 }
 

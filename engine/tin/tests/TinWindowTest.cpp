@@ -308,7 +308,7 @@ TEST_F(TinCommandTest, BoundaryTurnsCrossingsAndClosing) {
     Click(bnd, {0, 0});
     Click(bnd, {100, 0});
     Click(bnd, {0, 0});
-    EXPECT_TRUE(bnd.finished);
+    EXPECT_TRUE(bnd.IsFinished());
     EXPECT_EQ(M().BndCount(), 0);
     bnd.Finish();
 }
@@ -321,7 +321,7 @@ TEST_F(TinCommandTest, CounterClockwiseBoundaryEndsWithoutOne) {
     auto& bnd = Cmd<CCmd_TIN_BND>(264);
     ASSERT_TRUE(bnd.Start(0));
     for (const CGePoint& p : std::vector<CGePoint>{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 0}}) Click(bnd, p);
-    EXPECT_TRUE(bnd.finished);
+    EXPECT_TRUE(bnd.IsFinished());
     EXPECT_EQ(M().BndCount(), 0);
 
     // Clockwise: the boundary is made.

@@ -310,7 +310,7 @@ public:
     int32_t GetCommandId() const override { return 9999; }
     void SetFinishing(bool) override {}
     bool TakesSnap() const override { return true; }
-    void Finish(int32_t) override {}
+    void CutShort(int32_t) override {}
     void OnMouseMove(os::HDC, const CGePoint&, os::Point, bool, bool, os::COLORREF) override {}
     bool AdjustPoint(const CGePoint&, CGePoint&, int32_t) override {
         ++asked;

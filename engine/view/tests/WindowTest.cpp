@@ -23,7 +23,7 @@ struct FakeCommand : DrWindowCommand {
     int32_t GetCommandId() const override { return id; }
     void SetFinishing(bool on) override { finishing = on; }
     bool TakesSnap() const override { return true; }
-    void Finish(int32_t code) override {
+    void CutShort(int32_t code) override {
         finishedWhileMarked = finishing;
         finishCode = code;
     }
