@@ -164,6 +164,8 @@ bool FerroluxApp::InitApplication(os::HINSTANCE instanceHandle, const std::u16st
         startFailed = 1;
         return false;
     }
+    // The engine's boxes and questions are the program's: titled with its name.
+    drPropPutStr(nullptr, DR_PROP_APP_NAME, kProductName);
     drTIS_InitLibrary(nullptr, 0);
     BuildFullToolbar();
     FillToolbar();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
+
+#include "support/TextForms.h"
 
 namespace {
 
@@ -50,7 +53,16 @@ const char16_t* DrApiError::CustomText() { return State().custom.data(); }
 
 void DrApiError::SetCustomText(const char16_t* text) {
     ClearCustomText();
-    if (text) CopyInto(State().custom.data(), kCustomCapacity - 1, text);
+    if (!text) return;
+    // A text of several lines (a message naming a long path, the reason
+    // under it) fits what drGetErrorStr answers with every line but the
+    // longest whole.
+    const std::u16string_view whole(text);
+    if (whole.find(u'\n') == std::u16string_view::npos) {
+        CopyInto(State().custom.data(), kCustomCapacity - 1, whole);
+        return;
+    }
+    CopyInto(State().custom.data(), kCustomCapacity - 1, ShortenLongestLine(whole, kTextCapacity - 2));
 }
 
 void DrApiError::ClearCustomText() { State().custom.fill(0); }

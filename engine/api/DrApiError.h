@@ -17,7 +17,9 @@ public:
     static const char16_t* CodeText(int32_t code);
 
     static const char16_t* CustomText();
-    // Copies at most 319 units; null clears.
+    // Copies at most 319 units; a text of several lines is first fitted to
+    // the 254 units of drGetErrorStr, its longest line shortened in the
+    // middle (ShortenLongestLine). Null clears.
     static void SetCustomText(const char16_t* text);
     // Zeroes the whole custom buffer.
     static void ClearCustomText();

@@ -17,6 +17,7 @@
 #include "environment/DrMruList.h"
 #include "gdi/dc.h"
 #include "support/CNumbers.h"
+#include "support/PathBytes.h"
 #include "sys/files.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
@@ -66,15 +67,20 @@ void ShowDetails(HWND dialog) {
     } else {
         double kb = 0;
         uint64_t written = 0;
+        bool found = false;
         std::vector<char> native(4 * item->fileName.size() + 8);
         if (PathToNative(item->fileName.c_str(), native.data(), native.size())) {
             std::error_code ec;
             const auto size = std::filesystem::file_size(native.data(), ec);
             if (!ec) kb = double(uint32_t(size)) / 1024.0;
             FileTimes times;
-            if (GetFileTimes(item->fileName.c_str(), &times)) written = times.lastWrite;
+            found = !ec && GetFileTimes(item->fileName.c_str(), &times);
+            if (found) written = times.lastWrite;
         }
-        SetDlgItemText(dialog, kRecentPath, item->fileName.c_str());
+        // The entry is as its file is now: one gone since the list was read
+        // is drawn as missing and OK offers to remove it.
+        item->exists = found ? 1 : 0;
+        SetDlgItemText(dialog, kRecentPath, DisplayedPath(item->fileName).c_str());
         SetDlgItemText(dialog, kRecentOpened, FormatFileTime(item->time).c_str());
         if (item->exists) {
             char text[40];
@@ -82,8 +88,11 @@ void ShowDetails(HWND dialog) {
             SetDlgItemText(dialog, kRecentSize, Widen(text).c_str());
             SetDlgItemText(dialog, kRecentModified, FormatFileTime(written).c_str());
         } else {
-            SetDlgItemText(dialog, kRecentSize, u" ");
+            // The question's first line says what is wrong ("File do not exist.").
+            const std::u16string question = Text(u"MRU_NOTEXIST");
+            SetDlgItemText(dialog, kRecentSize, question.substr(0, question.find(u'\n')).c_str());
             SetDlgItemText(dialog, kRecentModified, u" ");
+            InvalidateRect(GetDlgItem(dialog, kRecentList), nullptr, 1);
         }
     }
     InvalidateRect(GetDlgItem(dialog, kRecentPreview), nullptr, 1);
@@ -139,8 +148,8 @@ void DrawItem(const DRAWITEMSTRUCT& d) {
     HGDIOBJ oldFont = dc->SelectObject(GetStockObject(DEFAULT_GUI_FONT));
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(text);
-    const char16_t* name = FileNamePart(item->fileName);
-    dc->TextOut(r.left + 5, r.top + 1, name, int(std::char_traits<char16_t>::length(name)));
+    const std::u16string name = DisplayedPath(FileNamePart(item->fileName));
+    dc->TextOut(r.left + 5, r.top + 1, name.c_str(), int(name.size()));
     dc->SelectObject(oldFont);
     if (d.itemState & ODS_FOCUS) {
         HBRUSH focus = CreateSolidBrush(RGB(0, 0, 0));

@@ -176,6 +176,28 @@ std::u16string ShortenPathForDisplay(std::u16string_view path, int maximum) {
     return result;
 }
 
+std::u16string ShortenLongestLine(std::u16string_view text, size_t limit) {
+    if (text.size() <= limit) return std::u16string(text);
+    constexpr std::u16string_view kEllipsis = u"...";
+    size_t start = 0, length = 0;  // the longest line
+    for (size_t at = 0; at <= text.size();) {
+        size_t end = text.find(u'\n', at);
+        if (end == std::u16string_view::npos) end = text.size();
+        if (end - at > length) start = at, length = end - at;
+        at = end + 1;
+    }
+    const size_t others = text.size() - length;
+    if (length == text.size() || others + kEllipsis.size() + 2 > limit) return std::u16string(text.substr(0, limit));
+    // The line keeps its head and its tail, the tail (a file's name) the
+    // larger half.
+    const size_t kept = limit - others - kEllipsis.size();
+    const size_t head = kept / 2, tail = kept - head;
+    std::u16string out(text.substr(0, start + head));
+    out += kEllipsis;
+    out += text.substr(start + length - tail);
+    return out;
+}
+
 bool SameTextIgnoringCase(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)

@@ -49,6 +49,12 @@ bool PathToNative(const char16_t* path, char* out, size_t capacity);
 inline constexpr size_t kShortPathLength = 299;
 std::u16string ShortenPathForDisplay(std::u16string_view path, int maximum);
 
+// A text of several lines in at most limit units: its longest line (a
+// path, say) loses units in its middle, which become "...", so that every
+// other line (the reason under the path) stays whole. A text of one line,
+// or one whose other lines alone take the room, is cut at its end.
+std::u16string ShortenLongestLine(std::u16string_view text, size_t limit);
+
 // Equal texts when ASCII letters are compared without regard to case.
 bool SameTextIgnoringCase(std::u16string_view a, std::u16string_view b);
 

@@ -171,7 +171,7 @@ TEST_F(CadEventRunTest, PrintAndRasterExportLeaveTheStatusOfTheView) {
                   EXPECT_EQ(StatusTexts(main), shown) << "after the print";
 
                   os::script::on(1908).type(102, bmp.u16string()).click(os::IDOK);  // the raster export dialog
-                  os::script::on(u"Draft").click(os::IDOK);
+                  os::script::on(u"Ferrolux").click(os::IDOK);
                   theApp.OnCommand(ID_MAKERASTER);
                   EXPECT_TRUE(fs::exists(bmp));
                   EXPECT_EQ(StatusTexts(main), shown) << "after the raster export";

@@ -6,8 +6,10 @@
 #include "CommandDispatch.h"
 #include "MainWindow.h"
 #include "ShellFixture.h"
+#include "panes/CToolsWndAF.h"
 #include "commandids/CommandIds.h"
 #include "core/headless.h"
+#include "gdi/dc.h"
 #include "testing/qt_test.h"
 #include "ui/commdlg.h"
 #include "ui/dialog.h"
@@ -159,6 +161,64 @@ TEST_F(DispatchTest, ATranslatedSaveQuestionWithOtherConversionsGivesWayToTheDef
                           EXPECT_EQ(os::GetDlgItemTextString(box, os::kMessageBoxText), expected);
                       })
                       .click(os::IDNO);
+              }),
+              0);
+}
+
+// A message box's title and its icon's pixels.
+struct BoxLook {
+    std::u16string title;
+    std::vector<os::COLORREF> icon;
+    bool operator==(const BoxLook&) const = default;
+};
+
+void PrintTo(const BoxLook& look, std::ostream* out) {
+    *out << std::string(look.title.begin(), look.title.end()) << " with " << look.icon.size() << " icon pixels";
+}
+
+BoxLook LookOf(os::HWND box) {
+    BoxLook look{os::GetWindowTextString(box), {}};
+    if (const os::HWND icon = os::GetDlgItem(box, os::kMessageBoxIcon)) {
+        os::UpdateWindow(icon);
+        os::HDC dc = os::GetDC(icon);
+        for (int y = 0; y < 32; y += 2)
+            for (int x = 0; x < 32; x += 2) look.icon.push_back(dc->GetPixel(x, y));
+        os::ReleaseDC(icon, dc);
+    }
+    return look;
+}
+
+// The save question looks the same wherever it comes from: File > New (the
+// engine's command), Ctrl+N (the program's own question) and the
+// influence-area tool's Open DXF, each titled with the program's name and
+// showing the question icon.
+TEST_F(DispatchTest, TheSaveQuestionHasOneTitleAndIconWhereverItComesFrom) {
+    WritePathSettings();
+    const fs::path plan = root / "plan.dxf";
+    WriteText(plan, "0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n");
+    EXPECT_EQ(Run([&](os::HWND) {
+                  BoxLook question;
+                  os::script::on(os::kMessageBoxTemplate)
+                      .run([&](os::HWND box) { question = LookOf(box); })
+                      .click(os::IDCANCEL);
+                  os::MessageBox(nullptr, u"?", u"Ferrolux", os::MB_YESNOCANCEL | os::MB_ICONQUESTION);
+                  ASSERT_FALSE(question.icon.empty());
+                  std::vector<BoxLook> seen;
+                  const auto asked = [&] {
+                      drPropPutBool(theApp.Drawing(), DR_PROP_DRW_MODIFIED, 1);
+                      os::script::on(os::kMessageBoxTemplate)
+                          .run([&](os::HWND box) { seen.push_back(LookOf(box)); })
+                          .click(os::IDCANCEL);
+                  };
+                  asked();
+                  theApp.OnCommand(ID_NEW);
+                  asked();
+                  theApp.NewDrawing();
+                  asked();
+                  os::script::on(os::kOpenFileTemplate).type(os::kFileNameEdit, plan.u16string()).click(os::IDOK);
+                  theApp.ToolsPane().InflArea().RunToolbarCommand(kIaCmdOpenDxf);
+                  EXPECT_EQ(seen, std::vector<BoxLook>(3, question));
+                  drPropPutBool(theApp.Drawing(), DR_PROP_DRW_MODIFIED, 0);
               }),
               0);
 }

@@ -79,11 +79,18 @@ std::filesystem::path PathOf(const std::u16string& name) {
 
 os::HWND OwnerOf(DrWindow* window) { return window ? window->Frame().hwnd : os::GetActiveWindow(); }
 
+// The message of a failed load or save: the key's text with the file's
+// name, the reason on the line under it. A long path gives up its middle,
+// so the message keeps its 1,023 units and the reason is never cut off.
 void ShowMessage(os::HWND owner, const char16_t* key, const std::u16string& name, const char16_t* detail) {
-    char16_t text[1024];
-    FormatText(text, std::size(text), LangTable().GetText(key), DisplayedPath(name).c_str());
-    std::u16string message = text;
+    constexpr size_t kMessageLimit = 1023;
+    const std::u16string shown = DisplayedPath(name);
+    const char16_t* format = LangTable().GetText(key);
+    std::vector<char16_t> text((format ? std::u16string_view(format).size() : 0) + shown.size() + kMessageLimit);
+    FormatText(text.data(), text.size(), format, shown.c_str());
+    std::u16string message = text.data();
     if (detail && detail[0]) message += std::u16string(u"\n") + detail;
+    message = ShortenLongestLine(message, kMessageLimit);
     os::MessageBox(owner, message.c_str(), Environment().appName.c_str(), os::MB_OK | os::MB_ICONERROR);
 }
 

@@ -197,6 +197,27 @@ TEST_F(FileSafetyTest, ANameLongerThanTheDrawingKeepsIsRefusedNeverCut) {
     EXPECT_EQ(Reason(), u"The file cannot be opened. File name too long.");
 }
 
+// A path too long for any message keeps its reason: the box shows it under
+// the path's head and tail, and a host without a display reads it whole in
+// drGetErrorStr.
+TEST_F(FileSafetyTest, ALongPathsReasonIsNeverCutOff) {
+    const std::u16string folder = dir.u16string() + u"/";
+    const std::u16string path = folder + std::u16string(4000, u'n') + u".qdt";
+    CatchMessage();
+    EXPECT_EQ(drDrwSave(h, path.c_str(), 0, nullptr), 0);
+    EXPECT_EQ(Reason(), u"File name too long.");
+    EXPECT_EQ(message.size(), 1023u);
+    EXPECT_EQ(message.substr(0, 22 + folder.size()), u"Can not save the file\n" + folder);
+    os::script::RequireAnswers(false);
+    EXPECT_EQ(drDrwSave(h, path.c_str(), 0, nullptr), 0);
+    os::script::RequireAnswers(true);
+    const std::u16string error = drGetErrorStr();
+    EXPECT_EQ(error.size(), 254u);
+    EXPECT_EQ(error.substr(0, 22 + folder.size()), u"Can not save the file\n" + folder);
+    EXPECT_NE(error.find(u"n...n"), std::u16string::npos);
+    EXPECT_EQ(error.substr(error.size() - 28), u"nnnn.qdt\nFile name too long.");
+}
+
 // Every refusal says why: a long path picked in the open dialog reaches the
 // reader, which calls the name too long; a short name in a folder too long
 // for it is the path's fault; the backup a save makes reads as the drawing

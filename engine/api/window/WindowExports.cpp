@@ -85,7 +85,7 @@ bool AskSaveChanges(DrWindow& w, DrDrawing& drawing) {
     std::u16string shown = name && name[0] ? DisplayedPath(name) : LangTable().GetText(u"APP_NONAME");
     char16_t text[kMessageCapacity];
     FormatLangText(text, kMessageCapacity, u"APP_SAVECHANGES", shown.c_str());
-    const int answer = os::MessageBox(w.Frame().hwnd, text, AppName(), os::MB_YESNOCANCEL);
+    const int answer = os::MessageBox(w.Frame().hwnd, text, AppName(), os::MB_YESNOCANCEL | os::MB_ICONQUESTION);
     if (answer == os::IDCANCEL) return false;
     if (answer == os::IDYES) return drDrwSave(&drawing, u"<Origin>", 1, &w) != 0;
     return true;

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -120,13 +121,40 @@ TEST_F(RecentFilesDialogTest, MissingFilesAreOfferedForRemoval) {
     os::script::on(u"MRU Files").click(os::IDYES);
     os::script::on(u"MRU Files").run([&](os::HWND box) { told = ItemText(box, os::kMessageBoxText); }).click(os::IDOK);
     EXPECT_EQ(RunRecentFilesDialog(nullptr, 0, buffer, 300), false);
-    EXPECT_EQ(details, u" ");
+    EXPECT_EQ(details, u"File do not exist.");
     EXPECT_EQ(question.substr(0, 19), u"File do not exist.\n");
     EXPECT_EQ(countAfterNo, 3);
     EXPECT_EQ(told, u"1 records have been removed");
     EXPECT_EQ(countAfterYes, 2);
     EXPECT_EQ(selectedAfterYes, 0);
     EXPECT_EQ(MruList().Find(u"/nowhere/gone.qdt"), nullptr);
+}
+
+// A drawing deleted since it went into the list says it is missing (no size
+// of 0.0 Kb, no modification in 1970), is drawn as missing, and OK offers to
+// remove it instead of ending the dialog with a file that is not there.
+TEST_F(RecentFilesDialogTest, ADrawingGoneSinceItWasListedSaysItIsMissing) {
+    const std::u16string gone = Write("gone.qdt", "x");
+    MruList().Load(Path("Draft.mru").c_str());
+    MruList().AddFile(gone.c_str(), 0);
+    MruList().EnableFileExt(u"qdt");
+    ASSERT_TRUE(std::filesystem::remove(dir / "gone.qdt"));
+    std::u16string size, modified, question;
+    os::script::on(kRecentFilesTemplate)
+        .run([&](os::HWND d) {
+            size = ItemText(d, kRecentSize);
+            modified = ItemText(d, kRecentModified);
+        })
+        .click(os::IDOK)
+        .click(os::IDCANCEL);
+    os::script::on(u"MRU Files")
+        .run([&](os::HWND box) { question = ItemText(box, os::kMessageBoxText); })
+        .click(os::IDNO);
+    EXPECT_EQ(RunRecentFilesDialog(nullptr, 0, buffer, 300), false);
+    EXPECT_EQ(size, u"File do not exist.");
+    EXPECT_EQ(modified, u" ");
+    EXPECT_EQ(question.substr(0, 19), u"File do not exist.\n");
+    EXPECT_EQ(MruList().Find(gone.c_str())->exists, 0);
 }
 
 TEST_F(RecentFilesDialogTest, UnsupportedTypesAreOfferedForRemoval) {

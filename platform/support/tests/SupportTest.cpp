@@ -111,6 +111,22 @@ TEST(TextForms, PathsAndExtensions) {
     EXPECT_DOUBLE_EQ(ParseLeadingDouble(u"mm"), 0.0);
 }
 
+// A long path's message keeps its other lines whole: the path gives up its
+// middle.
+TEST(TextForms, TheLongestLineGivesWay) {
+    const u16string path = u"/srv/" + u16string(300, u'p') + u"/plan.qdt";
+    const u16string message = u"Can not save the file\n" + path + u"\nFile name too long.";
+    const u16string shown = ShortenLongestLine(message, 254);
+    EXPECT_EQ(shown.size(), 254u);
+    EXPECT_EQ(shown.substr(0, 27), u"Can not save the file\n/srv/");
+    EXPECT_NE(shown.find(u"p...p"), u16string::npos);
+    EXPECT_EQ(shown.substr(shown.size() - 29), u"/plan.qdt\nFile name too long.");
+    EXPECT_EQ(ShortenLongestLine(message, 1000), message);
+    // One line, or other lines that take the room alone: cut at the end.
+    EXPECT_EQ(ShortenLongestLine(path, 20), path.substr(0, 20));
+    EXPECT_EQ(ShortenLongestLine(u"ab\ncd\nef", 5), u"ab\ncd");
+}
+
 TEST(TextForms, MessageWithOneText) {
     struct Case {
         const char16_t* format;

@@ -51,7 +51,7 @@ class Locale(DesktopCase):
         # Refused, the file would bring the engine's box ("The DXF file is
         # damaged (line 10).") and no line; read, both lines are drawn.
         d.wait_until(lambda: d.grab(*view).count(MAGENTA) > 200, 30, "the drawing's lines on the screen")
-        self.assertFalse(d.windows("^Draft$"), "no error box")
+        self.assertFalse(d.windows("^(Draft|Ferrolux)$"), "no error box")
 
         # The folder typed, the name (which cannot be typed) double-clicked
         # in the list of every file:
@@ -75,8 +75,7 @@ class Locale(DesktopCase):
         d.wait_until(lambda: d.grab(*view).count(GREEN) > 200, 30, "the Latin-1 drawing's lines on the screen")
         self.assertEqual(d.grab(*view).count(MAGENTA), 0)
         self.assertTrue(main_window.title.endswith("caf\ufffd.dxf]"), main_window.title)
-        self.assertFalse(d.windows("^Draft$"), "no error box")
-        self.assertFalse(d.windows("^Ferrolux$"), "no error box")
+        self.assertFalse(d.windows("^(Draft|Ferrolux)$"), "no error box")
         self.stop_program(app)
 
     def test_a_drawing_with_a_latin1_name_saves_under_it(self):

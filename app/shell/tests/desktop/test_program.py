@@ -265,11 +265,16 @@ class Program(DesktopCase):
         d.type(broken)
         d.key("Return")
 
-        # The engine's box, then the program's: each a transient of the main
-        # window, a dialog with the stop icon; a click on the main window
-        # neither raises it over the box nor takes the input from the box.
-        for title in ("Draft", "Ferrolux"):
-            box = d.wait_window(f"^{title}$", timeout=20)
+        # The engine's box, then the program's, both titled with the
+        # program's name: each a transient of the main window, a dialog with
+        # the stop icon; a click on the main window neither raises it over
+        # the box nor takes the input from the box.
+        shown = []
+        for title in ("the engine's box", "the program's box"):
+            new_box = lambda: [w for w in d.windows("^Ferrolux$") if w not in shown]
+            d.wait_until(new_box, 20, title)
+            box = new_box()[0]
+            shown.append(box)
             self.assertEqual(box.transient_for, main_window)
             self.assertIn(DIALOG, box.types)
             bx, by, _, _ = box.geometry
@@ -282,7 +287,7 @@ class Program(DesktopCase):
             self.assertGreater(order.index(box), order.index(main_window), order)
             d.wait_until(lambda: d.active_window() == box and d.focus_window() == box, 10, f"{title} active again")
             d.key("Return")
-            d.wait_gone(f"^{title}$")
+            d.wait_until(lambda: box not in d.windows("^Ferrolux$"), 20, f"{title} to close")
         d.wait_until(lambda: d.focus_window() == main_window, 10, "the focus back on the main window")
 
         # A click selects the drawing's outline; an open dialog cancelled,
@@ -686,9 +691,9 @@ class Program(DesktopCase):
         for accept in (False, True):
             with self.subTest(save_as="Save" if accept else "Cancel"):
                 open_dxf(os.path.join(folder, "plan.dxf"))
-                d.wait_window("^Draft$")  # the engine's question
+                d.wait_window("^Ferrolux$")  # the engine's question
                 d.key("Return")  # Yes, the default answer
-                d.wait_gone("^Draft$")
+                d.wait_gone("^Ferrolux$")
                 dialog = placed("^Save File As$")
                 # It offers the native drawing beside the DXF file.
                 x, y, _, _ = dialog.geometry
@@ -699,7 +704,7 @@ class Program(DesktopCase):
                 d.key("Return" if accept else "Escape")
                 d.wait_gone("^Save File As$")
                 d.settle(1)
-                self.assertFalse([w for w in d.windows() if w.title == "Draft" and w.mapped], "no message follows")
+                self.assertFalse([w for w in d.windows() if w.title == "Ferrolux" and w.mapped], "no message follows")
                 caption_names("plan.dxf" if accept else "cols_only.dxf")
                 self.assertEqual(os.path.exists(native), accept)
                 with open(first, "rb") as f:
