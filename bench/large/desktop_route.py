@@ -77,6 +77,7 @@ class Route:
         app = self.app
         last, at = before, sent if may_stay else None
         busy, used = time.monotonic(), app.cpu_seconds()
+        start_cpu = used
         while True:
             time.sleep(0.003)
             strips, now, cpu = self.strips(), time.monotonic(), app.cpu_seconds()
@@ -85,6 +86,7 @@ class Route:
             if cpu - used > 0.01:
                 used, busy = cpu, now
             if at is not None and now - busy >= QUIET:
+                self.cpu = used - start_cpu
                 return max(0.0, at - sent)
             if now > sent + timeout:
                 raise AssertionError(f"the screen did not settle within {timeout} s")
@@ -109,6 +111,7 @@ class Route:
     def run(self, drawing):
         d = self.desktop
         times = {}
+        cpu = self.cpu_times = {}
         exe = program_path()
         self.app = app = d.launch([exe], cwd=os.path.dirname(exe))
         window = d.wait_window("Ferrolux", timeout=120)
@@ -126,8 +129,10 @@ class Route:
         before = self.strips()
         d.key("Return", settle=0, delay=0)
         times["open"] = self.settled(time.monotonic(), before, timeout=120)
+        cpu["open"] = self.cpu
         extents = self.lines_shown()
         times["wheel"] = self.notch(4)
+        cpu["wheel"] = self.cpu
         # The drag: pressed over the middle, moved at an even pace, released;
         # timed from the release.
         d.press(2)
@@ -138,15 +143,21 @@ class Route:
         before = self.strips()
         d.release(2)
         times["pan"] = self.settled(time.monotonic(), before, may_stay=True)
+        cpu["pan"] = self.cpu
         shown = self.lines_shown()
         times["select"] = self.key("ctrl+a")
+        cpu["select"] = self.cpu
         times["erase"] = self.key("Delete")
+        cpu["erase"] = self.cpu
         erased = self.lines_shown()
         times["undo"] = self.key("ctrl+z")
+        cpu["undo"] = self.cpu
         times["redo"] = self.key("ctrl+y")
+        cpu["redo"] = self.cpu
         self.key("ctrl+z")
         undone = self.lines_shown()
         times["repaint"] = self.notch(5)
+        cpu["repaint"] = self.cpu
         # Every step did what it is meant to: the lines are shown, gone, back.
         if not (extents > 2 and shown > 0.5 and erased < 0.01 and undone > 0.5):
             raise AssertionError(f"the route went astray: lines over a pixel at extents {extents:.2f}, "
@@ -158,6 +169,7 @@ class Route:
         while app.alive() and time.monotonic() < sent + 60:
             time.sleep(0.002)
         times["close"] = time.monotonic() - sent
+        cpu["close"] = float("nan")
         if app.alive() or app.stop() != 0:
             raise AssertionError("the program did not end cleanly after No")
         return times
@@ -182,6 +194,8 @@ def main():
             d.close()
         results.append(times)
         print(f"run {run + 1}: " + ", ".join(f"{s} {times[s]:.3f} s" for s in STEPS), flush=True)
+        print(f"  the program's CPU time (all threads, 10 ms ticks): " +
+              ", ".join(f"{s} {route.cpu_times[s]:.2f} s" for s in STEPS[:-1]), flush=True)
     print("medians: " + ", ".join(f"{s} {statistics.median(r[s] for r in results):.3f} s" for s in STEPS))
     print(f"load average after: {os.getloadavg()[0]:.1f} {os.getloadavg()[1]:.1f} {os.getloadavg()[2]:.1f}")
 
