@@ -29,7 +29,11 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFERRO_SANITIZE=ON -DF
 cmake --build "$build" -j "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1
+# LeakSanitizer's tracer reads the dynamic TLS blocks it learnt of through
+# __tls_get_addr; a block of a library unloaded since can name memory that is
+# gone, and the tracer crashes at exit ("Tracer caught signal 11"). Without
+# that tracking every test still runs leak-checked (docs/building.md).
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1:intercept_tls_get_addr=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 log="$build/ctest-output.log"
