@@ -64,6 +64,7 @@ TEST(FindFirstFile, MatchesWildcardsIgnoringCaseInNameOrder) {
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 }
 
+// The name as the file system spells it, also one that is no UTF-8.
 TEST(FindFirstFile, FindsANamedFileInAnyCaseTheExactSpellingFirst) {
   TempFolder t;
   t.Write("Acad.lin", "12345");
@@ -78,6 +79,21 @@ TEST(FindFirstFile, FindsANamedFileInAnyCaseTheExactSpellingFirst) {
 
   t.Write("ACAD.LIN");
   EXPECT_EQ(Find(folder + u"/ACAD.LIN"), (std::vector<std::u16string>{u"ACAD.LIN", u"Acad.lin"}));
+
+  // A name an older system wrote in Latin-1 is no UTF-8: its path text holds
+  // each such byte as U+DC80 + (byte - 0x80), which finds, times and copies
+  // the file itself, and a search lists it so.
+  t.Write("caf\xe9.qdt", "12345");
+  t.Write("caf\xef\xbf\xbd.qdt");  // the name with U+FFFD in its place, another file
+  const std::u16string latin1 = folder + u"/caf\xDCE9.qdt";
+  EXPECT_EQ(Find(folder + u"/caf?.qdt"), (std::vector<std::u16string>{u"caf\xDCE9.qdt", u"caf\uFFFD.qdt"}));
+  EXPECT_EQ(Find(latin1), (std::vector<std::u16string>{u"caf\xDCE9.qdt"}));
+  EXPECT_EQ(GetFileAttributes(latin1.c_str()), FILE_ATTRIBUTE_NORMAL);
+  FileTimes times;
+  EXPECT_TRUE(GetFileTimes(latin1.c_str(), &times));
+  EXPECT_TRUE(CopyFile(latin1.c_str(), (folder + u"/copy\xDCE9.qdt").c_str(), true));
+  std::ifstream copy(t / "copy\xe9.qdt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), "12345");
 }
 
 TEST(FindFirstFile, FailsForAMissingFolderOrAnEmptyName) {
@@ -90,24 +106,6 @@ TEST(FindFirstFile, FailsForAMissingFolderOrAnEmptyName) {
   EXPECT_EQ(FindFirstFile(nullptr, &data), nullptr);
   EXPECT_FALSE(FindNextFile(nullptr, &data));
   EXPECT_FALSE(FindClose(nullptr));
-}
-
-// A name an older system wrote in Latin-1 is no UTF-8: its path text holds
-// each such byte as U+DC80 + (byte - 0x80), which finds, times and copies
-// the file itself, and a search lists it so.
-TEST(FindFirstFile, NamesThatAreNoUtf8FindTheFileItself) {
-  TempFolder t;
-  t.Write("caf\xe9.qdt", "12345");
-  t.Write("caf\xef\xbf\xbd.qdt");  // the name with U+FFFD in its place, another file
-  const std::u16string folder = EnginePath(t.path()), name = folder + u"/caf\xDCE9.qdt";
-  EXPECT_EQ(Find(folder + u"/caf?.qdt"), (std::vector<std::u16string>{u"caf\xDCE9.qdt", u"caf\uFFFD.qdt"}));
-  EXPECT_EQ(Find(name), (std::vector<std::u16string>{u"caf\xDCE9.qdt"}));
-  EXPECT_EQ(GetFileAttributes(name.c_str()), FILE_ATTRIBUTE_NORMAL);
-  FileTimes times;
-  EXPECT_TRUE(GetFileTimes(name.c_str(), &times));
-  EXPECT_TRUE(CopyFile(name.c_str(), (folder + u"/copy\xDCE9.qdt").c_str(), true));
-  std::ifstream copy(t / "copy\xe9.qdt");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), "12345");
 }
 
 TEST(GetFileAttributes, DirectoryReadOnlyHiddenAndMissing) {
