@@ -12,12 +12,23 @@ endfunction()
 # ferro_engine_library(<name> SOURCES ... [LIBS ...]): a static engine library
 # (-fPIC) that DraftelCore links whole. Symbols are hidden: the library
 # exports only the functions its C interface marks.
+#
+# Engine headers are included by their path below engine/ ("view/DrWindow.h").
+# Each library's folder is reached through an include folder of its own in the
+# build tree, which holds only that folder (a link engine-include/<name>/view
+# to engine/view), so a library sees its own headers and those of the
+# libraries it lists under LIBS (and theirs), never another's.
 function(ferro_engine_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   set_target_properties(${name} PROPERTIES
     C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-  target_include_directories(${name} PUBLIC "${CMAKE_CURRENT_SOURCE_DIR}/..")
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}/engine" "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(root "${PROJECT_BINARY_DIR}/engine-include/${name}")
+  cmake_path(GET folder PARENT_PATH parent)
+  file(MAKE_DIRECTORY "${root}/${parent}")
+  file(CREATE_LINK "${CMAKE_CURRENT_SOURCE_DIR}" "${root}/${folder}" SYMBOLIC)
+  target_include_directories(${name} PUBLIC "${root}")
   if(ARG_LIBS)
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
   endif()

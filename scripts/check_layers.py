@@ -18,6 +18,11 @@ alone: of engine/ it includes only the API's public headers
 (engine/api/include), and no CMakeLists.txt of app/ links one of the
 engine's static libraries (those made by ferro_engine_library).
 
+An engine library's LIBS list (its ferro_engine_library call) names only
+engine libraries of its own layer and those below, and reaches every engine library
+whose headers its sources include; the build gives each library the include
+folders of those it links alone, so such an include would not compile.
+
 The known exceptions are the "allow <file> <include>" lines of layers.txt.
 """
 import fnmatch
@@ -119,6 +124,82 @@ def engine_libraries():
     return names
 
 
+def engine_library_links():
+    """Each engine library: its folder and the engine libraries its LIBS list
+    names (a variable, as the start-up's list of every layer, names none)."""
+    libraries = {}
+    call = re.compile(r"ferro_engine_library\(\s*(\w+)([^)]*(?:\)[^)]*)*?)\)\s*(?:\n|$)", re.S)
+    for folder, dirs, files in os.walk(os.path.join(ROOT, "engine")):
+        if "CMakeLists.txt" not in files:
+            continue
+        with open(os.path.join(folder, "CMakeLists.txt"), encoding="utf-8") as f:
+            text = re.sub(r"#[^\n]*", "", f.read())
+        for match in call.finditer(text):
+            args = match.group(2)
+            libs = args.split("LIBS", 1)[1] if "LIBS" in args.split() else ""
+            names = re.findall(r"\$<TARGET_NAME_IF_EXISTS:(\w+)>|(?<![\w$:{])(\w+)(?![\w}])", libs)
+            libraries[match.group(1)] = (os.path.relpath(folder, ROOT),
+                                         [a or b for a, b in names])
+    return libraries
+
+
+def library_link_faults(ranks):
+    """LIBS lists against the layer order: an engine library links only
+    libraries of layers below its own, and each engine library whose headers its
+    sources include is among those it links (directly or through them)."""
+    libraries = engine_library_links()
+    faults = []
+    for name, (folder, libs) in sorted(libraries.items()):
+        own = layer_of(folder + "/", ranks)
+        for lib in libs:
+            if lib not in libraries:
+                continue
+            theirs = layer_of(libraries[lib][0] + "/", ranks)
+            if own and theirs and ranks[theirs] > ranks[own]:
+                faults.append(f"{folder}/CMakeLists.txt: {name} links {lib} of {theirs}, "
+                              f"which is above {own} in scripts/layers.txt")
+
+    def reached(name):
+        seen, todo = set(), [name]
+        while todo:
+            for lib in libraries.get(todo.pop(), ("", []))[1]:
+                if lib in libraries and lib not in seen:
+                    seen.add(lib)
+                    todo.append(lib)
+        return seen
+
+    def library_of(path):
+        best = None
+        for name, (folder, _) in libraries.items():
+            if path.startswith(folder + "/") and (best is None or len(folder) > len(libraries[best][0])):
+                best = name
+        return best
+
+    for name, (folder, libs) in sorted(libraries.items()):
+        if not libs or any(lib not in libraries for lib in libs if lib.startswith("Dr")):
+            continue
+        linked = reached(name) | {name}
+        missing = {}
+        for top, dirs, files in os.walk(os.path.join(ROOT, folder)):
+            dirs[:] = sorted(d for d in dirs if d not in ("tests", "fuzz"))
+            for file in sorted(files):
+                if not file.endswith(SOURCES):
+                    continue
+                source = os.path.relpath(os.path.join(top, file), ROOT)
+                if library_of(source) != name:
+                    continue
+                with open(os.path.join(ROOT, source), encoding="utf-8", errors="replace") as f:
+                    text = f.read()
+                for match in INCLUDE.finditer(text):
+                    target = resolve(source, match.group(1))
+                    lib = library_of(target) if target else None
+                    if lib and lib not in linked:
+                        missing.setdefault(lib, f"{source}:{text.count(chr(10), 0, match.start()) + 1}")
+        for lib, where in sorted(missing.items()):
+            faults.append(f"{where}: {name} includes a header of {lib}, which its LIBS do not reach")
+    return faults
+
+
 def program_link_faults():
     """CMakeLists.txt files of app/ that name an engine static library."""
     names = engine_libraries()
@@ -142,7 +223,7 @@ def program_link_faults():
 
 def main():
     ranks, allowed, orders = read_layers(os.path.join(ROOT, "scripts", "layers.txt"))
-    faults = program_link_faults()
+    faults = program_link_faults() + library_link_faults(ranks)
     for top in TOPS:
         for folder, dirs, files in os.walk(os.path.join(ROOT, top)):
             dirs.sort()
