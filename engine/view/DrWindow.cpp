@@ -22,6 +22,7 @@
 #include "ui/msgbox.h"
 #include "view/CPaintObjects.h"
 #include "view/DrViewOptions.h"
+#include "view/DrWindowGuard.h"
 #include "view/DrWindowParts.h"
 #include "view/panels/CWndTabs.h"
 #include "view/panels/DrFrames.h"
@@ -30,6 +31,8 @@
 namespace {
 
 bool IsLiveWindow(const DrWindow* w) { return DrLiveHandles::Contains(w, DrLiveKind::Window); }
+
+uint64_t g_windowsMade = 0;
 
 constexpr size_t kHintMax = 253;  // units of a hint text
 constexpr const char16_t* kAreaClass = u"ClassBaseWnd";
@@ -96,6 +99,7 @@ DrWindow::DrWindow(os::HINSTANCE instance, os::HWND parent, uint32_t flags, int 
     m_frame.parent = parent;
     m_paintOptions.renderMode = renderMode;
     m_paintOptions.svgRequest = svgRequest;
+    m_life = ++g_windowsMade;
     DrLiveHandles::Add(this, DrLiveKind::Window);
     m_aids.ownGrid.SetLinesColor(0x402020);
     m_aids.ownGrid.SetBoldLinesColor(0x402084);
@@ -388,8 +392,9 @@ void DrWindow::OnViewChanged() {
         // What the host asks to be painted from here is no part of a pan.
         const uint64_t asked = os::GetInvalidationCount(m_frame.hwnd);
         raise.Data().window = this;
+        const DrWindowGuard guard(*this);
         raise.Call();
-        if (!DrLiveHandles::Contains(this, DrLiveKind::Window)) return;
+        if (!guard.Alive()) return;
         if (os::GetInvalidationCount(m_frame.hwnd) != asked) m_pictures.SpoilPan();
     }
     if (m_view.block) m_view.block->SetViewRect(m_rcVisible);

@@ -242,6 +242,10 @@ public:
 
 private:
     uint32_t m_nMagic = kTag;
+    // This window's number among all windows made, never reused: a guard
+    // (DrWindowGuard.h) tells it from a later window at the same address.
+    uint64_t m_life = 0;
+    friend class DrWindowGuard;
     // The groups and parts live out of line (DrWindowParts.h), so this
     // header needs only their names.
     std::unique_ptr<DrWindowParts> m_parts;

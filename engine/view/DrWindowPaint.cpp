@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/DrLiveHandles.h"
 #include "core/os.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/drawing/DrDrawing.h"
@@ -14,6 +13,7 @@
 #include "view/CPaintObjects.h"
 #include "view/DrPaintContext.h"
 #include "view/DrViewOptions.h"
+#include "view/DrWindowGuard.h"
 #include "view/DrGripPainter.h"
 #include "view/DrWindowParts.h"
 #include "view/DrWindowPan.h"
@@ -39,15 +39,16 @@ AngleCache& Angles() {
 }  // namespace
 
 void DrWindow::OnPaintMessage() {
+    const DrWindowGuard guard(*this);
     if (m_paintOptions.renderMode == 100)
         m_pictures.PaintHostBuffer();
     else
         m_pictures.PaintPicture();
     // The host may have deleted the window while its paint event ran.
-    if (!DrLiveHandles::Contains(this, DrLiveKind::Window)) return;
+    if (!guard.Alive()) return;
     if (m_paintOptions.renderMode != 100 && !Cursor().mouseLeft && WindowPainters().tracking) {
         WindowPainters().tracking(*this);
-        if (!DrLiveHandles::Contains(this, DrLiveKind::Window)) return;
+        if (!guard.Alive()) return;
     }
     for (os::HWND frame : m_frame.frames)
         if (frame) os::InvalidateRect(frame, nullptr, true);

@@ -25,7 +25,6 @@
 #include <cstring>
 #include <memory>
 
-#include "base/DrLiveHandles.h"
 #include "core/os.h"
 #include "core/surface.h"
 #include "database/aids/DrGridSnap.h"
@@ -129,13 +128,12 @@ void PaintStrip(DrWindow& w, DrKeptPicture& k, os::HDC dc, const PixelRect& r, i
 
 }  // namespace
 
-DrPanScope::DrPanScope(DrWindow& window) : m_window(window) {
+DrPanScope::DrPanScope(DrWindow& window) : m_window(window), m_guard(window) {
     window.Pictures().BeginPan(os::GetInvalidationCount(window.Frame().hwnd));
 }
 
 DrPanScope::~DrPanScope() {
-    // The host may have deleted the window while the view changed.
-    if (!DrLiveHandles::Contains(&m_window, DrLiveKind::Window)) return;
+    if (!m_guard.Alive()) return;
     m_window.Pictures().EndPan(os::GetInvalidationCount(m_window.Frame().hwnd));
 }
 

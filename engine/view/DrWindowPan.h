@@ -17,6 +17,7 @@
 
 #include "core/types.h"
 #include "gdi/recorder.h"
+#include "view/DrWindowGuard.h"
 
 class DrWindow;
 
@@ -29,6 +30,8 @@ public:
 
 private:
     DrWindow& m_window;
+    // The host may delete the window while the view changes.
+    DrWindowGuard m_guard;
 };
 
 // The pictures part moves the kept picture and keeps the picture a paint

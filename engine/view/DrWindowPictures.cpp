@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "base/DrLiveHandles.h"
 #include "base/Win32Files.h"  // NewFilesLikeFile
 #include "database/drawing/DrDrawing.h"
 #include "core/os.h"
@@ -22,6 +21,7 @@
 #include "sys/error.h"
 #include "view/DrAaRenderer.h"
 #include "view/DrBmpFileSink.h"
+#include "view/DrWindowGuard.h"
 #include "view/DrWindowParts.h"
 #include "view/DrWindowPan.h"
 #include "view/panels/CWndTabs.h"
@@ -369,12 +369,13 @@ void DrWindowPictures::PaintHostBuffer() {
     os::HDC dc = os::BeginPaint(m_w.Frame().hwnd, &ps);
     if (!dc) return;
     m_buffers.kept.valid = false;
+    const DrWindowGuard guard(m_w);
     if (DrEventRecord* record = GetEventRecord(kEventPaint); record && record->proc && EventsEnabled()) {
         SetEventAnswer(0);
         record->data.ints[1] = 1;
         record->proc(record);
     }
-    if (!DrLiveHandles::Contains(&m_w, DrLiveKind::Window)) return;
+    if (!guard.Alive()) return;
     // The host's pixels (SetDisplayBuffer) are in the window's picture.
     CopyShownBuffer(dc);
     os::EndPaint(m_w.Frame().hwnd, &ps);

@@ -1,10 +1,12 @@
 // The window object: its child windows and layout, handles, the message
 // seam, commands, cursors, hints, cancelling, the ortho switch and the
 // scroll bars.
+#include <new>
 #include <string>
 
 #include "ViewTestSupport.h"
 #include "entities/raster/CWvDib.h"
+#include "view/DrWindowGuard.h"
 #include "view/tests/WindowTestAccess.h"
 
 namespace {
@@ -96,6 +98,29 @@ TEST_F(WindowTest, ADeletedHandleFailsUntouched) {
     EXPECT_EQ(DrWindow::FromHandle(orphan), nullptr);
     EXPECT_TRUE(DrWindow::IsValid(orphan));
     EXPECT_TRUE(DrWindow::Delete(orphan));
+}
+
+TEST_F(WindowTest, AGuardGivesTheWindowOnlyWhileItLives) {
+    DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
+    const DrWindowGuard guard(*w);
+    EXPECT_TRUE(guard.Alive());
+    EXPECT_EQ(guard.Window(), w);
+    ASSERT_TRUE(DrWindow::Delete(w));
+    EXPECT_FALSE(guard.Alive());
+    EXPECT_EQ(guard.Window(), nullptr);
+
+    // A window made where a destroyed one lived is not the one guarded.
+    alignas(DrWindow) unsigned char place[sizeof(DrWindow)];
+    auto* first = new (place) DrWindow(nullptr, host, 0, 0, 0, 300, 200, 0, false);
+    const DrWindowGuard old(*first);
+    first->~DrWindow();
+    auto* second = new (place) DrWindow(nullptr, host, 0, 0, 0, 300, 200, 0, false);
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(first));
+    EXPECT_TRUE(DrWindow::IsValid(second));
+    EXPECT_FALSE(old.Alive());
+    EXPECT_EQ(old.Window(), nullptr);
+    EXPECT_TRUE(DrWindowGuard(*second).Alive());
+    second->~DrWindow();
 }
 
 TEST_F(WindowTest, WithoutAHandlerThePaintFillsTheBackground) {
