@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "base/CWvLangTable.h"
-#include "base/DrLiveHandles.h"
 #include "commands/framework/CBaseCmd.h"
 #include "commands/framework/CCmd_CMD1.h"
 #include "commands/framework/DrCommandLine.h"
@@ -23,12 +22,11 @@
 #include "view/panels/DrWindowNavigation.h"
 #include "view/DrWindowPan.h"
 #include "view/DrWindowDefs.h"
+#include "view/DrWindowGuard.h"
 
 namespace {
 
 constexpr uint32_t kCommandStartPeriod = 50;
-
-bool IsLive(const DrWindow* window) { return DrLiveHandles::Contains(window, DrLiveKind::Window); }
 
 void ClearCommandTexts(DrWindow& w) {
     w.Change().ClearCursorText();
@@ -100,12 +98,13 @@ void CancelPath(DrWindow& w) {
 // quit request or WM_DESTROY), false when the command was ended from inside
 // or its window went away; then the window is not touched again.
 bool RunCommandLoop(DrWindow& w, CBaseCmd* cmd) {
+    const DrWindowGuard guard(w);
     os::Msg msg;
     for (;;) {
         if (!os::GetMessage(&msg, nullptr, 0, 0) || msg.message == os::WM_DESTROY) return true;
         os::TranslateMessage(&msg);
         os::DispatchMessage(&msg);
-        if (!IsLive(&w) || w.Commands().current != cmd) return false;
+        if (!guard.Alive() || w.Commands().current != cmd) return false;
         if (cmd->IsFinished()) return true;
     }
 }
@@ -139,7 +138,9 @@ bool ExecuteCommand(DrWindow& w, int32_t id, uint32_t param) {
         return true;
     }
 
+    const DrWindowGuard guard(w);
     CutShort(w, 0);
+    if (!guard.Alive()) return false;
     auto* cmd = dynamic_cast<CBaseCmd*>(w.FindCommand(id));
     if (!cmd) return false;
     w.Change().SetNotice(nullptr);
@@ -150,7 +151,9 @@ bool ExecuteCommand(DrWindow& w, int32_t id, uint32_t param) {
     ResetLastClick(w);
     InputOf(w).swallowClick = false;
     if (w.Frame().hwnd) os::SetTimer(w.Frame().hwnd, kTimerCommandStart, kCommandStartPeriod, nullptr);
-    if (cmd->Start(param)) {
+    const bool started = cmd->Start(param);
+    if (!guard.Alive()) return false;
+    if (started) {
         w.Invalidate();
         cmd->SetFinished(false);
         if (!RunCommandLoop(w, cmd)) return false;

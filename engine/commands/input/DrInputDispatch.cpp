@@ -4,7 +4,6 @@
 #include <cstdlib>
 
 #include "base/CWvLangTable.h"
-#include "base/DrLiveHandles.h"
 #include "base/TextFormat.h"
 #include "commands/framework/CBaseCmd.h"
 #include "commands/framework/DrCommandRun.h"
@@ -43,6 +42,7 @@
 #include "view/DrWindowViewports.h"
 #include "view/DrWindowPan.h"
 #include "view/DrWindowDefs.h"
+#include "view/DrWindowGuard.h"
 
 namespace {
 
@@ -54,7 +54,6 @@ constexpr int32_t kPanThresholdMax = 20;
 // The drag threshold is the window's (engine-wide).
 int32_t& PanThreshold() { return DragThreshold(); }
 
-bool IsLive(const DrWindow* w) { return DrLiveHandles::Contains(w, DrLiveKind::Window); }
 bool KeyHeld(int vk) { return os::GetKeyState(vk) < 0; }
 bool HostMode(const DrWindow& w) { return w.PaintOptions().renderMode == 100; }
 
@@ -76,12 +75,12 @@ int Unwrap(int v) { return v > 32000 ? v - 65536 : v; }
 os::Point CurrentPixel(const DrWindow& w) { return {w.View().cursorPx, w.View().cursorPy}; }
 
 // The running command's AdjustPoint first, else the object snap.
-void AdjustCursorPoint(DrWindow& w, bool click) {
+void AdjustCursorPoint(DrWindow& w, const DrWindowGuard& guard, bool click) {
     CGePoint out;
     CBaseCmd* cmd = GetRunningCommand(w);
     bool adjusted = cmd && cmd->AdjustPoint(w.View().cursor, out, click ? 1 : 0);
     if (!adjusted) adjusted = SnapPoint(w, w.View().cursor, out, click);
-    if (!adjusted || !IsLive(&w)) return;
+    if (!adjusted || !guard.Alive()) return;
     const os::Point p = w.ToPixel(out.x, out.y);
     w.Change().SetCursor(out, p.x, p.y);
 }
@@ -98,7 +97,7 @@ struct EventValues {
 };
 
 // Raises an input event with the current point and pixel; the answer code.
-// The caller checks that the window still lives before it goes on.
+// The caller asks its guard whether the window still lives before it goes on.
 int32_t RaiseInput(DrWindow& w, int32_t id, const EventValues& v) {
     DrEventRaise raise(id);
     if (!raise.Active()) return 0;
@@ -143,7 +142,9 @@ void ShowVersionInfo(DrWindow& w) {
     os::GetModuleFileName(nullptr, path, 511);
     std::u16string text = std::u16string(caption ? caption() : u"") + u" (x64)  ver. ?\n Compiled at " +
                           std::u16string(u"" __DATE__) + u"  " + std::u16string(u"" __TIME__) + u"\n Path: " + path;
+    const DrWindowGuard guard(w);
     w.MessageBox(text.c_str(), os::MB_OK | os::MB_ICONINFORMATION);
+    if (!guard.Alive()) return;
     w.Invalidate();
     w.TakeFocus();
 }
@@ -185,7 +186,7 @@ void EditViewportFrame(DrWindow& w, DrDbBlock& block) {
 }
 
 // A left press with no command running.
-void IdlePress(DrWindow& w, bool shift, bool ctrl) {
+void IdlePress(DrWindow& w, const DrWindowGuard& guard, bool shift, bool ctrl) {
     const CGePoint p = w.View().cursor;
     if (!w.Commands().selectMode) {
         StartPanning(w, w.View().cursorPx, w.View().cursorPy);
@@ -198,7 +199,7 @@ void IdlePress(DrWindow& w, bool shift, bool ctrl) {
             w.Change().SetGripDrag(true);
             w.Change().SetPickMode(0);
         } else if (SelectAtPoint(w, p, shift, ctrl) == kPickNothing && sel.pickByRect) {
-            if (!IsLive(&w)) return;
+            if (!guard.Alive()) return;
             w.Change().SetPickMode(2);
             w.Change().SetSelectionStart(p);
             w.ShowBackBuffer();
@@ -207,15 +208,17 @@ void IdlePress(DrWindow& w, bool shift, bool ctrl) {
         CGeRect r;
         r.SetFromCorners(w.Cursor().selectionStart.x, w.Cursor().selectionStart.y, p.x, p.y);
         SelectByRect(w, r, !(p.x > w.Cursor().selectionStart.x), shift, ctrl);
+        if (!guard.Alive()) return;
         w.Change().SetPickMode(1);
         w.ShowBackBuffer();
     } else if (w.Commands().pickMode == 0 && w.Cursor().gripDrag) {
         ApplyGripDrag(w, p, shift, ctrl);
-        EndGripDrag(w);
+        if (guard.Alive()) EndGripDrag(w);
     }
 }
 
 void OnScroll(DrWindow& w, bool vertical, os::WPARAM wParam) {
+    const DrWindowGuard guard(w);
     DrPanScope pan(w);
     w.PushViewHistory(vertical ? kHistoryVScroll : kHistoryHScroll);
     const int code = int(os::LOWORD(wParam));
@@ -224,6 +227,7 @@ void OnScroll(DrWindow& w, bool vertical, os::WPARAM wParam) {
         delta =
             int(int16_t(os::HIWORD(wParam))) - os::GetScrollPos(w.Frame().hwnd, vertical ? os::SB_VERT : os::SB_HORZ);
     w.ScrollStep(vertical, code, delta);
+    if (!guard.Alive()) return;
     w.UpdateScrollBars();
     w.Invalidate();
 }
@@ -231,6 +235,7 @@ void OnScroll(DrWindow& w, bool vertical, os::WPARAM wParam) {
 // The view a double click in view mode toggles to: a tenth of the visible
 // rectangle about the point.
 void ToggleDoubleClickZoom(DrWindow& w) {
+    const DrWindowGuard guard(w);
     if (InputOf(w).dblClickZoomed) {
         w.SetView(InputOf(w).dblClickView, true);
         InputOf(w).dblClickZoomed = false;
@@ -243,6 +248,7 @@ void ToggleDoubleClickZoom(DrWindow& w) {
             w.SetView({c.x - hw, c.y - hh, c.x + hw, c.y + hh}, true);
         }
     }
+    if (!guard.Alive()) return;
     w.UpdateScrollBars();
     w.Invalidate();
 }
@@ -258,9 +264,11 @@ bool EnterAndPan(DrWindow& w, int x, int y) {
     if (!w.Cursor().panning) return false;
     const int t = PanThreshold();
     if (std::abs(w.View().panStartPx.x - x) > t || std::abs(w.View().panStartPx.y - y) > t) {
+        const DrWindowGuard guard(w);
         DrPanScope pan(w);
         w.PushViewHistory(kHistoryDrag);
         w.Pan((w.View().panStartPx.x - x) * w.ScaleX(), (y - w.View().panStartPx.y) * w.ScaleY());
+        if (!guard.Alive()) return true;
         w.UpdateScrollBars();
         w.Invalidate();
         w.Change().SetPanStart({x, y});
@@ -308,11 +316,12 @@ void TrackCursorGdi(DrWindow& w, uint32_t flags, int x, int y, bool fromPaint) {
         return;
     }
     if (EnterAndPan(w, x, y)) return;
+    const DrWindowGuard guard(w);
     StorePixel(w, x, y);
-    AdjustCursorPoint(w, false);
-    if (!IsLive(&w)) return;
+    AdjustCursorPoint(w, guard, false);
+    if (!guard.Alive()) return;
     w.Overlays().ShowCursorOverlays(w.View().cursorPx, w.View().cursorPy, flags);
-    if (!IsLive(&w)) return;
+    if (!guard.Alive()) return;
     ShowTerrainHeight(w, x, y);
     TrackLeaveAndTell(w, flags);
 }
@@ -331,7 +340,9 @@ void OnLButtonDown(DrWindow& w, uint32_t flags, int x, int y) {
         RaiseInput(w, kEventLButtonDown, {.drawing = false, .shift = shift, .ctrl = ctrl});
         return;
     }
+    const DrWindowGuard guard(w);
     if (os::GetFocus() != w.Frame().hwnd) w.TakeFocus();
+    if (!guard.Alive()) return;
     if (InputOf(w).swallowClick) {
         InputOf(w).swallowClick = false;
         return;
@@ -339,8 +350,8 @@ void OnLButtonDown(DrWindow& w, uint32_t flags, int x, int y) {
     w.Pointer().RestoreCursor();
     if (w.Paper().printPreview) return;
     StorePixel(w, x, y);
-    AdjustCursorPoint(w, true);
-    if (!IsLive(&w)) return;
+    AdjustCursorPoint(w, guard, true);
+    if (!guard.Alive()) return;
 
     const CGePoint point = w.View().cursor;
     const os::Point pixel = CurrentPixel(w);
@@ -350,20 +361,20 @@ void OnLButtonDown(DrWindow& w, uint32_t flags, int x, int y) {
         repeat = !(std::hypot(dx, dy) > kRepeatWidths * w.ScaleX());
         if (!repeat) {
             cmd->OnPoint(point, pixel, shift, ctrl);
-            if (!IsLive(&w)) return;
+            if (!guard.Alive()) return;
         }
     }
     DrDbBlock* block = w.GetBlock();
     if (!repeat && block && !block->GetActVportList().IsEmpty()) {
         EditViewportFrame(w, *block);
-        if (!IsLive(&w)) return;
+        if (!guard.Alive()) return;
     } else if (!repeat) {
         if (block && w.Commands().current) w.Change().ClearOsnapOverride();
         const int32_t veto = RaiseInput(w, kEventLButtonDown, {.shift = shift, .ctrl = ctrl});
-        if (!IsLive(&w)) return;
+        if (!guard.Alive()) return;
         if (!veto && !w.Commands().current) {
-            IdlePress(w, shift, ctrl);
-            if (!IsLive(&w)) return;
+            IdlePress(w, guard, shift, ctrl);
+            if (!guard.Alive()) return;
         }
     }
     w.Change().SetLastInput(point, pixel);
@@ -376,15 +387,16 @@ void OnLButtonUp(DrWindow& w, int x, int y) {
         RaiseInput(w, kEventLButtonUp, {.drawing = false, .shift = shift, .ctrl = ctrl});
         return;
     }
+    const DrWindowGuard guard(w);
     if (shift && ctrl && x < kVersionCorner && y < kVersionCorner) {
         ShowVersionInfo(w);
-        if (!IsLive(&w)) return;
+        if (!guard.Alive()) return;
     }
     if (CBaseCmd* cmd = GetRunningCommand(w)) {
         cmd->OnButtonUp(w.View().cursor, CurrentPixel(w), shift, ctrl);
         return;
     }
-    if (RaiseInput(w, kEventLButtonUp, {.shift = shift, .ctrl = ctrl}) || !IsLive(&w)) return;
+    if (RaiseInput(w, kEventLButtonUp, {.shift = shift, .ctrl = ctrl}) || !guard.Alive()) return;
     if (w.Commands().selectMode) {
         if (SelSettings().pickDrag && w.Commands().pickMode == 2) {
             const CGePoint p = w.View().cursor, s = w.Cursor().selectionStart;
@@ -392,7 +404,7 @@ void OnLButtonUp(DrWindow& w, int x, int y) {
             r.SetFromCorners(s.x, s.y, p.x, p.y);
             const double min = 2.0 * w.ScaleX();
             if (r.GetWidth() > min || r.GetHeight() > min) SelectByRect(w, r, !(p.x > s.x), shift, ctrl);
-            if (!IsLive(&w)) return;
+            if (!guard.Alive()) return;
             w.Change().SetPickMode(1);
             w.ShowBackBuffer();
             OnMouseMove(w, 0, x, y, false);
@@ -437,7 +449,8 @@ void OnLButtonDblClk(DrWindow& w, int x, int y) {
         }
     }
     const bool shift = KeyHeld(os::VK_SHIFT), ctrl = KeyHeld(os::VK_CONTROL);
-    if (RaiseInput(w, kEventDoubleClick, {.drawing = false, .shift = shift, .ctrl = ctrl}) || !IsLive(&w)) return;
+    const DrWindowGuard guard(w);
+    if (RaiseInput(w, kEventDoubleClick, {.drawing = false, .shift = shift, .ctrl = ctrl}) || !guard.Alive()) return;
     if (w.Commands().selectMode) return;
     ToggleDoubleClickZoom(w);
 }
@@ -454,7 +467,8 @@ void OnRButtonDown(DrWindow& w, int x, int y) {
         cmd->OnRButton(w.View().cursor, CurrentPixel(w), shift, ctrl);
         return;
     }
-    if (RaiseInput(w, kEventRButtonDown, {.shift = shift, .ctrl = ctrl}) || !IsLive(&w)) return;
+    const DrWindowGuard guard(w);
+    if (RaiseInput(w, kEventRButtonDown, {.shift = shift, .ctrl = ctrl}) || !guard.Alive()) return;
     os::HMENU menu = os::CreatePopupMenu();
     InputOf(w).swallowClick = true;
     if (BuildContextMenu(w, menu, w.View().cursor)) {
@@ -463,7 +477,7 @@ void OnRButtonDown(DrWindow& w, int x, int y) {
         os::TrackPopupMenu(menu, os::TPM_LEFTALIGN | os::TPM_RIGHTBUTTON, p.x, p.y, 0, w.Frame().hwnd, nullptr);
     }
     os::DestroyMenu(menu);
-    if (IsLive(&w)) w.Invalidate();
+    if (guard.Alive()) w.Invalidate();
 }
 
 void OnRButtonUp(DrWindow& w) {
@@ -497,6 +511,7 @@ void OnMButtonUp(DrWindow& w, int x, int y) {
 }
 
 void OnMouseWheel(DrWindow& w, int delta, int screenX, int screenY) {
+    const DrWindowGuard guard(w);
     w.PushViewHistory(kHistoryWheel);
     os::Point p{screenX, screenY};
     os::ScreenToClient(w.Frame().hwnd, &p);
@@ -504,6 +519,7 @@ void OnMouseWheel(DrWindow& w, int delta, int screenX, int screenY) {
         double x, y;
         w.ToWorld(p.x, p.y, x, y);
         w.ZoomAt(delta > 0 ? kWheelFactor : 1.0 / kWheelFactor, true, x, y);
+        if (!guard.Alive()) return;
         w.UpdateScrollBars();
         w.Invalidate();
     }
@@ -527,6 +543,7 @@ void OnKillFocus(DrWindow& w) {
 }
 
 void ClearSelection(DrWindow& w, bool ask) {
+    const DrWindowGuard guard(w);
     if (DrDbBlock* block = w.GetBlock()) {
         bool leftEditor = false;
         if (ask && !block->IsModelSpace() && !block->IsLayout() && block->GetSelSet().GetCount() == 0 &&
@@ -537,6 +554,7 @@ void ClearSelection(DrWindow& w, bool ask) {
             const int answer = os::MessageBox(w.Frame().hwnd, LangTable().GetText(key), caption ? caption() : nullptr,
                                               os::MB_YESNO | os::MB_ICONQUESTION);
             if (focus) os::SetFocus(focus);
+            if (!guard.Alive()) return;
             w.TakeFocus();
             if (answer == os::IDYES) {
                 w.BlockEdit().EndBlockEdit();
@@ -552,6 +570,7 @@ void ClearSelection(DrWindow& w, bool ask) {
         // The selection is gone: the panel shows the drawing's rows again.
         if (w.Frame().propWnd && WindowHostHooks().updatePropWnd)
             WindowHostHooks().updatePropWnd(w.Frame().propWnd, true);
+        if (!guard.Alive()) return;
     }
     InputOf(w).menuTarget = nullptr;
     w.Invalidate();
@@ -564,12 +583,13 @@ int HandleInputMessage(DrWindow& w, os::HWND hwnd, os::UINT message, os::WPARAM 
     switch (message) {
     case os::WM_COMMAND: {
         const int32_t id = int32_t(os::LOWORD(wParam));
+        const DrWindowGuard guard(w);
         if (id >= kFirstMenuItem && id <= kLastMenuItem) {
-            if (!OnPopupCommand(w, id)) ExecuteCommand(w, id, 0);
+            if (!OnPopupCommand(w, id) && guard.Alive()) ExecuteCommand(w, id, 0);
             return 1;
         }
         if (id == kMenuItemColor) {
-            if (!ExecuteCommand(w, kCmdColors, 0)) ExecuteCommand(w, kMenuItemColor, 0);
+            if (!ExecuteCommand(w, kCmdColors, 0) && guard.Alive()) ExecuteCommand(w, kMenuItemColor, 0);
             return 1;
         }
         return ExecuteCommand(w, id, 0) ? 1 : 0;

@@ -283,6 +283,18 @@ TEST_F(CommandRunTest, AWindowDestroyedWhileItsCommandRunsEndsTheLoopSafely) {
     EXPECT_EQ(finishes, 1);
 }
 
+TEST_F(CommandRunTest, AWindowDestroyedWhileItsCommandStartsIsNotTouchedAgain) {
+    static DrWindow* dying = nullptr;
+    dying = window;
+    struct DyingStart : TestCmd {
+        using TestCmd::TestCmd;
+        bool Start(uint32_t) override { return DrWindow::Delete(dying); }
+    };
+    window->AddCommand(new DyingStart(window, 9201));
+    EXPECT_FALSE(ExecuteCommand(*window, 9201, 0));
+    EXPECT_FALSE(DrWindow::IsValid(window));
+}
+
 TEST_F(CommandRunTest, AQuitRequestEndsTheLoopAndStaysPending) {
     TestCmd* cmd = Add(9201);
     Check([] { os::PostQuitMessage(3); });

@@ -4,6 +4,7 @@
 #include "CommandTestSupport.h"
 
 #include "commands/input/DrInputDispatch.h"
+#include "commands/input/DrPicking.h"
 #include "commands/input/DrWindowInput.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/tables/DrDbBlockTable.h"
@@ -133,6 +134,23 @@ TEST_F(InputDispatchTest, RectangleSelectionStatesAndTheSmallRectangleRule) {
     EXPECT_EQ(window->Commands().pickMode, 2);
     Press(150, 150);
     EXPECT_EQ(window->Commands().pickMode, 1);
+    SelSettings() = DrSelSettings{};
+}
+
+TEST_F(InputDispatchTest, AHostThatDestroysTheWindowInARectanglePickEndsThePress) {
+    // Without a block the host picks; the press that closes the rectangle
+    // stops once the host's answer destroyed the window.
+    window->SetBlock(nullptr, true);
+    SelSettings() = DrSelSettings{};
+    SelSettings().pickDrag = false;
+    Press(100, 100);
+    ASSERT_EQ(window->Commands().pickMode, 2);
+    static DrWindow* dying = nullptr;
+    dying = window;
+    GetEventRecord(kEventPickRect)
+        ->SetProc([](DrEventRecord*) { return int32_t(DrWindow::Delete(dying)); }, 0, nullptr);
+    Press(150, 150);
+    EXPECT_FALSE(DrWindow::IsValid(window));
     SelSettings() = DrSelSettings{};
 }
 
