@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config python3 clang-format git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev
-  qt6-base-dev qt6-svg-dev libgl-dev libglu1-mesa-dev libosmesa6-dev
+  qt6-base-dev qt6-svg-dev libxcb1-dev libgl-dev libglu1-mesa-dev libosmesa6-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra hershey-fonts-data
   libboost-dev libpolyclipping-dev libagg-dev libstb-dev liblapacke-dev
   liblodepng-dev libsqlite3-dev libmrpt-expr-dev libeigen3-dev

@@ -79,9 +79,13 @@ void Wheel(HWND under, Point client, int delta, bool horizontal = false);
 void Leave(HWND hwnd);
 // Key input for the focus window (the active window when no window has the
 // focus). `ch` is the character the key typed, 0 for none; TranslateMessage
-// turns it into WM_CHAR. Alt held makes it WM_SYSKEYDOWN/UP.
-void Key(UINT vk, bool down, char16_t ch = 0, bool autoRepeat = false, UINT scanCode = 0,
-         bool extended = false);
+// turns it into WM_CHAR. Alt held makes it WM_SYSKEYDOWN/UP. `sentTo`, when
+// given, is the window the key was sent to by name (another client's
+// synthetic key): it goes to the focus only when the focus is in that
+// window's top-level window, else to the child of it that had the focus
+// last, or to the top-level window itself; never to another window's.
+void Key(UINT vk, bool down, char16_t ch = 0, bool autoRepeat = false, UINT scanCode = 0, bool extended = false,
+         HWND sentTo = nullptr);
 // Sets the state of Shift, Ctrl and Alt as the view reports them with a
 // mouse event, so that the flags of the next mouse message are right.
 void SyncModifiers(bool shift, bool ctrl, bool alt);

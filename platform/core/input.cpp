@@ -187,11 +187,19 @@ void Leave(HWND hwnd) {
   }
 }
 
-void Key(UINT vk, bool down, char16_t ch, bool autoRepeat, UINT scanCode, bool extended) {
+void Key(UINT vk, bool down, char16_t ch, bool autoRepeat, UINT scanCode, bool extended, HWND sentTo) {
   State& s = S();
   vk &= 0xFF;
   SetKeyWithSides(s, vk, down);
-  const HWND target = s.focus ? s.focus : s.active;
+  HWND target = s.focus ? s.focus : s.active;
+  if (sentTo && IsWindow(sentTo)) {
+    const HWND root = GetAncestor(sentTo, GA_ROOT);
+    if (!target || GetAncestor(target, GA_ROOT) != root) {
+      const WindowData* top = Find(root);
+      const HWND last = top ? top->lastFocus : nullptr;
+      target = last && IsWindow(last) && IsChild(root, last) ? last : root;
+    }
+  }
   if (!IsWindow(target) || !IsEnabledForInput(target)) return;
   const bool alt = Down(s, VK_MENU) && !Down(s, VK_CONTROL);
   const bool sys = alt || vk == VK_F10;

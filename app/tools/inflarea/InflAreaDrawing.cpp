@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/constants.h"
+#include "core/message.h"
 #include "graphics/window/WindowText.h"
 #include "ui/msgbox.h"
 
@@ -21,8 +22,10 @@ std::u16string Label(const char* prefix, int n) { return Utf8ToWide(prefix + std
 // The layer of an input kind: its own name or the DXF help's.
 bool OnLayer(DrHandle layer, DrHandle own, DrHandle dxf) { return layer && (layer == own || layer == dxf); }
 
+// The tool's boxes are modal to the program's window: while one is up no key
+// or click reaches the drawing the tool is working on.
 void Message(const std::u16string& text, const char16_t* title, os::UINT icon) {
-    os::MessageBox(nullptr, text.c_str(), title, os::MB_OK | icon);
+    os::MessageBox(os::GetActiveWindow(), text.c_str(), title, os::MB_OK | icon);
 }
 
 // Reads the input entities into the solver's record (count, then read).

@@ -4,6 +4,7 @@
 // queued in order; GetMessage waits in Qt's event loop, woken by a Qt timer
 // at the next timer deadline.
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QBitmap>
 #include <QCloseEvent>
@@ -26,11 +27,14 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/backend.h"
 #include "core/constants.h"
@@ -46,6 +50,27 @@ namespace os::detail {
 namespace {
 
 int g_handlerDepth = 0;  // model code running inside a Qt event handler
+
+// The X window a key that another client sent (SendEvent, as `xdotool key
+// --window` does) was sent to. Qt hands every key to the window that has its
+// focus; the layer gives such a key to the window it was meant for.
+class SentKeyFilter final : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+    if (type != "xcb_generic_event_t" || !message) return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    const std::uint8_t kind = event->response_type & 0x7F;
+    if (kind == XCB_KEY_PRESS || kind == XCB_KEY_RELEASE)
+      window = (event->response_type & 0x80) ? static_cast<const xcb_key_press_event_t*>(message)->event : 0;
+    return false;
+  }
+  std::uint32_t window = 0;
+};
+
+SentKeyFilter& SentKeys() {
+  static SentKeyFilter filter;
+  return filter;
+}
 
 struct HandlerScope {
   HandlerScope() { ++g_handlerDepth; }
@@ -71,6 +96,7 @@ QApplication* MakeApplication(bool offscreen) {
   }
   argv[argc] = nullptr;
   auto* app = new QApplication(argc, argv);
+  app->installNativeEventFilter(&SentKeys());
   // Widgets draw with the pictures' sans face at the theme's size, not with
   // what fontconfig makes of the theme's family.
   QFont font = gdi::PictureFont(u"");
@@ -393,8 +419,17 @@ class HostWidget final : public QWidget {
     const Qt::KeyboardModifiers held = e->modifiers();
     input::SyncModifiers(vk == VK_SHIFT ? down : bool(held & Qt::ShiftModifier),
                          vk == VK_CONTROL ? down : bool(held & Qt::ControlModifier), GetAsyncKeyState(VK_MENU) < 0);
-    input::Key(vk, down, ch, e->isAutoRepeat(), e->nativeScanCode() & 0xFF, IsExtended(vk));
+    input::Key(vk, down, ch, e->isAutoRepeat(), e->nativeScanCode() & 0xFF, IsExtended(vk), SentTo());
     e->accept();
+  }
+
+  // The top-level window a key sent by another client was meant for, if it
+  // is one of the layer's.
+  static HWND SentTo() {
+    const std::uint32_t window = std::exchange(SentKeys().window, 0);
+    if (!window) return nullptr;
+    const auto* widget = dynamic_cast<const HostWidget*>(QWidget::find(static_cast<WId>(window)));
+    return widget ? widget->hwnd : nullptr;
   }
 
   void HostGeometry() {

@@ -504,6 +504,35 @@ TEST_F(Headless, AWindowActivatedAgainGivesTheFocusBackToTheChildThatHadIt) {
   EXPECT_EQ(GetFocus(), top);
 }
 
+// A key another client sent to a window by name goes to that window's
+// focused child, never to the focus in another window (the drawing of a
+// main window the desktop activated while a box of no owner was up).
+TEST_F(Headless, AKeySentToAWindowByNameStaysInThatWindow) {
+  HWND box = Top(WS_POPUP | WS_CAPTION | WS_VISIBLE);
+  HWND ok = Child(box, 1, 0, 0, 10, 10);
+  HWND other = Top(WS_POPUP | WS_CAPTION | WS_VISIBLE);
+  HWND main = Top();
+  HWND drawing = Child(main, 2, 0, 0, 10, 10);
+  SetActiveWindow(box);
+  SetFocus(ok);
+  SetActiveWindow(main);
+  SetFocus(drawing);
+  headless::PumpMessages();
+  Recorder& rec = Recorder::Get();
+  rec.Reset();
+  const auto send = [](HWND to) {
+    input::Key(VK_RETURN, true, u'\r', false, 0, false, to);
+    input::Key(VK_RETURN, false, 0, false, 0, false, to);
+  };
+  send(box);
+  send(drawing);  // to the main window: its focus
+  send(other);    // a window that never had a focused child takes it itself
+  headless::PumpMessages();
+  EXPECT_EQ(rec.Messages(ok), (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+  EXPECT_EQ(rec.Messages(drawing), (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+  EXPECT_EQ(rec.Messages(other), (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+}
+
 TEST_F(Headless, GeometryFollowsStylesAndMovesSendMoveThenSize) {
   HWND top = Top(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 50, 400, 300);
   HWND child = CreateWindowEx(WS_EX_CLIENTEDGE, u"Recorder", u"", WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL,

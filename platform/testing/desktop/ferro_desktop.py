@@ -34,10 +34,12 @@ import zlib
 try:
     from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
     from Xlib.ext import xtest
+    from Xlib.protocol import event as xevent
 except ImportError:  # Debian's python3-xlib lives beside the system interpreter
     sys.path.append("/usr/lib/python3/dist-packages")
     from Xlib import X, XK, Xatom, display as xdisplay, error as xerror
     from Xlib.ext import xtest
+    from Xlib.protocol import event as xevent
 
 XK.load_keysym_group("xkb")  # ISO_Level3_Shift, the AltGr of most layouts
 XK.load_keysym_group("cyrillic")  # the letters of a Russian layout, for its keys by name
@@ -233,6 +235,14 @@ class Window:
         """Asks the window manager to close the window, as its title bar's close box
         does (_NET_CLOSE_WINDOW; the window gets WM_DELETE_WINDOW)."""
         self._send("_NET_CLOSE_WINDOW", [0, 2, 0, 0, 0])
+
+    def focus(self):
+        """Gives the window the X input focus directly, past the window manager, as
+        a client may (XSetInputFocus)."""
+        d = self.desktop
+        d.dpy.set_input_focus(d.dpy.create_resource_object("window", self.id), X.RevertToPointerRoot,
+                              X.CurrentTime)
+        d.dpy.sync()
 
 
 class Image:
@@ -693,6 +703,19 @@ class Desktop:
             self.dpy.sync()
             if delay:
                 time.sleep(delay)
+        self.settle(settle)
+
+    def send_key(self, window, name, settle=0.2):
+        """Sends a key's press and release to a window by name (X SendEvent), as
+        `xdotool key --window` does: the server hands them to that window whatever
+        has the focus."""
+        target = self.dpy.create_resource_object("window", window.id)
+        root = self.dpy.screen().root
+        for kind in (xevent.KeyPress, xevent.KeyRelease):
+            target.send_event(kind(time=X.CurrentTime, root=root, window=target, same_screen=1, child=X.NONE,
+                                   root_x=0, root_y=0, event_x=0, event_y=0, state=0,
+                                   detail=self._keycode(name)), propagate=True)
+        self.dpy.sync()
         self.settle(settle)
 
     # The modifiers that reach each column of the core keyboard mapping:

@@ -4,7 +4,9 @@ showing every tool's tab without arrows, no OpenGL stack or
 solid kernel mapped while no 3D view is shown, the property panel docked at the right, the end
 by a signal during a modal dialog; Ctrl+O, a failed open's boxes and Delete
 after a cancelled open dialog; maximised, the tools that fill the pane,
-the open dialog's preview, the influence areas of a six-column plan (saved
+the open dialog's preview, the influence areas of a six-column plan (its
+count boxes closed by keys sent to them while the main window has the focus,
+which reach nothing else; saved
 through the program's Save As and read back from the file), a modified plan read from a DXF file
 saved beside it through Save As when another is opened, and the 3D
 view's wheel, the converter's result and unit label, the linear solver's new count, the section
@@ -729,11 +731,21 @@ class Program(DesktopCase):
         d.wait_gone("^Title-1$")
         d.settle(1)
         d.click(*at(DRAW_AREAS_BUTTON))
+        # The count boxes are closed by keys sent to them (as a script sends
+        # them), the focus given to the main window first: the keys close the
+        # boxes and reach neither the drawing nor the menus' shortcuts.
+        drawing_title = s.main_window.title
         for title in ("^Extract_Col_Point_Wall_Line_for_Voronoi_V0", "^load_File_Extract_Col_Point_Wall_Line"):
-            d.wait_window(title)
-            d.key("Return")
+            box = d.wait_window(title)
+            d.wait_until(lambda: d.focus_window() == box, 10, f"{title} to take the focus")
+            s.main_window.focus()
+            d.settle(0.5)
+            d.send_key(box, "Return")
             d.wait_gone(title)
         app.wait_output(r"Cell #5 contains a point", 20)
+        d.settle(1)
+        self.assertEqual(s.main_window.title, drawing_title, "the drawing was replaced")
+        self.assertEqual(sorted(os.listdir(folder)), ["picture.qdt", "plan.dxf"], "a drawing was saved")
         cells = re.findall(r"Cell #(\d+) contains a point: \((\d+), (\d+)\)", app.output())
         self.assertEqual(sorted((int(a), int(b)) for _, a, b in cells), sorted(COLUMNS))
 
