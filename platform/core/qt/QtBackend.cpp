@@ -67,9 +67,11 @@ class SentKeyFilter final : public QAbstractNativeEventFilter {
   std::uint32_t window = 0;
 };
 
+// Never destroyed: its destructor would ask the event dispatcher, which has
+// gone with the application at exit.
 SentKeyFilter& SentKeys() {
-  static SentKeyFilter filter;
-  return filter;
+  static auto* filter = new SentKeyFilter;
+  return *filter;
 }
 
 struct HandlerScope {
