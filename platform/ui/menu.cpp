@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QObject>
+#include <QTimer>
 
 #include "core/headless.h"
 #include "core/model.h"
@@ -526,12 +527,28 @@ std::size_t NextBarItem(HMENU bar, std::size_t index, int step) {
 // whose popup opens next; a press on the open item closes it.
 class BarNavigator : public QObject {
  public:
-  BarNavigator(HWND hwnd, HMENU bar, std::size_t index) : hwnd_(hwnd), bar_(bar), index_(index) {}
+  // `followPointer`: the pointer opened this popup; where it went on to
+  // while the popup opened (no popup had it then) counts at once.
+  BarNavigator(HWND hwnd, HMENU bar, std::size_t index, bool followPointer)
+      : hwnd_(hwnd), bar_(bar), index_(index), followPointer_(followPointer) {}
   std::optional<std::size_t> next;
+  bool byPointer = false;  // the pointer named `next`
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto* menu = qobject_cast<QMenu*>(watched);
-    if (!menu || !menu->isVisible()) return false;
+    if (!menu) return false;
+    if (event->type() == QEvent::Show && followPointer_ && !qobject_cast<QMenu*>(menu->parentWidget())) {
+      QTimer::singleShot(0, menu, [this, menu] {
+        const QPoint at = QCursor::pos();
+        const std::optional<std::size_t> item = BarItemAt(hwnd_, bar_, Point{at.x(), at.y()});
+        if (!item || *item == index_ || !menu->isVisible()) return;
+        next = *item;
+        byPointer = true;
+        Close(*menu);
+      });
+      return false;
+    }
+    if (!menu->isVisible()) return false;
     switch (event->type()) {
       case QEvent::MouseMove:
       case QEvent::MouseButtonPress:
@@ -542,6 +559,7 @@ class BarNavigator : public QObject {
         const bool press = event->type() != QEvent::MouseMove;
         if (*item == index_ && !press) return true;
         if (*item != index_) next = *item;
+        byPointer = true;
         Close(*menu);
         return true;
       }
@@ -551,6 +569,7 @@ class BarNavigator : public QObject {
         const bool top = !qobject_cast<QMenu*>(menu->parentWidget());
         const bool opensSub = active && active->menu() && active->isEnabled();
         if ((key == Qt::Key_Left && top) || (key == Qt::Key_Right && !opensSub)) {
+          byPointer = false;
           next = NextBarItem(bar_, index_, key == Qt::Key_Left ? -1 : 1);
           if (*next == index_) next.reset();
           Close(*menu);
@@ -575,6 +594,7 @@ class BarNavigator : public QObject {
   HWND hwnd_;
   HMENU bar_;
   std::size_t index_;
+  bool followPointer_;
 };
 
 // A user opens item `index` of the bar: WM_INITMENU, for a popup
@@ -589,6 +609,7 @@ void OpenBarItem(HWND hwnd, HMENU bar, std::size_t index) {
   SendMessage(hwnd, WM_ENTERMENULOOP, false, 0);
   SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
   UINT id = first.id;
+  bool byPointer = false;
   for (std::optional<std::size_t> open = index; open && IsWindow(hwnd);) {
     const MenuData* now = Find(bar);
     if (!now || *open >= now->items.size() || !now->items[*open].sub || !Find(now->items[*open].sub)) break;
@@ -600,9 +621,10 @@ void OpenBarItem(HWND hwnd, HMENU bar, std::size_t index) {
     } else {
       const std::vector<BarSlot> cells = BarLayout(bar);
       const Point below = *open < cells.size() ? BelowSlot(hwnd, cells[*open]) : Point{0, 0};
-      BarNavigator navigator(hwnd, bar, *open);
+      BarNavigator navigator(hwnd, bar, *open, byPointer);
       id = ChooseWithQt(sub, below.x, below.y, &navigator);
       open = navigator.next;
+      byPointer = navigator.byPointer;
     }
     SendMessage(hwnd, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(sub), 0);
   }
