@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -610,20 +611,23 @@ void OpenBarItem(HWND hwnd, HMENU bar, std::size_t index) {
   SendMessage(hwnd, WM_INITMENU, reinterpret_cast<WPARAM>(bar), 0);
   UINT id = first.id;
   bool byPointer = false;
-  for (std::optional<std::size_t> open = index; open && IsWindow(hwnd);) {
+  // The bar item whose menu opens next; none once a menu closes without
+  // moving on.
+  constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+  for (std::size_t at = index; at != kNone && IsWindow(hwnd);) {
     const MenuData* now = Find(bar);
-    if (!now || *open >= now->items.size() || !now->items[*open].sub || !Find(now->items[*open].sub)) break;
-    const HMENU sub = now->items[*open].sub;
-    SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(static_cast<int>(*open), 0));
+    if (!now || at >= now->items.size() || !now->items[at].sub || !Find(now->items[at].sub)) break;
+    const HMENU sub = now->items[at].sub;
+    SendMessage(hwnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(static_cast<int>(at), 0));
     if (!M().answers.empty() || ActiveBackend() == BackendKind::Headless) {
       id = ChooseFromScript(sub);
-      open.reset();
+      at = kNone;
     } else {
       const std::vector<BarSlot> cells = BarLayout(bar);
-      const Point below = *open < cells.size() ? BelowSlot(hwnd, cells[*open]) : Point{0, 0};
-      BarNavigator navigator(hwnd, bar, *open, byPointer);
+      const Point below = at < cells.size() ? BelowSlot(hwnd, cells[at]) : Point{0, 0};
+      BarNavigator navigator(hwnd, bar, at, byPointer);
       id = ChooseWithQt(sub, below.x, below.y, &navigator);
-      open = navigator.next;
+      at = navigator.next.value_or(kNone);
       byPointer = navigator.byPointer;
     }
     SendMessage(hwnd, WM_UNINITMENUPOPUP, reinterpret_cast<WPARAM>(sub), 0);
