@@ -9,7 +9,6 @@
 #include <string>
 
 #include "base/CWvLangTable.h"
-#include "base/DrLiveHandles.h"
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
 #include "commands/framework/DrCommandText.h"
@@ -43,6 +42,7 @@
 #include "view/DrWindowFrame.h"
 #include "view/DrWindowOverlays.h"
 #include "view/DrWindowPaintOptions.h"
+#include "view/DrWindowGuard.h"
 #include "database/undo/DrEntReport.h"
 
 namespace {
@@ -304,9 +304,10 @@ void TinTriangulate(DrWindow& w) {
     auto run = std::make_unique<ProgressRun>();
     StartProgress(*run, w, u"TIN_TRIANG", Formatted(u"TIN_POINTS", 0), Formatted(u"TIN_TRIANGLES", 0));
     int64_t used = 0, made = 0;
+    const DrWindowGuard guard(w);
     const bool done = m.Triangulate(&used, &made, &TinTriangulationProgress, reinterpret_cast<uint64_t>(run.get()));
     run->wnd.Close();
-    if (!DrLiveHandles::Contains(&w, DrLiveKind::Window)) return;
+    if (!guard.Alive()) return;
     // A failed or cancelled run keeps the triangles the model had.
     if (!done) {
         Message(w, Text(run->cancelled ? u"TIN_TRICANCELLED" : u"TIN_TRICANTSTART"),

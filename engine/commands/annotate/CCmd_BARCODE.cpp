@@ -21,6 +21,7 @@
 #include "view/DrWindow.h"
 #include "view/DrWindowChanges.h"
 #include "view/DrWindowView.h"
+#include "view/DrWindowGuard.h"
 
 namespace {
 
@@ -118,9 +119,11 @@ void CCmd_BARCODE::OnRButton(const CGePoint&, os::Point, bool, bool) {
                        kFirstTypeItem + uint32_t(i), TypeName(kMenuTypes[i]));
     os::AppendMenu(menu, os::MF_SEPARATOR, 0, nullptr);
     os::AppendMenu(menu, os::MF_STRING, 1, LangTable().GetText(u"CMD_MENU_EXIT"));
+    const DrWindowGuard guard(*window);
     const uint32_t chosen = TrackMenu(*window, menu);
+    if (!guard.Alive()) return;
     // A chosen item took its click.
-    if (chosen != 0 && DrWindow::IsValid(window)) InputOf(*window).swallowClick = false;
+    if (chosen != 0) InputOf(*window).swallowClick = false;
     if (chosen == 1) {
         Exit();
         return;

@@ -4,6 +4,7 @@
 #include "entities/dims/DimCreate.h"
 #include "entities/dims/DrDbDimAng.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowGuard.h"
 
 // Steps: centre mode 1 (centre), 4, 5 (the points), 6 (the arc); two-lines
 // mode 2, 4 (first line), 3, 5 (second line), 6.
@@ -19,8 +20,9 @@ bool CCmd_DIMANG::Start(uint32_t) {
 }
 
 void CCmd_DIMANG::OnPoint(const CGePoint& point, os::Point, bool, bool) {
+    const DrWindowGuard guard(*window);
     TakePoint(point);
-    if (DrWindow::IsValid(window)) window->Invalidate();
+    if (guard.Alive()) window->Invalidate();
 }
 
 void CCmd_DIMANG::TakePoint(const CGePoint& point) {

@@ -11,6 +11,7 @@
 #include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
 #include "view/DrWindowFrame.h"
+#include "view/DrWindowGuard.h"
 
 namespace {
 
@@ -57,10 +58,12 @@ void CCmd_LEADER::OnPoint(const CGePoint& point, os::Point, bool, bool) {
         leader->SetOriginPoint(point);
     else
         leader->SetTextPoint(point);
-    if (!RunEditStringDialog(window->Frame().hwnd, LangTable().GetText(u"MTEXT_INPUT"), text.data(), text.size(),
-                             true) ||
-        text[0] == 0) {
-        if (DrWindow::IsValid(window)) window->Invalidate();
+    const DrWindowGuard guard(*window);
+    const bool entered =
+        RunEditStringDialog(window->Frame().hwnd, LangTable().GetText(u"MTEXT_INPUT"), text.data(), text.size(), true);
+    if (!guard.Alive()) return;
+    if (!entered || text[0] == 0) {
+        window->Invalidate();
         return;
     }
     leader->SetText(text.data());

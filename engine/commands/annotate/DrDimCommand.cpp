@@ -3,6 +3,7 @@
 #include "commands/input/DrWindowInput.h"
 #include "entities/dims/DrDbDim.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowGuard.h"
 
 bool DrDimCommand::BeginRun(DrDbDim* entity, const char16_t* modeKey) {
     if (!entity) return false;
@@ -26,8 +27,10 @@ void DrDimCommand::OnRButton(const CGePoint&, os::Point, bool, bool) {
 }
 
 uint32_t DrDimCommand::Menu(std::initializer_list<DrMenuItem> items) {
+    const DrWindowGuard guard(*window);
     const uint32_t chosen = TrackCommandMenu(*window, items);
-    if (chosen != 0 && DrWindow::IsValid(window)) InputOf(*window).swallowClick = false;
+    if (!guard.Alive()) return 0;
+    if (chosen != 0) InputOf(*window).swallowClick = false;
     return chosen;
 }
 

@@ -14,6 +14,7 @@
 #include "core/constants.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowGuard.h"
 #include "database/undo/DrEntReport.h"
 
 bool CCmd_HATCH::Refuse(const char16_t* key) {
@@ -44,7 +45,8 @@ bool CCmd_HATCH::Start(uint32_t) {
     if (area.IsZero()) return Refuse(u"HATCH_NOENTS");
     params.minCorner = {area.xmin, area.ymin};
     params.maxCorner = {area.xmax, area.ymax};
-    if (!RunHatchDialog(window, &params) || !DrWindow::IsValid(window)) return false;
+    const DrWindowGuard guard(*window);
+    if (!RunHatchDialog(window, &params) || !guard.Alive()) return false;
 
     DrDbHatch* hatch = static_cast<DrDbHatch*>(block->AddEntity(DrDbHatch::Create(block)));
     if (!hatch) return false;

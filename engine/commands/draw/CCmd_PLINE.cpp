@@ -24,6 +24,7 @@
 #include "geometry/GeAngle.h"
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowGuard.h"
 
 namespace {
 
@@ -156,8 +157,9 @@ void CCmd_PLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
     add(6, u"PLINE_MENU_ARC", arcMode == 1);
     if (!run.last) add(9, u"PLINE_MENU_FILE", false);
     add(1, u"CMD_MENU_EXIT", false);
+    const DrWindowGuard guard(*window);
     const uint32_t chosen = TrackMenu(*window, menu);
-    if (!DrWindow::IsValid(window)) return;
+    if (!guard.Alive()) return;
     if (chosen) InputOf(*window).swallowClick = false;
     switch (chosen) {
     case 1: Exit(); break;

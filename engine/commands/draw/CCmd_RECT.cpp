@@ -20,6 +20,7 @@
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowGuard.h"
 
 namespace {
 
@@ -178,6 +179,7 @@ void CCmd_RECT::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, 
 void CCmd_RECT::OnRButton(const CGePoint&, os::Point, bool, bool) {
     const bool rounded = cornerSize != 0.0 && !chamfer;
     const bool chamfered = cornerSize != 0.0 && chamfer;
+    const DrWindowGuard guard(*window);
     uint32_t chosen = 0;
     if (step == 4) {
         chosen = TrackCommandMenu(*window, {{0, nullptr, false},
@@ -197,6 +199,7 @@ void CCmd_RECT::OnRButton(const CGePoint&, os::Point, bool, bool) {
                                             {1, u"CMD_MENU_EXIT", false}});
     } else {
         const int picked = TrackModeMenu(*window, kRectModeKeys, 3, kFirstModeItem, mode);
+        if (!guard.Alive()) return;
         if (picked == -2) {
             Exit();
         } else if (picked >= 0 && picked != mode) {
@@ -205,7 +208,7 @@ void CCmd_RECT::OnRButton(const CGePoint&, os::Point, bool, bool) {
         }
         return;
     }
-    if (!DrWindow::IsValid(window) || chosen == 0) return;
+    if (!guard.Alive() || chosen == 0) return;
     InputOf(*window).swallowClick = false;
     // The height, dimensions, fillet and chamfer items have no effect.
     if (chosen == 1) Exit();
@@ -234,8 +237,8 @@ bool CCmd_RPOLYGON::CommitPolygon() {
 
 bool CCmd_RPOLYGON::AskNextPolygon() {
     for (;;) {
-        if (!RunPolygonDialog(window, &params)) return false;
-        if (!DrWindow::IsValid(window)) return false;
+        const DrWindowGuard guard(*window);
+        if (!RunPolygonDialog(window, &params) || !guard.Alive()) return false;
         Rebuild();
         if (params.centreOnScreen || params.radiusOnScreen || params.angleOnScreen) break;
         // Nothing to pick: the polygon is complete as the dialog gave it.

@@ -26,6 +26,7 @@
 #include "view/DrWindow.h"
 #include "view/DrWindowFrame.h"
 #include "view/DrWindowView.h"
+#include "view/DrWindowGuard.h"
 
 namespace {
 
@@ -433,11 +434,12 @@ void CCmd_SPIRAL::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool
 }
 
 void CCmd_SPIRAL::OnRButton(const CGePoint&, os::Point, bool, bool) {
+    const DrWindowGuard guard(*window);
     const uint32_t chosen = TrackCommandMenu(*window, {{2, u"CMD_MENU_RESUME", false},
                                                        {1, u"CMD_MENU_EXIT", false},
                                                        {0, nullptr, false},
                                                        {4, u"SPIR_PARAMS", false}});
-    if (!DrWindow::IsValid(window) || !chosen) return;
+    if (!guard.Alive() || !chosen) return;
     InputOf(*window).swallowClick = false;
     if (chosen == 1) {
         Exit();
@@ -447,14 +449,14 @@ void CCmd_SPIRAL::OnRButton(const CGePoint&, os::Point, bool, bool) {
     DrDrawing* drawing = window->GetDrawing();
     os::Point screen{window->View().cursorPx, window->View().cursorPy};
     os::ClientToScreen(window->Frame().hwnd, &screen);
-    if (drawing && RunSpiralDialog(window->Frame().hwnd, screen, drawing) && DrWindow::IsValid(window) && tempSpiral) {
+    if (drawing && RunSpiralDialog(window->Frame().hwnd, screen, drawing) && guard.Alive() && tempSpiral) {
         const DrDrawingSettings& s = drawing->GetSettings();
         if (!s.spiralRadiusOnScreen && s.spiralRadius > 0.0) tempSpiral->SetRadius(s.spiralRadius);
         tempSpiral->SetTurns(s.spiralTurns);
         tempSpiral->SetClockwise(s.spiralClockwise != 0);
         tempSpiral->SetOuterCircle(s.spiralOuterCircle != 0);
     }
-    if (!DrWindow::IsValid(window)) return;
+    if (!guard.Alive()) return;
     window->Invalidate();
     window->TakeFocus();
 }

@@ -24,6 +24,7 @@
 #include "view/DrWindowFrame.h"
 #include "view/DrWindowPaintOptions.h"
 #include "view/DrWindowView.h"
+#include "view/DrWindowGuard.h"
 #include "database/undo/DrEntReport.h"
 
 DrDbEntity* HideTemp(DrDbEntity* entity) {
@@ -91,10 +92,11 @@ uint32_t TrackMenu(DrWindow& w, os::HMENU menu) {
     os::Point p{w.View().cursorPx, w.View().cursorPy};
     os::ClientToScreen(w.Frame().hwnd, &p);
     InputOf(w).swallowClick = true;
+    const DrWindowGuard guard(w);
     const auto chosen = uint32_t(os::TrackPopupMenu(menu, os::TPM_LEFTALIGN | os::TPM_RETURNCMD | os::TPM_NONOTIFY, p.x,
                                                     p.y, 0, w.Frame().hwnd, nullptr));
     os::DestroyMenu(menu);
-    if (DrWindow::IsValid(&w)) w.Invalidate();
+    if (guard.Alive()) w.Invalidate();
     return chosen;
 }
 
@@ -109,7 +111,9 @@ int TrackModeMenu(DrWindow& w, const char16_t* const* keys, int count, uint32_t 
                        LangTable().GetText(keys[i]));
     os::AppendMenu(menu, os::MF_SEPARATOR, 0, nullptr);
     os::AppendMenu(menu, os::MF_STRING, 1, LangTable().GetText(u"CMD_MENU_EXIT"));
+    const DrWindowGuard guard(w);
     const uint32_t chosen = TrackMenu(w, menu);
+    if (!guard.Alive()) return -1;
     if (chosen == 1) return -2;
     if (chosen >= firstItem && chosen < firstItem + uint32_t(count)) {
         InputOf(w).swallowClick = false;
@@ -139,8 +143,9 @@ uint32_t TrackCurveMenu(DrWindow& w, bool vertexItems, DrCurveMenuIds ids, uint3
     }
     if (!separateEach) separator();
     add(exitId, u"CMD_MENU_EXIT");
+    const DrWindowGuard guard(w);
     const uint32_t chosen = TrackMenu(w, menu);
-    if (!DrWindow::IsValid(&w) || !chosen) return 0;
+    if (!guard.Alive() || !chosen) return 0;
     InputOf(w).swallowClick = false;
     return chosen;
 }

@@ -22,6 +22,7 @@
 #include "view/DrWindowCursorState.h"
 #include "view/DrWindowFrame.h"
 #include "view/DrWindowView.h"
+#include "view/DrWindowGuard.h"
 
 namespace {
 
@@ -137,8 +138,9 @@ void ProcessTypedInput(DrWindow& w, const char16_t* text) {
     if (name.empty()) GetRecentCommand(w, 0, &name, nullptr);
     if (CBaseCmd* cmd = name.empty() ? nullptr : FindCommandByName(w, name.c_str(), true)) {
         w.Change().ClearInput();
+        const DrWindowGuard guard(w);
         ExecuteCommand(w, cmd->GetCommandId(), 0);
-        if (!DrWindow::IsValid(&w)) return;
+        if (!guard.Alive()) return;
         w.Invalidate();
         SetPrompt(w, nullptr);
         w.Change().SetCurrentCommand(nullptr);

@@ -35,6 +35,7 @@
 #include "view/DrWindowFrame.h"
 #include "view/DrWindowView.h"
 #include "view/DrWindowViewports.h"
+#include "view/DrWindowGuard.h"
 #include "database/entity/DrEntityTraits.h"
 
 namespace {
@@ -415,7 +416,8 @@ bool TerrainKey(DrWindow& window, os::UINT key) {
 bool RunTerrainCommand(DrWindow& window, int32_t id) { return g_terrainCommand && g_terrainCommand(window, id); }
 
 uint8_t DispatchPlainCommand(DrWindow& window, int32_t id, uint32_t mode) {
+    const DrWindowGuard guard(window);
     const uint8_t result = Dispatch(window, id);
-    if (DrWindow::IsValid(&window)) RaisePlainCommand(window, id, mode);
+    if (guard.Alive()) RaisePlainCommand(window, id, mode);
     return result;
 }

@@ -30,6 +30,7 @@
 #include "view/DrWindowBlockEdit.h"
 #include "view/DrWindowFrame.h"
 #include "view/DrWindowHooks.h"
+#include "view/DrWindowGuard.h"
 #include "database/undo/DrRecordedChange.h"
 
 namespace {
@@ -227,12 +228,13 @@ void PromptVertexValue(DrWindow& w, bool fillet) {
 void PolylineFromFile(DrWindow& w) {
     auto* pline = TargetAs<DrDbPolyline>(w);
     if (!pline) return;
+    const DrWindowGuard guard(w);
     bool loaded = false;
     {
         DrUndoGroup group(w.GetDrawing());
         loaded = PolylineFromPointsFile(w, *pline);
     }
-    if (!loaded || !DrWindow::IsValid(&w)) return;
+    if (!loaded || !guard.Alive()) return;
     pline->Regen();
     if (DrDbBlock* block = w.GetBlock()) block->UpdateExtents(pline);
     w.Escape(0, true);

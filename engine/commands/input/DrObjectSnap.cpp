@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/DrLiveHandles.h"
 #include "commands/input/DrWindowInput.h"
 #include "core/os.h"
 #include "database/aids/DrGridSnap.h"
@@ -32,6 +31,7 @@
 #include "view/DrWindowCursorState.h"
 #include "view/DrWindowHostOptions.h"
 #include "view/DrWindowView.h"
+#include "view/DrWindowGuard.h"
 
 namespace {
 
@@ -247,8 +247,9 @@ bool SnapPoint(DrWindow& w, const CGePoint& p, CGePoint& out, bool click) {
 
     bool found = false;
     if (SnapToViewportFrames(w, p, e, click, out, found)) return found;
+    const DrWindowGuard guard(w);
     if (SnapByHost(w, p, e, click, out)) return true;
-    if (!DrLiveHandles::Contains(&w, DrLiveKind::Window)) return false;
+    if (!guard.Alive()) return false;
     if (SnapToMarks(w, r, out)) return true;
 
     const bool takesSnap =

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "base/DrLiveHandles.h"
 #include "base/win32/Win32Helpers.h"
 #include "commands/input/DrSelTransform.h"
 #include "commands/input/DrWindowInput.h"
@@ -21,6 +20,7 @@
 #include "view/DrWindowFrame.h"
 #include "view/DrWindowHooks.h"
 #include "view/DrWindowView.h"
+#include "view/DrWindowGuard.h"
 
 namespace {
 
@@ -69,8 +69,9 @@ int32_t AskHost(DrWindow& w, int32_t id, const CGeRect& r, bool shift, bool ctrl
 // After a change of the selection: the property window (rebuilt for the new
 // selection), the picture and the selection centre.
 void AfterSelectionChange(DrWindow& w, DrDbBlock& block) {
+    const DrWindowGuard guard(w);
     if (w.Frame().propWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.Frame().propWnd, true);
-    if (!DrLiveHandles::Contains(&w, DrLiveKind::Window)) return;
+    if (!guard.Alive()) return;
     w.Invalidate();
     CGeRect r;
     GetSelBounds(block, r);

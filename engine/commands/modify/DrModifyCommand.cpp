@@ -24,6 +24,7 @@
 #include "view/DrWindowFrame.h"
 #include "view/DrWindowPointer.h"
 #include "view/DrWindowView.h"
+#include "view/DrWindowGuard.h"
 
 int64_t SelectionCount(const DrWindow& w) {
     DrDbBlock* block = w.GetBlock();
@@ -77,8 +78,10 @@ DrDbEntity* PickAt(DrWindow& w, const CGePoint& p) {
 
 uint32_t TrackMenuKeepingClick(DrWindow& w, std::initializer_list<DrMenuItem> items) {
     const bool swallow = InputOf(w).swallowClick;
+    const DrWindowGuard guard(w);
     const uint32_t chosen = TrackCommandMenu(w, items);
-    if (DrWindow::IsValid(&w)) InputOf(w).swallowClick = swallow;
+    if (!guard.Alive()) return 0;
+    InputOf(w).swallowClick = swallow;
     return chosen;
 }
 
@@ -149,8 +152,10 @@ uint32_t TrackPopupKeepingClick(DrWindow& w, const std::vector<DrPopupItem>& ite
         os::AppendMenu(menu, flags, item.id, item.key ? LangTable().GetText(item.key) : item.text.c_str());
     }
     const bool swallow = InputOf(w).swallowClick;
+    const DrWindowGuard guard(w);
     const uint32_t chosen = TrackMenu(w, menu);
-    if (DrWindow::IsValid(&w)) InputOf(w).swallowClick = swallow;
+    if (!guard.Alive()) return 0;
+    InputOf(w).swallowClick = swallow;
     return chosen;
 }
 
@@ -166,9 +171,10 @@ bool AskValue(DrWindow& w, const char16_t* caption, const char16_t* promptKey, s
     text.copy(buffer, kCapacity - 1);
     os::Point position{-1, -1};
     if (atCursor && w.View().cursorPx >= 0 && w.View().cursorPy >= 0) position = {w.View().cursorPx, w.View().cursorPy};
+    const DrWindowGuard guard(w);
     const bool ok =
         RunInputDialog(w.Frame().hwnd, position, caption, LangTable().GetText(promptKey), buffer, kCapacity);
-    if (!DrWindow::IsValid(&w)) return false;
+    if (!guard.Alive()) return false;
     w.Invalidate();
     w.TakeFocus();
     if (ok) text = buffer;

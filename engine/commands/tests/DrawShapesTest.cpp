@@ -151,6 +151,17 @@ struct PolygonAnswers {
     }
 };
 
+TEST_F(DrawShapesTest, APolygonDialogWhoseHostDestroysTheWindowEndsTheRun) {
+    // The command goes with its window: nothing of it is read after the dialog.
+    static DrWindow* dying = nullptr;
+    dying = window;
+    DrDialogEntries entries;
+    entries.RunPolygonDialog = [](DrWindow*, DrPolygonParams*) { return DrWindow::Delete(dying); };
+    SetDialogEntries(entries);
+    EXPECT_FALSE(ExecuteCommand(*window, CCmd_RPOLYGON::kId, 0));
+    EXPECT_FALSE(DrWindow::IsValid(window));
+}
+
 TEST_F(DrawShapesTest, PolygonsFromTheDialogWithoutPicking) {
     DrPolygonParams hexagon;
     hexagon.vertices = 6;

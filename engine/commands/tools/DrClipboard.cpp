@@ -5,7 +5,6 @@
 
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
-#include "base/DrLiveHandles.h"
 #include "base/TextFormat.h"
 #include "commands/framework/DrSettingsReach.h"
 #include "core/os.h"
@@ -26,6 +25,7 @@
 #include "sys/clipboard.h"
 #include "view/DrWindow.h"
 #include "view/DrWindowFrame.h"
+#include "view/DrWindowGuard.h"
 #include "database/entity/DrEntityTraits.h"
 
 namespace {
@@ -185,6 +185,7 @@ bool ReadClipboardPolylines(const uint8_t* data, size_t size, std::vector<std::v
 }
 
 bool CopyToClipboard(DrWindow& w, bool erase) {
+    const DrWindowGuard guard(w);
     DrDbBlock* block = w.GetBlock();
     DrDrawing* drawing = block ? block->GetDrawing() : nullptr;
     if (!drawing || block->GetSelSet().GetCount() == 0) return false;
@@ -209,7 +210,7 @@ bool CopyToClipboard(DrWindow& w, bool erase) {
         MarkSelection(*block, false);
     }
     if (!written) ShowError(w, u"CB_ERRWRITE");
-    if (!DrLiveHandles::Contains(&w, DrLiveKind::Window)) return false;
+    if (!guard.Alive()) return false;
     if (erase) {
         DrUndoList* undo = drawing->GetUndoList();
         if (undo) undo->BeginGroup();
@@ -233,6 +234,7 @@ bool CanPaste(DrWindow& w) {
 }
 
 bool PasteFromClipboard(DrWindow& w, const CGePoint* target) {
+    const DrWindowGuard guard(w);
     DrDbBlock* block = w.GetBlock();
     DrDrawing* drawing = block ? block->GetDrawing() : nullptr;
     if (!drawing) return false;
@@ -265,6 +267,6 @@ bool PasteFromClipboard(DrWindow& w, const CGePoint* target) {
     }
     if (pasted) block->GetSelSet().BuildGrips(false);
     if (undo) undo->EndGroup();
-    if (DrLiveHandles::Contains(&w, DrLiveKind::Window)) w.Invalidate();
+    if (guard.Alive()) w.Invalidate();
     return pasted;
 }

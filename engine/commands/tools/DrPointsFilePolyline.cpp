@@ -13,6 +13,7 @@
 #include "ui/msgbox.h"
 #include "view/DrWindow.h"
 #include "view/DrWindowFrame.h"
+#include "view/DrWindowGuard.h"
 
 namespace {
 
@@ -29,11 +30,12 @@ bool PolylineFromPointsFile(DrWindow& w, DrDbPolyline& polyline) {
     char16_t file[kFileDialogFileCapacity] = {};
     CGePointSet points;
     int count = 0;
+    const DrWindowGuard guard(w);
     if (AskOpenFileName(w.Frame().hwnd, kPointsFilter, u"txt", folder, file, nullptr)) {
         PointsFolder() = folder;
         count = ReadPointsFile(file, points);
     }
-    if (!DrWindow::IsValid(&w)) return false;
+    if (!guard.Alive()) return false;
     if (count < 2) {
         w.MessageBox(LangTable().GetText(u"PLINE_ERRFILE"), os::MB_OK | os::MB_ICONERROR);
         w.TakeFocus();
