@@ -48,6 +48,7 @@
 #include "view/DrWindowView.h"
 #include "view/panels/DrWindowNavigation.h"
 #include "view/panels/DrWindowTabs.h"
+#include "view/DrWindowGuard.h"
 
 namespace {
 
@@ -63,12 +64,16 @@ const char16_t* AppName() { return Environment().appName.c_str(); }
 
 // Ends a running command the way the file commands need it: finished, the
 // window forgets it, its prompt and typed input are cleared, no base points.
-void EndRunningCommand(DrWindow& w) {
+// False when the window went while the command ended.
+bool EndRunningCommand(DrWindow& w) {
+    const DrWindowGuard guard(w);
     if (w.Commands().current) {
         if (WindowCommandHooks().endCommand) WindowCommandHooks().endCommand(w, 0);
+        if (!guard.Alive()) return false;
         if (w.Commands().current) {
             w.Commands().current->SetFinishing(true);
             w.Commands().current->CutShort(0);
+            if (!guard.Alive()) return false;
             w.Commands().current->SetFinishing(false);
         }
         w.Change().SetCurrentCommand(nullptr);
@@ -76,6 +81,7 @@ void EndRunningCommand(DrWindow& w) {
     w.Change().ClearPrompt();
     w.Change().ClearInput();
     w.Change().ClearBasePoints();
+    return true;
 }
 
 // False when the user cancels or saving the changes failed.
@@ -103,7 +109,7 @@ int32_t ReportLoadResult(DrWindow& w, int32_t result) {
 }
 
 int32_t RunFileCommand(DrWindow& w, int32_t id) {
-    EndRunningCommand(w);
+    if (!EndRunningCommand(w)) return 0;
     DrDrawing* drawing = w.GetDrawing();
     if (!drawing) return 0;
     switch (id) {
@@ -330,8 +336,7 @@ DRAPI int32_t drWndExeCommand(DrHandle hWnd, int32_t id, int32_t param) {
         case DR_CMD_OPEN_RECENT:
         case DR_CMD_INSERT: return RunFileCommand(*w, id);
         case DR_CMD_LAYER_ORDER:
-            EndRunningCommand(*w);
-            if (!w->GetDrawing()) return 0;
+            if (!EndRunningCommand(*w) || !w->GetDrawing()) return 0;
             CLayerWnd::Instance().Toggle(w);
             if (DrWindow::FromHandle(w)) w->TakeFocus();
             return 0;

@@ -38,7 +38,9 @@ void ClearCommandTexts(DrWindow& w) {
 void CutShort(DrWindow& w, int32_t code) {
     CBaseCmd* cmd = GetRunningCommand(w);
     if (!cmd) return;
+    const DrWindowGuard guard(w);
     cmd->FinishInterrupted(code);
+    if (!guard.Alive()) return;
     w.Change().SetCurrentCommand(nullptr);
     ClearCommandTexts(w);
 }
@@ -172,8 +174,9 @@ bool ExecuteCommand(DrWindow& w, int32_t id, uint32_t param) {
 }
 
 void AbortCommand(DrWindow& w, int32_t escapeCode, bool) {
+    const DrWindowGuard guard(w);
     CutShort(w, escapeCode);
-    if (escapeCode != 0) w.TakeFocus();
+    if (escapeCode != 0 && guard.Alive()) w.TakeFocus();
 }
 
 void AfterCommand(DrWindow& w, int32_t id) {

@@ -43,6 +43,7 @@
 #include "view/DrWindowPaper.h"
 #include "view/DrWindowView.h"
 #include "view/panels/DrWindowRulers.h"
+#include "view/DrWindowGuard.h"
 
 namespace {
 
@@ -63,8 +64,6 @@ bool TabInputOn() { return !TabQuery() || TabQuery()(); }
 
 bool KeyHeld(os::UINT vk) { return os::GetKeyState(int(vk)) < 0; }
 
-bool IsLive(const DrWindow* w) { return DrWindow::IsValid(const_cast<DrWindow*>(w)); }
-
 os::Point CursorBoxPoint(const DrWindow& w) {
     return {w.View().cursorPx + kBoxOffset.x, w.View().cursorPy + kBoxOffset.y};
 }
@@ -76,22 +75,23 @@ void RefreshPropWnd(DrWindow& w) {
 // Stage 1: Tab opens an input box. True when the key is handled.
 bool TabStage(DrWindow& w) {
     if (!TabInputOn()) return !HasLastPoint(w);
+    const DrWindowGuard guard(w);
     char16_t text[kBoxCapacity] = {};
     if (CBaseCmd* cmd = GetRunningCommand(w)) {
         const std::u16string caption = w.Cursor().text;
-        if (RunValueDialog(w.Frame().hwnd, CursorBoxPoint(w), caption.c_str(), text, kBoxCapacity) && IsLive(&w) &&
+        if (RunValueDialog(w.Frame().hwnd, CursorBoxPoint(w), caption.c_str(), text, kBoxCapacity) && guard.Alive() &&
             GetRunningCommand(w) == cmd)
             cmd->OnText(text);
-        if (IsLive(&w)) w.TakeFocus();
+        if (guard.Alive()) w.TakeFocus();
         return true;
     }
     if (HasLastPoint(w)) return false;
     if (RunValueDialog(w.Frame().hwnd, kBoxOffset, LangTable().GetText(u"CMD_BYTAB"), text, kBoxCapacity) &&
-        IsLive(&w)) {
+        guard.Alive()) {
         w.TakeFocus();
         if (CBaseCmd* found = FindCommandByName(w, text, false)) ExecuteCommand(w, found->GetCommandId(), 0);
     }
-    if (IsLive(&w)) w.TakeFocus();
+    if (guard.Alive()) w.TakeFocus();
     return true;
 }
 
@@ -123,8 +123,9 @@ void ReverseSelected(DrWindow& w, DrDbEntity& entity) {
         }
     }
     if (!clear) return;
+    const DrWindowGuard guard(w);
     w.ClearSelection(0);
-    w.Invalidate();
+    if (guard.Alive()) w.Invalidate();
 }
 
 // Stage 3: quick edits of the selection, only while no command runs and no
@@ -180,8 +181,9 @@ bool GripStage(DrWindow& w, os::UINT key) {
     }
     char16_t text[kBoxCapacity] = {};
     prefill.copy(text, kBoxCapacity - 1);
+    const DrWindowGuard guard(w);
     if (RunValueDialog(w.Frame().hwnd, CursorBoxPoint(w), LangTable().GetText(caption), text, kBoxCapacity) &&
-        IsLive(&w)) {
+        guard.Alive()) {
         CGePoint point;
         bool valid = false;
         if (kind == 6) {
@@ -196,10 +198,10 @@ bool GripStage(DrWindow& w, os::UINT key) {
         }
         if (valid) {
             ApplyGripDrag(w, point, false, false);
-            if (IsLive(&w)) EndGripDrag(w);
+            if (guard.Alive()) EndGripDrag(w);
         }
     }
-    if (IsLive(&w)) w.TakeFocus();
+    if (guard.Alive()) w.TakeFocus();
     return true;
 }
 
@@ -267,8 +269,9 @@ bool TypedStage(DrWindow& w, os::UINT key, os::LPARAM lParam, bool shift, bool c
         }
         const std::u16string line = w.Commands().input;
         w.Change().ClearInput();
+        const DrWindowGuard guard(w);
         ProcessTypedInput(w, line.c_str());
-        if (IsLive(&w)) ShowTypedLine(w);
+        if (guard.Alive()) ShowTypedLine(w);
         return true;
     }
     // Control characters (Escape, Tab) and keys held with Ctrl (shortcuts,
@@ -291,8 +294,9 @@ void NavigationStage(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
     case os::VK_ESCAPE: {
         const bool typed = w.Commands().input[0] != 0 || !w.Commands().notice.empty();
         w.Change().SetNotice(nullptr);
+        const DrWindowGuard guard(w);
         w.Escape(1, true);
-        if (typed && IsLive(&w)) ShowTypedLine(w);
+        if (typed && guard.Alive()) ShowTypedLine(w);
         return;
     }
     case os::VK_RETURN:
@@ -304,8 +308,9 @@ void NavigationStage(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
         w.Rulers().ShowVersionInfo();
     } else if (ctrl && !shift && key == 'A' && w.GetBlock()) {
         SelectAll(*w.GetBlock());
+        const DrWindowGuard guard(w);
         RefreshPropWnd(w);
-        w.Invalidate();
+        if (guard.Alive()) w.Invalidate();
     }
 }
 
@@ -317,13 +322,14 @@ void SetPolylineEnterHandler(DrPolylineEnter handler) { PolylineEnter() = handle
 
 void OnKeyDown(DrWindow& w, os::UINT key, os::LPARAM lParam) {
     const bool shift = KeyHeld(os::VK_SHIFT), ctrl = KeyHeld(os::VK_CONTROL);
+    const DrWindowGuard guard(w);
     if (key == os::VK_TAB && TabStage(w)) return;
-    if (!IsLive(&w)) return;
-    if (TerrainKey(w, key) || !IsLive(&w)) return;
+    if (!guard.Alive()) return;
+    if (TerrainKey(w, key) || !guard.Alive()) return;
     if (SelectionStage(w, key, shift, ctrl)) return;
-    if (!IsLive(&w) || RaiseKeyEvent(w, key, lParam, shift, ctrl) || !IsLive(&w)) return;
+    if (!guard.Alive() || RaiseKeyEvent(w, key, lParam, shift, ctrl) || !guard.Alive()) return;
     if (GripStage(w, key)) return;
-    if (TypedStage(w, key, lParam, shift, ctrl) || !IsLive(&w)) return;
+    if (TypedStage(w, key, lParam, shift, ctrl) || !guard.Alive()) return;
     NavigationStage(w, key, shift, ctrl);
 }
 
