@@ -18,8 +18,8 @@ bool CCmd_ERASE::Start(uint32_t) {
     if (DrDbBlock* block = window->GetBlock()) {
         DrUndoGroupScope group(window->GetDrawing());
         SelErase(*block);
+        window->ApplyBlockSettings();
     }
-    window->ApplyBlockSettings();
     return false;
 }
 

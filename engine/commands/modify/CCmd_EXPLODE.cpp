@@ -58,8 +58,9 @@ bool CCmd_EXPLODE::Start(uint32_t) {
     if (DrDbBlock* block = window->GetBlock()) {
         DrUndoGroupScope group(window->GetDrawing());
         SelExplode(*block);
+        // Inside the group: its walk leaves nothing for the group's end.
+        window->ApplyBlockSettings();
     }
-    window->ApplyBlockSettings();
     return false;
 }
 
@@ -72,8 +73,8 @@ bool CCmd_JOIN::Start(uint32_t) {
         const double tolerance = std::hypot(r.xmax - r.xmin, r.ymax - r.ymin) / 1000.0;
         DrDbPolyline* made = nullptr;
         if (!SelJoin(*block, tolerance, made)) Message(u"JOIN_FAIL", os::MB_OK | os::MB_ICONEXCLAMATION);
+        window->ApplyBlockSettings();
     }
-    window->ApplyBlockSettings();
     return false;
 }
 

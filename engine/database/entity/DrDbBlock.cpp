@@ -165,6 +165,8 @@ DrDbBlock::DrDbBlock(DrDrawing* drawing, uint8_t kind) : DrDbTableRecord(drawing
 }
 
 DrDbBlock::~DrDbBlock() {
+    if (DrDrawing* drawing = GetDrawing())
+        if (DrUndoList* undo = drawing->GetUndoList()) undo->ForgetBlock(this);
     for (DrEntityChangeLog* log : m_changeLogs) {
         log->BlockGone();
         DrDbEntity::WatchChanges(-1);
@@ -553,6 +555,7 @@ void DrDbBlock::SetExtentsAndNotify(const CGeRect& r) {
     const bool changed = r.xmin != m_extents.xmin || r.ymin != m_extents.ymin || r.xmax != m_extents.xmax ||
                          r.ymax != m_extents.ymax;
     m_extents = r;
+    m_extentsStale = 0;
     if (changed) {
         DrEventRaise raise(kEventBlockExtents);
         if (raise.Active()) {
@@ -568,6 +571,10 @@ void DrDbBlock::SetExtentsAndNotify(const CGeRect& r) {
         }
     }
     FixViewRect();
+}
+
+void DrDbBlock::UpdateStaleExtents() {
+    if (m_extentsStale) RegenMarked();
 }
 
 bool DrDbBlock::RegenMarked() {
@@ -592,9 +599,12 @@ bool DrDbBlock::RegenMarked() {
             r.Include(e->GetExtents());
         }
     }
-    if (regenerated)
+    if (regenerated) {
         UpdateExtents(nullptr);
-    else if (!any)
+        return m_allRegenerated != 0;
+    }
+    ++m_extentsWalks;
+    if (!any)
         UpdateExtentsNoneStanding();
     else
         SetExtentsAndNotify(r);
@@ -602,6 +612,7 @@ bool DrDbBlock::RegenMarked() {
 }
 
 bool DrDbBlock::Regen() {
+    ++m_extentsWalks;
     m_allRegenerated = 1;
     bool any = false;
     CGeRect r;
@@ -652,6 +663,7 @@ void DrDbBlock::UpdateExtents(DrDbEntity* entity) {
         FixViewRect();
         return;
     }
+    ++m_extentsWalks;
     bool any = false;
     CGeRect r;
     for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {

@@ -233,6 +233,18 @@ public:
     // What UpdateExtents(nullptr) makes of a block whose entities are all
     // erased, without the walk over them: empty (a layout's, its paper).
     void UpdateExtentsNoneStanding();
+    // An entity of the block changed where it lies (or joined, or left)
+    // inside an edit's undo group: the extents are stale until that group
+    // ends or a walk makes them again (UpdateExtents(nullptr), Regen).
+    bool IsExtentsStale() const { return m_extentsStale != 0; }
+    void SetExtentsStale(bool on) { m_extentsStale = on ? 1 : 0; }
+    // RegenMarked for stale extents (the entities marked for regeneration
+    // regenerated, the extents made again); nothing when they are not stale.
+    void UpdateStaleExtents();
+    // The walks over the entities that gathered the extents (a measure of
+    // that work, for tests; RegenMarked's pass that regenerated something
+    // gathers nothing and hands over to UpdateExtents(nullptr)).
+    uint64_t GetExtentsWalks() const { return m_extentsWalks; }
     bool IsAllRegenerated() const { return m_allRegenerated != 0; }
 
     // ---- Picking ----
@@ -332,6 +344,8 @@ private:
     std::unique_ptr<DrLayoutInfo> m_layout;
     uint8_t m_allRegenerated = 0;
     uint8_t m_eventsSuppressed = 0;
+    uint8_t m_extentsStale = 0;
+    uint64_t m_extentsWalks = 0;
     RubberBand m_rubberBand;
     double m_scale = 1.0;
     uint8_t m_holdsAlpha = 0;

@@ -4,6 +4,7 @@
 
 #include "UndoTestSupport.h"
 #include "database/entity/DrEntPropIds.h"
+#include "database/undo/DrEntReport.h"
 
 namespace {
 
@@ -457,6 +458,54 @@ TEST_F(UndoList, AGroupOfGeometryRecordsUpdatesTheExtentsOnce) {
     ASSERT_TRUE(undo.Redo(&block));
     EXPECT_EQ(undo.GetExtentsWalks(), before + 2);
     EXPECT_NEAR(block.GetExtents().xmin, -10000.0, 1e-9);
+}
+
+// The changes an edit reports inside its undo group leave the extents of
+// the blocks they touched made again once, when the group ends, recorded or
+// not, each changed entity regenerated on the way; a walk of the edit's own
+// inside the group leaves nothing for its end, and outside a group nothing is
+// noted.
+TEST_F(UndoList, AnEditGroupRebuildsTheExtentsOfTheBlocksItChangedOnceAtItsEnd) {
+    constexpr int kEntities = 200;
+    std::vector<TestEntity*> made;
+    for (int i = 0; i < kEntities; ++i) {
+        auto* e = new TestEntity(&block, kEntCircle);
+        e->a = {double(i), 0};
+        e->b = {i + 1.0, 1};
+        block.AppendEntity(e);
+        e->Regen();
+        made.push_back(e);
+    }
+    block.UpdateExtents(nullptr);
+    DrDbBlock other{&drawing, kBlockModel};
+    for (const bool recording : {true, false}) {
+        ASSERT_TRUE(undo.SetRecording(recording));
+        const uint64_t walks = block.GetExtentsWalks();
+        undo.BeginGroup();
+        // The rightmost goes and the leftmost shrinks: both shrink the box.
+        made.back()->SetErased(true);
+        made.pop_back();
+        TestEntity* left = made.front();
+        ReportPropDouble(*left, 5131, left->a.x, left->a.x + 0.5);
+        left->a.x += 0.5;
+        EXPECT_EQ(block.GetExtentsWalks(), walks);
+        undo.EndGroup();
+        EXPECT_EQ(block.GetExtentsWalks(), walks + 1) << recording;
+        EXPECT_EQ(block.GetExtents().xmin, left->a.x) << recording;
+        EXPECT_EQ(block.GetExtents().xmax, double(made.size())) << recording;
+        EXPECT_EQ(other.GetExtentsWalks(), 0u);
+    }
+    ASSERT_TRUE(undo.SetRecording(true));
+    const uint64_t walks = block.GetExtentsWalks();
+    undo.BeginGroup();
+    made.back()->SetErased(true);
+    block.UpdateExtents(nullptr);
+    undo.EndGroup();
+    EXPECT_EQ(block.GetExtentsWalks(), walks + 1);
+    made.pop_back();
+    made.back()->SetErased(true);
+    EXPECT_EQ(block.GetExtentsWalks(), walks + 1);
+    EXPECT_FALSE(block.IsExtentsStale());
 }
 
 // Destroying entities after an edit history visits each entity's own

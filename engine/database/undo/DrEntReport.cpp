@@ -5,6 +5,8 @@
 #include "database/entity/DrDbEntity.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrEntityTraits.h"
+#include "database/entity/DrEntPropIds.h"
+#include "database/undo/DrUndoList.h"
 
 namespace {
 
@@ -25,11 +27,21 @@ bool ReportCommon(DrDbEntity& e, Record record) {
     return true;
 }
 
+// A change that may move what the entity covers: inside an edit's undo
+// group the block's extents are made again once, when the group ends.
+void NoteExtentsChange(const DrDbEntity& e) {
+    DrDbBlock* block = e.GetBlock();
+    if (!block || block->IsExtentsStale()) return;
+    DrDrawing* d = block->GetDrawing();
+    if (DrUndoList* undo = d ? d->GetUndoList() : nullptr) undo->NoteExtentsChange(block);
+}
+
 // Every other property report: recorded, then the listener hears of it and
 // the entity is marked for regeneration.
 template <class Record>
 void Report(DrDbEntity& e, Record record, DrEntReported heard) {
     if (!ReportCommon(e, record)) return;
+    NoteExtentsChange(e);
     if (DrEntReportListener* listener = Listener()) listener->Reported(heard);
     if (!EntityTypeHas(e.GetType(), kTraitNoRegenMark)) e.MarkRegen();
 }
@@ -71,11 +83,15 @@ void ReportCommonInt(DrDbEntity& e, int32_t id, int32_t oldValue, int32_t newVal
 }
 
 void ReportCommonBool(DrDbEntity& e, int32_t id, bool oldValue, bool newValue) {
-    ReportCommon(e, [&](DrDrawing& d) { d.EntPropChangedBool(&e, id, oldValue ? 1 : 0, newValue ? 1 : 0); });
+    if (ReportCommon(e, [&](DrDrawing& d) { d.EntPropChangedBool(&e, id, oldValue ? 1 : 0, newValue ? 1 : 0); }) &&
+        (id == kEntPropErased || id == kEntPropHidden))
+        NoteExtentsChange(e);
 }
 
 void ReportCommonRef(DrDbEntity& e, int32_t id, uint64_t oldId, uint64_t newId) {
-    ReportCommon(e, [&](DrDrawing& d) { d.EntPropChangedRef(&e, id, oldId, newId); });
+    // A layer may be off: the entity leaves the extents or joins them.
+    if (ReportCommon(e, [&](DrDrawing& d) { d.EntPropChangedRef(&e, id, oldId, newId); }) && id == kEntPropLayer)
+        NoteExtentsChange(e);
 }
 
 void ReportPropBool(DrDbEntity& e, int32_t id, bool oldValue, bool newValue) {
@@ -97,5 +113,6 @@ void ReportPropText(DrDbEntity& e, int32_t id, const std::u16string& oldText, co
 
 void ReportEntityAdded(DrDbEntity& e, DrAddedReport how) {
     if (DrDrawing* d = e.GetDrawing()) d->EntityAdded(&e, how.ownGroup, how.hostEvent);
+    NoteExtentsChange(e);
     if (DrEntReportListener* listener = Listener()) listener->Reported(Heard('a', e, 0, 0, 0));
 }

@@ -284,6 +284,10 @@ void DrUndoList::Clear() {
     m_records.RemoveAll();
     m_committed = nullptr;
     m_groupOpen = 0;
+    m_editing = false;
+    // Noted blocks that stay are noted again by their next change.
+    for (DrDbBlock* block : m_staleExtents) block->SetExtentsStale(false);
+    m_staleExtents.clear();
     m_redo = nullptr;
 }
 
@@ -346,6 +350,7 @@ void DrUndoList::Unchain(CUndoRecord* record) {
 }
 
 void DrUndoList::BeginGroup() {
+    m_editing = true;
     if (!m_recording) return;
     // Each operation starts without the index; one that destroys an entity
     // with records makes it again with one walk.
@@ -369,6 +374,14 @@ void DrUndoList::BeginGroup() {
 
 void DrUndoList::EndGroup() {
     m_groupOpen = 0;
+    if (m_editing) {
+        // The edit's blocks whose entities moved: one walk each, unless a
+        // walk of the edit's own made their extents since.
+        m_editing = false;
+        std::vector<DrDbBlock*> stale;
+        stale.swap(m_staleExtents);
+        for (DrDbBlock* block : stale) block->UpdateStaleExtents();
+    }
     if (!m_recording) return;
     if (m_redo) {
         // An end without a begin after undo: the undone groups cannot be
@@ -673,6 +686,15 @@ void DrUndoList::UpdateExtentsOf(DrDbBlock* block) {
     if (std::find(m_staleExtents.begin(), m_staleExtents.end(), block) == m_staleExtents.end())
         m_staleExtents.push_back(block);
 }
+
+void DrUndoList::NoteExtentsChange(DrDbBlock* block) {
+    if (!block || !m_editing || m_applying || block->IsExtentsStale()) return;
+    block->SetExtentsStale(true);
+    if (std::find(m_staleExtents.begin(), m_staleExtents.end(), block) == m_staleExtents.end())
+        m_staleExtents.push_back(block);
+}
+
+void DrUndoList::ForgetBlock(const DrDbBlock* block) { std::erase(m_staleExtents, block); }
 
 void DrUndoList::ApplyGroupEnd() {
     m_applying = false;

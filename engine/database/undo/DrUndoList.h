@@ -408,6 +408,13 @@ public:
     // The records visited to make and keep the entity chains and to forget
     // entities (a measure of that work, for tests).
     uint64_t GetChainVisits() const { return m_chainVisits; }
+    // An entity of block changed where it lies, joined or left: inside an
+    // edit's group (open from BeginGroup to EndGroup, recorded or not) the
+    // block's extents are made again once, when the group ends, unless a
+    // walk made them since; outside a group nothing is noted.
+    void NoteExtentsChange(DrDbBlock* block);
+    // A block is being destroyed: it is no longer noted.
+    void ForgetBlock(const DrDbBlock* block);
     // The walks over a block that undo and redo made to update its extents
     // (a measure of that work, for tests).
     uint64_t GetExtentsWalks() const { return m_extentsWalks; }
@@ -438,8 +445,9 @@ private:
     void ApplyGroupEnd();
 
     uint8_t m_groupOpen = 0;
+    bool m_editing = false;  // from BeginGroup to EndGroup, recording or not
     bool m_applying = false;
-    std::vector<DrDbBlock*> m_staleExtents;  // while m_applying
+    std::vector<DrDbBlock*> m_staleExtents;  // while m_editing or m_applying
     uint64_t m_extentsWalks = 0;
     CWvList m_records;
     // The newest committed record: every record after it is uncommitted (a

@@ -34,6 +34,8 @@ constexpr double kSegmentReach = 10.0;
 // Fraction of each line's length at which the pick-less fillet picks.
 constexpr double kCornerPickFraction = 0.1;
 
+void ReportArc(DrDbArc* arc) { ReportEntityAdded(*arc, {.ownGroup = true}); }
+
 // The two entities of one fillet: their geometry is kept on construction and
 // every change is made with the block's reports off. Commit reports each
 // entity's change from the kept geometry once; without Commit the kept
@@ -59,11 +61,13 @@ public:
     FilletEdit(const FilletEdit&) = delete;
     FilletEdit& operator=(const FilletEdit&) = delete;
 
-    // Reports the changes and recomputes the block's extents.
-    void Commit() {
+    // Reports the changes and the fillet arcs made, then recomputes the
+    // block's extents, after every report, so one walk holds them all.
+    void Commit(const std::vector<DrDbArc*>& arcs = {}) {
         m_done = true;
         m_block.SetEventsSuppressed(m_suppressedWas);
         for (Snap& s : m_snaps) Report(s);
+        for (DrDbArc* arc : arcs) ReportArc(arc);
         m_block.UpdateExtents(nullptr);
     }
 
@@ -234,8 +238,6 @@ DrDbArc* MakeArc(DrDbBlock& block, const CGeArc& c, const DrDbEntity& source) {
     return arc;
 }
 
-void ReportArc(DrDbArc* arc) { ReportEntityAdded(*arc, {.ownGroup = true}); }
-
 bool Complete(DrDbBlock& block, FilletEdit& edit, const Candidates& found, int n, const Keep& keep,
               const CGePoint& p1, const CGePoint& p2, const DrDbEntity& source, const Move& moveA, const Move& moveB,
               DrDbArc** out) {
@@ -251,8 +253,7 @@ bool Complete(DrDbBlock& block, FilletEdit& edit, const Candidates& found, int n
         for (int k = 0; k < m; ++k)
             if (DrDbArc* arc = MakeArc(block, found[kept[k]], source)) made.push_back(arc);
         if (made.empty()) return false;
-        edit.Commit();
-        for (DrDbArc* arc : made) ReportArc(arc);
+        edit.Commit(made);
         return true;
     }
 
@@ -272,8 +273,7 @@ bool Complete(DrDbBlock& block, FilletEdit& edit, const Candidates& found, int n
     if (!arc) return false;
     if (moveA) moveA(found[best]);
     if (moveB) moveB(found[best]);
-    edit.Commit();
-    ReportArc(arc);
+    edit.Commit({arc});
     if (out) *out = arc;
     return true;
 }

@@ -180,7 +180,7 @@ void DragGrip(DrDbBlock& block, const CGePoint& point, bool keyFlag1, bool keyFl
         }
         changed = ApplyEntityGrip(*g, point, keys, keyFlag1, keyFlag2, copy) || changed;
     }
-    if (undo) undo->EndGroup();
     if (changed) block.UpdateExtents(nullptr);
+    if (undo) undo->EndGroup();
     set.BuildGrips(false);
 }
