@@ -137,6 +137,7 @@ DrWindow::DrWindow(os::HINSTANCE instance, os::HWND parent, uint32_t flags, int 
 }
 
 DrWindow::~DrWindow() {
+    m_deleting = true;
     if (WindowHostHooks().windowDeleted) WindowHostHooks().windowDeleted(*this);
     if (m_frame.hwnd && os::IsWindow(m_frame.hwnd)) {
         os::KillTimer(m_frame.hwnd, kTimerCamera);
@@ -172,7 +173,7 @@ DrWindow* DrWindow::Create(os::HWND parent, uint32_t flags, int x, int y, int wi
 
 bool DrWindow::Delete(void* handle) {
     auto* w = static_cast<DrWindow*>(handle);
-    if (!IsLiveWindow(w) || w->m_nMagic != kTag) return false;
+    if (!IsLiveWindow(w) || w->m_nMagic != kTag || w->m_deleting) return false;
     delete w;
     return true;
 }

@@ -245,6 +245,10 @@ private:
     // This window's number among all windows made, never reused: a guard
     // (DrWindowGuard.h) tells it from a later window at the same address.
     uint64_t m_life = 0;
+    // Set while the destructor runs: a host told of the end (the running
+    // command's end, the window's deletion) that deletes the window again is
+    // refused, not let free it twice.
+    bool m_deleting = false;
     friend class DrWindowGuard;
     // The groups and parts live out of line (DrWindowParts.h), so this
     // header needs only their names.

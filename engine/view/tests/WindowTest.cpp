@@ -228,6 +228,28 @@ TEST_F(WindowTest, CancellingEndsTheCommandAndStopsTheBlink) {
     EXPECT_TRUE(DrWindow::Delete(w));
 }
 
+// A host that deletes the window again while its running command is cut
+// short by the deletion is refused: the window is freed once.
+TEST_F(WindowTest, ADeleteFromInsideTheWindowsOwnDeletionIsRefused) {
+    DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
+    auto* c = new FakeCommand(203);
+    w->AddCommand(c);
+    DrWindowTestAccess::Commands(*w).current = c;
+    static int deletesInside = 0;
+    static int refused = 0;
+    DrWindowCommandHooks hooks;
+    hooks.endCommand = [](DrWindow& window, int32_t) {
+        ++deletesInside;
+        if (!DrWindow::Delete(&window)) ++refused;
+    };
+    SetWindowCommandHooks(hooks);
+    EXPECT_TRUE(DrWindow::Delete(w));
+    SetWindowCommandHooks(DrWindowCommandHooks{});
+    EXPECT_EQ(deletesInside, 1);
+    EXPECT_EQ(refused, 1);
+    EXPECT_FALSE(DrWindow::IsValid(w));
+}
+
 TEST_F(WindowTest, CursorsByIdAndHintTexts) {
     DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
     EXPECT_FALSE(w->Pointer().SetCursorById(12));
