@@ -9,13 +9,16 @@ scripts/deps.sh
 # order of scripts/layers.txt, docs/README.md lists every note of docs/ and the
 # notes name only files and identifiers the tree has (a table row's names in
 # that row's own files), no code converts numbers by the locale, no command
-# sees more than 1,000 lines of the view's headers, and the C++ lines added
-# since the recorded base revision are laid out as clang-format says. They
-# work from the file tree where there is no git checkout.
+# sees more than 1,000 lines of the view's headers, the list of the hooks
+# tables' slots in docs/engine-startup.md is the one their headers give, and
+# the C++ lines added since the recorded base revision are laid out as
+# clang-format says. They work from the file tree where there is no git
+# checkout.
 python3 scripts/check_layers.py
 python3 scripts/check_docs.py
 python3 scripts/check_numbers.py
 python3 scripts/check_view_headers.py
+python3 scripts/list_hooks.py
 python3 scripts/check_format.py
 
 build=build/test

@@ -91,14 +91,14 @@ void BM_PaintCycle(benchmark::State& state) {
         for (int i = 0; i < kLines; ++i)
             w.DrawSegment(dc, c[size_t(i) * 4], c[size_t(i) * 4 + 1], c[size_t(i) * 4 + 2], c[size_t(i) * 4 + 3]);
     };
-    SetWindowPainters(painters);
+    ViewHooks().painters = painters;
     DrWindow* window = DrWindow::Create(nullptr, 0, 0, 0, 1000, 1000, 0);
     window->SetView({0, 0, 1000, 1000}, true);
     Canvas canvas;
     for (auto _ : state) window->PaintGdi(canvas.dc, 0);
     state.SetItemsProcessed(state.iterations() * kLines);
     DrWindow::Delete(window);
-    SetWindowPainters({});
+    ViewHooks().painters = {};
 }
 BENCHMARK(BM_PaintCycle)->Unit(benchmark::kMillisecond);
 

@@ -82,9 +82,7 @@ void MessageUnattended(const char16_t*, const char16_t* text) { DrApiError::SetC
 void RegisterApiHooks() {
     RegisterObjectProps();
     RegisterPanelHooks();
-    DrWindowHostHooks hooks = WindowHostHooks();
-    hooks.windowDeleted = &WindowDeleted;
-    SetWindowHostHooks(hooks);
+    ViewHooks().host.windowDeleted = &WindowDeleted;
     if (!ApiHooks().valueBox) ApiHooks().valueBox = &InputDialogBox;
     if (!ApiHooks().openDrawing) ApiHooks().openDrawing = &OpenDrawingDialog;
     if (!ApiHooks().saveDrawing) ApiHooks().saveDrawing = &SaveDrawingDialog;

@@ -160,14 +160,13 @@ std::vector<DrCommandTableEntry>& AddedRows() {
 
 // The built-in rows, then the added ones that no built-in row has.
 void InstallCommandTable() {
-    static std::vector<DrCommandTableEntry> table;
+    std::vector<DrCommandTableEntry>& table = ViewHooks().commandTable;
     table = BuiltInCommands();
     for (const DrCommandTableEntry& e : AddedRows()) {
         bool present = false;
         for (const DrCommandTableEntry& b : BuiltInCommands()) present = present || b.id == e.id;
         if (!present) table.push_back(e);
     }
-    SetWindowCommandTable(table.data(), table.size());
 }
 
 }  // namespace
@@ -188,12 +187,11 @@ void RegisterCommandLayer() {
     hooks.drawCornerMarks = &DrawCornerMarks;
     hooks.drawSnapMarker = [](os::HDC dc, os::Point pixel, int32_t kind, int32_t size, os::COLORREF color,
                               int32_t flag) { DrawSnapMarker(dc, pixel, kind, size, color, flag != 0); };
-    SetWindowCommandHooks(hooks);
-    DrWindowPainters painters = WindowPainters();
+    ViewHooks().commands = hooks;
+    DrWindowPainters& painters = ViewHooks().painters;
     painters.selectionGrips = &DrawGrips;
     painters.commandOverlay = &PaintCommandOverlay;
     painters.tracking = &TrackAfterPaint;
-    SetWindowPainters(painters);
     InstallCommandTable();
     SetDefaultShortcuts();
     SetPointsFileHook(&PolylineFromPointsFile);

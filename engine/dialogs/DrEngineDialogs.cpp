@@ -2,6 +2,7 @@
 
 #include "commands/framework/DrDialogEntries.h"
 #include "commands/tools/DrTwain.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/entity/DrDbBlock.h"
 #include "dialogs/params/DrArcTextDialog.h"
 #include "dialogs/params/DrArrayDialogs.h"
@@ -105,7 +106,7 @@ void RegisterEngineDialogs() {
     dlg::RegisterWindowSettingsTemplates();
     dlg::RegisterPrintTemplate();
     dlg::RegisterTinTemplates();
-    SetAskReloadBlock(&dlg::AskReloadExistingBlock);
+    DatabaseHooks().askReloadBlock = &dlg::AskReloadExistingBlock;
 
     // Entries of dialogs not built yet keep what they hold.
     DrDialogEntries entries = DialogEntries();

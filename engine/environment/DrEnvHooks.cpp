@@ -3,6 +3,7 @@
 #include "commands/framework/DrPlainCommands.h"
 #include "commands/framework/DrSettingsReach.h"
 #include "commands/input/DrKeyInput.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/drawing/DrDrawingLinks.h"
 #include "environment/DrBuiltInText.h"
 #include "environment/DrEngineSettings.h"
@@ -32,9 +33,8 @@ void RegisterEnvironmentHooks() {
     SetPlainCommandEnvironment(plain);
     // Message boxes of the windows carry the engine caption (the host's
     // application name once it sets one).
-    DrWindowHostHooks hooks = WindowHostHooks();
-    if (!hooks.engineCaption) hooks.engineCaption = [] { return Environment().messageCaption.c_str(); };
-    SetWindowHostHooks(hooks);
+    DrWindowHostHooks& host = ViewHooks().host;
+    if (!host.engineCaption) host.engineCaption = [] { return Environment().messageCaption.c_str(); };
     SetTabInputQuery([] { return Environment().tabPointEntry; });
     DrEngineSettings& settings = EngineSettings();
     SetSettingsReach({&settings.lastDir, &settings.pointsDir, &settings.clipPictureBase, &settings.clipPictureExt,
@@ -44,5 +44,5 @@ void RegisterEnvironmentHooks() {
     SetWindowPictureRenderer([](DrWindow& window, int32_t width, int32_t height) {
         return window.Pictures().RenderToBmpKeepView(width, height);
     });
-    SetRecentFileHook([](const char16_t* fileName, uint8_t flag) { MruList().AddFile(fileName, flag != 0); });
+    DatabaseHooks().recentFile = [](const char16_t* fileName, uint8_t flag) { MruList().AddFile(fileName, flag != 0); };
 }

@@ -4,6 +4,7 @@
 
 #include "base/TextHelpers.h"
 #include "base/Win32Files.h"  // MakeFolders
+#include "entities/DrEntitiesHooks.h"
 #include "entities/fonts/DrFontCatalogue.h"
 #include "entities/hatch/DrDbHatch.h"
 #include "entities/hatch/DrHatchPattern.h"
@@ -85,7 +86,7 @@ void LoadEnvironment() {
         SetCurrentHatchPatternFile(patterns);
     }
     LoadImageLibraryOnUse();
-    SetEcwMessageHandler(&ShowEcwMessage);
+    EntitiesHooks().ecwMessage = &ShowEcwMessage;
     BindEcwLibraryInFolder(Utf8(EnvFolders().engine).c_str());
     LoadEngineResources();
     (void)env;

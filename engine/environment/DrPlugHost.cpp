@@ -9,6 +9,7 @@
 #include "base/CWvStreamBlock.h"
 #include "base/TextHelpers.h"
 #include "base/ZlibBuffer.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/drawing/DrDrawingFileFormat.h"
 #include "database/drawing/DrDrawingLinks.h"
 #include "environment/DrEnvFolders.h"
@@ -80,7 +81,7 @@ DrPlugHost& PlugHost() {
 
 void RegisterPlugHost() {
     static HostRegistry registry;
-    SetPlugFileRegistry(&registry);
+    DatabaseHooks().plugFiles = &registry;
 }
 
 bool DrPlugHost::IsListed(const std::u16string& fileName, int32_t iface) const {

@@ -6,6 +6,7 @@
 #include "base/TextFormat.h"
 #include "base/win32/EngineClasses.h"
 #include "core/os.h"
+#include "database/DrDatabaseHooks.h"
 #include "environment/DrEnvFolders.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
@@ -248,4 +249,4 @@ std::unique_ptr<DrProgressBox> OpenBox(void* owner, int32_t width, int32_t heigh
 
 }  // namespace
 
-void RegisterProgressBoxFactory() { SetProgressBoxFactory(&OpenBox); }
+void RegisterProgressBoxFactory() { DatabaseHooks().progressBoxes = &OpenBox; }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/CWvStream.h"
+#include "database/DrDatabaseHooks.h"
 #include "support/IoFile.h"
 #include "base/TextHelpers.h"
 #include "base/Win32Files.h"
@@ -143,7 +144,7 @@ public:
 
 void RegisterTinSection() {
     static TinSection section;
-    SetTerrainSection(&section);
+    DatabaseHooks().terrainSection = &section;
 }
 
 bool CTinModel::WriteLandXml(const char16_t* path) const {

@@ -47,11 +47,7 @@ DrTinModelLink* Link() {
 
 }  // namespace
 
-void RegisterTinWindowLink() {
-    DrWindowHostHooks hooks = WindowHostHooks();
-    hooks.terrainModel = Link;
-    SetWindowHostHooks(hooks);
-}
+void RegisterTinWindowLink() { ViewHooks().host.terrainModel = Link; }
 
 void RegisterTinLayer() {
     RegisterTinSection();

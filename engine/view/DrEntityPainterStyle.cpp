@@ -68,15 +68,7 @@ double AngleOf(const CGePoint& from, const CGePoint& to) {
     return a;
 }
 
-DrCameraFrames*& CameraFrames() {
-    static DrCameraFrames* frames = nullptr;
-    return frames;
-}
-
 }  // namespace
-
-void SetCameraFrames(DrCameraFrames* frames) { CameraFrames() = frames; }
-DrCameraFrames* GetCameraFrames() { return CameraFrames(); }
 
 // ---- Colour rule, pen and fill ----
 
@@ -176,7 +168,7 @@ void DrEntityPainter::DrawEntityOutline(const DrPaintContext& pc, os::HDC dc, Dr
 
 void DrEntityPainter::DrawCameraEntity(const DrPaintContext& pc, os::HDC dc, DrDbEntity& entity, bool preview,
                                 const CGeInsXform* chain) {
-    DrCameraFrames* frames = GetCameraFrames();
+    DrCameraFrames* frames = ViewHooks().cameraFrames;
     if (frames && !preview) {
         const CGeRect& e = entity.GetExtents();
         CGePolyline frame;

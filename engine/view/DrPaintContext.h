@@ -33,6 +33,5 @@ public:
     // refresh interval in milliseconds say whether to keep refreshing.
     virtual const CWvDib* Frame(bool& deviceOpen, int32_t& intervalMs) = 0;
 };
-// Null (the default): cameras draw their outline only.
-void SetCameraFrames(DrCameraFrames* frames);
-DrCameraFrames* GetCameraFrames();
+// Installed as ViewHooks().cameraFrames (DrWindowHooks.h); null (the
+// default): cameras draw their outline only.

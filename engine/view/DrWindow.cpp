@@ -243,11 +243,7 @@ void DrWindow::CreateWindows(uint32_t flags, int x, int y, int width, int height
 }
 
 void DrWindow::BuildCommands() {
-    const DrCommandTableEntry* entries = nullptr;
-    size_t count = 0;
-    GetWindowCommandTable(entries, count);
-    for (size_t i = 0; i < count; ++i) {
-        const DrCommandTableEntry& e = entries[i];
+    for (const DrCommandTableEntry& e : ViewHooks().commandTable) {
         if (!e.create || FindCommand(e.id)) continue;
         DrWindowCommand* c = AddCommand(e.create(*this, e));
         if (c && e.id == kDrDistanceCommandId) m_commands.distance = c;

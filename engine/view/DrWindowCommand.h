@@ -46,6 +46,5 @@ struct DrCommandTableEntry {
     DrWindowCommand* (*create)(DrWindow& window, const DrCommandTableEntry& entry) = nullptr;
 };
 
-// The table every new window builds its commands from (empty until set).
-void SetWindowCommandTable(const DrCommandTableEntry* entries, size_t count);
-void GetWindowCommandTable(const DrCommandTableEntry*& entries, size_t& count);
+// The table every new window builds its commands from is
+// ViewHooks().commandTable (DrWindowHooks.h).

@@ -1,10 +1,12 @@
-// The seams between the CAD window and the layers above it. The window calls
-// its commands through DrWindowCommand and builds them from the command
-// table (DrWindowCommand.h); the commands layer fills the table and the hooks
-// at start-up, the environment and terrain layers fill theirs. The window handles WM_PAINT
-// itself and asks the registered painters for what other layers draw into
-// it. Whatever is not installed is skipped: without a message handler the
-// window passes every other message on; without commands it runs none.
+// The view's hooks table (DrViewHooks, at the end): every slot through which
+// the CAD window and its panels reach the layers above them. The window calls
+// its commands through DrWindowCommand and builds them from the command table
+// (DrWindowCommand.h); the engine's start-up (engine/startup/EngineStartup.cpp)
+// fills the slots through the layers' registrations, and each slot names the
+// source that fills it. The window handles WM_PAINT itself and asks the
+// painters for what other layers draw into it. Whatever is not installed is
+// skipped: without a message handler the window passes every other message
+// on; without commands it runs none.
 #pragma once
 
 #include <cstddef>
@@ -16,10 +18,13 @@
 #include "geometry/CGeRect.h"
 #include "view/DrWindowCommand.h"
 
+class CWvDib;
+class DrCameraFrames;
 class DrWindow;
 struct DrPaintContext;
 
 // What the commands layer does for the window.
+// Filled by: commands/DrCommandLayer.cpp (RegisterCommandLayer)
 struct DrWindowCommandHooks {
     // The window's message handler: true when it handled the message.
     bool (*handleMessage)(DrWindow& window, os::UINT message, os::WPARAM wParam, os::LPARAM lParam) = nullptr;
@@ -43,8 +48,6 @@ struct DrWindowCommandHooks {
     void (*drawSnapMarker)(os::HDC dc, os::Point pixel, int32_t kind, int32_t size, os::COLORREF color,
                            int32_t flag) = nullptr;
 };
-void SetWindowCommandHooks(const DrWindowCommandHooks& hooks);
-const DrWindowCommandHooks& WindowCommandHooks();
 
 // The engine's terrain model as the window sees it.
 class DrTinModelLink {
@@ -71,19 +74,25 @@ public:
 // What the layers above give the window.
 struct DrWindowHostHooks {
     // Refreshes an attached property window.
+    // Filled by: environment/panels/DrPropWnd.cpp
     void (*updatePropWnd)(void* propWnd, bool rebuild) = nullptr;
     // The engine's terrain model (null without one).
+    // Filled by: tin/TinWindowLink.cpp
     DrTinModelLink* (*terrainModel)() = nullptr;
     // The engine caption (engine property 3) of message boxes.
+    // Filled by: environment/DrEnvHooks.cpp
     const char16_t* (*engineCaption)() = nullptr;
-    // Told first when a window is being deleted, so the layers above forget it.
+    // Told first when a window is being deleted, so the layers above forget
+    // it. Filled by: api/DrApiStartup.cpp
     void (*windowDeleted)(DrWindow& window) = nullptr;
 };
-void SetWindowHostHooks(const DrWindowHostHooks& hooks);
 
 // The painters of the layers that draw into a window's paint.
+// Filled by: commands/DrCommandLayer.cpp (RegisterCommandLayer)
 struct DrWindowPainters {
     // The shown block with all its entities.
+    // Filled by: nobody; the window paints the block itself unless a test
+    // counts the paints there.
     void (*paintBlock)(DrWindow& window, os::HDC dc) = nullptr;
     // The grips of the shown block's selection; true when grips were drawn.
     bool (*selectionGrips)(DrWindow& window, os::HDC dc) = nullptr;
@@ -94,6 +103,31 @@ struct DrWindowPainters {
     // tracking at its last position (rubber band, snap marker, cursor marks).
     void (*tracking)(DrWindow& window) = nullptr;
 };
-void SetWindowPainters(const DrWindowPainters& painters);
-const DrWindowPainters& WindowPainters();
-const DrWindowHostHooks& WindowHostHooks();
+// Renders the window's current block for the overview rectangle at scale
+// (drawing units per pixel) into a picture of width x height; without one
+// the navigator's picture is the background colour.
+using DrNavigatorRenderer = bool (*)(DrWindow& window, const CGeRect& overview, double scale, int32_t width,
+                                     int32_t height, CWvDib& picture);
+
+struct DrViewHooks {
+    DrWindowCommandHooks commands;
+    DrWindowHostHooks host;
+    DrWindowPainters painters;
+    // The rows every new window builds its commands from (empty until set).
+    // Filled by: commands/DrCommandLayer.cpp (RegisterCommandLayer), with
+    // the rows other layers add (AddCommandTableRows: tin/TinCommands.cpp)
+    std::vector<DrCommandTableEntry> commandTable;
+    // The navigator's overview picture.
+    // Filled by: view/panels/ViewPanels.cpp (RegisterViewPanels)
+    DrNavigatorRenderer navigator = nullptr;
+    // The camera pictures; without them cameras draw their outline only.
+    // Filled by: commands/tools/CLibTIS.cpp (RegisterCameraFrames)
+    DrCameraFrames* cameraFrames = nullptr;
+};
+
+// The one table; the layers' registrations fill it at start-up.
+DrViewHooks& ViewHooks();
+// The parts of the table the window reads.
+inline const DrWindowCommandHooks& WindowCommandHooks() { return ViewHooks().commands; }
+inline const DrWindowHostHooks& WindowHostHooks() { return ViewHooks().host; }
+inline const DrWindowPainters& WindowPainters() { return ViewHooks().painters; }

@@ -9,6 +9,7 @@
 
 #include "ApiTestSupport.h"
 #include "core/constants.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingFileFormat.h"
 #include "database/entity/DrDbBlock.h"
@@ -537,7 +538,7 @@ TEST_F(DrawingFileTest, LoadShowsTheDrawingAndInsertKeepsOrRefillsBlocks) {
     // is not reloaded again, so each case takes a fresh drawing); "Yes to
     // All" lasts for one call only.
     dlg::RegisterQuestionTemplates();
-    SetAskReloadBlock(&dlg::AskReloadExistingBlock);
+    DatabaseHooks().askReloadBlock = &dlg::AskReloadExistingBlock;
     auto ownB = [](DrHandle drawing) {
         auto* b = static_cast<DrDbBlock*>(drDrwAddBlock(drawing, u"B", 0, 0));
         AddLine(b, {0, 0}, {2, 0});
@@ -561,7 +562,7 @@ TEST_F(DrawingFileTest, LoadShowsTheDrawingAndInsertKeepsOrRefillsBlocks) {
         EXPECT_NE(asked.find(u"\"B\""), std::u16string::npos) << c.answer;
         drDeleteDrawing(other);
     }
-    SetAskReloadBlock(nullptr);
+    DatabaseHooks().askReloadBlock = nullptr;
     EXPECT_EQ(drDrwInsert(target, File("none.qdt").c_str(), 0, nullptr), 0);
     EXPECT_EQ(drGetErrorCode(), 5);
     drDeleteDrawing(target);

@@ -1,4 +1,5 @@
 #include "ApiTestSupport.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingLinks.h"
 
@@ -76,13 +77,13 @@ void Listen(DrDrawing*, int32_t propId) { g_listened = propId; }
 
 TEST_F(Events, LayerListenerHearsTableChangesWhileEventsAreOff) {
     drEventSetProc(303, Count, 0, nullptr);
-    SetLayerListener(Listen);
+    DatabaseHooks().layerListener = Listen;
     drEventsEnable(0);
     DrDrawing drawing;
     drawing.OnLayerEvent(4115);
     EXPECT_EQ(g_seen.calls, 0);
     EXPECT_EQ(g_listened, 4115);
-    SetLayerListener(nullptr);
+    DatabaseHooks().layerListener = nullptr;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CreateTestSupport.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/drawing/DrProgress.h"
 #include "database/tables/DrDbLayer.h"
 #include "database/tables/DrDbLayerTable.h"
@@ -38,7 +39,7 @@ protected:
         g_boxes = 0;
     }
     void TearDown() override {
-        SetProgressBoxFactory(nullptr);
+        DatabaseHooks().progressBoxes = nullptr;
         DrawingWindowTest::TearDown();
     }
     DrDbLine* Line(DrDbLayer* layer, double x = 0) {
@@ -68,7 +69,7 @@ TEST_F(BlockOrder, GroupsByLayerInTableOrderKeepingOrderWithinALayer) {
 }
 
 TEST_F(BlockOrder, ProgressBoxFromTheTenThousandthEntityWithAParent) {
-    SetProgressBoxFactory(&MakeBox);
+    DatabaseHooks().progressBoxes = &MakeBox;
     for (int i = 0; i < 9999; ++i) Line(nullptr);
     EXPECT_EQ(drBlockSortEnts(model, 1, window), 1);
     EXPECT_EQ(g_boxes, 0);

@@ -5,6 +5,7 @@
 
 #include "commands/annotate/CCmd_BARCODE.h"
 #include "commands/tests/CommandTestSupport.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/drawing/DrDrawingLinks.h"
 #include "database/undo/DrUndoList.h"
 #include "entities/barcode/BarcodeCreate.h"
@@ -96,9 +97,9 @@ TEST_F(BarcodeCommandTest, ATypeChosenInTheSecondStepRestartsAtTheFirstCorner) {
 TEST_F(BarcodeCommandTest, ACreatorThatMakesNothingLeavesTheNextBarcodeReported) {
     // A type the creator does not know: the command stays at the second
     // corner, and nothing is left armed for the next creation.
-    SetBarcodeKindCheck([](int32_t) { return true; });
+    DatabaseHooks().isBarcodeKind = [](int32_t) { return true; };
     drawing.SetBarcodeType(50);
-    SetBarcodeKindCheck(&IsBarcodeTableType);
+    DatabaseHooks().isBarcodeKind = &IsBarcodeTableType;
     auto* cmd = Cmd();
     Click(10, 10).Click(40, 40).Check([&] { EXPECT_EQ(cmd->CurrentStep(), 2); });
     Key(os::VK_ESCAPE);

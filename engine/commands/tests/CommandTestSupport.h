@@ -39,6 +39,7 @@
 #include "ui/msgbox.h"
 #include "ui/script.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowHooks.h"
 #include "view/tests/ViewTestSupport.h"
 #include "view/tests/WindowTestAccess.h"
 
@@ -105,7 +106,7 @@ public:
     void UseEngineCaption() {
         DrWindowHostHooks hooks;
         hooks.engineCaption = [] { return kEngineCaption; };
-        SetWindowHostHooks(hooks);
+        ViewHooks().host = hooks;
     }
     void AnswerMessageBox() {
         os::script::on(kEngineCaption)

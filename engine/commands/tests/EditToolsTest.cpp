@@ -7,6 +7,7 @@
 #include "commands/framework/DrPointArrayFile.h"
 #include "commands/framework/DrSettingsReach.h"
 #include "commands/tools/DrEcwPlacement.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/drawing/DrProgress.h"
 #include "entities/civil/DrDbPtArray.h"
 #include "commands/tools/DrEditTools.h"
@@ -387,10 +388,10 @@ TEST_F(EditToolsTest, APointsArrayFromAFileIsShownUnderAProgressBoxAndOneUndoTak
     os::testing::TempFolder folder;
     folder.Write("pts.txt", "0 0 1\n100 0 2\n100 50 3\n0 50 4\n");
     OpenedBoxes().clear();
-    SetProgressBoxFactory([](void*, int32_t w, int32_t h, const char16_t*) -> std::unique_ptr<DrProgressBox> {
+    DatabaseHooks().progressBoxes = [](void*, int32_t w, int32_t h, const char16_t*) -> std::unique_ptr<DrProgressBox> {
         OpenedBoxes().emplace_back(w, h);
         return std::make_unique<SilentProgressBox>();
-    });
+    };
     ImportFolder()[0] = 0;
     LastFolder() = os::testing::EnginePath(folder.path());
 
@@ -400,7 +401,7 @@ TEST_F(EditToolsTest, APointsArrayFromAFileIsShownUnderAProgressBoxAndOneUndoTak
 
     os::script::on(os::kOpenFileTemplate).type(os::kFileNameEdit, u"pts.txt").click(os::IDOK);
     EXPECT_TRUE(ExecuteCommand(*window, 236, 0));
-    SetProgressBoxFactory(nullptr);
+    DatabaseHooks().progressBoxes = nullptr;
     LastFolder().clear();
     ASSERT_EQ(Live(kEntPointsArray), 1);
     auto* array = static_cast<DrDbPtArray*>(model->GetLastEntity());

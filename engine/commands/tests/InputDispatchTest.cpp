@@ -13,6 +13,7 @@
 #include "entities/viewport/DrDbViewport.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
+#include "view/DrWindowHooks.h"
 #include "view/tests/WindowTestAccess.h"
 
 namespace {
@@ -318,7 +319,7 @@ TEST_F(InputDispatchTest, TheCommonTailResetsTheOneShotAids) {
         ++updates;
         rebuilt = rebuild;
     };
-    SetWindowHostHooks(hooks);
+    ViewHooks().host = hooks;
     int propWnd = 0;
     DrWindowTestAccess::Frame(*window).propWnd = &propWnd;
     window->Change().Osnap()->SetOverride(DrOsnap::kEndpoint);
@@ -336,7 +337,7 @@ TEST_F(InputDispatchTest, TheCommonTailResetsTheOneShotAids) {
     EXPECT_GE(updates, 1);
     EXPECT_TRUE(rebuilt);
     DrWindowTestAccess::Frame(*window).propWnd = nullptr;
-    SetWindowHostHooks({});
+    ViewHooks().host = {};
 }
 
 TEST_F(InputDispatchTest, ClearingTheSelectionInTheBlockEditorAsksToLeaveIt) {

@@ -17,6 +17,7 @@
 #include "entities/raster/CameraFrame.h"
 #include "sys/library.h"
 #include "view/DrPaintContext.h"
+#include "view/DrWindowHooks.h"
 
 namespace {
 
@@ -173,10 +174,10 @@ TEST_F(CameraTest, WithoutTheLibraryTheCurrentFrameIsTheDefaultFrame) {
     RegisterCameraFrames();
     bool open = true;
     int32_t interval = -1;
-    EXPECT_EQ(GetCameraFrames()->Frame(open, interval), nullptr);
+    EXPECT_EQ(ViewHooks().cameraFrames->Frame(open, interval), nullptr);
     EXPECT_FALSE(open);
     EXPECT_EQ(interval, 0);
-    SetCameraFrames(nullptr);
+    ViewHooks().cameraFrames = nullptr;
 }
 
 #ifdef FAKE_TIS_LIBRARY
@@ -215,10 +216,10 @@ TEST_F(CameraTest, DevicesConnectSnapAndDisconnect) {
     RegisterCameraFrames();
     bool open = false;
     int32_t interval = 0;
-    EXPECT_EQ(GetCameraFrames()->Frame(open, interval), TisLibrary().CurrentFrame());
+    EXPECT_EQ(ViewHooks().cameraFrames->Frame(open, interval), TisLibrary().CurrentFrame());
     EXPECT_TRUE(open);
     EXPECT_EQ(interval, 1000);
-    SetCameraFrames(nullptr);
+    ViewHooks().cameraFrames = nullptr;
     EXPECT_TRUE(TisLibrary().CloseDevice());
     EXPECT_EQ(grabbers(), 0);
     EXPECT_EQ(std::u16string(d.uniqueName), u"");

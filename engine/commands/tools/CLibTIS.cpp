@@ -12,6 +12,7 @@
 #include "core/platform.h"
 #include "ui/msgbox.h"
 #include "view/DrPaintContext.h"
+#include "view/DrWindowHooks.h"
 
 struct CLibTIS::Functions {
     int (*InitLibrary)(const char*) = nullptr;
@@ -131,7 +132,7 @@ const CWvDib& FillDefaultCameraFrame() {
 
 void RegisterCameraFrames() {
     static CameraFrames frames;
-    SetCameraFrames(&frames);
+    ViewHooks().cameraFrames = &frames;
 }
 
 int32_t CLibTIS::ColourCode(int32_t format) {

@@ -12,6 +12,7 @@
 #include "base/DrLiveHandles.h"
 #include "base/ObjectId.h"
 #include "base/TextHelpers.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/props/Color.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbBlockTable.h"
@@ -330,7 +331,7 @@ void DrDrawing::OnLayerEvent(int32_t propId) {
             raise.Call();
         }
     }
-    if (DrLayerListener listener = GetLayerListener()) listener(this, propId);
+    if (DrLayerListener listener = DatabaseHooks().layerListener) listener(this, propId);
 }
 
 bool DrDrawing::IsLoadingFile() const { return m_loading != 0; }
@@ -602,7 +603,7 @@ void DrDrawing::RegenTexts() {
 }
 
 void DrDrawing::RegenXrefs(const void* cacheEntry) {
-    DrXrefCache* cache = GetXrefCache();
+    DrXrefCache* cache = DatabaseHooks().xrefCache;
     ForEachEntityOf(m_blocks.get(), [&](DrDbBlock*, DrDbEntity* e) {
         if (!EntityTypeHas(e->GetType(), kTraitXref)) return;
         if (!cacheEntry || (cache && cache->GetShownEntry(*e) == cacheEntry)) e->Regen();
@@ -610,7 +611,7 @@ void DrDrawing::RegenXrefs(const void* cacheEntry) {
 }
 
 void DrDrawing::ReleaseXrefs() {
-    DrXrefCache* cache = GetXrefCache();
+    DrXrefCache* cache = DatabaseHooks().xrefCache;
     if (!cache) return;
     ForEachEntityOf(m_blocks.get(), [&](DrDbBlock*, DrDbEntity* e) {
         if (EntityTypeHas(e->GetType(), kTraitXref) && cache->GetShownEntry(*e)) cache->Detach(*e);
@@ -619,7 +620,7 @@ void DrDrawing::ReleaseXrefs() {
 }
 
 int DrDrawing::ReleaseXrefDrawing(const void* cacheEntry) {
-    DrXrefCache* cache = GetXrefCache();
+    DrXrefCache* cache = DatabaseHooks().xrefCache;
     if (!cache || !cacheEntry) return 0;
     int n = 0;
     ForEachBlock(m_blocks.get(), [&](DrDbBlock* b) {
@@ -687,7 +688,7 @@ bool DrDrawing::DeleteImage(DrDbTableRecord* image) {
 }
 
 bool DrDrawing::ExplodeAll(int32_t mode) {
-    const DrExplodeServices& services = GetExplodeServices();
+    const DrExplodeServices& services = DatabaseHooks().explode;
     DrDbBlock* model = GetModelSpace();
     if (!model || !services.toPolylines || !services.makeEntities) return false;
     DrDbEntity* last = model->GetLastEntity();

@@ -16,6 +16,7 @@
 #include "base/ObjectId.h"
 #include "base/TextHelpers.h"
 #include "base/Win32Files.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "database/styles/DrDbDimStyleTable.h"
@@ -93,7 +94,7 @@ int LongFileNameError(const char16_t* fileName, size_t limit) {
 bool CanSaveDrawingFile(const char16_t* fileName) {
     if (!fileName || !fileName[0]) return false;
     if (IsNativeExtension(fileName)) return true;
-    DrPlugFileRegistry* plugins = GetPlugFileRegistry();
+    DrPlugFileRegistry* plugins = DatabaseHooks().plugFiles;
     DrPlugFileInterface iface;
     return plugins && plugins->Find(kPlugExport, GetFileExt(fileName), iface) && iface.exportFn;
 }
@@ -207,7 +208,7 @@ bool DrDrawing::WriteNative(CWvStream& s, const void* preview, int32_t previewSi
         WriteObjectId(s, 0);
     }
     s.WriteInt32(0);
-    DrTerrainSection* terrain = GetTerrainSection();
+    DrTerrainSection* terrain = DatabaseHooks().terrainSection;
     if (terrain && terrain->HasPoints()) {
         s.WriteByte(1);
         terrain->Write(s);
@@ -264,7 +265,7 @@ bool DrDrawing::SaveFile(const char16_t* fileName, const void* preview, int32_t 
             ok = ok && !s.HasError();
         }
         ok = replacement.Commit(ok);
-    } else if (DrPlugFileRegistry* plugins = GetPlugFileRegistry()) {
+    } else if (DrPlugFileRegistry* plugins = DatabaseHooks().plugFiles) {
         DrPlugFileInterface iface;
         if (plugins->Find(kPlugExport, GetFileExt(fileName), iface) && iface.exportFn) {
             // Whatever the plug-in does to the engine-wide settings does not last.
@@ -276,7 +277,7 @@ bool DrDrawing::SaveFile(const char16_t* fileName, const void* preview, int32_t 
     if (ok) {
         m_modified = 0;
         SetFileName(fileName);
-        if (DrRecentFileHook remember = GetRecentFileHook()) remember(fileName, GetRecentFilesFlag());
+        if (DrRecentFileHook remember = DatabaseHooks().recentFile) remember(fileName, GetRecentFilesFlag());
     }
     if (m_progress) ReportProgress(0, 0, fileName);
     return ok;

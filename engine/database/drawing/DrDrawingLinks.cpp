@@ -1,6 +1,8 @@
 // The registries behind DrDrawingLinks.h, each kept behind a function.
 #include "database/drawing/DrDrawingLinks.h"
 
+#include "database/DrDatabaseHooks.h"
+
 #include <unordered_map>
 
 #include "database/drawing/DrDrawing.h"
@@ -14,19 +16,6 @@ std::unordered_map<int16_t, DrEntityLinks>& EntityLinks() {
     return links;
 }
 
-DrExplodeServices& Explode() {
-    static DrExplodeServices services;
-    return services;
-}
-
-bool (*g_barcodeKindCheck)(int32_t) = nullptr;
-DrXrefCache* g_xrefCache = nullptr;
-DrTerrainSection* g_terrain = nullptr;
-DrPlugFileRegistry* g_plugins = nullptr;
-DrRecentFileHook g_recentFiles = nullptr;
-DrProgressBoxFactory g_progressBoxes = nullptr;
-DrLayerListener g_layerListener = nullptr;
-
 }  // namespace
 
 void RegisterEntityLinks(int16_t type, const DrEntityLinks& links) { EntityLinks()[type] = links; }
@@ -37,31 +26,15 @@ const DrEntityLinks* FindEntityLinks(int16_t type) {
     return it == all.end() ? nullptr : &it->second;
 }
 
-void SetExplodeServices(const DrExplodeServices& services) { Explode() = services; }
-const DrExplodeServices& GetExplodeServices() { return Explode(); }
-
-void SetBarcodeKindCheck(bool (*isKind)(int32_t)) { g_barcodeKindCheck = isKind; }
-bool IsBarcodeKind(int32_t kind) { return g_barcodeKindCheck ? g_barcodeKindCheck(kind) : kind == 0; }
-
-void SetXrefCache(DrXrefCache* cache) { g_xrefCache = cache; }
-DrXrefCache* GetXrefCache() { return g_xrefCache; }
-
-void SetTerrainSection(DrTerrainSection* section) { g_terrain = section; }
-DrTerrainSection* GetTerrainSection() { return g_terrain; }
-
-void SetPlugFileRegistry(DrPlugFileRegistry* registry) { g_plugins = registry; }
-DrPlugFileRegistry* GetPlugFileRegistry() { return g_plugins; }
-
-void SetRecentFileHook(DrRecentFileHook hook) { g_recentFiles = hook; }
-DrRecentFileHook GetRecentFileHook() { return g_recentFiles; }
-
-void SetProgressBoxFactory(DrProgressBoxFactory factory) { g_progressBoxes = factory; }
-std::unique_ptr<DrProgressBox> OpenProgressBox(void* owner, int32_t width, int32_t height, const char16_t* caption) {
-    return g_progressBoxes ? g_progressBoxes(owner, width, height, caption) : nullptr;
+bool IsBarcodeKind(int32_t kind) {
+    const auto isKind = DatabaseHooks().isBarcodeKind;
+    return isKind ? isKind(kind) : kind == 0;
 }
 
-void SetLayerListener(DrLayerListener listener) { g_layerListener = listener; }
-DrLayerListener GetLayerListener() { return g_layerListener; }
+std::unique_ptr<DrProgressBox> OpenProgressBox(void* owner, int32_t width, int32_t height, const char16_t* caption) {
+    const DrProgressBoxFactory open = DatabaseHooks().progressBoxes;
+    return open ? open(owner, width, height, caption) : nullptr;
+}
 
 DrDrawingSettings& EngineDrawingSettings() {
     static DrDrawingSettings settings;

@@ -1,7 +1,8 @@
 // DrDrawingLinks: what the drawing document needs of the layers above the
-// database. Each is a small interface or hook that the entity classes, the
-// terrain model, the plug-in host and the environment fill in at start-up;
-// while one is missing the drawing does without it.
+// database: the per-type entity links and the interfaces whose slots are in
+// database/DrDatabaseHooks.h, which the entity classes, the terrain model,
+// the plug-in host and the environment fill in at start-up; while one is
+// missing the drawing does without it.
 #pragma once
 
 #include <cstdint>
@@ -35,22 +36,8 @@ void RegisterEntityLinks(int16_t type, const DrEntityLinks& links);
 // Null for a type without links.
 const DrEntityLinks* FindEntityLinks(int16_t type);
 
-// Turns entities into simple ones for DrDrawing::ExplodeAll.
-struct DrExplodeServices {
-    // The entity's geometry as a list of CItemPline items: user value 335
-    // an arc, 336 a full circle, anything else a point chain.
-    bool (*toPolylines)(const DrDbEntity& entity, CWvList& out) = nullptr;
-    // Makes one new entity in block from item (mode 0: a polyline of the
-    // chain; else lines, arcs or circles); returns the entities made (the
-    // caller copies the common properties onto them).
-    int (*makeEntities)(DrDbBlock& block, const CWvList& items, int32_t mode, DrDbEntity** out, int capacity) =
-        nullptr;
-};
-void SetExplodeServices(const DrExplodeServices& services);
-const DrExplodeServices& GetExplodeServices();
-
-// Barcode kinds the barcode registry lists; without a check only 0 is taken.
-void SetBarcodeKindCheck(bool (*isKind)(int32_t kind));
+// Barcode kinds the barcode registry lists (DatabaseHooks().isBarcodeKind);
+// without a check only 0 is taken.
 bool IsBarcodeKind(int32_t kind);
 
 // ---- External references ----
@@ -68,8 +55,6 @@ public:
     // the cache drops its current entry when that went.
     virtual void PurgeUnused() = 0;
 };
-void SetXrefCache(DrXrefCache* cache);
-DrXrefCache* GetXrefCache();
 
 // ---- Terrain model ----
 
@@ -82,8 +67,6 @@ public:
     // Reads the section and rebuilds the model's extents; false on failure.
     virtual bool Read(CWvStream& stream) = 0;
 };
-void SetTerrainSection(DrTerrainSection* section);
-DrTerrainSection* GetTerrainSection();
 
 // ---- Plug-ins ----
 
@@ -119,23 +102,8 @@ public:
     // it; false when there is none.
     virtual bool Find(int32_t kind, const char16_t* ext, DrPlugFileInterface& out) = 0;
 };
-void SetPlugFileRegistry(DrPlugFileRegistry* registry);
-DrPlugFileRegistry* GetPlugFileRegistry();
-
-// ---- Recent files ----
-
-// Told after a drawing was loaded or saved by file name, with the drawing's
-// recent-files flag; the environment adds the file to its recent-files list.
-using DrRecentFileHook = void (*)(const char16_t* fileName, uint8_t flag);
-void SetRecentFileHook(DrRecentFileHook hook);
-DrRecentFileHook GetRecentFileHook();
 
 // ---- Environment ----
-
-// The engine's layer listener, told after every layer event.
-using DrLayerListener = void (*)(DrDrawing* drawing, int32_t propId);
-void SetLayerListener(DrLayerListener listener);
-DrLayerListener GetLayerListener();
 
 // The engine-wide drawing settings record.
 DrDrawingSettings& EngineDrawingSettings();

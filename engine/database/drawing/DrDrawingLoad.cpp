@@ -15,6 +15,7 @@
 #include "base/ObjectId.h"
 #include "base/TextHelpers.h"
 #include "base/Win32Files.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "database/styles/DrDbDimStyleTable.h"
@@ -510,7 +511,7 @@ bool DrDrawing::ReadBlocksAndTail(CWvStream& s) {
         const uint8_t terrainFlag = s.ReadByte();
         if (terrainFlag == 1 && !s.HasError()) {
             // A section that nobody can read is never skipped blindly.
-            DrTerrainSection* terrain = GetTerrainSection();
+            DrTerrainSection* terrain = DatabaseHooks().terrainSection;
             if (!terrain || !terrain->Read(s)) s.SetError();
         }
     }
@@ -550,7 +551,7 @@ bool DrDrawing::AfterLoad(DrProgressBox* progress) {
     if (!m_linetypes->GetCurrentRecord()) m_linetypes->SetCurrentRecord(m_linetypes->GetFirstRecord());
     for (DrDbTableRecord* r = m_pntStyles->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r))
         static_cast<DrDbPntStyle*>(r)->ResolveRefs();
-    if (DrImageRecordFactory* images = GetImageRecordFactory())
+    if (DrImageRecordFactory* images = DatabaseHooks().imageRecords)
         for (DrDbTableRecord* r = m_images->GetFirstRecord(); r; r = DrDbSymbolTable::NextRecord(r))
             images->ReloadPicture(*r);
     m_images->SetCurrentRecord(m_images->GetFirstRecord());
@@ -716,7 +717,7 @@ bool DrDrawing::LoadFile(const char16_t* fileName, char16_t* text, DrProgressBox
                                          : u"The file's contents are not a drawing this version reads.");
         s.Close();
     } else {
-        DrPlugFileRegistry* plugins = GetPlugFileRegistry();
+        DrPlugFileRegistry* plugins = DatabaseHooks().plugFiles;
         DrPlugFileInterface iface;
         if (plugins && plugins->Find(kPlugImport, GetFileExt(fileName), iface) && iface.importFn) {
             // A plug-in fills a cleared drawing: standard tables and model
@@ -742,7 +743,7 @@ bool DrDrawing::LoadFile(const char16_t* fileName, char16_t* text, DrProgressBox
         SetFileName(fileName);
         m_modified = 0;
         m_undo->Clear();
-        if (DrRecentFileHook remember = GetRecentFileHook()) remember(fileName, GetRecentFilesFlag());
+        if (DrRecentFileHook remember = DatabaseHooks().recentFile) remember(fileName, GetRecentFilesFlag());
     }
     if (m_progress) ReportProgress(0, 0, fileName);
     m_progress = nullptr;

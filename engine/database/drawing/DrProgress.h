@@ -23,9 +23,7 @@ public:
 };
 
 // Opens a box of width x height with a caption, centred on owner (a native
-// window; null: the active window). Null while no factory is installed or
-// when the box cannot be shown; the box closes when it is deleted.
-using DrProgressBoxFactory = std::unique_ptr<DrProgressBox> (*)(void* owner, int32_t width, int32_t height,
-                                                                const char16_t* caption);
-void SetProgressBoxFactory(DrProgressBoxFactory factory);
+// window; null: the active window). Null while no factory is installed
+// (DatabaseHooks().progressBoxes) or when the box cannot be shown; the box
+// closes when it is deleted.
 std::unique_ptr<DrProgressBox> OpenProgressBox(void* owner, int32_t width, int32_t height, const char16_t* caption);

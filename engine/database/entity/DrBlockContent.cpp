@@ -2,7 +2,7 @@
 // drawings, deletion and purging.
 #include <vector>
 
-#include "database/entity/DrBlockRefill.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "database/entity/DrDbEntity.h"
@@ -12,9 +12,6 @@
 
 namespace {
 
-DrAskReloadBlock g_askReload = nullptr;
-DrBlockRefAccess g_refAccess;
-DrRefilledBlockHook g_refilled = nullptr;
 
 // Destroys every entity for which the predicate holds. Grips of a destroyed
 // selected entity would point at freed memory: they are built again.
@@ -53,10 +50,10 @@ void DrDbBlock::ClearSelectionMarks() {
     GetSelSet().Init();
 }
 
-void SetAskReloadBlock(DrAskReloadBlock ask) { g_askReload = ask; }
-bool AskReloadBlock(void* window, const char16_t* blockName) { return g_askReload && g_askReload(window, blockName); }
-void SetBlockRefAccess(const DrBlockRefAccess& access) { g_refAccess = access; }
-void SetRefilledBlockHook(DrRefilledBlockHook hook) { g_refilled = hook; }
+bool AskReloadBlock(void* window, const char16_t* blockName) {
+    const DrAskReloadBlock ask = DatabaseHooks().askReloadBlock;
+    return ask && ask(window, blockName);
+}
 
 int DrDbBlock::CopyFrom(DrDbBlock* source) {
     if (!source || source == this) return 0;
@@ -95,7 +92,8 @@ int DrDbBlock::CopyEntitiesFrom(DrDbBlock* source, bool clearFirst, bool onlyMar
         } else if (!EntityTypeHas(e->GetType(), kTraitBlockRef)) {
             copy = e->CopyToDrawing(this);
         } else {
-            DrDbBlock* used = g_refAccess.getBlock ? g_refAccess.getBlock(e) : nullptr;
+            DrDbBlock* used =
+                DatabaseHooks().blockRefAccess.getBlock ? DatabaseHooks().blockRefAccess.getBlock(e) : nullptr;
             DrDbBlock* found = nullptr;
             if (used && blocks) {
                 bool existed = false;
@@ -105,13 +103,15 @@ int DrDbBlock::CopyEntitiesFrom(DrDbBlock* source, bool clearFirst, bool onlyMar
                     fill = true;
                 } else if (found) if (!(found->GetFlags() & kBlockFlagNoReload)) {
                     if (reloadMode == 1) fill = true;
-                    else if (reloadMode == 2) fill = g_askReload && g_askReload(window, used->GetName());
+                    else if (reloadMode == 2)
+                        fill = AskReloadBlock(window, used->GetName());
                 }
                 if (fill && found != this && found != used)
                     found->CopyEntitiesFrom(used, true, false, reloadMode, window);
             }
             copy = e->CopyToDrawing(this);
-            if (copy && found && g_refAccess.setBlock) g_refAccess.setBlock(copy, found);
+            if (copy && found && DatabaseHooks().blockRefAccess.setBlock)
+                DatabaseHooks().blockRefAccess.setBlock(copy, found);
         }
         if (copy && !sameDrawing && onlyMarked) GetSelSet().SetSelected(copy, true);
         ++count;
@@ -124,7 +124,7 @@ int DrDbBlock::CopyEntitiesFrom(DrDbBlock* source, bool clearFirst, bool onlyMar
     for (DrEntPtr* p = GetSelSet().GetFirst(); p; p = p->Next())
         if (p->entity) p->entity->SetFlag(kEntFlagCopyMark, false);
     SetFlags(GetFlags() & ~uint32_t(kBlockFlag8));
-    if (clearFirst && g_refilled) g_refilled(*this);
+    if (const DrRefilledBlockHook refilled = DatabaseHooks().refilledBlock; clearFirst && refilled) refilled(*this);
     return count;
 }
 

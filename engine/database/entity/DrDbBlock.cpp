@@ -12,6 +12,7 @@
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
 #include "base/ObjectId.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "database/entity/DrDbCustom.h"
 #include "database/entity/DrDbEntity.h"
@@ -73,11 +74,7 @@ bool InBlockExtents(const DrDbEntity* e) {
     return !e->IsErased() && !e->IsHidden() && e->IsLayerOn() && CountsForExtents(e) && DrawsSomething(e);
 }
 
-DrEntityReadFixup g_readFixup = nullptr;
-
 }  // namespace
-
-void SetEntityReadFixup(DrEntityReadFixup fixup) { g_readFixup = fixup; }
 
 void RegisterEntityClass(int16_t type, DrEntityCreator creator) { Registry()[type] = creator; }
 
@@ -341,7 +338,7 @@ bool DrDbBlock::ReadEntities(CWvStream& s, int32_t count) {
             s.SetError();
             return false;
         }
-        if (g_readFixup) ApplyReadFixup(*e);
+        if (DatabaseHooks().entityReadFixup) ApplyReadFixup(*e);
         if (DrDrawing* d = GetDrawing()) d->ReportProgress(3, 0, nullptr);
     }
     return true;
@@ -364,7 +361,7 @@ void DrDbBlock::SetUpReadClipRect(DrDbEntity& e) {
 void DrDbBlock::ApplyReadFixup(DrDbEntity& e) {
     const uint8_t quiet = m_eventsSuppressed;
     m_eventsSuppressed = 1;
-    DrDbEntity* made = g_readFixup(*this, e);
+    DrDbEntity* made = DatabaseHooks().entityReadFixup(*this, e);
     m_eventsSuppressed = quiet;
     if (!made || made == &e) return;
     // The replacement stands for the record read: it keeps its id and key
@@ -765,7 +762,7 @@ int DrDbBlock::FindEntitiesAt(const CGeRect& rect, bool crossing, bool insideFil
 }
 
 bool DrDbBlock::NearestIntersectionInAperture(const CGeLine& segment, const CGeRect& aperture, CGePoint& out) {
-    DrEntityIntersector* intersector = GetEntityIntersector();
+    DrEntityIntersector* intersector = DatabaseHooks().entityIntersector;
     if (!intersector) return false;
     const CGePoint c = aperture.GetCenter();
     double best = 1e9;

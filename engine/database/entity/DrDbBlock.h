@@ -71,24 +71,8 @@ using DrEntityCreator = DrDbEntity* (*)(DrDbBlock* block);
 void RegisterEntityClass(int16_t type, DrEntityCreator creator);
 DrEntityCreator FindEntityClass(int16_t type);
 
-// Whether the existing block of that name is refilled from another drawing
-// (window: the window the question belongs to); without a hook, no.
-using DrAskReloadBlock = bool (*)(void* window, const char16_t* blockName);
-void SetAskReloadBlock(DrAskReloadBlock ask);
-// The block a block reference uses, and the linking of a copied reference to
-// a block of the target drawing; the block reference class installs them.
-struct DrBlockRefAccess {
-    DrDbBlock* (*getBlock)(const DrDbEntity* reference) = nullptr;
-    void (*setBlock)(DrDbEntity* reference, DrDbBlock* block) = nullptr;
-};
-void SetBlockRefAccess(const DrBlockRefAccess& access);
-
-// A fix-up of every entity the block reader has read: the entity layer turns
-// a polyline of several parts into a shape and a nearly circular ellipse into
-// a circle or an arc. It answers the entity that replaces the one read
-// (appended to the block), or null when the entity stays as read.
-using DrEntityReadFixup = DrDbEntity* (*)(DrDbBlock& block, DrDbEntity& entity);
-void SetEntityReadFixup(DrEntityReadFixup fixup);
+// The block reader's fix-up of read entities, the reload question and the
+// block reference access are slots of DatabaseHooks() (database/DrDatabaseHooks.h).
 
 // After a change of e's outline: the hatches of its block that list it as a
 // boundary follow (UpdateAssocHatches); nothing unless e is marked as a

@@ -8,6 +8,7 @@
 #include "base/CWvStream.h"
 #include "base/CWvStreamBlock.h"
 #include "base/ObjectId.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/props/Color.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrEntityChangeLog.h"
@@ -25,8 +26,6 @@
 #include "database/undo/DrEntReport.h"
 
 namespace {
-
-DrEntityIntersector* g_intersector = nullptr;
 
 // Layer record flags read by the entity.
 constexpr uint32_t kLayerLocked = 0x2;
@@ -74,9 +73,6 @@ constexpr std::array<uint32_t, kTraitTypeLimit> kTraitsByType = [] {
 }();
 
 uint32_t GetEntityTraits(int16_t type) { return type >= 0 && type < kTraitTypeLimit ? kTraitsByType[size_t(type)] : 0; }
-
-void SetEntityIntersector(DrEntityIntersector* intersector) { g_intersector = intersector; }
-DrEntityIntersector* GetEntityIntersector() { return g_intersector; }
 
 DrDbEntity::DrDbEntity(DrDbBlock* block, uint64_t id, int16_t type)
     : CWvObject(id, uint16_t(type), kEntityTag),
@@ -700,10 +696,10 @@ DrDbEntity* DrDbEntity::CopyToDrawing(DrDbBlock* target) {
 
 int DrDbEntity::Intersect(const DrDbEntity& other, int mode) const {
     IntersectBuffer().count = 0;
-    if (!g_intersector || !EntityTypeHas(GetType(), kTraitIntersected) ||
+    if (!DatabaseHooks().entityIntersector || !EntityTypeHas(GetType(), kTraitIntersected) ||
         !EntityTypeHas(other.GetType(), kTraitIntersected))
         return 0;
-    return g_intersector->Intersect(*this, other, mode);
+    return DatabaseHooks().entityIntersector->Intersect(*this, other, mode);
 }
 
 bool DrDbEntity::NearestIntersectionInRect(const DrDbEntity& other, const CGeRect& rect, CGePoint& out) const {

@@ -167,9 +167,8 @@ public:
         (void)entity; (void)segment; (void)rect; (void)out; return false;
     }
 };
-// The engine-wide intersector, or null (then no pair intersects).
-void SetEntityIntersector(DrEntityIntersector* intersector);
-DrEntityIntersector* GetEntityIntersector();
+// The engine-wide intersector is DatabaseHooks().entityIntersector
+// (database/DrDatabaseHooks.h); without one no pair intersects.
 
 class DrDbEntity : public CWvObject {
 public:

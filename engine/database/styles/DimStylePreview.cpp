@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "database/DrDatabaseHooks.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/styles/DrDbDimStyle.h"
 #include "database/entity/DrSelSet.h"
@@ -13,11 +14,6 @@ namespace {
 
 
 using Sample = DrPreviewSample;
-
-DrPreviewSampleMaker& MakerSlot() {
-    static DrPreviewSampleMaker maker = nullptr;
-    return maker;
-}
 
 CGePoint At(const CGePoint& from, double distance, double angle) {
     return {from.x + distance * std::cos(angle), from.y + distance * std::sin(angle)};
@@ -182,14 +178,12 @@ std::vector<DrPreviewSample> DimStylePreviewSamples(const DrDbDimStyle& style, i
     return out;
 }
 
-void SetPreviewSampleMaker(DrPreviewSampleMaker maker) { MakerSlot() = maker; }
-
 void BuildDimStylePreview(DrDbBlock* block, DrDbDimStyle* style, int page) {
     if (!block) return;
     block->GetSelSet().Clear();
     block->DeleteEntities();
     block->UpdateExtents(nullptr);
-    if (DrPreviewSampleMaker maker = MakerSlot())
+    if (DrPreviewSampleMaker maker = DatabaseHooks().previewSample)
         if (style)
             for (const DrPreviewSample& sample : DimStylePreviewSamples(*style, page)) maker(block, sample, style);
     block->Regen();

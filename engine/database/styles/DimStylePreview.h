@@ -62,12 +62,9 @@ struct DrPreviewSample {
 // diameter, 4 ordinate, 5 leader); none for other pages.
 std::vector<DrPreviewSample> DimStylePreviewSamples(const DrDbDimStyle& style, int page);
 
-// Creates one sample in the block through its entity creators: with undo
-// recording and host events off while a dimension's points are set, the
-// colour, width, style and switched-off properties of the sample applied,
-// and the entity reported as added unless the block suppresses it.
-using DrPreviewSampleMaker = DrDbEntity* (*)(DrDbBlock* block, const DrPreviewSample& sample, DrDbDimStyle* style);
-void SetPreviewSampleMaker(DrPreviewSampleMaker maker);
+// The samples are made through DatabaseHooks().previewSample, which creates
+// one in the block through its entity creators with undo recording and host
+// events off while a dimension's points are set.
 
 // Clears the highlight and selection of the selected entities, empties the
 // block (entities, selection, grips), recomputes its extents, fills it with

@@ -7,6 +7,7 @@
 
 #include "base/CWvStream.h"
 #include "base/TextHelpers.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/styles/DrDbTextStyle.h"
 #include "database/drawing/DrDrawing.h"
@@ -309,7 +310,7 @@ void DrDbLinetype::RebuildShapes() {
             if (!r) r = static_cast<DrDbTextStyle*>(styles->GetFirstRecord());
             if (r) file = r->GetFontName();
         }
-        const DrFontServices& services = FontServices();
+        const DrFontServices& services = DatabaseHooks().fonts;
         std::u16string path = services.fontsFolder ? services.fontsFolder() : std::u16string();
         if (!path.empty() && path.back() != u'/' && path.back() != u'\\') path += u'/';
         path += GetFileNamePart(file, false);

@@ -4,6 +4,7 @@
 
 #include "base/CWvStream.h"
 #include "base/TextHelpers.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/styles/DrFontLink.h"
@@ -117,7 +118,7 @@ bool DrDbTextStyle::SetFont(const char16_t* name, bool windowsFont) {
 }
 
 void DrDbTextStyle::UpdateWinFontMetrics() {
-    const DrFontServices& services = FontServices();
+    const DrFontServices& services = DatabaseHooks().fonts;
     double average = 0.0;
     double cap = 0.0;
     if (!services.measureFace) return;

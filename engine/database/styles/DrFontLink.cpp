@@ -1,5 +1,7 @@
 #include "database/styles/DrFontLink.h"
 
+#include "database/DrDatabaseHooks.h"
+
 namespace {
 
 // The font of a database without a font layer: nothing ever opens.
@@ -24,19 +26,10 @@ private:
     double m_mono = 0.0;
 };
 
-DrFontServices& Services() {
-    static DrFontServices services;
-    return services;
-}
-
 }  // namespace
 
-void SetFontServices(const DrFontServices& services) { Services() = services; }
-
-const DrFontServices& FontServices() { return Services(); }
-
 std::unique_ptr<DrStyleFont> CreateStyleFont() {
-    if (Services().createFont)
-        if (auto font = Services().createFont()) return font;
+    if (const auto create = DatabaseHooks().fonts.createFont)
+        if (auto font = create()) return font;
     return std::make_unique<NoFont>();
 }

@@ -1,8 +1,8 @@
 // DrFontLink: how the database reaches the engine's fonts without depending
 // on the font code. A text style owns one DrStyleFont; linetype shapes load a
-// stroke-font file into a temporary one. The font layer registers the
-// services with SetFontServices; until then fonts open nothing and faces
-// have no metrics.
+// stroke-font file into a temporary one. The font layer fills the services
+// (DatabaseHooks().fonts, database/DrDatabaseHooks.h); until then fonts open
+// nothing and faces have no metrics.
 #pragma once
 
 #include <cstdint>
@@ -48,7 +48,5 @@ struct DrFontServices {
     std::u16string (*fontsFolder)() = nullptr;
 };
 
-void SetFontServices(const DrFontServices& services);
-const DrFontServices& FontServices();
 // A font object from the registered services, or one that opens nothing.
 std::unique_ptr<DrStyleFont> CreateStyleFont();

@@ -87,5 +87,5 @@ private:
     std::shared_ptr<DrDerivedTally> m_derived = std::make_shared<DrDerivedTally>();
 };
 
-// Asks through the hook SetAskReloadBlock installed; false without one.
+// Asks through DatabaseHooks().askReloadBlock; false without one.
 bool AskReloadBlock(void* window, const char16_t* blockName);

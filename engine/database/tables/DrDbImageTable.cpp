@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "database/DrDatabaseHooks.h"
 #include "database/tables/DrDbTableRecord.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/tables/DrImageRecordFactory.h"
@@ -52,7 +53,7 @@ DrDbTableRecord* DrDbImageTable::Finish(DrDbTableRecord* image, const char16_t* 
 }
 
 DrDbTableRecord* DrDbImageTable::AddImage(const char16_t* name, const char16_t* fileName) {
-    DrImageRecordFactory* factory = GetImageRecordFactory();
+    DrImageRecordFactory* factory = DatabaseHooks().imageRecords;
     char16_t chosen[DrDbTableRecord::kNameCapacity];
     if (!factory || !ChooseName(name, fileName ? fileName : u"", chosen)) return nullptr;
     return Finish(factory->CreateFromFile(GetDrawing(), fileName), chosen);
@@ -60,7 +61,7 @@ DrDbTableRecord* DrDbImageTable::AddImage(const char16_t* name, const char16_t* 
 
 DrDbTableRecord* DrDbImageTable::AddImageFromPixels(const char16_t* name, int32_t width, int32_t height,
                                                     int32_t bitCount, const void* pixels, bool dataFlag) {
-    DrImageRecordFactory* factory = GetImageRecordFactory();
+    DrImageRecordFactory* factory = DatabaseHooks().imageRecords;
     char16_t chosen[DrDbTableRecord::kNameCapacity];
     if (!factory || !ChooseName(name, nullptr, chosen)) return nullptr;
     DrDbTableRecord* image = factory->CreateFromPixels(GetDrawing(), width, height, bitCount, pixels, dataFlag);
@@ -69,7 +70,7 @@ DrDbTableRecord* DrDbImageTable::AddImageFromPixels(const char16_t* name, int32_
 }
 
 DrDbTableRecord* DrDbImageTable::AddImageFromBmp(const char16_t* name, const void* bmp, size_t length) {
-    DrImageRecordFactory* factory = GetImageRecordFactory();
+    DrImageRecordFactory* factory = DatabaseHooks().imageRecords;
     char16_t chosen[DrDbTableRecord::kNameCapacity];
     if (!factory || !bmp || !ChooseName(name, nullptr, chosen)) return nullptr;
     DrDbTableRecord* image = factory->CreateFromBmp(GetDrawing(), bmp, length);
@@ -78,7 +79,7 @@ DrDbTableRecord* DrDbImageTable::AddImageFromBmp(const char16_t* name, const voi
 }
 
 DrDbTableRecord* DrDbImageTable::AddCameraImage(const char16_t* name, const void* picture) {
-    DrImageRecordFactory* factory = GetImageRecordFactory();
+    DrImageRecordFactory* factory = DatabaseHooks().imageRecords;
     char16_t chosen[DrDbTableRecord::kNameCapacity];
     if (!factory || !ChooseName(name, nullptr, chosen)) return nullptr;
     DrDbTableRecord* image = factory->CreateFromPicture(GetDrawing(), picture);
@@ -92,12 +93,12 @@ DrDbTableRecord* DrDbImageTable::ImportImage(const DrDbTableRecord* source) {
     DrDbTableRecord* image = AddCameraImage(source->GetName(), nullptr);
     if (!image) return nullptr;
     image->CopyBase(*source);
-    GetImageRecordFactory()->CopyPicture(*image, *source);
+    DatabaseHooks().imageRecords->CopyPicture(*image, *source);
     return image;
 }
 
 DrDbTableRecord* DrDbImageTable::AddBlankImage() {
-    DrImageRecordFactory* factory = GetImageRecordFactory();
+    DrImageRecordFactory* factory = DatabaseHooks().imageRecords;
     DrDbTableRecord* image = factory ? factory->CreateBlank(GetDrawing()) : nullptr;
     if (image) Add(image);
     return image;

@@ -34,6 +34,5 @@ public:
     virtual void ReloadPicture(DrDbTableRecord& image) { (void)image; }
 };
 
-// The registered factory (null until the raster layer registers one).
-DrImageRecordFactory* GetImageRecordFactory();
-void SetImageRecordFactory(DrImageRecordFactory* factory);
+// The registered factory is DatabaseHooks().imageRecords (null until the
+// raster layer registers one).

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EntityTestSupport.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/props/DrPropValue.h"
 
 namespace {
@@ -26,8 +27,8 @@ struct SeamsFixture : DrawingFixture {
     }
     void TearDown() override {
         RegisterEntityClass(kEntLine, nullptr);
-        SetEntityReadFixup(nullptr);
-        SetEntityIntersector(nullptr);
+        DatabaseHooks().entityReadFixup = nullptr;
+        DatabaseHooks().entityIntersector = nullptr;
     }
 };
 
@@ -55,7 +56,7 @@ TEST_F(SeamsFixture, ReaderFixupReplacementKeepsTheRecordIdentity) {
     AddSegment(block, 2, 2, 3, 3)->SetKey(3);
     std::vector<uint8_t> bytes = WriteToMemory([&](CWvStream& s) { block.WriteToStream(s); });
 
-    SetEntityReadFixup(&MoveUpFixup);
+    DatabaseHooks().entityReadFixup = &MoveUpFixup;
     DrDbBlock back(&drawing, kBlockOrdinary);
     CWvStream s;
     OpenForReading(s, bytes, 157);
@@ -99,7 +100,7 @@ TEST_F(SeamsFixture, NearestIntersectionInApertureTakesThePointNearestTheCentre)
     EXPECT_FALSE(block.NearestIntersectionInAperture(segment, aperture, p));  // no intersector
 
     CentreIntersector intersector;
-    SetEntityIntersector(&intersector);
+    DatabaseHooks().entityIntersector = &intersector;
     AddSegment(block, 5, 5, 7, 7);               // (6, 6): nearest, but hidden
     block.GetLastEntity()->SetFlag(kEntFlagHidden, true);
     AddSegment(block, 4, 4, 6, 6)->SetErased(true);  // (5, 5): erased

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "database/DrDatabaseHooks.h"
 #include "database/styles/DimStylePreview.h"
 #include "database/styles/DrDbDimStyle.h"
 #include "database/tests/EntityTestSupport.h"
@@ -128,7 +129,7 @@ TEST(DimStylePreview, RebuildingLeavesOneSetOfSamples) {
     block.AppendEntity(old);
     block.GetSelSet().SetSelected(old, true);
 
-    SetPreviewSampleMaker(&MakeSegment);
+    DatabaseHooks().previewSample = &MakeSegment;
     StylesGiven().clear();
     BuildDimStylePreview(&block, &style, 1);
     BuildDimStylePreview(&block, &style, 1);
@@ -141,7 +142,7 @@ TEST(DimStylePreview, RebuildingLeavesOneSetOfSamples) {
 
     BuildDimStylePreview(&block, &style, 0);
     EXPECT_EQ(block.CountEntities(), 7);
-    SetPreviewSampleMaker(nullptr);
+    DatabaseHooks().previewSample = nullptr;
     StylesGiven().clear();
 }
 

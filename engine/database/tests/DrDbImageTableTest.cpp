@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "database/DrDatabaseHooks.h"
 #include "database/tables/DrDbImageTable.h"
 #include "database/tables/DrImageRecordFactory.h"
 #include "database/tables/DrTableType.h"
@@ -51,8 +52,8 @@ private:
 
 class ImageTableTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetImageRecordFactory(&factory); }
-    void TearDown() override { SetImageRecordFactory(nullptr); }
+    void SetUp() override { DatabaseHooks().imageRecords = &factory; }
+    void TearDown() override { DatabaseHooks().imageRecords = nullptr; }
 
     static std::u16string Name(const DrDbTableRecord* r) { return r ? r->GetName() : u"<null>"; }
 
@@ -144,7 +145,7 @@ TEST_F(ImageTableTest, ImportRenameAndCurrent) {
 }
 
 TEST(ImageTableWithoutFactory, AddersAnswerNull) {
-    SetImageRecordFactory(nullptr);
+    DatabaseHooks().imageRecords = nullptr;
     DrDrawing drawing;
     DrDbImageTable& table = *drawing.GetImageTable();
     EXPECT_EQ(table.AddCameraImage(nullptr, nullptr), nullptr);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "StyleTablesSupport.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/props/Color.h"
 #include "database/tables/DrDbLayer.h"
 #include "database/tables/DrDbLayerTable.h"
@@ -27,12 +28,12 @@ std::vector<int32_t>& LayerEvents() {
 class LayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetLayerListener([](DrDrawing*, int32_t propId) { LayerEvents().push_back(propId); });
+        DatabaseHooks().layerListener = [](DrDrawing*, int32_t propId) { LayerEvents().push_back(propId); };
         d.GetLinetypeTable()->CreateStandard();
         zero = d.GetLayerTable()->CreateStandardLayer();
         LayerEvents().clear();
     }
-    void TearDown() override { SetLayerListener(nullptr); }
+    void TearDown() override { DatabaseHooks().layerListener = nullptr; }
     DrDrawing d;
     DrDbLayer* zero = nullptr;
 };

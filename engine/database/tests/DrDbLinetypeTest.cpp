@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "StyleTablesSupport.h"
+#include "database/DrDatabaseHooks.h"
 #include "support/testing/ByteMutations.h"
 #include "database/styles/DrDbLinetype.h"
 #include "database/styles/DrDbTextStyle.h"
@@ -474,9 +475,9 @@ protected:
         DrFontServices s;
         s.createFont = []() -> std::unique_ptr<DrStyleFont> { return std::make_unique<SquareFont>(); };
         s.fontsFolder = []() { return std::u16string(u"/fonts"); };
-        SetFontServices(s);
+        DatabaseHooks().fonts = s;
     }
-    void TearDown() override { SetFontServices(DrFontServices()); }
+    void TearDown() override { DatabaseHooks().fonts = DrFontServices(); }
 };
 
 TEST_F(ShapeStrokesTest, ShapeByNameAndTextStrokes) {
@@ -502,11 +503,11 @@ TEST_F(ShapeStrokesTest, ShapeByNameAndTextStrokes) {
     // While a file is being loaded (here by an import plug-in) the strokes
     // wait for the after-load pass.
     LoadingImport plugins;
-    SetPlugFileRegistry(&plugins);
+    DatabaseHooks().plugFiles = &plugins;
     char16_t text[DrDrawing::kErrorTextCapacity];
     DrDrawing target;
     target.LoadFile(u"/tmp/later.dxf", text, nullptr, false);
-    SetPlugFileRegistry(nullptr);
+    DatabaseHooks().plugFiles = nullptr;
     ASSERT_TRUE(LoadingImport::seen.ran);
     EXPECT_EQ(LoadingImport::seen.partsWhileLoading, 0u);
     EXPECT_FALSE(LoadingImport::seen.resolvedWhileLoading);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "StyleTablesSupport.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/styles/DrDbTextStyle.h"
 #include "database/styles/DrFontLink.h"
 #include "database/props/DrPropValue.h"
@@ -62,9 +63,9 @@ protected:
             cap = 700.0;
             return true;
         };
-        SetFontServices(s);
+        DatabaseHooks().fonts = s;
     }
-    void TearDown() override { SetFontServices(DrFontServices()); }
+    void TearDown() override { DatabaseHooks().fonts = DrFontServices(); }
     DrDrawing d;
 };
 
@@ -155,7 +156,7 @@ TEST_F(TextStyleTest, UpdateFontFollowsWhatOpened) {
     s->SetSolid(true);
     EXPECT_FALSE(s->IsSolid());
     // Without any font services nothing opens, and nothing breaks.
-    SetFontServices(DrFontServices());
+    DatabaseHooks().fonts = DrFontServices();
     DrDbTextStyle plain(&d);
     plain.UpdateFont();
     EXPECT_FALSE(plain.IsFontLoaded());

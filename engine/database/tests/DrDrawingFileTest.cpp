@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/CWvStream.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/drawing/DrDrawingFileFormat.h"
 #include "database/drawing/DrDrawingLinks.h"
 #include "database/undo/DrEvents.h"
@@ -132,8 +133,8 @@ class DrawingFileTest : public ::testing::Test {
 protected:
     void TearDown() override {
         ResetEventRecords();
-        SetPlugFileRegistry(nullptr);
-        SetRecentFileHook(nullptr);
+        DatabaseHooks().plugFiles = nullptr;
+        DatabaseHooks().recentFile = nullptr;
     }
     DrawingFileClasses classes;
 };
@@ -396,10 +397,10 @@ TEST_F(DrawingFileTest, TerrainSectionIsNeverSkippedBlindly) {
         void Write(CWvStream& s) override { s.WriteInt32(4242); }
         bool Read(CWvStream& s) override { return s.ReadInt32() == 4242; }
     } terrain;
-    SetTerrainSection(&terrain);
+    DatabaseHooks().terrainSection = &terrain;
     bytes = SaveToMemory(d);
     EXPECT_TRUE(back.LoadMem(bytes.data(), bytes.size()));
-    SetTerrainSection(nullptr);
+    DatabaseHooks().terrainSection = nullptr;
 }
 
 class TempFile {
@@ -534,13 +535,13 @@ std::vector<std::pair<std::u16string, int>>& Remembered() {
 
 TEST_F(DrawingFileTest, OtherExtensionsGoThroughThePlugins) {
     Remembered().clear();
-    SetRecentFileHook([](const char16_t* name, uint8_t flag) { Remembered().push_back({name, flag}); });
+    DatabaseHooks().recentFile = [](const char16_t* name, uint8_t flag) { Remembered().push_back({name, flag}); };
     DrDrawing d;
     d.Reset();
     char16_t text[DrDrawing::kErrorTextCapacity];
     EXPECT_FALSE(d.LoadFile(u"/tmp/plan.dxf", text, nullptr, false));
     FakePlugins plugins;
-    SetPlugFileRegistry(&plugins);
+    DatabaseHooks().plugFiles = &plugins;
     ASSERT_TRUE(d.LoadFile(u"/tmp/plan.dxf", text, nullptr, false));
     EXPECT_EQ(FakePlugins::seenName, u"/tmp/plan.dxf");
     // The plug-in gets a cleared drawing with its model space to fill.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "database/DrDatabaseHooks.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "database/entity/DrDbCustom.h"
@@ -47,12 +48,12 @@ private:
 class DrawingFileClasses {
 public:
     DrawingFileClasses() {
-        SetImageRecordFactory(&m_images);
+        DatabaseHooks().imageRecords = &m_images;
         RegisterEntityClass(kEntLine, [](DrDbBlock* b) -> DrDbEntity* { return new TestEntity(b); });
     }
     ~DrawingFileClasses() {
         RegisterEntityClass(kEntLine, nullptr);
-        SetImageRecordFactory(nullptr);
+        DatabaseHooks().imageRecords = nullptr;
     }
 
     int ImageReloads() const { return m_images.reloads; }

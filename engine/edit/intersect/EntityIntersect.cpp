@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "database/DrDatabaseHooks.h"
 #include "database/entity/DrDbEntity.h"
 #include "edit/intersect/EntityEdit.h"
 #include "entities/basic/DrDbLine.h"
@@ -531,5 +532,5 @@ int64_t IntersectEntities(const DrDbEntity& a, const DrDbEntity& b, int mode) {
 
 void RegisterEditIntersector() {
     static EditIntersector intersector;
-    SetEntityIntersector(&intersector);
+    DatabaseHooks().entityIntersector = &intersector;
 }

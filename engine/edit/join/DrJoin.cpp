@@ -19,6 +19,7 @@
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbArc.h"
 #include "entities/curves/DrDbCircle.h"
+#include "entities/DrEntitiesHooks.h"
 #include "entities/hatch/DrHatchHooks.h"
 #include "entities/shapes/DrDbRect.h"
 #include "geometry/CGeArc.h"
@@ -434,7 +435,7 @@ bool ChainHatchCurves(const CWvList& curves, std::vector<DrChainRun>& runs, bool
 
 }  // namespace
 
-void RegisterHatchChaining() { SetChainCurves(&ChainHatchCurves); }
+void RegisterHatchChaining() { EntitiesHooks().chainCurves = &ChainHatchCurves; }
 
 // ---- Selection and block joins ----
 

@@ -5,6 +5,7 @@
 
 #include "database/entity/DrDbBlock.h"
 #include "edit/join/JoinSupport.h"
+#include "entities/DrEntitiesHooks.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "database/undo/DrEntReport.h"
 #include "entities/create/DrBlockCreate.h"
@@ -283,7 +284,7 @@ void AppendMoved(DrDbPolyline& made, const DrVertex& from, const CGePoint& p, do
 
 }  // namespace
 
-void RegisterPolylineOffset() { SetPolylineOffsetter(&OffsetPolyline); }
+void RegisterPolylineOffset() { EntitiesHooks().polylineOffset = &OffsetPolyline; }
 
 bool OffsetPolyline(DrDbPolyline& pl, double d, int& count, DrDbEntity*& made) {
     count = 0;

@@ -9,7 +9,7 @@
 // than a mitre factor of 100 moved perpendicular to the incoming segment).
 //
 // The polyline class reaches this code through the offsetter it installs
-// (SetPolylineOffsetter); RegisterPolylineOffset installs it at start-up.
+// (EntitiesHooks().polylineOffset); RegisterPolylineOffset installs it at start-up.
 #pragma once
 
 class DrDbEntity;

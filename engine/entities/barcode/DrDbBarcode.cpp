@@ -10,6 +10,7 @@
 
 #include "base/CWvStream.h"
 #include "base/ObjectId.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/tables/DrTableType.h"
 #include "database/tables/DrDbSymbolTable.h"
 #include "database/entity/CDispBuffer.h"
@@ -121,7 +122,7 @@ void RegisterBarcodeEntities() {
     DrEntityLinks links;
     links.usedRecords = &BarcodeRecords;
     RegisterEntityLinks(kEntBarcode, links);
-    SetBarcodeKindCheck(&IsBarcodeTableType);
+    DatabaseHooks().isBarcodeKind = &IsBarcodeTableType;
 }
 
 // ---- Setters ----

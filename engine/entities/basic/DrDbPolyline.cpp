@@ -13,6 +13,7 @@
 #include "database/entity/DrSelSet.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/undo/DrUndoList.h"
+#include "entities/DrEntitiesHooks.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrDbLine.h"
 #include "database/undo/DrEntReport.h"
@@ -1161,19 +1162,11 @@ bool DrDbPolyline::Explode() {
     return true;
 }
 
-namespace {
-DrPolylineOffsetter& InstalledOffsetter() {
-    static DrPolylineOffsetter offsetter = nullptr;
-    return offsetter;
-}
-}  // namespace
-
-void SetPolylineOffsetter(DrPolylineOffsetter offsetter) { InstalledOffsetter() = offsetter; }
-
 bool DrDbPolyline::Offset(double distance, int& count, DrDbEntity*& made) {
     count = 0;
     made = nullptr;
-    DrPolylineOffsetter offsetter = InstalledOffsetter();
+    // Built by the editing layer (EntitiesHooks().polylineOffset).
+    DrPolylineOffsetter offsetter = EntitiesHooks().polylineOffset;
     return offsetter && offsetter(*this, distance, count, made);
 }
 

@@ -99,12 +99,6 @@ enum : int {
     kPropVertexBulge = 10021,
 };
 
-// The offset of a polyline (slot Offset) is built by the editing layer,
-// which installs it at start-up; while none is installed a polyline offsets
-// to nothing (false).
-using DrPolylineOffsetter = bool (*)(DrDbPolyline& polyline, double distance, int& count, DrDbEntity*& made);
-void SetPolylineOffsetter(DrPolylineOffsetter offsetter);
-
 class DrDbPolyline : public DrDbBoundedEntity {
 public:
     // A closed fit spline repeats its first vertex within this in x and y.

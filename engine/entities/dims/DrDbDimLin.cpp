@@ -1,5 +1,6 @@
 // The linear dimension: geometry, drawing, record and property rows.
 #include "entities/dims/DrDbDimLin.h"
+#include "database/DrDatabaseHooks.h"
 #include "entities/dims/DimSupport.h"
 
 #include <algorithm>
@@ -42,7 +43,7 @@ void RegisterDimEntities() {
     DrDbDimDia::Register();
     DrDbDimRad::Register();
     DrDbDimAng::Register();
-    SetPreviewSampleMaker(&MakeDimPreviewSample);
+    DatabaseHooks().previewSample = &MakeDimPreviewSample;
 }
 
 DrDbDimLin::DrDbDimLin(DrDbBlock* block, uint64_t id) : DrDbDimTwoPoint(kEntDimLinear, block, id) {}

@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include "database/DrDatabaseHooks.h"
 #include "entities/fonts/CWvWinFont.h"
 #include "entities/fonts/DrFontCatalogue.h"
 
@@ -82,5 +83,5 @@ void RegisterStyleFontLink() {
     services.createFont = []() -> std::unique_ptr<DrStyleFont> { return std::make_unique<CWvStyleFont>(); };
     services.measureFace = &MeasureTrueTypeFace;
     services.fontsFolder = []() { return DrFontCatalogue::Get().FontsFolder(); };
-    SetFontServices(services);
+    DatabaseHooks().fonts = services;
 }

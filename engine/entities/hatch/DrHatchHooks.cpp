@@ -20,16 +20,9 @@ DrDbEntity* MakeBlockRef(const DrCreateContext& where, DrDbBlock* definition, co
     return setup.Finish();
 }
 
-DrChainCurvesFn g_chain = nullptr;
 DrBlockRefMakerFn g_refMaker = MakeBlockRef;
 
 }  // namespace
-
-DrChainCurvesFn SetChainCurves(DrChainCurvesFn fn) {
-    DrChainCurvesFn before = g_chain;
-    g_chain = fn;
-    return before;
-}
 
 DrBlockRefMakerFn SetBlockRefMaker(DrBlockRefMakerFn fn) {
     DrBlockRefMakerFn before = g_refMaker;
@@ -40,7 +33,8 @@ DrBlockRefMakerFn SetBlockRefMaker(DrBlockRefMakerFn fn) {
 bool ChainCurves(const CWvList& curves, std::vector<DrChainRun>& runs, bool& closed, double tolerance, int flag) {
     runs.clear();
     closed = false;
-    return g_chain && g_chain(curves, runs, closed, tolerance, flag);
+    const DrChainCurvesFn chain = EntitiesHooks().chainCurves;
+    return chain && chain(curves, runs, closed, tolerance, flag);
 }
 
 DrBlockRefMakerFn GetBlockRefMaker() { return g_refMaker; }

@@ -1,5 +1,6 @@
 #include "entities/ops/BlockReadFixup.h"
 
+#include "database/DrDatabaseHooks.h"
 #include "database/entity/DrDbBlock.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbEllipse.h"
@@ -23,4 +24,4 @@ DrDbEntity* FixUpReadEntity(DrDbBlock& block, DrDbEntity& entity) {
     }
 }
 
-void RegisterBlockReadFixups() { SetEntityReadFixup(&FixUpReadEntity); }
+void RegisterBlockReadFixups() { DatabaseHooks().entityReadFixup = &FixUpReadEntity; }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/CWvList.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/entity/CDispBuffer.h"
-#include "database/entity/DrBlockRefill.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
 #include "database/drawing/DrDrawing.h"
@@ -300,9 +300,9 @@ void RegisterBlockContentHooks() {
     access.setBlock = [](DrDbEntity* e, DrDbBlock* block) {
         if (auto* ref = dynamic_cast<DrDbBlockRef*>(e)) ref->SetRefBlock(block);
     };
-    SetBlockRefAccess(access);
+    DatabaseHooks().blockRefAccess = access;
     // Erased references too: an undo may bring them back.
-    SetRefilledBlockHook([](DrDbBlock& refilled) {
+    DatabaseHooks().refilledBlock = [](DrDbBlock& refilled) {
         DrDrawing* d = refilled.GetDrawing();
         DrDbSymbolTable* blocks = d ? d->GetTable(kTableBlock) : nullptr;
         if (!blocks) return;
@@ -314,7 +314,7 @@ void RegisterBlockContentHooks() {
                 if (ref->GetRefBlock() == &refilled) ref->RelinkAttribs();
             }
         }
-    });
+    };
 }
 
 CWvList& PolylineExportBuffer() {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "base/CWvList.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/entity/CDispBuffer.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
@@ -141,5 +142,5 @@ void RegisterExplodeServices() {
     DrExplodeServices services;
     services.toPolylines = &ToPolylines;
     services.makeEntities = &MakeEntities;
-    SetExplodeServices(services);
+    DatabaseHooks().explode = services;
 }

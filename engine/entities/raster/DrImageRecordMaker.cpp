@@ -1,6 +1,7 @@
 // DrImageRecordMaker: DrDbImage records for the image table.
 #include "entities/raster/DrImageRecordMaker.h"
 
+#include "database/DrDatabaseHooks.h"
 #include "database/tables/DrTableType.h"
 #include "entities/raster/DrDbImage.h"
 
@@ -49,5 +50,5 @@ void DrImageRecordMaker::ReloadPicture(DrDbTableRecord& record) {
 
 void RegisterImageRecordMaker() {
     static DrImageRecordMaker maker;
-    SetImageRecordFactory(&maker);
+    DatabaseHooks().imageRecords = &maker;
 }

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "base/CWvLangTable.h"
+#include "entities/DrEntitiesHooks.h"
 
 namespace {
 
 EcwBinding g_binding;
-EcwMessageHandler g_message = nullptr;
 
 template <class Fn>
 Fn Lookup(void* handle, const char* name) {
@@ -17,8 +17,6 @@ Fn Lookup(void* handle, const char* name) {
 }
 
 }  // namespace
-
-void SetEcwMessageHandler(EcwMessageHandler handler) { g_message = handler; }
 
 bool BindEcwLibrary(const char* path) {
     if (g_binding.handle) return g_binding.usable;
@@ -40,7 +38,7 @@ bool BindEcwLibrary(const char* path) {
     else if (!(g_binding.readViewLineBgr = Lookup<EcwReadViewLineBgrFn>(h, "NCSReadViewLineBGR")))
         missing = u"Can't find function 'NCSReadViewLineBGR'";
     if (missing) {
-        if (g_message) g_message(missing);
+        if (const EcwMessageHandler show = EntitiesHooks().ecwMessage) show(missing);
         return false;
     }
     g_binding.usable = true;

@@ -44,11 +44,6 @@ struct EcwBinding {
 // The library's file name in the engine's folder.
 inline constexpr const char* kEcwLibraryName = "libNCSEcw.so";
 
-// Shows an engine message (the environment puts up a message box captioned
-// with the application name); without a handler nothing is shown.
-using EcwMessageHandler = void (*)(const char16_t* text);
-void SetEcwMessageHandler(EcwMessageHandler handler);
-
 // Unless a library is already held: opens it (a failed open shows nothing)
 // and looks the five functions up; at the first one missing the message
 // "Can't find function '...'" is shown and the binding stays unusable

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "database/DrDatabaseHooks.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbTableRecord.h"
 #include "database/styles/DrDbTextStyle.h"
@@ -75,7 +76,7 @@ void RegisterRefLinks() {
     attdef.usedRecords = &AttdefRecords;
     RegisterEntityLinks(kEntAttDef, attdef);
     static RefXrefCache cache;
-    SetXrefCache(&cache);
+    DatabaseHooks().xrefCache = &cache;
 }
 
 void InstallNativeXrefLoader() {

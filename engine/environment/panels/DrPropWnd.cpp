@@ -920,9 +920,7 @@ os::LRESULT DrPropWnd::GridProc(os::HWND hwnd, os::UINT message, os::WPARAM wPar
 // ---- The CAD window's refresh hook ----
 
 void RegisterPropWndHooks() {
-    DrWindowHostHooks hooks = WindowHostHooks();
-    hooks.updatePropWnd = [](void* propWnd, bool rebuild) {
+    ViewHooks().host.updatePropWnd = [](void* propWnd, bool rebuild) {
         if (DrPropWnd* p = DrPropWnd::FromHandle(propWnd)) p->Update(rebuild);
     };
-    SetWindowHostHooks(hooks);
 }

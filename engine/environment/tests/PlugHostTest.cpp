@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "database/DrDatabaseHooks.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingLinks.h"
 #include "environment/DrPlugFunctions.h"
@@ -157,11 +158,11 @@ TEST_F(PlugHostTest, LoadAndSaveByNameGoThroughTheEnabledInterfaceOfTheExtension
     drawing.LoadFile(in.c_str(), text, nullptr, false);
     EXPECT_EQ(Call("Import"), "0 " + std::string(in.begin(), in.end()));
     DrPlugFileInterface iface;
-    ASSERT_TRUE(GetPlugFileRegistry()->Find(kPlugExport, u"TIO", iface));
+    ASSERT_TRUE(DatabaseHooks().plugFiles->Find(kPlugExport, u"TIO", iface));
     EXPECT_EQ(iface.index, 2);
     EXPECT_NE(iface.exportFn, nullptr);
     EXPECT_EQ(iface.importFn, nullptr);
-    EXPECT_FALSE(GetPlugFileRegistry()->Find(kPlugExport, u"abc", iface));
+    EXPECT_FALSE(DatabaseHooks().plugFiles->Find(kPlugExport, u"abc", iface));
     EXPECT_TRUE(drawing.SaveFile(out.c_str(), nullptr, 0, text, nullptr));
     EXPECT_EQ(Call("Export"), "2 " + std::string(out.begin(), out.end()));
     EXPECT_EQ(Read(dir / "out.tio"), "exported");

@@ -4,6 +4,7 @@
 
 #include "core/headless.h"
 #include "core/os.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/drawing/DrProgress.h"
 #include "environment/ProgressBox.h"
 #include "gdi/dc.h"
@@ -122,7 +123,7 @@ TEST_F(ProgressBoxTest, PaintsFillFrameAndBar) {
 }
 
 TEST_F(ProgressBoxTest, TheFactoryOpensABoxThatClosesWhenDeleted) {
-    SetProgressBoxFactory(nullptr);
+    DatabaseHooks().progressBoxes = nullptr;
     EXPECT_EQ(OpenProgressBox(owner, 300, 90, u"x"), nullptr);
     RegisterProgressBoxFactory();
     std::unique_ptr<DrProgressBox> opened = OpenProgressBox(owner, 300, 90, u"Loading");
@@ -133,7 +134,7 @@ TEST_F(ProgressBoxTest, TheFactoryOpensABoxThatClosesWhenDeleted) {
     EXPECT_TRUE(opened->Step());
     opened.reset();
     EXPECT_FALSE(os::IsWindow(window));
-    SetProgressBoxFactory(nullptr);
+    DatabaseHooks().progressBoxes = nullptr;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/headless.h"
 #include "core/os.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrDrawingLinks.h"
 #include "database/entity/DrDbBlock.h"
@@ -114,7 +115,7 @@ TEST_F(RememberDrawingTest, LoadAndSaveByNameAddTheFileToTheFront) {
     EXPECT_EQ(head->flag, 1);
     EXPECT_FALSE(loaded.LoadFile(Path("missing.qdt").c_str(), text, nullptr, false));
     EXPECT_EQ(MruList().Count(), 2);
-    SetRecentFileHook(nullptr);
+    DatabaseHooks().recentFile = nullptr;
 }
 
 TEST_F(RememberDrawingTest, CommandOneFortyOneOpensThePluginsDialogOnTheWindow) {
@@ -128,7 +129,7 @@ TEST_F(RememberDrawingTest, CommandOneFortyOneOpensThePluginsDialogOnTheWindow) 
     EXPECT_TRUE(os::script::Unused().empty());
     EXPECT_EQ(DispatchPlainCommand(*window, 140, 0), 0);
     os::script::Reset();
-    SetRecentFileHook(nullptr);
+    DatabaseHooks().recentFile = nullptr;
 }
 
 }  // namespace

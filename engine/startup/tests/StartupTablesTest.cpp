@@ -14,14 +14,11 @@
 #include "api/transforms/GridTransforms.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrDialogEntries.h"
-#include "database/drawing/DrDrawingLinks.h"
-#include "database/entity/DrDbEntity.h"
-#include "database/styles/DrFontLink.h"
-#include "database/tables/DrImageRecordFactory.h"
+#include "database/DrDatabaseHooks.h"
+#include "entities/DrEntitiesHooks.h"
 #include "entities/hatch/DrHatchHooks.h"
 #include "environment/DrRememberDrawing.h"
 #include "tin/TinWindowOps.h"
-#include "view/DrPaintContext.h"
 #include "view/DrWindowHooks.h"
 #include "core/headless.h"
 #include "core/os.h"
@@ -58,29 +55,69 @@ bool CarriedOutWithoutACommand(int32_t id) {
     return (id >= kCmdZoomIn && id <= kCmdPanDown) || (id >= kCmdMagnifierOn && id <= kCmdMagnifierZoomLast);
 }
 
-// The seams a lower layer reads back; those it keeps to itself are checked
-// by what they do in the layers' own tests.
+// Every slot of the layers' hooks tables is filled, but the block painter,
+// which is the window's own (paintBlock is a test's probe); the slots are
+// those docs/engine-startup.md lists (scripts/list_hooks.py).
+TEST(StartupTables, EveryHooksTableSlotIsFilled) {
+    StartEngine();
+    const DrDatabaseHooks& db = DatabaseHooks();
+    const DrEntitiesHooks& ent = EntitiesHooks();
+    const DrViewHooks& view = ViewHooks();
+    const struct {
+        const char* name;
+        const void* slot;
+    } slots[] = {
+        {"entityReadFixup", (void*)db.entityReadFixup},
+        {"blockRefAccess.getBlock", (void*)db.blockRefAccess.getBlock},
+        {"blockRefAccess.setBlock", (void*)db.blockRefAccess.setBlock},
+        {"refilledBlock", (void*)db.refilledBlock},
+        {"askReloadBlock", (void*)db.askReloadBlock},
+        {"entityIntersector", (void*)db.entityIntersector},
+        {"explode.toPolylines", (void*)db.explode.toPolylines},
+        {"explode.makeEntities", (void*)db.explode.makeEntities},
+        {"isBarcodeKind", (void*)db.isBarcodeKind},
+        {"fonts.createFont", (void*)db.fonts.createFont},
+        {"fonts.measureFace", (void*)db.fonts.measureFace},
+        {"fonts.fontsFolder", (void*)db.fonts.fontsFolder},
+        {"previewSample", (void*)db.previewSample},
+        {"imageRecords", (void*)db.imageRecords},
+        {"xrefCache", (void*)db.xrefCache},
+        {"terrainSection", (void*)db.terrainSection},
+        {"plugFiles", (void*)db.plugFiles},
+        {"recentFile", (void*)db.recentFile},
+        {"layerListener", (void*)db.layerListener},
+        {"progressBoxes", (void*)db.progressBoxes},
+        {"polylineOffset", (void*)ent.polylineOffset},
+        {"chainCurves", (void*)ent.chainCurves},
+        {"ecwMessage", (void*)ent.ecwMessage},
+        {"commands.handleMessage", (void*)view.commands.handleMessage},
+        {"commands.endCommand", (void*)view.commands.endCommand},
+        {"commands.executeCommand", (void*)view.commands.executeCommand},
+        {"commands.clearSelection", (void*)view.commands.clearSelection},
+        {"commands.snapPoint", (void*)view.commands.snapPoint},
+        {"commands.drawSelectionWindow", (void*)view.commands.drawSelectionWindow},
+        {"commands.drawGripDrag", (void*)view.commands.drawGripDrag},
+        {"commands.drawCornerMarks", (void*)view.commands.drawCornerMarks},
+        {"commands.drawSnapMarker", (void*)view.commands.drawSnapMarker},
+        {"host.updatePropWnd", (void*)view.host.updatePropWnd},
+        {"host.terrainModel", (void*)view.host.terrainModel},
+        {"host.engineCaption", (void*)view.host.engineCaption},
+        {"host.windowDeleted", (void*)view.host.windowDeleted},
+        {"painters.selectionGrips", (void*)view.painters.selectionGrips},
+        {"painters.commandOverlay", (void*)view.painters.commandOverlay},
+        {"painters.tracking", (void*)view.painters.tracking},
+        {"navigator", (void*)view.navigator},
+        {"cameraFrames", (void*)view.cameraFrames},
+    };
+    for (const auto& s : slots) EXPECT_NE(s.slot, nullptr) << s.name;
+    EXPECT_EQ(view.painters.paintBlock, nullptr);
+    EXPECT_FALSE(view.commandTable.empty());
+}
+
+// The seams of the other layers that a lower layer reads back; those it keeps
+// to itself are checked by what they do in the layers' own tests.
 TEST(StartupTables, EverySeamIsFilled) {
     StartEngine();
-    const DrWindowCommandHooks& commands = WindowCommandHooks();
-    for (const void* slot :
-         {(void*)commands.handleMessage, (void*)commands.endCommand, (void*)commands.executeCommand,
-          (void*)commands.clearSelection, (void*)commands.snapPoint, (void*)commands.drawSelectionWindow,
-          (void*)commands.drawGripDrag, (void*)commands.drawCornerMarks, (void*)commands.drawSnapMarker})
-        EXPECT_NE(slot, nullptr);
-    const DrWindowHostHooks& host = WindowHostHooks();
-    for (const void* slot :
-         {(void*)host.updatePropWnd, (void*)host.terrainModel, (void*)host.engineCaption, (void*)host.windowDeleted})
-        EXPECT_NE(slot, nullptr);
-    // The block painter is the window's own; paintBlock is a test's probe.
-    const DrWindowPainters& painters = WindowPainters();
-    for (const void* slot : {(void*)painters.selectionGrips, (void*)painters.commandOverlay, (void*)painters.tracking})
-        EXPECT_NE(slot, nullptr);
-    const DrCommandTableEntry* rows = nullptr;
-    size_t rowCount = 0;
-    GetWindowCommandTable(rows, rowCount);
-    EXPECT_GT(rowCount, 0u);
-
 #define DR_CHECK_ENTRY(result, name, cancelled, params, args) EXPECT_NE(DialogEntries().name, nullptr) << #name;
 #define DR_CHECK_ENTRY_VOID(name, params, args) EXPECT_NE(DialogEntries().name, nullptr) << #name;
     DR_DIALOG_ENTRIES(DR_CHECK_ENTRY)
@@ -88,27 +125,15 @@ TEST(StartupTables, EverySeamIsFilled) {
 #undef DR_CHECK_ENTRY
 #undef DR_CHECK_ENTRY_VOID
 
-    const DrExplodeServices& explode = GetExplodeServices();
-    const DrFontServices& fonts = FontServices();
     const TinWindowOps& terrain = TinWindowHooks();
     const DrApiHooks& api = ApiHooks();
     const GridViewPort& grid = GridViewHooks();
     for (const void* slot :
-         {(void*)GetRecentFileHook(), (void*)GetLayerListener(), (void*)GetWindowPictureRenderer(),
-          (void*)GetBlockRefMaker(), (void*)fonts.createFont, (void*)fonts.measureFace, (void*)fonts.fontsFolder,
-          (void*)terrain.loadPoints, (void*)terrain.bndAuto, (void*)terrain.fileSave, (void*)terrain.fileLoad,
-          (void*)terrain.cancelled, (void*)api.valueBox, (void*)api.openDrawing, (void*)api.saveDrawing,
-          (void*)api.recentFile, (void*)api.commandLine, (void*)grid.isWindow, (void*)grid.showGrid})
+         {(void*)GetWindowPictureRenderer(), (void*)GetBlockRefMaker(), (void*)terrain.loadPoints,
+          (void*)terrain.bndAuto, (void*)terrain.fileSave, (void*)terrain.fileLoad, (void*)terrain.cancelled,
+          (void*)api.valueBox, (void*)api.openDrawing, (void*)api.saveDrawing, (void*)api.recentFile,
+          (void*)api.commandLine, (void*)grid.isWindow, (void*)grid.showGrid})
         EXPECT_NE(slot, nullptr);
-    const struct {
-        const char* name;
-        const void* slot;
-    } lowerLayers[] = {
-        {"intersector", (void*)GetEntityIntersector()},    {"xref cache", (void*)GetXrefCache()},
-        {"terrain section", (void*)GetTerrainSection()},   {"plug-in files", (void*)GetPlugFileRegistry()},
-        {"image records", (void*)GetImageRecordFactory()}, {"camera frames", (void*)GetCameraFrames()}};
-    for (const auto& seam : lowerLayers) EXPECT_NE(seam.slot, nullptr) << seam.name;
-    EXPECT_TRUE(explode.toPolylines && explode.makeEntities);
 }
 
 TEST(StartupTables, EveryPublicCommandNumberHasItsCommandInANewWindow) {

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "database/DrDatabaseHooks.h"
 #include "support/IoFile.h"
 #include "TinTestSupport.h"
 #include "support/testing/ByteMutations.h"
@@ -344,5 +345,5 @@ TEST_F(TinFilesTest, DrawingFilesCarryTheModel) {
     EXPECT_EQ(M().PointCount(), 16);
     EXPECT_EQ(M().TrianCount(), 18);
     EXPECT_EQ(M().m_xmax, 3.0);
-    SetTerrainSection(nullptr);
+    DatabaseHooks().terrainSection = nullptr;
 }

@@ -13,7 +13,7 @@ protected:
         m_saved = WindowHostHooks();
     }
     void TearDown() override {
-        SetWindowHostHooks(m_saved);
+        ViewHooks().host = m_saved;
         TinTest::TearDown();
     }
     DrWindowHostHooks m_saved;
@@ -24,7 +24,7 @@ protected:
 TEST_F(TinWindowLink, TheWindowSeesTheModelAndItsHeights) {
     DrWindowHostHooks others;
     others.engineCaption = Caption;
-    SetWindowHostHooks(others);
+    ViewHooks().host = others;
     RegisterTinWindowLink();
     ASSERT_NE(WindowHostHooks().terrainModel, nullptr);
     EXPECT_EQ(WindowHostHooks().engineCaption, &Caption);  // the other hooks stay

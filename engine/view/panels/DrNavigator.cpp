@@ -17,19 +17,12 @@ namespace {
 
 constexpr double kWheelStep = 1.3;
 
-DrNavigatorRenderer& Renderer() {
-    static DrNavigatorRenderer renderer = nullptr;
-    return renderer;
-}
-
 void Line(os::HDC dc, int x0, int y0, int x1, int y1) {
     dc->MoveToEx(x0, y0, nullptr);
     dc->LineTo(x1, y1);
 }
 
 }  // namespace
-
-void SetNavigatorRenderer(DrNavigatorRenderer renderer) { Renderer() = renderer; }
 
 DrNavigator::DrNavigator(DrWindow& owner)
     : m_pOwner(&owner), m_pPicture(std::make_unique<CWvDib>()), m_hArrow(os::LoadCursor(nullptr, os::IDC_ARROW)) {
@@ -103,7 +96,8 @@ void DrNavigator::UpdatePicture() {
 
     m_bUpdating = true;
     bool drawn = false;
-    if (Renderer() && m_dScale > 0.0) drawn = Renderer()(w, o, m_dScale, m_nClientWidth, m_nClientHeight, *m_pPicture);
+    if (ViewHooks().navigator && m_dScale > 0.0)
+        drawn = ViewHooks().navigator(w, o, m_dScale, m_nClientWidth, m_nClientHeight, *m_pPicture);
     if (!drawn && m_pPicture->Create(m_nClientWidth, m_nClientHeight, 32, nullptr, false)) {
         const os::COLORREF c = w.PaintOptions().backgroundColor;
         uint8_t* bits = m_pPicture->GetBits();

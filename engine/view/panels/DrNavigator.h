@@ -15,12 +15,7 @@
 class CWvDib;
 class DrWindow;
 
-// Renders the window's current block for the overview rectangle at scale
-// (drawing units per pixel) into a picture of width x height. Installed by
-// the off-screen renderer; without one the picture is the background colour.
-using DrNavigatorRenderer = bool (*)(DrWindow& window, const CGeRect& overview, double scale, int32_t width,
-                                     int32_t height, CWvDib& picture);
-void SetNavigatorRenderer(DrNavigatorRenderer renderer);
+// The picture comes from ViewHooks().navigator (view/DrWindowHooks.h).
 
 class DrNavigator {
 public:

@@ -1,7 +1,9 @@
 #include "view/panels/ViewPanels.h"
 
+#include "database/DrDatabaseHooks.h"
 #include "database/drawing/DrDrawingLinks.h"
 #include "view/DrPrinter.h"
+#include "view/DrWindowHooks.h"
 #include "view/DrWindowParts.h"
 #include "view/panels/CLayerWnd.h"
 #include "view/panels/DrNavigator.h"
@@ -23,9 +25,9 @@ bool NavigatorPicture(DrWindow& window, const CGeRect& overview, double scale, i
 }  // namespace
 
 void RegisterViewPanels() {
-    SetNavigatorRenderer(&NavigatorPicture);
-    const DrLayerListener current = GetLayerListener();
+    ViewHooks().navigator = &NavigatorPicture;
+    const DrLayerListener current = DatabaseHooks().layerListener;
     if (current != &PanelsLayerListener) g_next = current;
-    SetLayerListener(&PanelsLayerListener);
+    DatabaseHooks().layerListener = &PanelsLayerListener;
     InstallPdfFileWriter();
 }

@@ -35,6 +35,7 @@
 #include "gdi/tests/canvas.h"
 #include "view/DrPaintContext.h"
 #include "database/entity/DrEntityCreate.h"
+#include "view/DrWindowHooks.h"
 #include "view/tests/WindowTestAccess.h"
 
 namespace {
@@ -130,7 +131,7 @@ TEST_F(BlockPaintTest, SmallEntitiesBecomeOnePixelAndHiddenOnesStayAway) {
 TEST_F(BlockPaintTest, OneSelectedLineShowsItsVertexNumbers) {
     DrWindowPainters painters;
     painters.selectionGrips = [](DrWindow&, os::HDC) { return true; };
-    SetWindowPainters(painters);
+    ViewHooks().painters = painters;
     DrDbLine* a = AddLine(model, {20, 20}, {80, 60});
     DrDbLine* b = AddLine(model, {120, 20}, {180, 60});
     SelectEntity(*model, a, true);

@@ -1,6 +1,7 @@
 // The layer-order window: the list, the bulbs, dragging a layer to another
 // place and the regrouping of the block's entities.
 #include "ViewTestSupport.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrProgress.h"
 #include "database/entity/DrDbBlock.h"
@@ -42,7 +43,7 @@ protected:
         CLayerWnd& w = CLayerWnd::Instance();
         if (w.IsOpen()) w.Toggle(nullptr);
         w.m_hWnd = nullptr;
-        SetProgressBoxFactory(nullptr);
+        DatabaseHooks().progressBoxes = nullptr;
         DrWindow::Delete(window);
         ViewTest::TearDown();
     }
@@ -167,7 +168,7 @@ TEST_F(LayerWndTest, PaintsBulbsAndNames) {
 }
 
 TEST_F(LayerWndTest, LargeBlocksShowAProgressBox) {
-    SetProgressBoxFactory(&MakeBox);
+    DatabaseHooks().progressBoxes = &MakeBox;
     for (int i = 4; i < 9999; ++i) Line(layers[size_t(i % 4)]);
     ASSERT_EQ(model->GetEntityList().GetCount(), 9999);
     Drag(65, 5);

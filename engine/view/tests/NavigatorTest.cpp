@@ -12,6 +12,7 @@
 #include "gdi/tests/canvas.h"
 #include "view/DrAaRenderer.h"
 #include "view/DrViewOptions.h"
+#include "view/DrWindowHooks.h"
 #include "view/panels/DrNavigator.h"
 #include "view/tests/WindowTestAccess.h"
 
@@ -207,7 +208,7 @@ TEST_F(NavigatorTest, MagnifierShowsTheCursorSurroundingsEnlarged) {
         seen = w.VisibleRect();
         ++paints;
     };
-    SetWindowPainters(painters);
+    ViewHooks().painters = painters;
     window->SetScale(0.5);
     DrWindowTestAccess::View(*window).cursor = {120, 80};
     const CGeRect view = window->VisibleRect();

@@ -3,6 +3,7 @@
 #include "ViewTestSupport.h"
 #include "gdi/recorder.h"
 #include "gdi/tests/canvas.h"
+#include "view/DrWindowHooks.h"
 #include "view/tests/WindowTestAccess.h"
 
 namespace {
@@ -161,7 +162,7 @@ TEST_F(OverlayTest, AHostAnswerToTheCursorEventKeepsOnlyTheCrosshairAndTexts) {
     corners = 0;
     DrWindowCommandHooks hooks;
     hooks.drawCornerMarks = [](os::HDC, os::Point, int) { ++corners; };
-    SetWindowCommandHooks(hooks);
+    ViewHooks().commands = hooks;
     DrWindowTestAccess::Aids(*window).ownOsnap.SetOn(true);
     DrWindowTestAccess::Aids(*window).ownOsnap.SetModes(1);
     DrWindowTestAccess::Aids(*window).ownPolar.SetOn(true);
@@ -234,7 +235,7 @@ TEST_F(OverlayTest, AMouseMoveDrawsOverTheLastPictureWithoutRepainting) {
     paints = 0;
     DrWindowPainters painters;
     painters.paintBlock = [](DrWindow&, os::HDC) { ++paints; };
-    SetWindowPainters(painters);
+    ViewHooks().painters = painters;
     DrWindowTestAccess::View(*window).block = nullptr;
     window->Invalidate();
     os::headless::PumpMessages();
@@ -249,5 +250,5 @@ TEST_F(OverlayTest, AMouseMoveDrawsOverTheLastPictureWithoutRepainting) {
     EXPECT_EQ(dc->GetPixel(100, 50), window->PaintOptions().backgroundColor);
     os::ReleaseDC(window->Frame().hwnd, dc);
     EXPECT_EQ(paints, 1);
-    SetWindowPainters({});
+    ViewHooks().painters = {};
 }

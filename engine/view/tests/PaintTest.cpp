@@ -15,6 +15,7 @@
 #include "geometry/DrGridTrans.h"
 #include "view/CPaintObjects.h"
 #include "view/DrPaintContext.h"
+#include "view/DrWindowHooks.h"
 #include "view/tests/WindowTestAccess.h"
 
 namespace {
@@ -135,7 +136,7 @@ TEST_F(PaintTest, AHostAnswerSkipsOnlyTheBlock) {
     blocks = 0;
     DrWindowPainters painters;
     painters.paintBlock = [](DrWindow&, os::HDC) { ++blocks; };
-    SetWindowPainters(painters);
+    ViewHooks().painters = painters;
     DrDrawing drawing;
     drawing.Reset();
     window->SetBlock(drawing.GetModelSpace(), false);
@@ -176,7 +177,7 @@ TEST_F(PaintTest, AHostAnswerSkipsOnlyTheBlock) {
     EXPECT_EQ(blocks, 1);
     canvas.dc->SetRecorder(nullptr);
     window->SetBlock(nullptr, false);
-    SetWindowPainters({});
+    ViewHooks().painters = {};
 }
 
 TEST_F(PaintTest, TheWindowsOwnPaperIsASheetThatHoldsTheGrid) {

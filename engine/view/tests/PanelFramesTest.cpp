@@ -11,6 +11,7 @@
 #include "entities/EntityClasses.h"
 #include "gdi/recorder.h"
 #include "tabstrip/CWvBaseTab.h"
+#include "view/DrWindowHooks.h"
 #include "view/panels/CWndTabs.h"
 #include "view/panels/DrFrames.h"
 #include "view/tests/WindowTestAccess.h"
@@ -356,7 +357,7 @@ TEST_F(LayoutTabsTest, TheMenuRunsTheLayoutsCommandAndRebuilds) {
     hooks.executeCommand = [](DrWindow&, int32_t id, int64_t parameter) {
         if (id == 516 && parameter == 0) ++ran;
     };
-    SetWindowCommandHooks(hooks);
+    ViewHooks().commands = hooks;
     window->Tabs().ClearTabs();
     EXPECT_TRUE(TabIds().empty());
     EXPECT_FALSE(window->Tabs().OnTabMenu(nullptr, {}));

@@ -23,6 +23,7 @@
 #include "sys/print.h"
 #include "ui/commdlg.h"
 #include "view/DrPrinter.h"
+#include "view/DrWindowHooks.h"
 #include "view/tests/WindowTestAccess.h"
 
 namespace {
@@ -348,7 +349,7 @@ TEST_F(PrintTest, EventOneHundredFiveReportsTheSnappedPoint) {
         out = {10, 20};
         return true;
     };
-    SetWindowCommandHooks(hooks);
+    ViewHooks().commands = hooks;
     DecliningCommand command;
     DrWindowTestAccess::Commands(*window).current = &command;
     Listen({105});

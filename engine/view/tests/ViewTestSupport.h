@@ -16,6 +16,7 @@
 #include "ui/msgbox.h"
 #include "ui/script.h"
 #include "view/DrViewOptions.h"
+#include "view/DrWindowHooks.h"
 #include "view/DrWindowParts.h"
 
 // A progress box that shows nothing, for progress factories of tests.
@@ -41,20 +42,20 @@ public:
         ResetEventRecords();
         SetEventsEnabled(true);
         ResetViewOptions();
-        SetWindowCommandTable(nullptr, 0);
-        SetWindowCommandHooks({});
-        SetWindowHostHooks({});
-        SetWindowPainters({});
+        ViewHooks().commandTable.clear();
+        ViewHooks().commands = {};
+        ViewHooks().host = {};
+        ViewHooks().painters = {};
         Log().clear();
         os::script::SetFailureHandler([](const std::string& what) { ADD_FAILURE() << what; });
     }
     void TearDown() override {
         os::script::Reset();
         ResetEventRecords();
-        SetWindowCommandTable(nullptr, 0);
-        SetWindowCommandHooks({});
-        SetWindowHostHooks({});
-        SetWindowPainters({});
+        ViewHooks().commandTable.clear();
+        ViewHooks().commands = {};
+        ViewHooks().host = {};
+        ViewHooks().painters = {};
     }
 
     // Every raise of the ids is logged with a copy of its data.

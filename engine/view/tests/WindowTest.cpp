@@ -7,6 +7,7 @@
 #include "ViewTestSupport.h"
 #include "entities/raster/CWvDib.h"
 #include "view/DrWindowGuard.h"
+#include "view/DrWindowHooks.h"
 #include "view/tests/WindowTestAccess.h"
 
 namespace {
@@ -145,12 +146,12 @@ TEST_F(WindowTest, AnInstalledHandlerGetsTheMessagesButThePaint) {
         seen.push_back(m);
         return w.HandleOwnMessage(m, wp, lp);
     };
-    SetWindowCommandHooks(hooks);
+    ViewHooks().commands = hooks;
     static int tracked = 0;
     tracked = 0;
     DrWindowPainters painters = WindowPainters();
     painters.tracking = [](DrWindow&) { ++tracked; };
-    SetWindowPainters(painters);
+    ViewHooks().painters = painters;
     DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
     os::headless::PumpMessages();
     os::headless::Click(w->Frame().hwnd, 10, 10);
@@ -173,7 +174,7 @@ TEST_F(WindowTest, CommandsComeFromTheTableOncePerId) {
         {111, u"DIST", u"CMD_DIST", &MakeFake},
         {202, u"LINE", u"CMD_LINE", nullptr},
     };
-    SetWindowCommandTable(table, 4);
+    ViewHooks().commandTable.assign(table, table + 4);
     DrWindow* w = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
     EXPECT_EQ(w->CountCommands(), 2);
     EXPECT_EQ(g_created, 2);
@@ -186,13 +187,13 @@ TEST_F(WindowTest, CommandsComeFromTheTableOncePerId) {
     overlaid = nullptr;
     DrWindowPainters painters = WindowPainters();
     painters.commandOverlay = [](DrWindow& window, os::HDC) { overlaid = &window; };
-    SetWindowPainters(painters);
+    ViewHooks().painters = painters;
     w->Invalidate();
     os::headless::PumpMessages();
     EXPECT_EQ(overlaid, w);
     EXPECT_TRUE(DrWindow::Delete(w));
 
-    SetWindowCommandTable(nullptr, 0);
+    ViewHooks().commandTable.clear();
     DrWindow* bare = DrWindow::Create(host, 0, 0, 0, 300, 200, 0);
     EXPECT_EQ(bare->CountCommands(), 0);
     EXPECT_TRUE(DrWindow::Delete(bare));
@@ -222,7 +223,7 @@ TEST_F(WindowTest, CancellingEndsTheCommandAndStopsTheBlink) {
     static int ended = -1;
     DrWindowCommandHooks hooks;
     hooks.endCommand = [](DrWindow&, int32_t code) { ended = code; };
-    SetWindowCommandHooks(hooks);
+    ViewHooks().commands = hooks;
     w->Escape(4, true);
     EXPECT_EQ(ended, 4);
     EXPECT_TRUE(DrWindow::Delete(w));

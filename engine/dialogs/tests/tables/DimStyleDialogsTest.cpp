@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "database/DrDatabaseHooks.h"
 #include "tests/DialogTestSupport.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -41,12 +42,12 @@ protected:
         DrawingDialogTest::SetUp();
         RegisterEntityClasses();
         dlg::ResetDimStyleDialogState();
-        SetPreviewSampleMaker(&LineSample);
+        DatabaseHooks().previewSample = &LineSample;
         OpenWindow();
         standard = Styles().GetCurrentStyle();
     }
     void TearDown() override {
-        SetPreviewSampleMaker(nullptr);
+        DatabaseHooks().previewSample = nullptr;
         CloseWindow();
         DrawingDialogTest::TearDown();
     }

@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "IntersectTestSupport.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/tests/EntityTestSupport.h"
 #include "geometry/GeAngle.h"
 
@@ -221,7 +222,7 @@ TEST_F(EntityIntersectTest, ArcAndEllipseEachTakeTheirOwnExtensionBit) {
 TEST_F(EntityIntersectTest, EveryCallRestartsTheBuffer) {
     DrDbLine* a = Line(0, 0, 10, 10);
     EXPECT_EQ(a->Intersect(*Line(0, 10, 10, 0), 0), 1);
-    SetEntityIntersector(nullptr);
+    DatabaseHooks().entityIntersector = nullptr;
     EXPECT_EQ(a->Intersect(*Line(0, 10, 10, 0), 0), 0);
     EXPECT_EQ(IntersectBuffer().count, 0u);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "database/DrDatabaseHooks.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/undo/DrEvents.h"
 #include "database/tests/UndoTestSupport.h"
@@ -33,7 +34,7 @@ public:
     }
     void TearDown() override {
         ResetEventRecords();
-        SetEntityIntersector(nullptr);
+        DatabaseHooks().entityIntersector = nullptr;
     }
 
     template <class E>

@@ -9,6 +9,7 @@
 #include "edit/join/PolylineOffset.h"
 #include "edit/tests/EditLayerSetUp.h"
 #include "edit/tests/selection/SelectionTestSupport.h"
+#include "entities/DrEntitiesHooks.h"
 #include "geometry/CGeArc.h"
 #include "geometry/CGeCircle.h"
 #include "geometry/GeAngle.h"
@@ -22,7 +23,7 @@ struct Offset : public SelectionFixture {
         StartEditLayers();
     }
     void TearDown() override {
-        SetPolylineOffsetter(nullptr);
+        EntitiesHooks().polylineOffset = nullptr;
         SelectionFixture::TearDown();
     }
     // A polyline with the bulge of each vertex.
@@ -214,7 +215,7 @@ TEST_F(Offset, LockedShortOrUninstalledOffsetsAreRefused) {
     drawing.SetReadOnly(true);
     EXPECT_FALSE(p->Offset(1, count, made));
     drawing.SetReadOnly(false);
-    SetPolylineOffsetter(nullptr);
+    EntitiesHooks().polylineOffset = nullptr;
     EXPECT_FALSE(p->Offset(1, count, made));
     EXPECT_EQ(Entities().size(), 2u);
     EXPECT_TRUE(Events(132).empty());

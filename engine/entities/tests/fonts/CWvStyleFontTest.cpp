@@ -1,6 +1,7 @@
 // The database's text styles and linetypes on the engine's own fonts.
 #include <gtest/gtest.h>
 
+#include "database/DrDatabaseHooks.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/styles/DrDbLinetype.h"
 #include "database/tables/DrDbSymbolTable.h"
@@ -21,7 +22,7 @@ protected:
         RegisterStyleFontLink();
     }
     void TearDown() override {
-        SetFontServices(DrFontServices());
+        DatabaseHooks().fonts = DrFontServices();
         DrFontCatalogue::Get().Init();
     }
     DrDrawing d;

@@ -4,11 +4,13 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "HatchTestSupport.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/props/DrPropRowDef.h"
+#include "entities/DrEntitiesHooks.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbArc.h"
@@ -199,15 +201,16 @@ TEST_F(HatchEntityTest, ApiBoundaryLoops) {
         EXPECT_FALSE(chained->AddBoundaryGeometry(l));
     }
     // Nothing chains without the editing code (which the start-up installs).
-    const DrChainCurvesFn installed = SetChainCurves(nullptr);
+    DrChainCurvesFn& chain = EntitiesHooks().chainCurves;
+    const DrChainCurvesFn installed = std::exchange(chain, nullptr);
     EXPECT_FALSE(chained->EndBoundaryLoop());
     EXPECT_EQ(chained->GetPointCount(), 0);
-    DrChainCurvesFn before = SetChainCurves(JoinAsSquare);
+    DrChainCurvesFn before = std::exchange(chain, JoinAsSquare);
     for (DrDbEntity* e = block.GetFirstEntity(); e; e = e->Next())
         if (e->GetType() == kEntLine) chained->AddBoundaryGeometry(e);
     EXPECT_TRUE(chained->EndBoundaryLoop());
-    SetChainCurves(before);
-    SetChainCurves(installed);
+    chain = before;
+    chain = installed;
     chained->EndBoundary();
     EXPECT_EQ(chained->GetLoopCount(), 2);
     EXPECT_EQ(chained->GetLoopSize(1), 4);

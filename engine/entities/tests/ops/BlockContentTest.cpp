@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "OpsTestSupport.h"
+#include "database/DrDatabaseHooks.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/basic/DrDbPolyline.h"
@@ -216,7 +217,7 @@ protected:
         target.Reset();
         RegisterBlockContentHooks();
     }
-    void TearDown() override { SetBlockRefAccess({}); }
+    void TearDown() override { DatabaseHooks().blockRefAccess = {}; }
 
     // A block named name in d holding one line to (x, 0), and a reference to
     // it in d's model space.

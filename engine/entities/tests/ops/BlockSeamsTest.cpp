@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "base/CWvStream.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "database/drawing/DrDrawing.h"
@@ -48,7 +49,7 @@ protected:
         RegisterClipRectClass();
         model = drawing.GetModelSpace();
     }
-    void TearDown() override { SetEntityReadFixup(nullptr); }
+    void TearDown() override { DatabaseHooks().entityReadFixup = nullptr; }
 
     DrDbPolyline* Pline(const std::vector<CGePoint>& pts, bool closed = false) {
         return AddPolylineFromPoints(model, pts.data(), pts.size(), closed);
@@ -150,7 +151,7 @@ TEST_F(BlockSeamsTest, BlockRefsByAttributeValue) {
     EXPECT_EQ(model->GetSelSet().GetCount(), 2);
     EXPECT_TRUE(first->IsSelected() && second->IsSelected());
     EXPECT_EQ(FindBlockRefByAttribute(model, u"Other", u"D1", true), nullptr);
-    SetBlockRefAccess({});
+    DatabaseHooks().blockRefAccess = {};
 }
 
 TEST_F(BlockSeamsTest, ReaderReplacesNearlyCircularEllipses) {
@@ -182,7 +183,7 @@ TEST_F(BlockSeamsTest, ReaderReplacesNearlyCircularEllipses) {
     EXPECT_EQ(read[2]->GetId(), ovalId);
 
     // Without the fix-up installed the ellipses stay.
-    SetEntityReadFixup(nullptr);
+    DatabaseHooks().entityReadFixup = nullptr;
     DrDbBlock plain(&other, kBlockModel);
     ASSERT_TRUE(ReadBack(*model, plain));
     EXPECT_NE(dynamic_cast<DrDbEllipse*>(plain.GetFirstEntity()), nullptr);

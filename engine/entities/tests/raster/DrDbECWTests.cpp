@@ -1,3 +1,4 @@
+#include "entities/DrEntitiesHooks.h"
 #include "entities/raster/DrDbECW.h"
 
 #include <dlfcn.h>
@@ -30,12 +31,12 @@ protected:
         RasterEntityFixture::SetUp();
         UnbindEcwLibrary();
         g_messages.clear();
-        SetEcwMessageHandler(&Collect);
+        EntitiesHooks().ecwMessage = &Collect;
     }
     void TearDown() override {
         RasterEntityFixture::TearDown();
         UnbindEcwLibrary();
-        SetEcwMessageHandler(nullptr);
+        EntitiesHooks().ecwMessage = nullptr;
     }
     FakeStats Stats() {
         FakeStats s{};

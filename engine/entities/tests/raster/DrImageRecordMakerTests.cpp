@@ -1,3 +1,4 @@
+#include "database/DrDatabaseHooks.h"
 #include "entities/raster/DrImageRecordMaker.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 class ImageRecordMakerTest : public ::testing::Test {
 protected:
     void SetUp() override { RegisterImageRecordMaker(); }
-    void TearDown() override { SetImageRecordFactory(nullptr); }
+    void TearDown() override { DatabaseHooks().imageRecords = nullptr; }
 
     DrDrawing drawing;
     DrDbImageTable table{&drawing};

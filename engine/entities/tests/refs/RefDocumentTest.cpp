@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "database/DrDatabaseHooks.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbBlockTable.h"
 #include "database/tables/DrDbLayer.h"
@@ -51,7 +52,7 @@ protected:
     void TearDown() override {
         DrXrefDrw::ClearAll();
         SetXrefLoader(previousLoader);
-        SetFontServices(DrFontServices());
+        DatabaseHooks().fonts = DrFontServices();
         DrFontCatalogue::Get().Init();
         std::error_code ec;
         fs::remove_all(folder, ec);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "../basic/BasicTestSupport.h"
+#include "database/DrDatabaseHooks.h"
 #include "entities/tests/EntitiesFixture.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/tables/DrDbSymbolTable.h"
@@ -40,12 +41,12 @@ protected:
         style->SetName(u"Standard");
         style->UpdateFont();
         JoinTable(drawing, kTableTextStyle, style, nullptr);
-        SetEntityIntersector(&intersector);
+        DatabaseHooks().entityIntersector = &intersector;
     }
     void TearDown() override {
-        SetEntityIntersector(nullptr);
+        DatabaseHooks().entityIntersector = nullptr;
         drawing.ClearAll(true);
-        SetFontServices(DrFontServices());
+        DatabaseHooks().fonts = DrFontServices();
         DrFontCatalogue::Get().Init();
     }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "database/DrDatabaseHooks.h"
 #include "entities/tests/EntitiesFixture.h"
 #include "database/entity/CDispBuffer.h"
 #include "database/styles/DrDbTextStyle.h"
@@ -87,9 +88,7 @@ protected:
         AddLayer(u"0", 7);
         style = AddStyle(u"Squares", SquareFontImage());
     }
-    void TearDown() override {
-        SetFontServices(DrFontServices());
-    }
+    void TearDown() override { DatabaseHooks().fonts = DrFontServices(); }
     DrDbTextStyle* AddStyle(const char16_t* name, const std::vector<uint8_t>& image) {
         auto* s = new DrDbTextStyle(&drawing);
         s->SetId(drawing.NewId());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "TextTestSupport.h"
+#include "database/DrDatabaseHooks.h"
 #include "entities/text/DrDbArcText.h"
 #include "entities/text/DrDbMText.h"
 #include "entities/text/DrDbText.h"
@@ -27,7 +28,7 @@ protected:
     }
     void TearDown() override {
         block.reset();
-        SetFontServices(DrFontServices());
+        DatabaseHooks().fonts = DrFontServices();
     }
     template <class E>
     E* Add() {

@@ -1,0 +1,6 @@
+#include "database/DrDatabaseHooks.h"
+
+DrDatabaseHooks& DatabaseHooks() {
+    static DrDatabaseHooks hooks;
+    return hooks;
+}

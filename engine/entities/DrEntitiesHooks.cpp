@@ -1,0 +1,6 @@
+#include "entities/DrEntitiesHooks.h"
+
+DrEntitiesHooks& EntitiesHooks() {
+    static DrEntitiesHooks hooks;
+    return hooks;
+}
