@@ -243,9 +243,9 @@ TEST_F(WindowTest, ADeleteFromInsideTheWindowsOwnDeletionIsRefused) {
         ++deletesInside;
         if (!DrWindow::Delete(&window)) ++refused;
     };
-    SetWindowCommandHooks(hooks);
+    ViewHooks().commands = hooks;
     EXPECT_TRUE(DrWindow::Delete(w));
-    SetWindowCommandHooks(DrWindowCommandHooks{});
+    ViewHooks().commands = DrWindowCommandHooks{};
     EXPECT_EQ(deletesInside, 1);
     EXPECT_EQ(refused, 1);
     EXPECT_FALSE(DrWindow::IsValid(w));
