@@ -8,7 +8,7 @@
 #include "entities/basic/DrDbLine.h"
 #include "entities/create/DrBlockCreate.h"
 #include "geometry/GeAngle.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowView.h"
 
 namespace {
@@ -24,104 +24,106 @@ bool HasPointMarks(const char16_t* text) {
 bool CCmd_LINE::Start(uint32_t mode) {
     if (!CheckActiveLayer()) return false;
     if (mode >= 1 && mode <= 3) lineMode = int32_t(mode) - 1;
-    InputOf(*window).swallowClick = false;
-    if (!tempLine) tempLine = static_cast<DrDbLine*>(HideTemp(NewLine(window->GetBlock())));
-    step = 1;
-    SetCommandTitle(*window, u"CMD_LINE", lineMode == kSerial ? u"LINE_MENU_SERIAL" : u"LINE_MENU_SEPARATE");
+    InputOf(*Window()).swallowClick = false;
+    if (!tempLine) tempLine = static_cast<DrDbLine*>(HideTemp(NewLine(Context().GetBlock())));
+    GoTo(Step::FirstPoint);
+    SetCommandTitle(*Window(), u"CMD_LINE", lineMode == kSerial ? u"LINE_MENU_SERIAL" : u"LINE_MENU_SEPARATE");
     if (lineMode == kContinue && tempLine) {
-        firstPoint = InputOf(*window).segmentEnd;
+        firstPoint = InputOf(*Window()).segmentEnd;
         tempLine->SetStart(firstPoint);
-        SetLastPoint(*window, &firstPoint);
-        step = 2;
+        SetLastPoint(*Window(), &firstPoint);
+        GoTo(Step::EndPoint);
     }
-    SetConstruction(*window, true);
+    SetConstruction(*Window(), true);
     return true;
 }
 
 void CCmd_LINE::Finish() {
     // Only a temporary line that was never committed goes; committed
     // segments belong to the block.
-    DropTemp(*window, tempLine);
+    DropTemp(*Window(), tempLine);
     if (lineMode == kContinue) lineMode = kSerial;
-    SetConstruction(*window, false);
+    SetConstruction(*Window(), false);
 }
 
 CGePoint CCmd_LINE::EndFor(const CGePoint& point) const {
     if (lineMode != kContinue) return point;
-    return GetPolarPoint(firstPoint, InputOf(*window).segmentAngle, PointDistance(firstPoint, point));
+    return GetPolarPoint(firstPoint, InputOf(*Window()).segmentAngle, PointDistance(firstPoint, point));
 }
 
 void CCmd_LINE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     if (!tempLine) return;
-    if (step == 1) {
+    if (At(Step::FirstPoint)) {
         tempLine->SetStart(point);
         firstPoint = point;
-        SetLastPoint(*window, &point);
-        step = 2;
+        SetLastPoint(*Window(), &point);
+        GoTo(Step::EndPoint);
         return;
     }
-    if (step != 2) return;
+    if (!At(Step::EndPoint)) return;
     const CGePoint end = EndFor(point);
     tempLine->SetEnd(end);
-    CommitTempEntity(*window, tempLine);
-    SetSegmentEnd(*window, end, GetAngle(firstPoint, end));
+    CommitTempEntity(*Window(), tempLine);
+    SetSegmentEnd(*Window(), end, GetAngle(firstPoint, end));
     tempLine = nullptr;
-    if (lineMode == kContinue || SingleEntity(*window)) {
+    if (lineMode == kContinue || SingleEntity(*Window())) {
         Exit();
         return;
     }
-    tempLine = static_cast<DrDbLine*>(HideTemp(NewLine(window->GetBlock())));
+    tempLine = static_cast<DrDbLine*>(HideTemp(NewLine(Context().GetBlock())));
     if (lineMode == kSeparate) {
-        step = 1;
+        GoTo(Step::FirstPoint);
     } else if (tempLine) {
         tempLine->SetStart(end);
-        SetLastPoint(*window, &end);
+        SetLastPoint(*Window(), &end);
         firstPoint = end;
     }
-    window->Invalidate();
+    Context().Invalidate();
 }
 
 void CCmd_LINE::OnText(const char16_t* text) {
-    if (step == 2 && !HasPointMarks(text)) {
+    if (At(Step::EndPoint) && !HasPointMarks(text)) {
         const double length = ReadTypedNumber(text);
-        if (length > 0.0) SimulatePoint(GetPolarPoint(firstPoint, GetAngle(firstPoint, window->View().cursor), length));
+        if (length > 0.0)
+            SimulatePoint(GetPolarPoint(firstPoint, GetAngle(firstPoint, Context().View().cursor), length));
         return;
     }
     TypedPointAsClick(*this, text);
 }
 
 void CCmd_LINE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    const DrDrawingSettings& s = TextSettings(*window);
-    if (step == 1) {
-        SetCursorText(*window, u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
+    const DrDrawingSettings& s = TextSettings(*Window());
+    if (At(Step::FirstPoint)) {
+        SetCursorText(*Window(), u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
         return;
     }
-    if (step != 2 || !tempLine) return;
+    if (!At(Step::EndPoint) || !tempLine) return;
     const CGePoint end = EndFor(point);
     tempLine->SetEnd(end);
-    window->DrawCross(dc, firstPoint, 2);
-    SetCursorText(*window, u"%s, %s [ L=%s  A=%s ]", NumberText(s, end.x), NumberText(s, end.y),
-                  NumberText(s, PointDistance(firstPoint, end)), AngleText(s, DirectionToUser(s, GetAngle(firstPoint, end))));
-    DrawTempEntity(*window, dc, tempLine);
+    Context().Space().DrawCross(dc, firstPoint, 2);
+    SetCursorText(*Window(), u"%s, %s [ L=%s  A=%s ]", NumberText(s, end.x), NumberText(s, end.y),
+                  NumberText(s, PointDistance(firstPoint, end)),
+                  AngleText(s, DirectionToUser(s, GetAngle(firstPoint, end))));
+    DrawTempEntity(*Window(), dc, tempLine);
 }
 
 void CCmd_LINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    if (SingleEntity(*window)) {
+    if (SingleEntity(*Window())) {
         Exit();
         return;
     }
-    const uint32_t chosen = TrackCommandMenu(*window, {{4, u"LINE_MENU_SERIAL", lineMode == kSerial},
-                                                       {5, u"LINE_MENU_SEPARATE", lineMode == kSeparate},
-                                                       {0, nullptr, false},
-                                                       {1, u"CMD_MENU_EXIT", false}});
+    const uint32_t chosen = TrackCommandMenu(*Window(), {{4, u"LINE_MENU_SERIAL", lineMode == kSerial},
+                                                         {5, u"LINE_MENU_SEPARATE", lineMode == kSeparate},
+                                                         {0, nullptr, false},
+                                                         {1, u"CMD_MENU_EXIT", false}});
     if (chosen == 1) {
         Exit();
     } else if (chosen == 4 && lineMode != kSerial) {
         lineMode = kSerial;
-        InputOf(*window).swallowClick = false;
+        InputOf(*Window()).swallowClick = false;
     } else if (chosen == 5 && lineMode != kSeparate) {
         lineMode = kSeparate;
-        InputOf(*window).swallowClick = false;
+        InputOf(*Window()).swallowClick = false;
         Start(0);
     }
 }

@@ -13,6 +13,8 @@ public:
     static constexpr const char16_t* kName = u"LINE";
     static constexpr const char16_t* kPrompt = u"CMD_LINE";
     enum Mode : int32_t { kSerial = 0, kSeparate = 1, kContinue = 2 };
+    // The run's steps: the first point, then the end of each segment.
+    enum class Step : int32_t { None = 0, FirstPoint = 1, EndPoint = 2 };
 
     explicit CCmd_LINE(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 

@@ -25,6 +25,7 @@
 CBaseCmd::CBaseCmd(DrWindow* window, int32_t id, const char16_t* name, const char16_t* promptKey)
     : CWvObject(0, 0, kTag),
       window(window),
+      m_context(window),
       m_id(id),
       m_name(name ? name : u""),
       m_promptKey(promptKey ? promptKey : u"") {}

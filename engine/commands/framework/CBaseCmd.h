@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/CWvObject.h"
+#include "commands/framework/DrCommandContext.h"
 #include "view/DrWindowCommand.h"
 
 class DrDbEntity;
@@ -80,6 +81,8 @@ public:
 
     // ---- The command's state ----
     DrWindow* Window() const { return window; }
+    // What the command reaches of its window (DrCommandContext.h).
+    const DrCommandContext& Context() const { return m_context; }
     int32_t CurrentStep() const { return step; }
     const std::u16string& Name() const { return m_name; }
     // While the command keeps the window's cross-hair off (HideCrossHair).
@@ -103,11 +106,27 @@ public:
     void SetResult(uint8_t value) { m_result = value; }
 
 protected:
+    // The step of the run as the command's own enum class, whose values are
+    // the step numbers the API reads and puts (command property 2003).
+    template <class Step>
+    Step StepAs() const {
+        return static_cast<Step>(step);
+    }
+    template <class Step>
+    bool At(Step s) const {
+        return step == static_cast<int32_t>(s);
+    }
+    template <class Step>
+    void GoTo(Step s) {
+        step = static_cast<int32_t>(s);
+    }
+
     // The window the command runs in, and the step of its run.
     DrWindow* window;
     int32_t step = 0;
 
 private:
+    DrCommandContext m_context;
     int32_t m_id;
     std::u16string m_name;
     std::u16string m_promptKey;
