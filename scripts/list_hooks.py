@@ -19,6 +19,11 @@ TABLES = [
     ("database", "database/DrDatabaseHooks.h", "DrDatabaseHooks"),
     ("entities", "entities/DrEntitiesHooks.h", "DrEntitiesHooks"),
     ("view", "view/DrWindowHooks.h", "DrViewHooks"),
+    ("commands", "commands/framework/DrCommandsHooks.h", "DrCommandsHooks"),
+    ("environment", "environment/DrEnvironmentHooks.h", "DrEnvironmentHooks"),
+    ("dialogs", "dialogs/frame/DrDialogsHooks.h", "DrDialogsHooks"),
+    ("tin", "tin/TinWindowOps.h", "TinWindowOps"),
+    ("api", "api/DrApiHooks.h", "DrApiHooks"),
 ]
 
 MEMBER = re.compile(r"\(\s*\*\s*(\w+)\s*\)|(\w+)\s*(?:=[^;]*)?;\s*$")

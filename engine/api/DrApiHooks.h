@@ -29,13 +29,17 @@ using DrOpenDrawingHook = bool (*)(os::HWND owner, std::u16string& fileName);
 // The save dialog, starting from the drawing's name: true with the file.
 using DrSaveDrawingHook = bool (*)(os::HWND owner, const char16_t* currentName, std::u16string& fileName);
 
+// The API layer's hooks table.
+// Filled by: api/DrApiStartup.cpp (RegisterApiHooks, each slot a test has
+// not set already)
 struct DrApiHooks {
     DrValueBoxHook valueBox = nullptr;
     DrOpenDrawingHook openDrawing = nullptr;
     DrSaveDrawingHook saveDrawing = nullptr;
     DrOpenDrawingHook recentFile = nullptr;
     // The command-line window behind a live command-line window handle, as
-    // drWndSetCmdwin attaches it (filled by the layer that makes them).
+    // drWndSetCmdwin attaches it.
+    // Filled by: api/objects/PanelExports.cpp (RegisterPanelHooks)
     DrCommandLineLink* (*commandLine)(void* handle) = nullptr;
 };
 

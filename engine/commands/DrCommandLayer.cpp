@@ -59,6 +59,7 @@
 #include "view/DrWindow.h"
 #include "view/DrWindowHooks.h"
 #include "view/DrWindowFrame.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -194,12 +195,12 @@ void RegisterCommandLayer() {
     painters.tracking = &TrackAfterPaint;
     InstallCommandTable();
     SetDefaultShortcuts();
-    SetPointsFileHook(&PolylineFromPointsFile);
+    CommandsHooks().pointsFile = &PolylineFromPointsFile;
     RegisterCameraFrames();
-    SetPolylineEnterHandler([](DrWindow& window) {
+    CommandsHooks().polylineEnter = [](DrWindow& window) {
         auto* pline = dynamic_cast<CCmd_PLINE*>(GetRunningCommand(window));
         return pline && pline->EnterFinish();
-    });
+    };
 }
 
 void AddCommandTableRows(const DrCommandTableEntry* rows, size_t count) {

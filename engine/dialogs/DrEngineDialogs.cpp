@@ -1,5 +1,7 @@
 #include "dialogs/DrEngineDialogs.h"
 
+#include "dialogs/frame/DrDialogsHooks.h"
+
 #include "commands/framework/DrDialogEntries.h"
 #include "commands/tools/DrTwain.h"
 #include "database/DrDatabaseHooks.h"
@@ -42,6 +44,7 @@
 #include "dialogs/settings/DrWindowSettingsDialogs.h"
 #include "dialogs/blocks/DrXrefsDialog.h"
 #include "environment/DrEnvFolders.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -160,6 +163,6 @@ void RegisterEngineDialogs() {
     entries.RunKeyboardMoveDialog = dlg::RunKeyboardMoveDialog;
     entries.RunMagnifierDialog = dlg::RunMagnifierDialog;
     entries.RunLineArrayDialog = dlg::RunLineArrayDialog;
-    SetDialogEntries(entries);
-    SetImageScanner({&TwainAcquire, &TwainProcessMessage, &TwainSourceOpen});
+    CommandsHooks().dialogEntries = entries;
+    DialogsHooks().imageScanner = {&TwainAcquire, &TwainProcessMessage, &TwainSourceOpen};
 }

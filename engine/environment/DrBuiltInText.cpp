@@ -5,6 +5,7 @@
 
 #include "commands/framework/DrCommandText.h"
 #include "environment/DrDefaultStringTable.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 const char16_t* FindBuiltInText(const char16_t* key) {
     static const std::unordered_map<std::u16string_view, const char16_t*> texts = [] {
@@ -17,4 +18,4 @@ const char16_t* FindBuiltInText(const char16_t* key) {
     return it == texts.end() ? nullptr : it->second;
 }
 
-void RegisterBuiltInTexts() { SetBuiltInTextLookup(&FindBuiltInText); }
+void RegisterBuiltInTexts() { CommandsHooks().builtInText = &FindBuiltInText; }

@@ -1,5 +1,7 @@
 #include "environment/DrEnvHooks.h"
 
+#include "environment/DrEnvironmentHooks.h"
+
 #include "commands/framework/DrPlainCommands.h"
 #include "commands/framework/DrSettingsReach.h"
 #include "commands/input/DrKeyInput.h"
@@ -19,6 +21,7 @@
 #include "view/DrWindowHooks.h"
 #include "view/DrWindow.h"
 #include "view/DrWindowPictures.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 void RegisterEnvironmentHooks() {
     LoadEnvironment();
@@ -26,23 +29,23 @@ void RegisterEnvironmentHooks() {
     RegisterBuiltInTexts();
     RegisterProgressBoxFactory();
     RegisterPropWndHooks();
-    SetPluginsDialogHook(&RunPluginsDialogOn);
+    CommandsHooks().pluginsDialog = &RunPluginsDialogOn;
     DrPlainCommandEnvironment plain;
     plain.engineFolder = [] { return EnvFolders().engine.c_str(); };
     plain.undoMessages = [] { return Environment().undoMessages; };
-    SetPlainCommandEnvironment(plain);
+    CommandsHooks().plainEnvironment = plain;
     // Message boxes of the windows carry the engine caption (the host's
     // application name once it sets one).
     DrWindowHostHooks& host = ViewHooks().host;
     if (!host.engineCaption) host.engineCaption = [] { return Environment().messageCaption.c_str(); };
-    SetTabInputQuery([] { return Environment().tabPointEntry; });
+    CommandsHooks().tabInput = [] { return Environment().tabPointEntry; };
     DrEngineSettings& settings = EngineSettings();
-    SetSettingsReach({&settings.lastDir, &settings.pointsDir, &settings.clipPictureBase, &settings.clipPictureExt,
-                      &settings.clipPictureNumber});
+    CommandsHooks().settingsReach = DrSettingsReach{&settings.lastDir, &settings.pointsDir, &settings.clipPictureBase,
+                                                    &settings.clipPictureExt, &settings.clipPictureNumber};
     // Previews and recent-files pictures: the window's view as a BMP image,
     // the shown block's stored view kept.
-    SetWindowPictureRenderer([](DrWindow& window, int32_t width, int32_t height) {
+    EnvironmentHooks().windowPicture = [](DrWindow& window, int32_t width, int32_t height) {
         return window.Pictures().RenderToBmpKeepView(width, height);
-    });
+    };
     DatabaseHooks().recentFile = [](const char16_t* fileName, uint8_t flag) { MruList().AddFile(fileName, flag != 0); };
 }

@@ -2,15 +2,14 @@
 
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
+#include "environment/DrEnvironmentHooks.h"
 #include "environment/DrMruList.h"
 #include "view/DrWindow.h"
 
-namespace {
-DrWindowPictureFn g_renderer = nullptr;
+DrEnvironmentHooks& EnvironmentHooks() {
+    static DrEnvironmentHooks hooks;
+    return hooks;
 }
-
-void SetWindowPictureRenderer(DrWindowPictureFn renderer) { g_renderer = renderer; }
-DrWindowPictureFn GetWindowPictureRenderer() { return g_renderer; }
 
 int RememberDrawingInRecentFiles(DrWindow* window, bool force) {
     if (!window) return 0;
@@ -20,10 +19,10 @@ int RememberDrawingInRecentFiles(DrWindow* window, bool force) {
     if (!name || !name[0]) return 0;
     DrMruList& list = MruList();
     if (drawing->GetRecentFilesFlag() && !force && list.HasImage(name)) return 0;
-    if (g_renderer) {
+    if (const DrWindowPictureFn render = EnvironmentHooks().windowPicture) {
         // Rendering moves the block's view; the block keeps the one it had.
         const CGeRect blockView = block->GetViewRect();
-        const std::vector<uint8_t> picture = g_renderer(*window, kRecentPictureWidth, kRecentPictureHeight);
+        const std::vector<uint8_t> picture = render(*window, kRecentPictureWidth, kRecentPictureHeight);
         block->SetViewRect(blockView);
         if (!picture.empty()) list.SetImage(name, picture.data(), int32_t(picture.size()));
     }

@@ -9,12 +9,9 @@
 class DrWindow;
 
 // Renders the window's current view into a BMP file image of width x height
-// pixels; empty when it cannot. The window rendering installs it.
+// pixels; empty when it cannot (EnvironmentHooks().windowPicture,
+// environment/DrEnvironmentHooks.h).
 using DrWindowPictureFn = std::vector<uint8_t> (*)(DrWindow& window, int32_t width, int32_t height);
-void SetWindowPictureRenderer(DrWindowPictureFn renderer);
-// The installed renderer (null: none); the drawing files render their preview
-// with it.
-DrWindowPictureFn GetWindowPictureRenderer();
 
 inline constexpr int32_t kRecentPictureWidth = 246;
 inline constexpr int32_t kRecentPictureHeight = 190;

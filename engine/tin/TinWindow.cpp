@@ -44,6 +44,7 @@
 #include "view/DrWindowPaintOptions.h"
 #include "view/DrWindowGuard.h"
 #include "database/undo/DrEntReport.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -627,6 +628,6 @@ void RegisterTinWindowOps() {
     ops.bndAuto = &BndAutoOp;
     ops.fileSave = &FileSaveOp;
     ops.fileLoad = &FileLoadOp;
-    SetTerrainCommandHook(&RunTinCommand);
-    SetTerrainKeyHook(&TinStepKey);
+    CommandsHooks().terrainCommand = &RunTinCommand;
+    CommandsHooks().terrainKey = &TinStepKey;
 }

@@ -14,6 +14,7 @@
 #include "core/os.h"
 #include "database/props/Color.h"
 #include "database/props/DrPropSlots.h"
+#include "dialogs/frame/DrDialogsHooks.h"
 #include "dialogs/tables/DrColorDialog.h"
 #include "environment/DrEnvFolders.h"
 #include "view/DrWindow.h"
@@ -122,7 +123,10 @@ bool PaletteMenuHook(char16_t* fileName, size_t capacity, os::HWND owner) {
 
 }  // namespace
 
-void RegisterPaletteFileHooks() { SetPaletteFileHooks(&PaletteMenuHook<LoadPalette>, &PaletteMenuHook<SavePalette>); }
+void RegisterPaletteFileHooks() {
+    DialogsHooks().loadPalette = &PaletteMenuHook<LoadPalette>;
+    DialogsHooks().savePalette = &PaletteMenuHook<SavePalette>;
+}
 
 extern "C" {
 

@@ -31,6 +31,7 @@
 #include "environment/DrEnvironment.h"
 #include "environment/DrMruList.h"
 #include "environment/DrRecentFilesDialog.h"
+#include "environment/DrEnvironmentHooks.h"
 #include "environment/DrRememberDrawing.h"
 #include "support/IoFile.h"
 #include "support/PathBytes.h"
@@ -59,7 +60,7 @@ std::unique_ptr<DrProgressBox> FileProgress(DrWindow* window, const char16_t* ca
 // The preview stored in a saved file: the window's view as a BMP picture;
 // the shown block keeps its view rectangle.
 std::vector<uint8_t> Preview(DrWindow* window) {
-    const DrWindowPictureFn render = GetWindowPictureRenderer();
+    const DrWindowPictureFn render = EnvironmentHooks().windowPicture;
     if (!window || !render) return {};
     DrDbBlock* block = window->GetBlock();
     const CGeRect view = block ? block->GetViewRect() : CGeRect{};

@@ -30,6 +30,7 @@
 #include "environment/DrDefaultStrings.h"
 #include "environment/DrMruList.h"
 #include "environment/DrRecentFilesDialog.h"
+#include "environment/DrEnvironmentHooks.h"
 #include "environment/DrRememberDrawing.h"
 #include "entities/create/DrBlockCreate.h"
 #include "entities/create/DrRefTextCreate.h"
@@ -409,14 +410,14 @@ TEST_F(DrawingFileTest, SaveAsksForTheNameCancelsAndBacksUp) {
 
     // The preview is the window's view at 300 x 225.
     static int previewWidth = 0, previewHeight = 0;
-    SetWindowPictureRenderer([](DrWindow&, int32_t w, int32_t hgt) {
+    EnvironmentHooks().windowPicture = [](DrWindow&, int32_t w, int32_t hgt) {
         previewWidth = w;
         previewHeight = hgt;
         return std::vector<uint8_t>(64, 0);
-    });
+    };
     answer = File("x.qdt");
     ASSERT_EQ(drDrwSave(h, u"<Origin>", 1, window), 1);
-    SetWindowPictureRenderer(nullptr);
+    EnvironmentHooks().windowPicture = nullptr;
     EXPECT_EQ(previewWidth, 300);
     EXPECT_EQ(previewHeight, 225);
     EXPECT_FALSE(std::filesystem::exists(dir / "x.bak"));

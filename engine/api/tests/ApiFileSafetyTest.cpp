@@ -22,6 +22,7 @@
 #include "environment/DrDefaultStrings.h"
 #include "environment/DrEnvFiles.h"
 #include "environment/DrPlugHost.h"
+#include "environment/DrEnvironmentHooks.h"
 #include "environment/DrRememberDrawing.h"
 #include "support/IoFaults.h"
 #include "support/IoFile.h"
@@ -33,6 +34,7 @@
 #include "ui/script.h"
 #include "view/DrWindow.h"
 #include "view/DrWindowPictures.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -229,12 +231,12 @@ TEST_F(FileSafetyTest, LongPathsBackupsAndUnknownTypesSayWhyTheyAreRefused) {
     const DrDialogEntries before = DialogEntries();
     DrDialogEntries entries = before;
     entries.RunOpenDrawingDialog = dlg::RunOpenDrawingDialog;
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
     os::script::on(os::kOpenFileTemplate).type(os::kFileNameEdit, longName.u16string()).click(os::IDOK);
     CatchMessage();
     EXPECT_EQ(drDrwLoad(h, u"<Dialog>", window), 0);
     EXPECT_EQ(Reason(), u"The file cannot be opened. File name too long.");
-    SetDialogEntries(before);
+    CommandsHooks().dialogEntries = before;
     EXPECT_EQ(message.substr(0, message.find(u"\n", message.find(u"\n") + 1)),
               u"Can not load the file\n" + longName.u16string());
 
@@ -245,7 +247,7 @@ TEST_F(FileSafetyTest, LongPathsBackupsAndUnknownTypesSayWhyTheyAreRefused) {
     EXPECT_EQ(Reason(), u"The path is too long: its folder leaves the file's name no room.");
     // The same paths picked in the engine's save dialog reach the writer and its reasons.
     entries.RunSaveDrawingDialog = dlg::RunSaveDrawingDialog;
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
     const std::pair<fs::path, std::u16string> picked[] = {
         {dir / (std::string(240, 's') + ".qdt"), u"File name too long."},
         {folder / "plan.qdt", u"The path is too long: its folder leaves the file's name no room."}};
@@ -256,7 +258,7 @@ TEST_F(FileSafetyTest, LongPathsBackupsAndUnknownTypesSayWhyTheyAreRefused) {
         EXPECT_NE(Reason().find(reason), std::u16string::npos) << fs::path(Reason()).string();
         EXPECT_FALSE(fs::exists(path));
     }
-    SetDialogEntries(before);
+    CommandsHooks().dialogEntries = before;
 
     const fs::path file = dir / "plan.qdt", backup = dir / "plan.bak", notes = dir / "plan.xyz";
     ASSERT_EQ(drDrwSave(h, file.u16string().c_str(), 0, nullptr), 1);
@@ -486,7 +488,7 @@ TEST_F(FileSafetyTest, ANameThatIsNoUtf8IsSavedAndLoadedByItsBytes) {
     const DrDialogEntries before = DialogEntries();
     DrDialogEntries entries = before;
     entries.RunSaveDrawingDialog = dlg::RunSaveDrawingDialog;
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
     std::u16string shown;
     os::script::on(os::kSaveFileTemplate)
         .run([&](os::HWND dialog) { shown = os::GetDlgItemTextString(dialog, os::kFileNameEdit); })
@@ -494,7 +496,7 @@ TEST_F(FileSafetyTest, ANameThatIsNoUtf8IsSavedAndLoadedByItsBytes) {
     os::script::on(os::kMessageBoxTemplate).click(os::IDYES);  // replace the file
     AddLine();
     EXPECT_EQ(drDrwSave(h, u"<Dialog>", 1, window), 1);
-    SetDialogEntries(before);
+    CommandsHooks().dialogEntries = before;
     EXPECT_EQ(shown, u"caf\uFFFD.qdt");
     EXPECT_EQ(LinesIn(file), 3);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);  // the drawing and its backup
@@ -505,12 +507,14 @@ TEST_F(FileSafetyTest, ANameThatIsNoUtf8IsSavedAndLoadedByItsBytes) {
 TEST_F(FileSafetyTest, ASaveThatStopsOnAnErrorSaysWhyAndKeepsTheFile) {
     const fs::path file = dir / "plan.qdt";
     ASSERT_EQ(drDrwSave(h, file.u16string().c_str(), 0, nullptr), 1);
-    const DrWindowPictureFn renderer = GetWindowPictureRenderer();
-    SetWindowPictureRenderer([](DrWindow&, int32_t, int32_t) -> std::vector<uint8_t> { throw std::bad_alloc(); });
+    const DrWindowPictureFn renderer = EnvironmentHooks().windowPicture;
+    EnvironmentHooks().windowPicture = [](DrWindow&, int32_t, int32_t) -> std::vector<uint8_t> {
+        throw std::bad_alloc();
+    };
     AddLine();
     CatchMessage();
     EXPECT_EQ(drDrwSave(h, u"<Origin>", 0, window), 0);
-    SetWindowPictureRenderer(renderer);
+    EnvironmentHooks().windowPicture = renderer;
     EXPECT_EQ(drGetErrorCode(), 6);
     EXPECT_EQ(message, u"Can not save the file\n" + file.u16string() + u"\nCannot allocate memory.");
     EXPECT_EQ(LinesIn(file), 1);

@@ -1,5 +1,7 @@
 #include "commands/draw/CCmd_PLINE.h"
 
+#include "commands/framework/DrCommandsHooks.h"
+
 #include <cmath>
 #include <vector>
 
@@ -28,15 +30,8 @@
 
 namespace {
 
-DrPointsFileHook& PointsFileHook() {
-    static DrPointsFileHook hook = nullptr;
-    return hook;
-}
-
 
 }  // namespace
-
-void SetPointsFileHook(DrPointsFileHook hook) { PointsFileHook() = hook; }
 
 void CCmd_PLINE::NewTemp() {
     DrDbBlock* block = window->GetBlock();
@@ -179,7 +174,7 @@ void CCmd_PLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
         Start(1);
         break;
     case 9:
-        if (run.curve && PointsFileHook() && PointsFileHook()(*window, *run.curve)) {
+        if (run.curve && CommandsHooks().pointsFile && CommandsHooks().pointsFile(*window, *run.curve)) {
             FinishPolyline();
             Exit();
         }

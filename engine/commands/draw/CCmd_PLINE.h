@@ -11,11 +11,6 @@ class DrDbArrow;
 
 class DrWindow;
 
-// Fills a polyline from a points file the user picks ("From File"); true
-// when it holds at least two points. Installed by the points-file tools.
-using DrPointsFileHook = bool (*)(DrWindow& window, DrDbPolyline& polyline);
-void SetPointsFileHook(DrPointsFileHook hook);
-
 class CCmd_PLINE : public CDefaultCmd {
 public:
     static constexpr int32_t kId = 205;

@@ -1,5 +1,7 @@
 #include "commands/framework/DrCommandText.h"
 
+#include "commands/framework/DrCommandsHooks.h"
+
 #include <cstdarg>
 #include <cstring>
 
@@ -11,16 +13,11 @@
 
 namespace {
 
-DrBuiltInTextLookup& Lookup() {
-    static DrBuiltInTextLookup lookup = nullptr;
-    return lookup;
-}
-
 }  // namespace
 
-void SetBuiltInTextLookup(DrBuiltInTextLookup lookup) { Lookup() = lookup; }
-
-const char16_t* GetBuiltInText(const char16_t* key) { return key && Lookup() ? Lookup()(key) : nullptr; }
+const char16_t* GetBuiltInText(const char16_t* key) {
+    return key && CommandsHooks().builtInText ? CommandsHooks().builtInText(key) : nullptr;
+}
 
 const char16_t* GetCheckedFormat(const char16_t* key) {
     const char16_t* builtIn = GetBuiltInText(key);

@@ -16,7 +16,6 @@ class DrDbEntity;
 // The built-in text of a UI string key, or null (installed by the
 // environment; null until then).
 using DrBuiltInTextLookup = const char16_t* (*)(const char16_t* key);
-void SetBuiltInTextLookup(DrBuiltInTextLookup lookup);
 const char16_t* GetBuiltInText(const char16_t* key);
 
 // The format a key's text may be used as: its localised text when the

@@ -143,8 +143,7 @@ struct DrDialogEntries {
 #undef DR_DIALOG_FIELD_VOID
 };
 
-// Replaces every entry (the dialogs layer at start-up; tests).
-void SetDialogEntries(const DrDialogEntries& entries);
+// The entries installed (CommandsHooks().dialogEntries).
 const DrDialogEntries& DialogEntries();
 
 #define DR_DIALOG_DECLARE(result, name, cancelled, params, args) result name params;

@@ -1,5 +1,7 @@
 #include "commands/framework/DrPlainCommands.h"
 
+#include "commands/framework/DrCommandsHooks.h"
+
 #include <charconv>
 #include <functional>
 #include <string>
@@ -40,10 +42,6 @@
 
 namespace {
 
-DrWindowDialogHook g_pluginsDialog = nullptr;
-DrTerrainCommandHook g_terrainCommand = nullptr;
-DrTerrainKeyHook g_terrainKey = nullptr;
-DrPlainCommandEnvironment g_environment;
 constexpr int32_t kFirstTerrainCommand = 251;
 constexpr int32_t kLastTerrainCommand = 273;
 
@@ -221,7 +219,7 @@ void UndoRedo(DrWindow& w, bool redo) {
         w.Invalidate();
         return;
     }
-    if (!g_environment.undoMessages || g_environment.undoMessages())
+    if (!CommandsHooks().plainEnvironment.undoMessages || CommandsHooks().plainEnvironment.undoMessages())
         w.MessageBox(LangTable().GetText(redo ? u"REDO_EMPTY" : u"UNDO_EMPTY"), os::MB_OK | os::MB_ICONEXCLAMATION);
 }
 
@@ -238,7 +236,8 @@ void ShowLayout(DrWindow& w, int32_t id) {
 void SaveOriginalStrings(DrWindow& w) {
     CWvLangTable& table = LangTable();
     table.SetName(u"English");
-    std::u16string path = g_environment.engineFolder ? g_environment.engineFolder() : u".";
+    std::u16string path =
+        CommandsHooks().plainEnvironment.engineFolder ? CommandsHooks().plainEnvironment.engineFolder() : u".";
     if (!path.empty() && path.back() != u'/' && path.back() != u'\\') path += u'/';
     path += kOriginalStrings;
     const bool saved = table.SaveFile(path.c_str());
@@ -361,7 +360,7 @@ uint8_t Terrain(DrWindow& w, int32_t id) {
     return 0;
 }
 uint8_t Plugins(DrWindow& w, int32_t) {
-    if (g_pluginsDialog) g_pluginsDialog(w);
+    if (CommandsHooks().pluginsDialog) CommandsHooks().pluginsDialog(w);
     return 0;
 }
 uint8_t HatchSelected(DrWindow& w, int32_t) {
@@ -403,17 +402,15 @@ uint8_t Dispatch(DrWindow& w, int32_t id) {
 
 }  // namespace
 
-void SetPluginsDialogHook(DrWindowDialogHook hook) { g_pluginsDialog = hook; }
-void SetPlainCommandEnvironment(const DrPlainCommandEnvironment& environment) { g_environment = environment; }
-void SetTerrainCommandHook(DrTerrainCommandHook hook) { g_terrainCommand = hook; }
-void SetTerrainKeyHook(DrTerrainKeyHook hook) { g_terrainKey = hook; }
 
 bool TerrainKey(DrWindow& window, os::UINT key) {
-    return g_terrainKey && g_terrainKey(window, key, os::GetKeyState(os::VK_SHIFT) < 0,
-                                        os::GetKeyState(os::VK_CONTROL) < 0);
+    return CommandsHooks().terrainKey && CommandsHooks().terrainKey(window, key, os::GetKeyState(os::VK_SHIFT) < 0,
+                                                                    os::GetKeyState(os::VK_CONTROL) < 0);
 }
 
-bool RunTerrainCommand(DrWindow& window, int32_t id) { return g_terrainCommand && g_terrainCommand(window, id); }
+bool RunTerrainCommand(DrWindow& window, int32_t id) {
+    return CommandsHooks().terrainCommand && CommandsHooks().terrainCommand(window, id);
+}
 
 uint8_t DispatchPlainCommand(DrWindow& window, int32_t id, uint32_t mode) {
     const DrWindowGuard guard(window);

@@ -16,7 +16,6 @@ inline constexpr int32_t kEventPlainCommand = 212;
 
 // The plug-ins dialog of command 141, which the environment fills at start-up.
 using DrWindowDialogHook = void (*)(DrWindow& window);
-void SetPluginsDialogHook(DrWindowDialogHook hook);
 
 // What the plain commands ask of the environment, filled at start-up: the
 // engine folder (SAVESTR writes there) and whether undo and redo with
@@ -26,15 +25,12 @@ struct DrPlainCommandEnvironment {
     const char16_t* (*engineFolder)() = nullptr;
     bool (*undoMessages)() = nullptr;
 };
-void SetPlainCommandEnvironment(const DrPlainCommandEnvironment& environment);
 
 // The terrain layer's window operations, which it fills at start-up: the
 // plain commands 251-273, and the keys of step-by-step triangulation (true:
 // the key is consumed; the window's key handling asks it first).
 using DrTerrainCommandHook = bool (*)(DrWindow& window, int32_t id);
 using DrTerrainKeyHook = bool (*)(DrWindow& window, os::UINT key, bool shift, bool ctrl);
-void SetTerrainCommandHook(DrTerrainCommandHook hook);
-void SetTerrainKeyHook(DrTerrainKeyHook hook);
 bool TerrainKey(DrWindow& window, os::UINT key);
 // The terrain command hook with an id (the context menu's terrain items);
 // false without a hook.

@@ -1,11 +1,8 @@
 #include "commands/framework/DrSettingsReach.h"
 
-namespace {
+#include "commands/framework/DrCommandsHooks.h"
 
-DrSettingsReach& Reach() {
-    static DrSettingsReach reach;
-    return reach;
-}
+namespace {
 
 // The linked field, or this layer's own one.
 template <class T>
@@ -15,29 +12,27 @@ T& Linked(T* linked, T& own) {
 
 }  // namespace
 
-void SetSettingsReach(const DrSettingsReach& reach) { Reach() = reach; }
-
 std::u16string& LastFolder() {
     static std::u16string own;
-    return Linked(Reach().lastDir, own);
+    return Linked(CommandsHooks().settingsReach.lastDir, own);
 }
 
 std::u16string& PointsFolder() {
     static std::u16string own;
-    return Linked(Reach().pointsDir, own);
+    return Linked(CommandsHooks().settingsReach.pointsDir, own);
 }
 
 std::u16string& ClipPictureBase() {
     static std::u16string own;
-    return Linked(Reach().clipPictureBase, own);
+    return Linked(CommandsHooks().settingsReach.clipPictureBase, own);
 }
 
 std::u16string& ClipPictureExt() {
     static std::u16string own;
-    return Linked(Reach().clipPictureExt, own);
+    return Linked(CommandsHooks().settingsReach.clipPictureExt, own);
 }
 
 int32_t& ClipPictureNumber() {
     static int32_t own = 0;
-    return Linked(Reach().clipPictureNumber, own);
+    return Linked(CommandsHooks().settingsReach.clipPictureNumber, own);
 }

@@ -16,8 +16,8 @@ struct DrSettingsReach {
     int32_t* clipPictureNumber = nullptr;       // the next number; 0: off
 };
 
-// The fields must live as long as the process (GUI thread only).
-void SetSettingsReach(const DrSettingsReach& reach);
+// Linked through CommandsHooks().settingsReach; the fields must live as
+// long as the process (GUI thread only).
 
 std::u16string& LastFolder();
 std::u16string& PointsFolder();

@@ -1,5 +1,7 @@
 #include "commands/input/DrKeyInput.h"
 
+#include "commands/framework/DrCommandsHooks.h"
+
 #include <string>
 
 #include "base/CWvLangTable.h"
@@ -50,17 +52,7 @@ namespace {
 constexpr size_t kBoxCapacity = 257;  // at most 256 characters and the terminator
 constexpr os::Point kBoxOffset{10, 10};
 
-DrTabInputQuery& TabQuery() {
-    static DrTabInputQuery query = nullptr;
-    return query;
-}
-
-DrPolylineEnter& PolylineEnter() {
-    static DrPolylineEnter handler = nullptr;
-    return handler;
-}
-
-bool TabInputOn() { return !TabQuery() || TabQuery()(); }
+bool TabInputOn() { return !CommandsHooks().tabInput || CommandsHooks().tabInput(); }
 
 bool KeyHeld(os::UINT vk) { return os::GetKeyState(int(vk)) < 0; }
 
@@ -264,7 +256,7 @@ bool TypedStage(DrWindow& w, os::UINT key, os::LPARAM lParam, bool shift, bool c
         // as Space does.
         const CBaseCmd* running = GetRunningCommand(w);
         if (c == u'\r' && running && running->GetCommandId() == kCmdPolyline && w.Commands().input[0] == 0) {
-            if (PolylineEnter()) PolylineEnter()(w);
+            if (CommandsHooks().polylineEnter) CommandsHooks().polylineEnter(w);
             return true;
         }
         const std::u16string line = w.Commands().input;
@@ -315,10 +307,6 @@ void NavigationStage(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
 }
 
 }  // namespace
-
-void SetTabInputQuery(DrTabInputQuery query) { TabQuery() = query; }
-
-void SetPolylineEnterHandler(DrPolylineEnter handler) { PolylineEnter() = handler; }
 
 void OnKeyDown(DrWindow& w, os::UINT key, os::LPARAM lParam) {
     const bool shift = KeyHeld(os::VK_SHIFT), ctrl = KeyHeld(os::VK_CONTROL);

@@ -25,12 +25,3 @@ bool NudgeSelection(DrWindow& window, os::UINT key, bool shift, bool ctrl);
 // directly, every other id through ExecuteCommand.
 void RunShortcutCommand(DrWindow& window, int32_t commandId, int32_t param);
 
-// The engine-wide Tab input option (on unless the environment says
-// otherwise).
-using DrTabInputQuery = bool (*)();
-void SetTabInputQuery(DrTabInputQuery query);
-
-// Enter while the polyline command runs: the polyline command installs its
-// own finish (true when it finished the polyline).
-using DrPolylineEnter = bool (*)(DrWindow& window);
-void SetPolylineEnterHandler(DrPolylineEnter handler);

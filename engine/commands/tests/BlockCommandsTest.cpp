@@ -20,6 +20,7 @@
 #include "entities/create/DrBlockCreate.h"
 #include "entities/refs/DrDbBlockRef.h"
 #include "view/tests/WindowTestAccess.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ public:
             ++g_dialogs;
             return g_answer;
         };
-        SetDialogEntries(entries);
+        CommandsHooks().dialogEntries = entries;
     }
     void TearDown() override {
         InsertDefaults() = DrInsertDefaults{};
@@ -207,7 +208,7 @@ TEST_F(BlockCommandsTest, CreateBlockPicksTheBasePointBetweenTwoDialogs) {
         if (a == 1) std::u16string(u"Frame").copy(p->name, 5);
         return a;
     };
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
 
     // Captioned with the command's title.
     os::script::on(u"CMD_BLOCK")
@@ -277,7 +278,7 @@ TEST_F(BlockCommandsTest, ManagerInsertionWithoutOnScreenOptionsEndsAtOnce) {
         r->SetInsPoint({3, 4}, true);
         return 1;
     };
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
     drawing.SetCurrentBlock(block);
     Switches(false, false, false);
     Listen({kEventEntityAdded});
@@ -304,7 +305,7 @@ TEST_F(BlockCommandsTest, ManagerClosedDuringBlockEditingShowsTheFirstBlock) {
     window->BlockEdit().BeginBlockEdit(block);
     DrDialogEntries entries;
     entries.RunBlocksDialog = [](DrWindow*, os::HWND) -> int32_t { return 0; };
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
     AnswerMessageBox();
     ExecuteCommand(*window, CCmd_BLOCKS::kId, 0);
     EXPECT_EQ(lastMessage, u"EDITBLOCK_NOCMD");

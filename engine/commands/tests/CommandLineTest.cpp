@@ -10,6 +10,7 @@
 #include "commands/tests/CommandTestSupport.h"
 #include "database/props/DrPropValue.h"
 #include "database/tests/DatabaseTestSupport.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -20,13 +21,13 @@ public:
         line = static_cast<TestCmd*>(window->AddCommand(new TestCmd(window, 9202, u"CMD_DRAW")));
         line->SetName(u"DRAW");
         line->points = 1;
-        SetBuiltInTextLookup([](const char16_t* key) -> const char16_t* {
+        CommandsHooks().builtInText = [](const char16_t* key) -> const char16_t* {
             return std::u16string_view(key) == u"UNKNOWN_COMMAND" ? u"Unknown command %c%s%c.  Press F1 for help."
                                                                   : nullptr;
-        });
+        };
     }
     void TearDown() override {
-        SetBuiltInTextLookup(nullptr);
+        CommandsHooks().builtInText = nullptr;
         ClearCommandAliases();
         CommandTest::TearDown();
     }

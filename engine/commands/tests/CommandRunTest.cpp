@@ -16,6 +16,7 @@
 #include "ui/msgbox.h"
 #include "view/tests/WindowTestAccess.h"
 #include "view/DrWindowDefs.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -319,9 +320,9 @@ TEST_F(CommandRunTest, SharedRoutinesFeedPointsAndTexts) {
     EXPECT_EQ(caption, u"NOSELENTS");
     EXPECT_EQ(os::GetFocus(), window->Frame().hwnd);
 
-    SetBuiltInTextLookup([](const char16_t* key) -> const char16_t* {
+    CommandsHooks().builtInText = [](const char16_t* key) -> const char16_t* {
         return std::u16string(key) == u"CMD_PICK" ? u"Pick %s:" : nullptr;
-    });
+    };
     LangTable().Add(u"CMD_PICK", u"Choose %d");
     cmd.SetPromptLine(u"CMD_PICK", u"a point");
     EXPECT_EQ(commandLine.prompts.back(), u"Pick a point:");
@@ -330,7 +331,7 @@ TEST_F(CommandRunTest, SharedRoutinesFeedPointsAndTexts) {
     EXPECT_EQ(commandLine.prompts.back(), u"Choose a point!");
     cmd.SetPromptLine(u"CMD_PICK", nullptr);
     EXPECT_EQ(commandLine.prompts.back(), u"Choose %s!");
-    SetBuiltInTextLookup(nullptr);
+    CommandsHooks().builtInText = nullptr;
     LangTable().Clear();
 }
 

@@ -42,6 +42,7 @@
 #include "view/DrWindowHooks.h"
 #include "view/tests/ViewTestSupport.h"
 #include "view/tests/WindowTestAccess.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 // A command-line window that remembers its prompts and shows its lines; a
 // test may give it a history view.
@@ -71,8 +72,8 @@ public:
 
     void SetUp() override {
         ViewTest::SetUp();
-        SetDialogEntries({});
-        SetPlainCommandEnvironment({});
+        CommandsHooks().dialogEntries = {};
+        CommandsHooks().plainEnvironment = {};
         RegisterCommandLayer();
         RegisterEntityClasses();
         os::headless::SetStallHandler([](const std::string& what) { ADD_FAILURE() << "stalled: " << what; });
@@ -95,7 +96,7 @@ public:
     void TearDown() override {
         os::headless::SetIdleHandler(nullptr);
         if (DrWindow::IsValid(window)) DrWindow::Delete(window);
-        SetDialogEntries({});
+        CommandsHooks().dialogEntries = {};
         ViewTest::TearDown();
     }
 

@@ -9,6 +9,7 @@
 #include "entities/EntityClasses.h"
 #include "entities/basic/DrDbLine.h"
 #include "entities/create/DrBlockCreate.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -21,11 +22,11 @@ const char16_t* BuiltIn(const char16_t* key) {
 
 struct CommandTextTest : ::testing::Test {
     void SetUp() override {
-        SetBuiltInTextLookup(&BuiltIn);
+        CommandsHooks().builtInText = &BuiltIn;
         LangTable().Clear();
     }
     void TearDown() override {
-        SetBuiltInTextLookup(nullptr);
+        CommandsHooks().builtInText = nullptr;
         LangTable().Clear();
     }
 };

@@ -23,6 +23,7 @@
 #include "ui/menu.h"
 #include "database/entity/DrEntityCreate.h"
 #include "view/tests/WindowTestAccess.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -300,7 +301,7 @@ TEST_F(ContextMenuTest, DirectVertexEditsAreOneUndoStepEach) {
     DrDialogEntries entries;
     entries.RunInputDialog = &AnswerValue;
     entries.RunVertexParamsDialog = &EditRoadPlanVertex;
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
     const DirectEdit edits[] = {
         {"fillet", 0, {100, 0}, 32127, u"5"},
         {"radius of all vertices", 3, {100, 0}, 32134, u"4"},

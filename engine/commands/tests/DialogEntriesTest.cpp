@@ -6,12 +6,13 @@
 #include <cstring>
 
 #include "commands/framework/DrDialogEntries.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
 struct DialogEntriesTest : ::testing::Test {
-    void SetUp() override { SetDialogEntries({}); }
-    void TearDown() override { SetDialogEntries({}); }
+    void SetUp() override { CommandsHooks().dialogEntries = {}; }
+    void TearDown() override { CommandsHooks().dialogEntries = {}; }
 };
 
 }  // namespace
@@ -43,7 +44,7 @@ TEST_F(DialogEntriesTest, AFilledEntryIsCalledWithTheArgumentsAndAnswers) {
     };
     entries.AskYesNoAll = [](os::HWND, const char16_t*, const char16_t*) { return int32_t(kAnswerNoToAll); };
     entries.RunOptionsDialog = [](DrWindow*) { ++optionsRuns; };
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
 
     char16_t text[16] = u"old";
     EXPECT_TRUE(RunEditStringDialog(nullptr, u"Input text string", text, 16, true));

@@ -26,6 +26,7 @@
 #include "entities/dims/DrDbDimRad.h"
 #include "entities/dims/DrDbLeader.h"
 #include "view/tests/WindowTestAccess.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -313,7 +314,7 @@ TEST_F(DimensionCommandsTest, LeaderOrderArrowPreviewAndKeptText) {
         text[answer.size()] = 0;
         return true;
     };
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
     auto* cmd = Cmd<CCmd_LEADER>();
 
     // Arrow first: two points closer than one arrow size preview as a

@@ -32,6 +32,7 @@
 #include "ui/commdlg.h"
 #include "ui/menu.h"
 #include "view/tests/WindowTestAccess.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_F(DrawCommandsTest, XlineAngleDialogSetsTheFixedAngle) {
         buffer[2] = 0;
         return true;
     };
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
     Check([] { os::script::ChooseFromNextMenu(6); }).RightClick(1, 1).Click(5, 5);
     ExitByMenu(50, 50);
     ExecuteCommand(*window, CCmd_XLINE::kId, 0);

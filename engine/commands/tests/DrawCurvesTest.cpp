@@ -23,6 +23,7 @@
 #include "entities/shapes/DrDbMline.h"
 #include "sys/tests/temp_folder.h"
 #include "view/tests/WindowTestAccess.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ TEST_F(DrawCurvesTest, SpiralOfTheDefaultRadiusOrPickedAndItsParameters) {
         d->Settings().spiralTurns = 5.0;
         return true;
     };
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
     Check([] { os::script::ChooseFromNextMenu(4); }).RightClick(200, 200);
     // Centre, then the radius with Shift: two half axes.
     Click(50, 50).Hold(os::VK_SHIFT).Click(56, 53).Release(os::VK_SHIFT);
@@ -256,7 +257,7 @@ struct HatchAnswer {
 TEST_F(DrawCurvesTest, HatchOfTheSelectionIsOneUndoableAddition) {
     DrDialogEntries entries;
     entries.RunHatchDialog = &HatchAnswer::Run;
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
     HatchAnswer::calls = 0;
     HatchAnswer::file.clear();
     HatchAnswer::pattern.clear();
@@ -309,7 +310,7 @@ TEST_F(DrawCurvesTest, HatchPatternFromTheFileOrSolid) {
     const std::u16string file = folder.Write("lines.pat", "*STEEL,Steel\n45, 0,0, 0,3\n135, 0,0, 0,3\n").u16string();
     DrDialogEntries entries;
     entries.RunHatchDialog = &HatchAnswer::Run;
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
     DrDbCircle* circle = AddCircle(model, {50, 50}, 10);
     circle->Regen();
     model->GetSelSet().SetSelected(circle, true);

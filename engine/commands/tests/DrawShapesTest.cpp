@@ -13,6 +13,7 @@
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/curves/DrDbEllipse.h"
 #include "entities/shapes/DrDbRect.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ struct PolygonAnswers {
         calls = 0;
         DrDialogEntries entries;
         entries.RunPolygonDialog = &Run;
-        SetDialogEntries(entries);
+        CommandsHooks().dialogEntries = entries;
     }
 };
 
@@ -157,7 +158,7 @@ TEST_F(DrawShapesTest, APolygonDialogWhoseHostDestroysTheWindowEndsTheRun) {
     dying = window;
     DrDialogEntries entries;
     entries.RunPolygonDialog = [](DrWindow*, DrPolygonParams*) { return DrWindow::Delete(dying); };
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
     EXPECT_FALSE(ExecuteCommand(*window, CCmd_RPOLYGON::kId, 0));
     EXPECT_FALSE(DrWindow::IsValid(window));
 }

@@ -22,6 +22,7 @@
 #include "entities/create/DrRefTextCreate.h"
 #include "entities/curves/DrDbArc.h"
 #include "ui/menu.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ struct ValueAnswers {
         shown().clear();
         DrDialogEntries entries;
         entries.RunInputDialog = &Answer;
-        SetDialogEntries(entries);
+        CommandsHooks().dialogEntries = entries;
     }
 };
 
@@ -68,7 +69,7 @@ public:
     }
     void TearDown() override {
         SelSettings().enableGrips = true;
-        SetBuiltInTextLookup(nullptr);
+        CommandsHooks().builtInText = nullptr;
         CommandTest::TearDown();
     }
     DrDbLine* Line(CGePoint a, CGePoint b, bool select = false) {
@@ -237,7 +238,7 @@ TEST_F(EdgeCommandsTest, FilletFromOneClickWhereTwoLinesCross) {
 }
 
 TEST_F(EdgeCommandsTest, FilletRefusesANegativeRadiusAndReportsAFailedPair) {
-    SetBuiltInTextLookup(&BuiltIn);
+    CommandsHooks().builtInText = &BuiltIn;
     UseEngineCaption();
     Line({20, 100}, {100, 100});
     auto* fillet = dynamic_cast<CCmd_FILLET*>(window->FindCommand(CCmd_FILLET::kId));

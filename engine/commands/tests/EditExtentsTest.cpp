@@ -23,6 +23,7 @@
 #include "entities/curves/DrDbArc.h"
 #include "geometry/GeAngle.h"
 #include "ui/menu.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ public:
         SelSettings() = DrSelSettings{};
         DrDialogEntries entries;
         entries.RunInputDialog = &AnswerValue;
-        SetDialogEntries(entries);
+        CommandsHooks().dialogEntries = entries;
     }
     void TearDown() override {
         SelSettings() = DrSelSettings{};

@@ -27,6 +27,7 @@
 #include "sys/tests/temp_folder.h"
 #include "ui/commdlg.h"
 #include "ui/dialog.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -35,16 +36,16 @@ protected:
     void SetUp() override {
         CommandTest::SetUp();
         UseEngineCaption();
-        SetBuiltInTextLookup([](const char16_t* key) -> const char16_t* {
+        CommandsHooks().builtInText = [](const char16_t* key) -> const char16_t* {
             const std::u16string k = key;
             if (k == u"DELOVER_FOUND") return u"%d deleted, %d clipped";
             if (k == u"JOINALL_RESULT") return u"%d polylines from %d entities";
             if (k == u"DELVERS_MSG") return u"%d vertices out of %d polylines";
             return nullptr;
-        });
+        };
     }
     void TearDown() override {
-        SetBuiltInTextLookup(nullptr);
+        CommandsHooks().builtInText = nullptr;
         CommandTest::TearDown();
     }
     DrDbLine* Line(CGePoint a, CGePoint b) {
@@ -159,16 +160,16 @@ void AnswerInputs() {
         text[std::min(std::u16string(a.typed).size(), capacity - 1)] = 0;
         return true;
     };
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
 }
 
 }  // namespace
 
 TEST_F(EditToolsTest, ValuePromptsShowTheValueAndTakeOnlyAcceptedAnswers) {
     AnswerInputs();
-    SetBuiltInTextLookup([](const char16_t* key) -> const char16_t* {
+    CommandsHooks().builtInText = [](const char16_t* key) -> const char16_t* {
         return std::u16string(key) == u"FILLET_RADIUS" ? u"Input Radius (Max=%s)" : nullptr;
-    });
+    };
     double r = 2.5;
     Input() = {};
     Input().typed = u" 1.25";
@@ -239,7 +240,7 @@ TEST_F(EditToolsTest, TheResolutionDialogOpensForOneSelectedImageOnly) {
         asked = image;
         return true;
     };
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
     DrDbImageRef* image = NewImageRef(model);
     DrDbLine* line = Line({0, 0}, {10, 0});
     SelectEntity(*model, image, true);
@@ -284,7 +285,7 @@ TEST_F(EditToolsTest, HatchCommandsFillOnlyTheSelectedShapesInOneUndoStep) {
         if (confirm) HatchLineSettings() = {2.0, 0.0};
         return confirm;
     };
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
     auto shapeOf = [&](const CGePoint& centre) {
         DrDbEntity* rect = AddRect(model, centre, 10, 10, 0, 0, false);
         SelectEntity(*model, rect, true);

@@ -20,6 +20,7 @@
 #include "geometry/CGePointSet.h"
 #include "database/entity/DrEntityCreate.h"
 #include "view/tests/WindowTestAccess.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ protected:
         SelSettings() = DrSelSettings{};
         DrDialogEntries entries;
         entries.RunValueDialog = &AnswerBox;
-        SetDialogEntries(entries);
+        CommandsHooks().dialogEntries = entries;
         g_caption.clear();
         g_prefill.clear();
         g_answer.clear();

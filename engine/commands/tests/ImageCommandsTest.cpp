@@ -18,6 +18,7 @@
 #include "entities/raster/DrDbImageRef.h"
 #include "entities/raster/RasterCreate.h"
 #include "ui/menu.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ public:
             *b = g_typed2;
             return g_positionConfirm;
         };
-        SetDialogEntries(entries);
+        CommandsHooks().dialogEntries = entries;
         std::vector<uint8_t> pixels(100 * 50 * 3, 0x80);
         image = static_cast<DrDbImage*>(
             drawing.GetImageTable()->AddImageFromPixels(u"plan", 100, 50, 24, pixels.data(), false));

@@ -15,6 +15,7 @@
 #include "ui/msgbox.h"
 #include "view/DrWindowHooks.h"
 #include "view/tests/WindowTestAccess.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -281,7 +282,7 @@ TEST_F(InputDispatchTest, MenuChoicesRunTheirCommands) {
     colorDialogs = 0;
     DrDialogEntries entries;
     entries.RunColorDialog = [](os::HWND, DrWindow*, uint32_t*, bool) { return ++colorDialogs < 0; };
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
     // A direct edit action that does not run goes on as a command.
     EXPECT_EQ(os::SendMessage(window->Frame().hwnd, os::WM_COMMAND, 32101, 0), 0);
     EXPECT_EQ(edit->starts, 1);

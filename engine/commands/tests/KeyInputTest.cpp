@@ -16,6 +16,7 @@
 #include "entities/basic/DrDbLine.h"
 #include "entities/create/DrBlockCreate.h"
 #include "geometry/GeAngle.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -37,13 +38,13 @@ public:
         SetDefaultShortcuts();
         DrPlainCommandEnvironment quiet;
         quiet.undoMessages = [] { return false; };
-        SetPlainCommandEnvironment(quiet);
+        CommandsHooks().plainEnvironment = quiet;
         Listen({kEventPlainCommand});
         lineCmd = static_cast<TestCmd*>(window->AddCommand(new TestCmd(window, 9202, u"CMD_DRAW")));
         lineCmd->SetName(u"DRAW");
         DrDialogEntries entries;
         entries.RunValueDialog = &AnswerBox;
-        SetDialogEntries(entries);
+        CommandsHooks().dialogEntries = entries;
         g_boxCaption.clear();
         g_boxAnswer.clear();
     }

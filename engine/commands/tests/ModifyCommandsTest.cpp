@@ -29,6 +29,7 @@
 #include "gdi/tests/canvas.h"
 #include "sys/clipboard.h"
 #include "ui/menu.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -291,7 +292,7 @@ struct ArrayAnswers {
         DrDialogEntries entries;
         entries.RunRectArrayDialog = &Next;
         entries.RunPolarArrayDialog = &Next;
-        SetDialogEntries(entries);
+        CommandsHooks().dialogEntries = entries;
     }
 };
 

@@ -27,6 +27,7 @@
 #include "view/tests/WindowTestAccess.h"
 #include "view/DrWindowDefs.h"
 #include "view/DrWindowPrint.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ public:
             return a;
         };
         entries.RunPrintDialog = [](DrWindow*) -> int32_t { return NextAnswer(); };
-        SetDialogEntries(entries);
+        CommandsHooks().dialogEntries = entries;
         DrWindowTestAccess::PaintOptions(*window).crosshair = true;
         InitPrinterSettings();
     }
@@ -97,9 +98,9 @@ TEST_F(OutputCommandsTest, RasterExportPicksItsRegionAndSavesTheFile) {
     AddLine(model, {0, 0}, {100, 50})->Regen();
     g_file = (folder / "out.bmp").u16string();
     g_answers = {2, 1};
-    SetBuiltInTextLookup([](const char16_t* key) -> const char16_t* {
+    CommandsHooks().builtInText = [](const char16_t* key) -> const char16_t* {
         return std::u16string(key) == u"RASTER_OK" ? u"Raster image was saved to the file\n%s" : nullptr;
-    });
+    };
     AnswerMessageBox();
     Click(80, 20).Click(10, 60);
     ExecuteCommand(*window, CCmd_RASTERIZE::kId, 0);
@@ -113,7 +114,7 @@ TEST_F(OutputCommandsTest, RasterExportPicksItsRegionAndSavesTheFile) {
     EXPECT_DOUBLE_EQ(r.ymax, 60.0);
     EXPECT_TRUE(std::filesystem::exists(folder / "out.bmp"));
     EXPECT_EQ(lastMessage, u"Raster image was saved to the file\n" + g_file);
-    SetBuiltInTextLookup(nullptr);
+    CommandsHooks().builtInText = nullptr;
     EXPECT_TRUE(window->PaintOptions().crosshair);
 
     // Pick, then cancel the reopened dialog: nothing is exported.
@@ -166,9 +167,9 @@ TEST_F(OutputCommandsTest, ExportsOntoAFullDiskKeepTheOldFileAndSayWhy) {
     AddLine(model, {0, 0}, {100, 50})->Regen();
     DrWindowTestAccess::Paper(*window).print.m_rcPrint = {0, 0, 100, 50};
     InstallPdfFileWriter();
-    SetBuiltInTextLookup([](const char16_t* key) -> const char16_t* {
+    CommandsHooks().builtInText = [](const char16_t* key) -> const char16_t* {
         return std::u16string(key) == u"RASTER_OK" ? u"Raster image was saved to the file\n%s" : nullptr;
-    });
+    };
     os::script::RequireAnswers(false);
     os::script::SetUnattendedMessageListener([](const char16_t*, const char16_t* text) { g_told = text; });
     const auto print = [&](const fs::path& pdf) {
@@ -226,7 +227,7 @@ TEST_F(OutputCommandsTest, ExportsOntoAFullDiskKeepTheOldFileAndSayWhy) {
         EXPECT_GT(writes, 2u);
     }
     PrinterSettings().print.pdfFile.clear();
-    SetBuiltInTextLookup(nullptr);
+    CommandsHooks().builtInText = nullptr;
     os::script::SetUnattendedMessageListener(nullptr);
     os::script::RequireAnswers(true);
 }

@@ -23,6 +23,7 @@
 #include "sys/tests/temp_folder.h"
 #include "view/tests/WindowTestAccess.h"
 #include "view/DrWindowDefs.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -102,11 +103,11 @@ protected:
         PatternAnswer::file = folder.Write("lines.pat", "*STEEL,Steel\n45, 0,0, 0,3\n135, 0,0, 0,3\n").u16string();
         DrDialogEntries entries;
         entries.RunHatchDialog = &PatternAnswer::Run;
-        SetDialogEntries(entries);
+        CommandsHooks().dialogEntries = entries;
         DrDbEntity* ring = Done(AddCircle(model, {160, 120}, 35));
         model->GetSelSet().SetSelected(ring, true);
         ExecuteCommand(*window, CCmd_HATCH::kId, 0);
-        SetDialogEntries({});
+        CommandsHooks().dialogEntries = {};
         ClearSelection();
         // The selection is drawn in its own pass and pen.
         SelectEntity(*model, model->GetFirstEntity()->Next(), true);

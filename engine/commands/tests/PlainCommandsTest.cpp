@@ -19,6 +19,7 @@
 #include "sys/tests/temp_folder.h"
 #include "ui/menu.h"
 #include "view/DrWindowDefs.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ protected:
             buffer[std::min(g_inputText.size(), capacity - 1)] = 0;
             return true;
         };
-        SetDialogEntries(entries);
+        CommandsHooks().dialogEntries = entries;
     }
     // Runs 105 and chooses item of its menu.
     void Find(os::UINT item, std::u16string text) {
@@ -102,7 +103,7 @@ TEST_F(PlainCommandsTest, SettingsDialogsAnswerOneWhenConfirmed) {
         copy->SetOn(true);
         return true;
     };
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
     ExecuteCommand(*window, 101, 0);
     EXPECT_EQ(ResultOf(101), 1);
     ExecuteCommand(*window, 102, 0);  // cancelled
@@ -121,7 +122,7 @@ TEST_F(PlainCommandsTest, KeyboardMoveKeepsAValueOutOfItsRange) {
         InputOf(*w).keyScaleStep = 1.5;
         return true;
     };
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
     const double angle = InputOf(*window).keyRotateStep;
     ExecuteCommand(*window, 106, 0);
     EXPECT_FALSE(InputOf(*window).keyEdit);
@@ -199,7 +200,7 @@ TEST_F(PlainCommandsTest, UndoWithNothingToUndoSaysSoOnlyWhenAsked) {
     lastMessage.clear();
     DrPlainCommandEnvironment quiet;
     quiet.undoMessages = [] { return false; };
-    SetPlainCommandEnvironment(quiet);
+    CommandsHooks().plainEnvironment = quiet;
     ExecuteCommand(*window, 305, 0);  // a message without an answer would fail
     EXPECT_TRUE(lastMessage.empty());
     os::script::Reset();
@@ -221,7 +222,7 @@ TEST_F(PlainCommandsTest, ColourAndBlockScaleAreOneUndoStepEach) {
         w->GetBlock()->ScaleEntities({0, 0}, 2.0, 2.0);
         return true;
     };
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
     ExecuteCommand(*window, 503, 0);
     EXPECT_EQ(a->GetColor(), 3);
     EXPECT_EQ(b->GetColor(), 3);
@@ -245,7 +246,7 @@ TEST_F(PlainCommandsTest, SaveStringsWritesTheOriginalFileInTheEngineFolder) {
     LangTable().Add(u"KEY", u"Text");
     DrPlainCommandEnvironment env;
     env.engineFolder = [] { return engine.c_str(); };
-    SetPlainCommandEnvironment(env);
+    CommandsHooks().plainEnvironment = env;
     AnswerMessageBox();
     ExecuteCommand(*window, 118, 0);
     EXPECT_TRUE(std::filesystem::exists(folder / "DR_original.lng"));

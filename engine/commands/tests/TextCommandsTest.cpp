@@ -21,6 +21,7 @@
 #include "entities/text/DrDbText.h"
 #include "entities/text/DrDbTextWin.h"
 #include "view/tests/WindowTestAccess.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ public:
             text[std::min(value.size(), capacity - 1)] = 0;
             return true;
         };
-        SetDialogEntries(entries);
+        CommandsHooks().dialogEntries = entries;
     }
     static TextAnswer& textAnswer() {
         static TextAnswer answer;

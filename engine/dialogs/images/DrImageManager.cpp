@@ -66,11 +66,6 @@ constexpr DrManagerColumn kColumns[6] = {
 constexpr DrManagerKeys kKeys{u"DG_IMAGES", nullptr, nullptr, nullptr, nullptr, nullptr,
                               nullptr,      nullptr, nullptr, nullptr};
 
-DrImageScanner& Scanner() {
-    static DrImageScanner scanner;
-    return scanner;
-}
-
 DrDbImage* ImageOf(CWvTRow* row) { return static_cast<DrDbImage*>(DrTableManager::RecordOf(row)); }
 
 uint32_t PictureBytes(const CWvDib& dib) {
@@ -259,7 +254,7 @@ void AddFromClipboard() {
 
 void AddFromScanner() {
     HWND dialog = Manager().m_dialog;
-    const DrImageScanner& scanner = Scanner();
+    const DrImageScanner& scanner = DialogsHooks().imageScanner;
     if (!scanner.acquire || !scanner.active) {
         ShowError(u"The file TWAIN_32.DLL is not found");
         return;
@@ -503,7 +498,6 @@ INT_PTR ImageManagerDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-void SetImageScanner(const DrImageScanner& scanner) { Scanner() = scanner; }
 
 namespace dlg {
 
@@ -556,7 +550,7 @@ CWvCtrlGrid& ImageManagerGrid() { return Manager().m_grid; }
 void ResetImageManagerState() {
     Manager().pictureFolder.clear();
     Manager().changed = false;
-    Scanner() = DrImageScanner{};
+    DialogsHooks().imageScanner = DrImageScanner{};
 }
 
 void RegisterImageManagerTemplate() {

@@ -10,6 +10,7 @@
 
 #include "commands/tools/DrScannedPicture.h"
 #include "core/types.h"
+#include "dialogs/frame/DrDialogsHooks.h"
 
 class CWvCtrlGrid;
 class DrWindow;
@@ -24,18 +25,8 @@ inline constexpr int32_t kImageManagerInsert = 17;
 
 // Scanned pictures reach the manager window as DrScannedPicture.
 
-// The scanner binding the manager drives: acquire starts a scan for the
-// window, processMessage takes the messages of the manager's own loop first
-// (true: the message was the scanner's), active says whether the scanner is
-// still open. RegisterEngineDialogs installs the engine's TWAIN binding;
-// without a binding "From Scanner..." reports the missing scanner library
-// and the manager goes on.
-struct DrImageScanner {
-    void (*acquire)(os::HWND window) = nullptr;
-    bool (*processMessage)(os::Msg* message, os::HWND window) = nullptr;
-    bool (*active)() = nullptr;
-};
-void SetImageScanner(const DrImageScanner& scanner);
+// The scanner binding the manager drives is DialogsHooks().imageScanner
+// (dialogs/frame/DrDialogsHooks.h).
 
 namespace dlg {
 

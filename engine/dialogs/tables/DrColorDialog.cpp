@@ -3,6 +3,8 @@
 // palette popup.
 #include "dialogs/tables/DrColorDialog.h"
 
+#include "dialogs/frame/DrDialogsHooks.h"
+
 #include <array>
 
 #include "base/TextFormat.h"
@@ -46,8 +48,6 @@ struct ColorState {
     bool filling = false;
 } g_color;
 
-DrPaletteFileHook g_loadPalette = nullptr;
-DrPaletteFileHook g_savePalette = nullptr;
 
 bool IsIndexOrSpecial(int32_t c) { return c < 0; }
 
@@ -176,18 +176,18 @@ void PaletteMenu(HWND dialog, Point client) {
     char16_t file[260] = {};
     switch (entry) {
         case 1:
-            if (g_savePalette && g_savePalette(file, std::size(file), dialog))
+            if (DialogsHooks().savePalette && DialogsHooks().savePalette(file, std::size(file), dialog))
                 ShowPaletteMessage(dialog, u"DG_COL_PALSAVE2", file);
             break;
         case 2:
-            if (g_loadPalette && g_loadPalette(file, std::size(file), dialog)) {
+            if (DialogsHooks().loadPalette && DialogsHooks().loadPalette(file, std::size(file), dialog)) {
                 ShowPaletteMessage(dialog, u"DG_COL_PALLOAD2", file);
                 Refresh(dialog);
             }
             break;
         case 3: {
             FormatText(file, std::size(file), u"<default>");
-            const bool done = g_loadPalette ? g_loadPalette(file, std::size(file), nullptr) : (ResetPalette(), true);
+            const bool done = DialogsHooks().loadPalette ? DialogsHooks().loadPalette(file, std::size(file), nullptr) : (ResetPalette(), true);
             if (done) {
                 DialogMessageBox(dialog, DlgText(u"DG_COL_PALDEF2"), MB_OK | MB_ICONEXCLAMATION);
                 Refresh(dialog);
@@ -283,11 +283,6 @@ INT_PTR ColorDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
-
-void SetPaletteFileHooks(DrPaletteFileHook load, DrPaletteFileHook save) {
-    g_loadPalette = load;
-    g_savePalette = save;
-}
 
 namespace dlg {
 

@@ -13,11 +13,8 @@ class DrWindow;
 
 inline constexpr int kSelectColorTemplate = 1921;
 
-// The palette files as the API layer reads and writes them: the file name
-// in (empty: the function asks for one, "<default>": the built-in palette)
-// and out; true on success.
-using DrPaletteFileHook = bool (*)(char16_t* fileName, size_t capacity, os::HWND owner);
-void SetPaletteFileHooks(DrPaletteFileHook load, DrPaletteFileHook save);
+// The palette files the dialog's Load and Save use are
+// DialogsHooks().loadPalette and savePalette (dialogs/frame/DrDialogsHooks.h).
 
 namespace dlg {
 

@@ -5,6 +5,7 @@
 
 #include "commands/framework/DrCommandText.h"
 #include "environment/DrBuiltInText.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 TEST(BuiltInTextTest, KeysFindTheirBuiltInTextsAndTheLookupIsInstalled) {
     EXPECT_EQ(std::u16string(FindBuiltInText(u"NOCMD_PRNPREVIEW")), u"Command is not available at 'Print Preview' mode");
@@ -12,5 +13,5 @@ TEST(BuiltInTextTest, KeysFindTheirBuiltInTextsAndTheLookupIsInstalled) {
     EXPECT_EQ(FindBuiltInText(nullptr), nullptr);
     RegisterBuiltInTexts();
     EXPECT_EQ(GetBuiltInText(u"EDITBLOCK_EXIT"), FindBuiltInText(u"EDITBLOCK_EXIT"));
-    SetBuiltInTextLookup(nullptr);
+    CommandsHooks().builtInText = nullptr;
 }

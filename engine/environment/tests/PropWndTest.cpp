@@ -29,6 +29,7 @@
 #include "gdi/recorder.h"
 #include "ui/msgbox.h"
 #include "view/tests/WindowTestAccess.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 namespace {
 
@@ -632,7 +633,7 @@ TEST_F(PropWndTest, TextRowsOpenTheTextDialogOnASecondClick) {
         text[3] = 0;
         return true;
     };
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
     auto* text = new DrDbText(model, 0);
     model->AppendEntity(text);
     text->SetText(u"old");
@@ -662,7 +663,7 @@ TEST_F(PropWndTest, PatternAndConfirmedChoiceRowsGoThroughTheirDialogs) {
         pattern[6] = 0;
         return true;
     };
-    SetDialogEntries(entries);
+    CommandsHooks().dialogEntries = entries;
     const CGePoint square[] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
     DrDbPolyline* boundary = AddPolylineFromPoints(model, square, 4, true);
     DrDbHatch* hatch = NewHatch(model);

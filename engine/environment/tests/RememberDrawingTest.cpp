@@ -14,6 +14,7 @@
 #include "database/undo/DrEvents.h"
 #include "environment/DrEnvHooks.h"
 #include "environment/DrMruList.h"
+#include "environment/DrEnvironmentHooks.h"
 #include "environment/DrRememberDrawing.h"
 #include "commands/framework/DrPlainCommands.h"
 #include "environment/DrPluginsDialog.h"
@@ -52,11 +53,11 @@ protected:
         drawing.Reset();
         window = DrWindow::Create(host, 0, 0, 0, 400, 300, 0);
         window->SetBlock(drawing.GetModelSpace(), true);
-        SetWindowPictureRenderer(&FakeRender);
+        EnvironmentHooks().windowPicture = &FakeRender;
         g_renders = 0;
     }
     void TearDown() override {
-        SetWindowPictureRenderer(nullptr);
+        EnvironmentHooks().windowPicture = nullptr;
         delete window;
         MruList().Reset();
         ResetEventRecords();

@@ -13,10 +13,13 @@
 #include "api/DrApiHooks.h"
 #include "api/transforms/GridTransforms.h"
 #include "commands/framework/DrCommandRun.h"
+#include "commands/framework/DrCommandsHooks.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "database/DrDatabaseHooks.h"
+#include "dialogs/frame/DrDialogsHooks.h"
 #include "entities/DrEntitiesHooks.h"
 #include "entities/hatch/DrHatchHooks.h"
+#include "environment/DrEnvironmentHooks.h"
 #include "environment/DrRememberDrawing.h"
 #include "tin/TinWindowOps.h"
 #include "view/DrWindowHooks.h"
@@ -129,11 +132,39 @@ TEST(StartupTables, EverySeamIsFilled) {
     const DrApiHooks& api = ApiHooks();
     const GridViewPort& grid = GridViewHooks();
     for (const void* slot :
-         {(void*)GetWindowPictureRenderer(), (void*)GetBlockRefMaker(), (void*)terrain.loadPoints,
+         {(void*)EnvironmentHooks().windowPicture, (void*)GetBlockRefMaker(), (void*)terrain.loadPoints,
           (void*)terrain.bndAuto, (void*)terrain.fileSave, (void*)terrain.fileLoad, (void*)terrain.cancelled,
           (void*)api.valueBox, (void*)api.openDrawing, (void*)api.saveDrawing, (void*)api.recentFile,
           (void*)api.commandLine, (void*)grid.isWindow, (void*)grid.showGrid})
         EXPECT_NE(slot, nullptr);
+
+    const DrCommandsHooks& commands = CommandsHooks();
+    const DrDialogsHooks& dialogs = DialogsHooks();
+    const struct {
+        const char* name;
+        const void* slot;
+    } slots[] = {
+        {"builtInText", (void*)commands.builtInText},
+        {"settingsReach.lastDir", (void*)commands.settingsReach.lastDir},
+        {"settingsReach.pointsDir", (void*)commands.settingsReach.pointsDir},
+        {"settingsReach.clipPictureBase", (void*)commands.settingsReach.clipPictureBase},
+        {"settingsReach.clipPictureExt", (void*)commands.settingsReach.clipPictureExt},
+        {"settingsReach.clipPictureNumber", (void*)commands.settingsReach.clipPictureNumber},
+        {"plainEnvironment.engineFolder", (void*)commands.plainEnvironment.engineFolder},
+        {"plainEnvironment.undoMessages", (void*)commands.plainEnvironment.undoMessages},
+        {"pluginsDialog", (void*)commands.pluginsDialog},
+        {"tabInput", (void*)commands.tabInput},
+        {"terrainCommand", (void*)commands.terrainCommand},
+        {"terrainKey", (void*)commands.terrainKey},
+        {"pointsFile", (void*)commands.pointsFile},
+        {"polylineEnter", (void*)commands.polylineEnter},
+        {"imageScanner.acquire", (void*)dialogs.imageScanner.acquire},
+        {"imageScanner.processMessage", (void*)dialogs.imageScanner.processMessage},
+        {"imageScanner.active", (void*)dialogs.imageScanner.active},
+        {"loadPalette", (void*)dialogs.loadPalette},
+        {"savePalette", (void*)dialogs.savePalette},
+    };
+    for (const auto& s : slots) EXPECT_NE(s.slot, nullptr) << s.name;
 }
 
 TEST(StartupTables, EveryPublicCommandNumberHasItsCommandInANewWindow) {

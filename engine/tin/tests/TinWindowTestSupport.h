@@ -23,6 +23,7 @@
 #include "ui/msgbox.h"
 #include "view/tests/ViewTestSupport.h"
 #include "sys/tests/temp_folder.h"
+#include "commands/framework/DrCommandsHooks.h"
 
 class TinWindowTest : public ViewTest {
 protected:
@@ -45,7 +46,7 @@ protected:
     }
     void TearDown() override {
         if (DrWindow::IsValid(window)) DrWindow::Delete(window);
-        SetDialogEntries({});
+        CommandsHooks().dialogEntries = {};
         ResetTinModel();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);

@@ -277,7 +277,7 @@ struct FakeScanner {
 }  // namespace
 
 TEST_F(ImageManagerTest, ScannedPicturesArriveThroughTheManagersLoop) {
-    SetImageScanner({&FakeScanner::Acquire, &FakeScanner::Process, &FakeScanner::Active});
+    DialogsHooks().imageScanner = {&FakeScanner::Acquire, &FakeScanner::Process, &FakeScanner::Active};
     FakeScanner::acquired = 0;
     os::script::on(kImageManagerTemplate)
         .run([](os::HWND) { os::script::ChooseFromNextMenu(kMenuScanner); })

@@ -1,0 +1,6 @@
+#include "commands/framework/DrCommandsHooks.h"
+
+DrCommandsHooks& CommandsHooks() {
+    static DrCommandsHooks hooks;
+    return hooks;
+}

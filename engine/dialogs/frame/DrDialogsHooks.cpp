@@ -1,0 +1,6 @@
+#include "dialogs/frame/DrDialogsHooks.h"
+
+DrDialogsHooks& DialogsHooks() {
+    static DrDialogsHooks hooks;
+    return hooks;
+}
