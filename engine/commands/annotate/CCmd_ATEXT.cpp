@@ -14,7 +14,7 @@
 #include "gdi/dc.h"
 #include "geometry/CGeCircle.h"
 #include "geometry/GeAngle.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ bool CCmd_ATEXT::TempIsBlank() const { return !temp || Temp<DrDbArcText>()->IsBl
 bool CCmd_ATEXT::Start(uint32_t) {
     if (!StartConstruction()) return false;
     commit = 0;
-    InputOf(*window).swallowClick = false;
-    if (!temp) temp = HideTemp(NewArcText(window->GetBlock(), true));
+    InputOf(*Window()).swallowClick = false;
+    if (!temp) temp = HideTemp(NewArcText(Context().GetBlock(), true));
     auto* text = Temp<DrDbArcText>();
     if (!text) return false;
     if (remembered) {
@@ -44,7 +44,7 @@ bool CCmd_ATEXT::Start(uint32_t) {
         text->SetClockwise(remembered->clockwise);
         ArcTextOnScreenFlags() = choices;
     }
-    SetCommandTitle(*window, PromptKey().c_str());
+    SetCommandTitle(*Window(), PromptKey().c_str());
     if (!RunDialog()) return false;
     choices = ArcTextOnScreenFlags();
     return true;
@@ -54,8 +54,8 @@ bool CCmd_ATEXT::Start(uint32_t) {
 // text: Finish drops it.
 bool CCmd_ATEXT::RunDialog() {
     auto* text = Temp<DrDbArcText>();
-    const bool confirmed = RunArcTextDialog(window, text);
-    window->TakeFocus();
+    const bool confirmed = RunArcTextDialog(Window(), text);
+    Context().TakeFocus();
     if (!confirmed) {
         Exit();
         return false;
@@ -67,13 +67,13 @@ bool CCmd_ATEXT::RunDialog() {
         Complete();
         return false;
     }
-    step = 1;
+    GoTo(Step::Pick);
     if (!pending.centre) {
         const CGePoint centre = text->GetCenter();
-        SetLastPoint(*window, &centre);
+        SetLastPoint(*Window(), &centre);
     }
-    window->Invalidate();
-    window->TakeFocus();
+    Context().Invalidate();
+    Context().TakeFocus();
     return true;
 }
 
@@ -94,13 +94,13 @@ void CCmd_ATEXT::AfterRadiusOrAngle(bool showBackBuffer) {
         return;
     }
     const CGePoint b = ArcPoint();
-    SetLastPoint(*window, &b);
-    if (showBackBuffer) window->ShowBackBuffer();
+    SetLastPoint(*Window(), &b);
+    if (showBackBuffer) Context().ShowBackBuffer();
 }
 
 void CCmd_ATEXT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     auto* text = Temp<DrDbArcText>();
-    if (!text || step != 1) return;
+    if (!text || !At(Step::Pick)) return;
     const CGePoint c = text->GetCenter();
     if (pending.centre) {
         pending.centre = false;
@@ -109,8 +109,8 @@ void CCmd_ATEXT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
             Complete();
             return;
         }
-        SetLastPoint(*window, &point);
-        window->ShowBackBuffer();
+        SetLastPoint(*Window(), &point);
+        Context().ShowBackBuffer();
     } else if (pending.radius || pending.angle) {
         if (pending.radius) text->SetRadius(PointDistance(c, point));
         if (pending.angle) text->SetAngle(GetAngle(c, point));
@@ -121,13 +121,13 @@ void CCmd_ATEXT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
         text->SetHeight(PointDistance(ArcPoint(), point));
         Complete();
     } else {
-        window->ShowBackBuffer();
+        Context().ShowBackBuffer();
     }
 }
 
 void CCmd_ATEXT::OnText(const char16_t* typed) {
     auto* text = Temp<DrDbArcText>();
-    if (!text || step != 1) return;
+    if (!text || !At(Step::Pick)) return;
     if (pending.centre || (pending.radius && pending.angle)) {
         TypedPointAsClick(*this, typed);
         return;
@@ -140,7 +140,7 @@ void CCmd_ATEXT::OnText(const char16_t* typed) {
         AfterRadiusOrAngle(false);
     } else if (pending.angle) {
         pending.angle = false;
-        text->SetAngle(ParseTypedAngle(&TextSettings(*window), typed));
+        text->SetAngle(ParseTypedAngle(&TextSettings(*Window()), typed));
         AfterRadiusOrAngle(false);
     } else if (pending.height) {
         if (!ParseTypedValue(typed, value) || value == 0.0) return;
@@ -154,8 +154,8 @@ void CCmd_ATEXT::OnText(const char16_t* typed) {
 
 void CCmd_ATEXT::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF color) {
     auto* text = Temp<DrDbArcText>();
-    if (!text || step != 1) return;
-    const DrDrawingSettings& s = TextSettings(*window);
+    if (!text || !At(Step::Pick)) return;
+    const DrDrawingSettings& s = TextSettings(*Window());
     const CGePoint c = text->GetCenter();
     const auto angleText = [&](double a) { return AngleText(s, DirectionToUser(s, a)); };
     if (pending.centre) {
@@ -165,25 +165,25 @@ void CCmd_ATEXT::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool,
     }
     if (pending.radius) {
         text->SetRadius(PointDistance(c, point));
-        window->DrawLine(dc, c, point);
+        Context().Space().DrawLine(dc, c, point);
         if (pending.angle) {
             text->SetAngle(GetAngle(c, point));
-            SetCursorText(*window, u"R=%s  A=%s", Number(PointDistance(c, point)), angleText(GetAngle(c, point)));
+            SetCursorText(*Window(), u"R=%s  A=%s", Number(PointDistance(c, point)), angleText(GetAngle(c, point)));
         } else {
-            SetCursorText(*window, u"R=%s", Number(PointDistance(c, point)));
+            SetCursorText(*Window(), u"R=%s", Number(PointDistance(c, point)));
         }
         DrawMarks(dc, color);
         return;
     }
     if (pending.angle) {
         text->SetAngle(GetAngle(c, point));
-        window->DrawLine(dc, c, point);
-        SetCursorText(*window, u"A=%s", angleText(GetAngle(c, point)));
+        Context().Space().DrawLine(dc, c, point);
+        SetCursorText(*Window(), u"A=%s", angleText(GetAngle(c, point)));
     } else if (pending.height) {
         const CGePoint b = ArcPoint();
         text->SetHeight(PointDistance(b, point));
-        window->DrawLine(dc, b, point);
-        SetCursorText(*window, u"H=%s", Number(PointDistance(b, point)));
+        Context().Space().DrawLine(dc, b, point);
+        SetCursorText(*Window(), u"H=%s", Number(PointDistance(b, point)));
     } else {
         return;
     }
@@ -198,13 +198,13 @@ void CCmd_ATEXT::DrawMarks(os::HDC dc, os::COLORREF color) {
     os::HPEN dotted = os::CreatePen(os::PS_DOT, 1, color);
     os::HPEN old = dc->SelectObject(solid);
     const int oldMode = dc->SetBkMode(os::TRANSPARENT);
-    DrawCrossMarker(dc, window->ToPixel(c.x, c.y), 2);
+    DrawCrossMarker(dc, Context().Space().ToPixel(c.x, c.y), 2);
     dc->SelectObject(dotted);
     CGeCircle circle;
     circle.cx = c.x;
     circle.cy = c.y;
     circle.radius = text->GetRadius() > 0.0 ? text->GetRadius() : 0.0;
-    window->DrawCircle(dc, circle, kCircleSegments);
+    Context().Space().DrawCircle(dc, circle, kCircleSegments);
     dc->SelectObject(old);
     dc->SetBkMode(oldMode);
     os::DeleteObject(solid);

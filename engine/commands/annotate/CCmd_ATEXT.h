@@ -16,6 +16,8 @@ public:
     static constexpr int32_t kId = 214;
     static constexpr const char16_t* kName = u"ATEXT";
     static constexpr const char16_t* kPrompt = u"CMD_ATEXT";
+    // The dialog's picks, as pending.
+    enum class Step : int32_t { None = 0, Pick = 1 };
 
     explicit CCmd_ATEXT(DrWindow* window) : DrTextCommand(window, kId, kName, kPrompt) {}
 

@@ -18,10 +18,9 @@
 #include "entities/barcode/DrBarcodeTypeTable.h"
 #include "entities/barcode/DrDbBarcode.h"
 #include "ui/menu.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowChanges.h"
-#include "view/DrWindowView.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowGuard.h"
+#include "view/DrWindowView.h"
 
 namespace {
 
@@ -46,31 +45,31 @@ const char16_t* TypeName(int32_t type) {
 }  // namespace
 
 int32_t CCmd_BARCODE::CurrentType() const {
-    DrDbBlock* block = window->GetBlock();
+    DrDbBlock* block = Context().GetBlock();
     DrDrawing* drawing = block ? block->GetDrawing() : nullptr;
     return drawing ? drawing->GetBarcodeType() : 0;
 }
 
 bool CCmd_BARCODE::Start(uint32_t mode) {
     if (!CheckActiveLayer()) return false;
-    DrDbBlock* block = window->GetBlock();
+    DrDbBlock* block = Context().GetBlock();
     DrDrawing* drawing = block ? block->GetDrawing() : nullptr;
     if (drawing && mode >= 1 && mode <= std::size(kStartModeTypes) && IsBarcodeTableType(kStartModeTypes[mode - 1]))
         drawing->SetBarcodeType(kStartModeTypes[mode - 1]);
-    step = 1;
+    GoTo(Step::FirstCorner);
     // The type's name as the table has it, not translated.
     const std::u16string name = std::u16string(TypeName(CurrentType())).substr(0, kTypeNameMax);
     char16_t title[kDrWindowTextCapacity];
     FormatText(title, kDrWindowTextCapacity, u"%s (%s)", LangTable().GetText(PromptKey().c_str()), name.c_str());
-    window->Change().SetPromptTitle(title);
-    SetConstruction(*window, true);
+    Context().SetPromptTitle(title);
+    SetConstruction(*Window(), true);
     return true;
 }
 
 void CCmd_BARCODE::Finish() {
-    window->Invalidate();
-    window->TakeFocus();
-    SetConstruction(*window, false);
+    Context().Invalidate();
+    Context().TakeFocus();
+    SetConstruction(*Window(), false);
 }
 
 void CCmd_BARCODE::OnText(const char16_t* text) { TypedPointAsClick(*this, text); }
@@ -82,15 +81,15 @@ CGePoint CCmd_BARCODE::OppositeCorner(const CGePoint& q) const {
 }
 
 void CCmd_BARCODE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
-    if (step == 1) {
+    if (At(Step::FirstCorner)) {
         first = point;
-        SetLastPoint(*window, &point);
-        step = 2;
-        window->ShowBackBuffer();
+        SetLastPoint(*Window(), &point);
+        GoTo(Step::SecondCorner);
+        Context().ShowBackBuffer();
         return;
     }
-    if (step != 2) return;
-    DrDbBlock* block = window->GetBlock();
+    if (!At(Step::SecondCorner)) return;
+    DrDbBlock* block = Context().GetBlock();
     if (!block) return;
     const CGePoint corner = OppositeCorner(point);
     const CGePoint centre{(first.x + corner.x) / 2.0, (first.y + corner.y) / 2.0};
@@ -99,7 +98,7 @@ void CCmd_BARCODE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     DrDbBarcode* barcode = AddBarcode(Unreported(block), centre, std::fabs(corner.x - first.x),
                                       std::fabs(corner.y - first.y), 0.0, CurrentType(), kSampleText);
     if (!barcode) return;
-    CommitTempEntity(*window, barcode);
+    CommitTempEntity(*Window(), barcode);
     Exit();
 }
 
@@ -107,7 +106,7 @@ void CCmd_BARCODE::OnRButton(const CGePoint&, os::Point, bool, bool) {
     os::HMENU menu = os::CreatePopupMenu();
     if (!menu) return;
     const int32_t current = CurrentType();
-    if (step == 2) {
+    if (At(Step::SecondCorner)) {
         if (IsTwoDimensional(current))
             os::AppendMenu(menu, os::MF_STRING, 5, LangTable().GetText(u"BARC_MENU_SIZE"));
         else
@@ -119,32 +118,32 @@ void CCmd_BARCODE::OnRButton(const CGePoint&, os::Point, bool, bool) {
                        kFirstTypeItem + uint32_t(i), TypeName(kMenuTypes[i]));
     os::AppendMenu(menu, os::MF_SEPARATOR, 0, nullptr);
     os::AppendMenu(menu, os::MF_STRING, 1, LangTable().GetText(u"CMD_MENU_EXIT"));
-    const DrWindowGuard guard(*window);
-    const uint32_t chosen = TrackMenu(*window, menu);
+    const DrWindowGuard guard = Context().Guard();
+    const uint32_t chosen = TrackMenu(*Window(), menu);
     if (!guard.Alive()) return;
     // A chosen item took its click.
-    if (chosen != 0) InputOf(*window).swallowClick = false;
+    if (chosen != 0) InputOf(*Window()).swallowClick = false;
     if (chosen == 1) {
         Exit();
         return;
     }
     if (chosen < kFirstTypeItem || chosen >= kFirstTypeItem + std::size(kMenuTypes)) return;
     const int32_t type = kMenuTypes[chosen - kFirstTypeItem];
-    DrDbBlock* block = window->GetBlock();
+    DrDbBlock* block = Context().GetBlock();
     if (DrDrawing* drawing = block ? block->GetDrawing() : nullptr; drawing && IsBarcodeTableType(type))
         drawing->SetBarcodeType(type);
     Start(0);
 }
 
 void CCmd_BARCODE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    if (step == 1) {
+    if (At(Step::FirstCorner)) {
         PointText(u"%s, %s", point);
         return;
     }
-    if (step != 2) return;
+    if (!At(Step::SecondCorner)) return;
     const CGePoint corner = OppositeCorner(point);
-    window->DrawCross(dc, first, 2);
-    window->DrawLine(dc, first, point);
-    window->DrawRect(dc, first.x, first.y, corner.x, corner.y);
-    SetCursorText(*window, u"@ %s, %s", Number(std::fabs(corner.x - first.x)), Number(std::fabs(corner.y - first.y)));
+    Context().Space().DrawCross(dc, first, 2);
+    Context().Space().DrawLine(dc, first, point);
+    Context().Space().DrawRect(dc, first.x, first.y, corner.x, corner.y);
+    SetCursorText(*Window(), u"@ %s, %s", Number(std::fabs(corner.x - first.x)), Number(std::fabs(corner.y - first.y)));
 }

@@ -13,6 +13,7 @@ public:
     static constexpr const char16_t* kName = u"BARCODE";
     static constexpr const char16_t* kPrompt = u"CMD_BARCODE";
     static constexpr const char16_t* kSampleText = u"1234567";
+    enum class Step : int32_t { None = 0, FirstCorner = 1, SecondCorner = 2 };
 
     explicit CCmd_BARCODE(DrWindow* window) : DrAnnotateCommand(window, kId, kName, kPrompt) {}
 

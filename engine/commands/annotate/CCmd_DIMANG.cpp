@@ -3,70 +3,68 @@
 #include "commands/framework/DrNumberText.h"
 #include "entities/dims/DimCreate.h"
 #include "entities/dims/DrDbDimAng.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowGuard.h"
 
-// Steps: centre mode 1 (centre), 4, 5 (the points), 6 (the arc); two-lines
-// mode 2, 4 (first line), 3, 5 (second line), 6.
 bool CCmd_DIMANG::Start(uint32_t) {
     if (!StartConstruction()) return false;
-    if (!temp) temp = static_cast<DrDbDim*>(HideTemp(NewDimAng(window->GetBlock())));
+    if (!temp) temp = static_cast<DrDbDim*>(HideTemp(NewDimAng(Context().GetBlock())));
     auto* dim = Temp<DrDbDimAng>();
     if (!dim) return false;
     dim->SetThreePointMode(mode == kCentre);
-    step = mode == kCentre ? 1 : 2;
-    SetCommandTitle(*window, PromptKey().c_str(), mode == kCentre ? u"DIMANG_MENU_CENTER" : u"DIMANG_MENU_4PT");
+    GoTo(mode == kCentre ? Step::Centre : Step::Line1Start);
+    SetCommandTitle(*Window(), PromptKey().c_str(), mode == kCentre ? u"DIMANG_MENU_CENTER" : u"DIMANG_MENU_4PT");
     return true;
 }
 
 void CCmd_DIMANG::OnPoint(const CGePoint& point, os::Point, bool, bool) {
-    const DrWindowGuard guard(*window);
+    const DrWindowGuard guard = Context().Guard();
     TakePoint(point);
-    if (guard.Alive()) window->Invalidate();
+    if (guard.Alive()) Context().Invalidate();
 }
 
 void CCmd_DIMANG::TakePoint(const CGePoint& point) {
     auto* dim = Temp<DrDbDimAng>();
     if (!dim) return;
     const bool centreMode = mode == kCentre;
-    switch (step) {
-    case 1:
+    switch (StepAs<Step>()) {
+    case Step::Centre:
         centre = point;
         dim->SetCenter(point);
-        step = 4;
+        GoTo(Step::FirstEnd);
         break;
-    case 2:
+    case Step::Line1Start:
         line1Start = point;
         dim->SetDefPoint1(point);
-        step = 4;
+        GoTo(Step::FirstEnd);
         break;
-    case 4:
+    case Step::FirstEnd:
         if (Coincides(point, centreMode ? centre : line1Start)) return;
         defPoint1 = point;
         if (centreMode) {
             dim->SetDefPoint1(point);
-            step = 5;
+            GoTo(Step::SecondEnd);
         } else {
             dim->SetLine1End(point);
-            step = 3;
+            GoTo(Step::Line2Start);
         }
         break;
-    case 3:
+    case Step::Line2Start:
         if (Coincides(point, defPoint1)) return;
         line2Start = point;
         dim->SetDefPoint2(point);
-        step = 5;
+        GoTo(Step::SecondEnd);
         break;
-    case 5:
+    case Step::SecondEnd:
         if (Coincides(point, centreMode ? defPoint1 : line2Start)) return;
         defPoint2 = point;
         if (centreMode)
             dim->SetDefPoint2(point);
         else
             dim->SetLine2End(point);
-        step = 6;
+        GoTo(Step::ArcPoint);
         break;
-    case 6:
+    case Step::ArcPoint:
         if (Coincides(point, defPoint2)) return;
         arcPoint = point;
         dim->SetArcPoint(point);
@@ -78,7 +76,7 @@ void CCmd_DIMANG::TakePoint(const CGePoint& point) {
 }
 
 void CCmd_DIMANG::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    const bool beforeFirstPoint = step == 1 || step == 2;
+    const bool beforeFirstPoint = At(Step::Centre) || At(Step::Line1Start);
     uint32_t chosen = 0;
     if (beforeFirstPoint)
         chosen = Menu({{2, u"CMD_MENU_RESUME", false},
@@ -102,41 +100,41 @@ void CCmd_DIMANG::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool
     auto* dim = Temp<DrDbDimAng>();
     if (!dim) return;
     const bool centreMode = mode == kCentre;
-    switch (step) {
-    case 1: PointText(u"C: %s, %s", point); break;
-    case 2: PointText(u"1 line 1pt: %s, %s", point); break;
-    case 4:
+    switch (StepAs<Step>()) {
+    case Step::Centre: PointText(u"C: %s, %s", point); break;
+    case Step::Line1Start: PointText(u"1 line 1pt: %s, %s", point); break;
+    case Step::FirstEnd:
         if (centreMode) {
-            window->DrawLine(dc, centre, point);
-            window->DrawCross(dc, centre, 2);
+            Context().Space().DrawLine(dc, centre, point);
+            Context().Space().DrawCross(dc, centre, 2);
             PointText(u"1: %s, %s", point);
         } else {
-            window->DrawLine(dc, line1Start, point);
+            Context().Space().DrawLine(dc, line1Start, point);
             PointText(u"1 line 2pt: %s, %s", point);
         }
         break;
-    case 3:
-        window->DrawLine(dc, line1Start, defPoint1);
+    case Step::Line2Start:
+        Context().Space().DrawLine(dc, line1Start, defPoint1);
         PointText(u"2 line 1pt: %s, %s", point);
         break;
-    case 5:
+    case Step::SecondEnd:
         if (centreMode) {
-            window->DrawLine(dc, centre, defPoint1);
-            window->DrawLine(dc, centre, point);
-            window->DrawCross(dc, centre, 2);
+            Context().Space().DrawLine(dc, centre, defPoint1);
+            Context().Space().DrawLine(dc, centre, point);
+            Context().Space().DrawCross(dc, centre, 2);
             PointText(u"2: %s, %s", point);
         } else {
-            window->DrawLine(dc, line1Start, defPoint1);
-            window->DrawLine(dc, line2Start, point);
+            Context().Space().DrawLine(dc, line1Start, defPoint1);
+            Context().Space().DrawLine(dc, line2Start, point);
             PointText(u"2 line 2pt: %s, %s", point);
         }
         break;
-    case 6:
+    case Step::ArcPoint:
         if (!Coincides(point, defPoint2)) {
             dim->SetArcPoint(point);
             DrawRubberBand(dc);
         }
-        SetCursorText(*window, u"DIM_ARCPOS");
+        SetCursorText(*Window(), u"DIM_ARCPOS");
         break;
     default: break;
     }

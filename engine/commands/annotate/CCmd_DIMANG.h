@@ -12,6 +12,18 @@ public:
     static constexpr const char16_t* kName = u"DIMANG";
     static constexpr const char16_t* kPrompt = u"CMD_DIMANG";
     enum Mode : uint8_t { kTwoLines = 0, kCentre = 1 };
+    // Centre mode: the centre, the ends of both legs, the arc. Two-lines
+    // mode: the start of line 1, its end, the start of line 2, its end, the
+    // arc.
+    enum class Step : int32_t {
+        None = 0,
+        Centre = 1,
+        Line1Start = 2,
+        Line2Start = 3,
+        FirstEnd = 4,
+        SecondEnd = 5,
+        ArcPoint = 6,
+    };
 
     explicit CCmd_DIMANG(DrWindow* window) : DrDimCommand(window, kId, kName, kPrompt) {}
 

@@ -7,46 +7,43 @@
 #include "entities/dims/DrDbDimAli.h"
 #include "entities/dims/DrDbDimLin.h"
 #include "geometry/GeAngle.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 
 namespace {
 
 bool Between(double v, double a, double b) { return (v >= a && v <= b) || (v >= b && v <= a); }
 
-// The clicks both commands take alike: the two definition points, and a
-// third click on either of them (only a repaint). False for a third click
-// that places the dimension line.
-template <class Cmd, class Dim>
-bool DefinitionClick(Cmd& cmd, Dim& dim, const CGePoint& point) {
-    switch (cmd.CurrentStep()) {
-    case 1:
-        cmd.first = point;
+}  // namespace
+
+template <class Dim>
+bool DrTwoPointDimCommand::DefinitionClick(Dim& dim, const CGePoint& point) {
+    switch (StepAs<Step>()) {
+    case Step::FirstPoint:
+        first = point;
         dim.SetDefPoint1(point);
-        cmd.SetStep(2);
-        cmd.Window()->Invalidate();
+        GoTo(Step::SecondPoint);
+        Context().Invalidate();
         return true;
-    case 2:
-        if (cmd.Coincides(point, cmd.first)) return true;
-        cmd.second = point;
+    case Step::SecondPoint:
+        if (Coincides(point, first)) return true;
+        second = point;
         dim.SetDefPoint2(point);
-        cmd.SetStep(3);
-        cmd.Window()->Invalidate();
+        GoTo(Step::LinePoint);
+        Context().Invalidate();
         return true;
-    case 3:
-        if (!cmd.Coincides(point, cmd.first) && !cmd.Coincides(point, cmd.second)) return false;
-        cmd.Window()->Invalidate();
+    case Step::LinePoint:
+        if (!Coincides(point, first) && !Coincides(point, second)) return false;
+        Context().Invalidate();
         return true;
     default: return true;
     }
 }
 
-}  // namespace
-
 // ---- DIMLIN ----
 
 bool CCmd_DIMLIN::Start(uint32_t) {
     if (!StartConstruction()) return false;
-    DrDbDimLin* dim = NewDimLin(window->GetBlock());
+    DrDbDimLin* dim = NewDimLin(Context().GetBlock());
     if (dim) dim->SetAngle(angle);
     return BeginRun(dim);
 }
@@ -66,12 +63,12 @@ void CCmd_DIMLIN::Orient(const CGePoint& cursor) {
     if (wanted == angle) return;
     angle = wanted;
     Temp<DrDbDimLin>()->SetAngle(angle);
-    window->Invalidate();
+    Context().Invalidate();
 }
 
 void CCmd_DIMLIN::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     auto* dim = Temp<DrDbDimLin>();
-    if (!dim || DefinitionClick(*this, *dim, point)) return;
+    if (!dim || DefinitionClick(*dim, point)) return;
     linePoint = point;
     dim->SetTextPoint(point, -1.0, false);
     dim->SetAngle(angle);
@@ -81,15 +78,15 @@ void CCmd_DIMLIN::OnPoint(const CGePoint& point, os::Point, bool, bool) {
 void CCmd_DIMLIN::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
     auto* dim = Temp<DrDbDimLin>();
     if (!dim) return;
-    switch (step) {
-    case 1: PointText(u"%s, %s", point); break;
-    case 2:
-        window->DrawLine(dc, first, point);
-        window->DrawCross(dc, first, 2);
-        SetCursorText(*window, u"%s, %s [ @ %s, %s ]", Number(point.x), Number(point.y), Number(point.x - first.x),
+    switch (StepAs<Step>()) {
+    case Step::FirstPoint: PointText(u"%s, %s", point); break;
+    case Step::SecondPoint:
+        Context().Space().DrawLine(dc, first, point);
+        Context().Space().DrawCross(dc, first, 2);
+        SetCursorText(*Window(), u"%s, %s [ @ %s, %s ]", Number(point.x), Number(point.y), Number(point.x - first.x),
                       Number(point.y - first.y));
         break;
-    case 3:
+    case Step::LinePoint:
         dim->SetTextPoint(point, -1.0, true);
         Orient(point);
         PointText(u"%s, %s", point);
@@ -103,12 +100,12 @@ void CCmd_DIMLIN::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool
 
 bool CCmd_DIMALI::Start(uint32_t) {
     if (!StartConstruction()) return false;
-    return BeginRun(NewDimAli(window->GetBlock()));
+    return BeginRun(NewDimAli(Context().GetBlock()));
 }
 
 void CCmd_DIMALI::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     auto* dim = Temp<DrDbDimAli>();
-    if (!dim || DefinitionClick(*this, *dim, point)) return;
+    if (!dim || DefinitionClick(*dim, point)) return;
     linePoint = point;
     dim->SetTextPoint(point, -1.0, false);
     Commit();
@@ -117,16 +114,16 @@ void CCmd_DIMALI::OnPoint(const CGePoint& point, os::Point, bool, bool) {
 void CCmd_DIMALI::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
     auto* dim = Temp<DrDbDimAli>();
     if (!dim) return;
-    const DrDrawingSettings& s = TextSettings(*window);
-    switch (step) {
-    case 1: PointText(u"%s, %s", point); break;
-    case 2:
-        window->DrawLine(dc, first, point);
-        window->DrawCross(dc, first, 2);
-        SetCursorText(*window, u"%s, %s [ L=%s  A=%s ]", Number(point.x), Number(point.y),
+    const DrDrawingSettings& s = TextSettings(*Window());
+    switch (StepAs<Step>()) {
+    case Step::FirstPoint: PointText(u"%s, %s", point); break;
+    case Step::SecondPoint:
+        Context().Space().DrawLine(dc, first, point);
+        Context().Space().DrawCross(dc, first, 2);
+        SetCursorText(*Window(), u"%s, %s [ L=%s  A=%s ]", Number(point.x), Number(point.y),
                       Number(PointDistance(first, point)), AngleText(s, DirectionToUser(s, GetAngle(first, point))));
         break;
-    case 3:
+    case Step::LinePoint:
         dim->SetTextPoint(point, -1.0, true);
         PointText(u"%s, %s", point);
         DrawRubberBand(dc);

@@ -10,6 +10,7 @@ public:
     static constexpr int32_t kId = 224;
     static constexpr const char16_t* kName = u"DIMORD";
     static constexpr const char16_t* kPrompt = u"CMD_DIMORD";
+    enum class Step : int32_t { None = 0, FeaturePoint = 1, LeaderEnd = 2 };
 
     explicit CCmd_DIMORD(DrWindow* window) : DrDimCommand(window, kId, kName, kPrompt) {}
 

@@ -12,7 +12,6 @@
 #include "entities/dims/DrDbDimRad.h"
 #include "gdi/dc.h"
 #include "geometry/GeAngle.h"
-#include "view/DrWindow.h"
 
 namespace {
 
@@ -58,7 +57,7 @@ CCmd_DIMDIA::CCmd_DIMDIA(DrWindow* window) : DrCircleDimCommand(window, kId, kNa
 
 bool DrCircleDimCommand::Start(uint32_t) {
     if (!StartConstruction()) return false;
-    if (!BeginRun(m_creator(window->GetBlock()))) return false;
+    if (!BeginRun(m_creator(Context().GetBlock()))) return false;
     HideCrossHair();
     return true;
 }
@@ -71,22 +70,22 @@ void DrCircleDimCommand::Finish() {
 void DrCircleDimCommand::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     auto* dim = Temp<DrDbDimCircular>();
     if (!dim) return;
-    if (step == 1) {
+    if (At(Step::Circle)) {
         pickPoint = point;
         CGePoint centre;
         double radius = 0.0;
-        if (!CircleOf(PickEntityAt(*window, point), centre, radius)) return;
+        if (!CircleOf(PickEntityAt(*Window(), point), centre, radius)) return;
         dim->SetCenter(centre);
         const double a = GetAngle(centre, point);
         dim->SetChordPoint({centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)});
-        step = 2;
+        GoTo(Step::TextPoint);
         RestoreCrossHair();
-        window->Invalidate();
+        Context().Invalidate();
         return;
     }
-    if (step != 2) return;
+    if (!At(Step::TextPoint)) return;
     if (Coincides(point, pickPoint)) {
-        window->Invalidate();
+        Context().Invalidate();
         return;
     }
     dim->SetTextPoint(point, 0.0);
@@ -96,13 +95,13 @@ void DrCircleDimCommand::OnPoint(const CGePoint& point, os::Point, bool, bool) {
 void DrCircleDimCommand::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point pixel, bool, bool, os::COLORREF) {
     auto* dim = Temp<DrDbDimCircular>();
     if (!dim) return;
-    if (step == 1) {
+    if (At(Step::Circle)) {
         DrawPickMark(dc, pixel, SelSettings().pickBoxSize);
-        SetCursorText(*window, u"DIM_SELARC");
+        SetCursorText(*Window(), u"DIM_SELARC");
         return;
     }
-    if (step != 2) return;
+    if (!At(Step::TextPoint)) return;
     dim->SetTextPoint(point, 0.0);
-    SetCursorText(*window, u"DIM_TEXTPOS");
+    SetCursorText(*Window(), u"DIM_TEXTPOS");
     DrawRubberBand(dc);
 }

@@ -12,6 +12,7 @@ class DrDbBlock;
 class DrCircleDimCommand : public DrDimCommand {
 public:
     using Creator = DrDbDimCircular* (*)(DrDbBlock* block);
+    enum class Step : int32_t { None = 0, Circle = 1, TextPoint = 2 };
 
     DrCircleDimCommand(DrWindow* window, int32_t id, const char16_t* name, const char16_t* promptKey,
                        Creator creator)

@@ -9,8 +9,7 @@
 #include "entities/dims/DimCreate.h"
 #include "entities/dims/DrDbLeader.h"
 #include "geometry/GeAngle.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowGuard.h"
 
 namespace {
@@ -25,32 +24,32 @@ CCmd_LEADER::CCmd_LEADER(DrWindow* window) : DrDimCommand(window, kId, kName, kP
 bool CCmd_LEADER::Start(uint32_t) {
     if (!StartConstruction()) return false;
     if (!temp) {
-        DrDbLeader* leader = NewLeader(window->GetBlock());
+        DrDbLeader* leader = NewLeader(Context().GetBlock());
         if (!leader) return false;
         if (const DrDbDimStyle* style = leader->GetDimStyle()) leader->SetLandingDist(style->GetTextHeight());
         temp = static_cast<DrDbDim*>(HideTemp(leader));
     }
-    step = 1;
-    SetCommandTitle(*window, PromptKey().c_str(), textFirst ? u"LDR_MENU_FTEXT" : u"LDR_MENU_FPT0");
+    GoTo(Step::FirstPoint);
+    SetCommandTitle(*Window(), PromptKey().c_str(), textFirst ? u"LDR_MENU_FTEXT" : u"LDR_MENU_FPT0");
     return true;
 }
 
 void CCmd_LEADER::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     auto* leader = Temp<DrDbLeader>();
     if (!leader) return;
-    if (step == 1) {
+    if (At(Step::FirstPoint)) {
         first = point;
-        step = 2;
+        GoTo(Step::SecondPoint);
         if (textFirst)
             leader->SetTextPoint(point);
         else
             leader->SetOriginPoint(point);
-        window->Invalidate();
+        Context().Invalidate();
         return;
     }
-    if (step != 2) return;
+    if (!At(Step::SecondPoint)) return;
     if (Coincides(point, first)) {
-        window->Invalidate();
+        Context().Invalidate();
         return;
     }
     second = point;
@@ -58,22 +57,22 @@ void CCmd_LEADER::OnPoint(const CGePoint& point, os::Point, bool, bool) {
         leader->SetOriginPoint(point);
     else
         leader->SetTextPoint(point);
-    const DrWindowGuard guard(*window);
+    const DrWindowGuard guard = Context().Guard();
     const bool entered =
-        RunEditStringDialog(window->Frame().hwnd, LangTable().GetText(u"MTEXT_INPUT"), text.data(), text.size(), true);
+        RunEditStringDialog(Context().Hwnd(), LangTable().GetText(u"MTEXT_INPUT"), text.data(), text.size(), true);
     if (!guard.Alive()) return;
     if (!entered || text[0] == 0) {
-        window->Invalidate();
+        Context().Invalidate();
         return;
     }
     leader->SetText(text.data());
     Commit();
-    window->Invalidate();
+    Context().Invalidate();
 }
 
 void CCmd_LEADER::OnRButton(const CGePoint&, os::Point, bool, bool) {
     uint32_t chosen = 0;
-    if (step == 1)
+    if (At(Step::FirstPoint))
         chosen = Menu({{2, u"CMD_MENU_RESUME", false},
                                             {1, u"CMD_MENU_EXIT", false},
                                             {0, nullptr, false},
@@ -84,7 +83,7 @@ void CCmd_LEADER::OnRButton(const CGePoint&, os::Point, bool, bool) {
                                   {{2, u"CMD_MENU_RESUME", false}, {1, u"CMD_MENU_EXIT", false}, {0, nullptr, false}});
     if (chosen == 1) {
         Exit();
-    } else if (step == 1 && (chosen == 4 || chosen == 5)) {
+    } else if (At(Step::FirstPoint) && (chosen == 4 || chosen == 5)) {
         textFirst = chosen == 4 ? 1 : 0;
         Start(0);
     }
@@ -95,11 +94,11 @@ void CCmd_LEADER::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool
     // "A" marks the arrow point, "\u00D2" the text point.
     const char16_t* arrowText = u"A: %s, %s";
     const char16_t* textText = u"\u00D2: %s, %s";
-    if (step == 1) {
+    if (At(Step::FirstPoint)) {
         PointText(textFirst ? textText : arrowText, point);
         return;
     }
-    if (step != 2) return;
+    if (!At(Step::SecondPoint)) return;
     if (textFirst)
         DrawArrowPreview(dc, point, first);
     else
@@ -113,13 +112,13 @@ void CCmd_LEADER::DrawArrowPreview(os::HDC dc, const CGePoint& arrow, const CGeP
     const DrDbDimStyle* style = temp->GetDimStyle();
     const double s = style ? style->GetArrowSize() * style->GetOverallScale() : 0.0;
     if (d < s) {
-        window->DrawLine(dc, arrow, textPoint);
+        Context().Space().DrawLine(dc, arrow, textPoint);
         return;
     }
     const double a = GetAngle(arrow, textPoint);
     const CGePoint base = GetPolarPoint(arrow, a, s);
-    window->DrawLine(dc, base, textPoint);
+    Context().Space().DrawLine(dc, base, textPoint);
     const CGePoint head[3] = {arrow, GetPolarPoint(base, a + std::numbers::pi / 2, kArrowHalfWidth * s),
                               GetPolarPoint(base, a - std::numbers::pi / 2, kArrowHalfWidth * s)};
-    window->DrawPolyline(dc, head, 3, true);
+    Context().Space().DrawPolyline(dc, head, 3, true);
 }

@@ -14,6 +14,9 @@ public:
     static constexpr const char16_t* kPrompt = u"CMD_LEADER";
     // The text buffer in UTF-16 units, terminator included.
     static constexpr size_t kTextCapacity = 8000;
+    // The first point and the second, each the arrow or the text point as
+    // the popup chose.
+    enum class Step : int32_t { None = 0, FirstPoint = 1, SecondPoint = 2 };
 
     explicit CCmd_LEADER(DrWindow* window);
 

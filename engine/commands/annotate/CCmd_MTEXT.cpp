@@ -11,8 +11,7 @@
 #include "entities/create/DrRefTextCreate.h"
 #include "entities/text/DrDbMText.h"
 #include "entities/text/TextKit.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
+#include "view/CCoordSpace.h"
 
 CCmd_MTEXT::CCmd_MTEXT(DrWindow* window) : DrTextCommand(window, kId, kName, kPrompt), text(kTextCapacity, u'\0') {}
 
@@ -22,10 +21,10 @@ bool CCmd_MTEXT::Start(uint32_t) {
     if (!StartConstruction()) return false;
     commit = 0;
     // Not hidden: without contents it draws nothing.
-    temp = NewMText(window->GetBlock(), true);
+    temp = NewMText(Context().GetBlock(), true);
     if (!temp) return false;
-    step = 1;
-    SetCommandTitle(*window, PromptKey().c_str());
+    GoTo(Step::FirstCorner);
+    SetCommandTitle(*Window(), PromptKey().c_str());
     return true;
 }
 
@@ -39,18 +38,17 @@ void CCmd_MTEXT::OnText(const char16_t* typed) { TypedPointAsClick(*this, typed)
 void CCmd_MTEXT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     auto* mtext = Temp<DrDbMText>();
     if (!mtext) return;
-    if (step == 1) {
+    if (At(Step::FirstCorner)) {
         first = point;
-        step = 2;
+        GoTo(Step::SecondCorner);
         HideCrossHair();
-        SetLastPoint(*window, &point);
+        SetLastPoint(*Window(), &point);
         return;
     }
-    if (step != 2) return;
+    if (!At(Step::SecondCorner)) return;
     second = point;
     RestoreCrossHair();
-    if (RunEditStringDialog(window->Frame().hwnd, LangTable().GetText(u"MTEXT_INPUT"), text.data(), text.size(),
-                            true) &&
+    if (RunEditStringDialog(Context().Hwnd(), LangTable().GetText(u"MTEXT_INPUT"), text.data(), text.size(), true) &&
         text[0] != 0) {
         mtext->SetText(text.data());
         mtext->SetPosition({std::min(first.x, second.x), std::min(first.y, second.y)});
@@ -62,11 +60,11 @@ void CCmd_MTEXT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
 }
 
 void CCmd_MTEXT::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    if (step == 1) {
+    if (At(Step::FirstCorner)) {
         PointText(u"%s, %s", point);
         return;
     }
-    if (step != 2) return;
-    window->DrawRect(dc, first.x, first.y, point.x, point.y);
-    SetCursorText(*window, u"@ %s, %s", Number(point.x - first.x), Number(point.y - first.y));
+    if (!At(Step::SecondCorner)) return;
+    Context().Space().DrawRect(dc, first.x, first.y, point.x, point.y);
+    SetCursorText(*Window(), u"@ %s, %s", Number(point.x - first.x), Number(point.y - first.y));
 }

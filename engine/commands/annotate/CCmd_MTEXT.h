@@ -15,6 +15,7 @@ public:
     static constexpr const char16_t* kPrompt = u"CMD_MTEXT";
     // The text buffer in UTF-16 units, terminator included.
     static constexpr size_t kTextCapacity = 8000;
+    enum class Step : int32_t { None = 0, FirstCorner = 1, SecondCorner = 2 };
 
     explicit CCmd_MTEXT(DrWindow* window);
 

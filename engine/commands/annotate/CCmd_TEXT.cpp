@@ -17,7 +17,7 @@
 #include "entities/text/DrDbText.h"
 #include "entities/text/DrDbTextWin.h"
 #include "geometry/GeAngle.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 
 namespace {
 
@@ -25,25 +25,28 @@ bool AnyPending(const DrTextOnScreen& p) { return p.position || p.height || p.ro
 
 // After a confirmed dialog: the picks still to come are the dialog's
 // switches; without an insertion-point pick the text's insertion point is
-// the base of typed relative points. False when nothing is to be picked.
-bool BeginPicks(CBaseCmd& cmd, DrTextOnScreen& pending, const DrTextOnScreen& switches, CGePoint insertion) {
+// the base of typed relative points. False when nothing is to be picked;
+// else begin() puts the command at its pick step before the rest.
+template <class Begin>
+bool BeginPicks(const DrCommandContext& c, DrTextOnScreen& pending, const DrTextOnScreen& switches, CGePoint insertion,
+                Begin begin) {
     pending = switches;
     if (!AnyPending(pending)) return false;
-    cmd.SetStep(1);
-    if (!pending.position) SetLastPoint(*cmd.Window(), &insertion);
-    cmd.Window()->Invalidate();
-    cmd.Window()->TakeFocus();
+    begin();
+    if (!pending.position) SetLastPoint(c.Window(), &insertion);
+    c.Invalidate();
+    c.TakeFocus();
     return true;
 }
 
-// The picks of step 1 in their order: insertion point, height, rotation.
+// The picks of the pick step in their order: insertion point, height, rotation.
 // done() when nothing is pending any more.
 template <class Text, class Done>
-void TakeHeight(DrWindow& w, DrTextOnScreen& pending, Text& text, double height, Done done) {
+void TakeHeight(const DrCommandContext& c, DrTextOnScreen& pending, Text& text, double height, Done done) {
     pending.height = false;
     text.SetHeight(height);
     if (pending.rotation)
-        w.ShowBackBuffer();
+        c.ShowBackBuffer();
     else
         done();
 }
@@ -56,7 +59,7 @@ void TakeRotation(DrTextOnScreen& pending, Text& text, double rotation, Done don
 }
 
 template <class Text, class Done>
-void TakePick(DrWindow& w, DrTextOnScreen& pending, Text& text, const CGePoint& point, Done done) {
+void TakePick(const DrCommandContext& c, DrTextOnScreen& pending, Text& text, const CGePoint& point, Done done) {
     const CGePoint p = text.GetPosition();
     if (pending.position) {
         pending.position = false;
@@ -65,18 +68,18 @@ void TakePick(DrWindow& w, DrTextOnScreen& pending, Text& text, const CGePoint& 
             done();
             return;
         }
-        SetLastPoint(w, &point);
-        w.ShowBackBuffer();
+        SetLastPoint(c.Window(), &point);
+        c.ShowBackBuffer();
     } else if (pending.height) {
-        TakeHeight(w, pending, text, PointDistance(p, point), done);
+        TakeHeight(c, pending, text, PointDistance(p, point), done);
     } else if (pending.rotation) {
         TakeRotation(pending, text, GetAngle(p, point), done);
     }
 }
 
-// The preview of a pending pick of step 1 at the cursor (no cursor text).
+// The preview of a pending pick at the cursor (no cursor text).
 template <class Text>
-void MovePick(DrWindow& w, os::HDC dc, const DrTextOnScreen& pending, Text& text, const CGePoint& point) {
+void MovePick(const DrCommandContext& c, os::HDC dc, const DrTextOnScreen& pending, Text& text, const CGePoint& point) {
     const CGePoint p = text.GetPosition();
     if (pending.position) {
         text.SetPosition(point);
@@ -86,11 +89,11 @@ void MovePick(DrWindow& w, os::HDC dc, const DrTextOnScreen& pending, Text& text
         text.SetHeight(PointDistance(p, point));
     else if (pending.rotation)
         text.SetRotation(GetAngle(p, point));
-    w.DrawLine(dc, p, point);
+    c.Space().DrawLine(dc, p, point);
 }
 
-DrDbTextStyle* CurrentTextStyle(DrWindow& w) {
-    DrDbBlock* block = w.GetBlock();
+DrDbTextStyle* CurrentTextStyle(const DrCommandContext& c) {
+    DrDbBlock* block = c.GetBlock();
     DrDrawing* drawing = block ? block->GetDrawing() : nullptr;
     DrDbTextStyleTable* table = drawing ? drawing->GetTextStyleTable() : nullptr;
     return table ? dynamic_cast<DrDbTextStyle*>(table->GetCurrentRecord()) : nullptr;
@@ -107,8 +110,8 @@ bool CCmd_TEXT::TempIsBlank() const { return !temp || Temp<DrDbText>()->IsBlank(
 bool CCmd_TEXT::Start(uint32_t) {
     if (!StartConstruction()) return false;
     commit = 0;
-    InputOf(*window).swallowClick = false;
-    if (!temp) temp = HideTemp(NewText(window->GetBlock(), true));
+    InputOf(*Window()).swallowClick = false;
+    if (!temp) temp = HideTemp(NewText(Context().GetBlock(), true));
     auto* text = Temp<DrDbText>();
     if (!text) return false;
     if (remembered) {
@@ -122,7 +125,7 @@ bool CCmd_TEXT::Start(uint32_t) {
         text->SetBackward(remembered->backward);
         TextOnScreenFlags() = choices;
     }
-    SetCommandTitle(*window, PromptKey().c_str());
+    SetCommandTitle(*Window(), PromptKey().c_str());
     if (!RunDialogLoop()) return false;
     choices = TextOnScreenFlags();
     return true;
@@ -137,7 +140,7 @@ void CCmd_TEXT::Remember() {
 bool CCmd_TEXT::RunDialogLoop() {
     auto* text = Temp<DrDbText>();
     do {
-        if (!RunTextDialog(window, text)) {
+        if (!RunTextDialog(Window(), text)) {
             Exit();
             return false;
         }
@@ -147,17 +150,17 @@ bool CCmd_TEXT::RunDialogLoop() {
     if (text->IsAlignedOrFit()) {
         pending = {switches.position, switches.height, false};
         if (pending.position) {
-            step = kBaseStart;
+            GoTo(Step::BaseStart);
         } else {
-            step = kBaseEnd;
+            GoTo(Step::BaseEnd);
             const CGePoint insertion = text->GetPosition();
-            SetLastPoint(*window, &insertion);
+            SetLastPoint(*Window(), &insertion);
         }
-        window->Invalidate();
-        window->TakeFocus();
+        Context().Invalidate();
+        Context().TakeFocus();
         return true;
     }
-    if (BeginPicks(*this, pending, switches, text->GetPosition())) return true;
+    if (BeginPicks(Context(), pending, switches, text->GetPosition(), [this] { GoTo(Step::Pick); })) return true;
     Complete();
     return false;
 }
@@ -169,7 +172,7 @@ void CCmd_TEXT::OnRButton(const CGePoint&, os::Point, bool, bool) {
 }
 
 void CCmd_TEXT::TakeHeight(double height) {
-    ::TakeHeight(*window, pending, *Temp<DrDbText>(), height, [this] { Complete(); });
+    ::TakeHeight(Context(), pending, *Temp<DrDbText>(), height, [this] { Complete(); });
 }
 
 void CCmd_TEXT::TakeRotation(double rotation) {
@@ -179,21 +182,21 @@ void CCmd_TEXT::TakeRotation(double rotation) {
 void CCmd_TEXT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     auto* text = Temp<DrDbText>();
     if (!text) return;
-    switch (step) {
-    case kPick: TakePick(*window, pending, *text, point, [this] { Complete(); }); break;
-    case kBaseStart:
+    switch (StepAs<Step>()) {
+    case Step::Pick: TakePick(Context(), pending, *text, point, [this] { Complete(); }); break;
+    case Step::BaseStart:
         pending.position = false;
         text->SetPosition(point);
-        SetLastPoint(*window, &point);
-        step = pending.height ? kAlignedHeight : kBaseEnd;
-        window->ShowBackBuffer();
+        SetLastPoint(*Window(), &point);
+        GoTo(pending.height ? Step::AlignedHeight : Step::BaseEnd);
+        Context().ShowBackBuffer();
         break;
-    case kAlignedHeight:
+    case Step::AlignedHeight:
         pending.height = false;
         text->SetHeight(PointDistance(text->GetPosition(), point));
-        step = kBaseEnd;
+        GoTo(Step::BaseEnd);
         break;
-    case kBaseEnd:
+    case Step::BaseEnd:
         text->SetAlignOffset(point);
         Complete();
         break;
@@ -204,60 +207,60 @@ void CCmd_TEXT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
 void CCmd_TEXT::OnText(const char16_t* typed) {
     auto* text = Temp<DrDbText>();
     if (!text) return;
-    if ((step == kPick && pending.position) || step == kBaseStart || step == kBaseEnd) {
+    if ((At(Step::Pick) && pending.position) || At(Step::BaseStart) || At(Step::BaseEnd)) {
         TypedPointAsClick(*this, typed);
         return;
     }
     double value = 0.0;
-    if (step == kAlignedHeight) {
+    if (At(Step::AlignedHeight)) {
         if (!ParseTypedValue(typed, value) || !(value > 0.0)) return;
         pending.height = false;
         text->SetHeight(value);
-        step = kBaseEnd;
-    } else if (step == kPick && pending.height) {
+        GoTo(Step::BaseEnd);
+    } else if (At(Step::Pick) && pending.height) {
         if (ParseTypedValue(typed, value) && value > 0.0) TakeHeight(value);
-    } else if (step == kPick && pending.rotation) {
-        TakeRotation(ParseTypedAngle(&TextSettings(*window), typed));
+    } else if (At(Step::Pick) && pending.rotation) {
+        TakeRotation(ParseTypedAngle(&TextSettings(*Window()), typed));
     }
 }
 
 void CCmd_TEXT::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
     auto* text = Temp<DrDbText>();
     if (!text) return;
-    const DrDrawingSettings& s = TextSettings(*window);
+    const DrDrawingSettings& s = TextSettings(*Window());
     const CGePoint p = text->GetPosition();
-    const auto marker = [&] { DrawCrossMarker(dc, window->ToPixel(p.x, p.y), 2); };
-    switch (step) {
-    case kPick:
+    const auto marker = [&] { DrawCrossMarker(dc, Context().Space().ToPixel(p.x, p.y), 2); };
+    switch (StepAs<Step>()) {
+    case Step::Pick:
         if (pending.position) {
             PointText(u"%s, %s", point);
         } else if (pending.height) {
             marker();
-            SetCursorText(*window, u"H=%s", Number(PointDistance(p, point)));
+            SetCursorText(*Window(), u"H=%s", Number(PointDistance(p, point)));
         } else if (pending.rotation) {
             marker();
-            SetCursorText(*window, u"A=%s", AngleText(s, DirectionToUser(s, GetAngle(p, point))));
+            SetCursorText(*Window(), u"A=%s", AngleText(s, DirectionToUser(s, GetAngle(p, point))));
         }
-        MovePick(*window, dc, pending, *text, point);
+        MovePick(Context(), dc, pending, *text, point);
         DrawRubberBand(dc);
         break;
-    case kBaseStart: PointText(u"1: %s, %s", point); break;
-    case kAlignedHeight:
+    case Step::BaseStart: PointText(u"1: %s, %s", point); break;
+    case Step::AlignedHeight:
         text->SetHeight(PointDistance(p, point));
         marker();
-        window->DrawLine(dc, p, point);
-        SetCursorText(*window, u"H=%s", Number(PointDistance(p, point)));
+        Context().Space().DrawLine(dc, p, point);
+        SetCursorText(*Window(), u"H=%s", Number(PointDistance(p, point)));
         break;
-    case kBaseEnd: {
-        window->DrawLine(dc, p, point);
+    case Step::BaseEnd: {
+        Context().Space().DrawLine(dc, p, point);
         text->SetAlignOffset(point);
         text->Regen();
         const std::u16string angle = AngleText(s, RotationToUser(s, text->GetRotation()));
         if (text->GetAlign() == kTextFit)
-            SetCursorText(*window, u"2: %s, %s [ A=%s  W=%s ]", Number(point.x), Number(point.y), angle,
+            SetCursorText(*Window(), u"2: %s, %s [ A=%s  W=%s ]", Number(point.x), Number(point.y), angle,
                           Number(text->GetWidthFactor()));
         else
-            SetCursorText(*window, u"2: %s, %s [ A=%s  H=%s ]", Number(point.x), Number(point.y), angle,
+            SetCursorText(*Window(), u"2: %s, %s [ A=%s  H=%s ]", Number(point.x), Number(point.y), angle,
                           Number(text->GetHeight()));
         DrawRubberBand(dc);
         break;
@@ -273,13 +276,13 @@ bool CCmd_TEXTW::TempIsBlank() const { return !temp || Temp<DrDbTextWin>()->IsBl
 bool CCmd_TEXTW::Start(uint32_t) {
     commit = 0;
     if (!StartConstruction()) return false;
-    const DrDbTextStyle* style = CurrentTextStyle(*window);
+    const DrDbTextStyle* style = CurrentTextStyle(Context());
     if (!style || !style->IsWindowsFont()) {
-        window->MessageBox(LangTable().GetText(u"TEXT_NOTTFONT"), os::MB_OK | os::MB_ICONSTOP);
+        Context().MessageBox(LangTable().GetText(u"TEXT_NOTTFONT"), os::MB_OK | os::MB_ICONSTOP);
         return false;
     }
-    InputOf(*window).swallowClick = false;
-    if (!temp) temp = HideTemp(NewTextWin(window->GetBlock(), true));
+    InputOf(*Window()).swallowClick = false;
+    if (!temp) temp = HideTemp(NewTextWin(Context().GetBlock(), true));
     auto* text = Temp<DrDbTextWin>();
     if (!text) return false;
     if (remembered) {
@@ -290,7 +293,7 @@ bool CCmd_TEXTW::Start(uint32_t) {
         if (WidthFactorAccepted(remembered->widthFactor)) text->SetWidthFactor(remembered->widthFactor);
         TextWinOnScreenFlags() = choices;
     }
-    SetCommandTitle(*window, PromptKey().c_str());
+    SetCommandTitle(*Window(), PromptKey().c_str());
     if (!RunDialogLoop()) return false;
     choices = TextWinOnScreenFlags();
     return true;
@@ -299,14 +302,15 @@ bool CCmd_TEXTW::Start(uint32_t) {
 bool CCmd_TEXTW::RunDialogLoop() {
     auto* text = Temp<DrDbTextWin>();
     do {
-        if (!RunWindowTextDialog(window, text)) {
+        if (!RunWindowTextDialog(Window(), text)) {
             Exit();
             return false;
         }
     } while (text->IsBlank());
     remembered = Settings{text->GetText(), text->GetHeight(), text->GetRotation(), text->GetAlign(),
                           text->GetWidthFactor()};
-    if (BeginPicks(*this, pending, TextWinOnScreenFlags(), text->GetPosition())) return true;
+    if (BeginPicks(Context(), pending, TextWinOnScreenFlags(), text->GetPosition(), [this] { GoTo(Step::Pick); }))
+        return true;
     Complete();
     return false;
 }
@@ -318,13 +322,13 @@ void CCmd_TEXTW::OnRButton(const CGePoint&, os::Point, bool, bool) {
 }
 
 void CCmd_TEXTW::OnPoint(const CGePoint& point, os::Point, bool, bool) {
-    if (auto* text = Temp<DrDbTextWin>(); text && step == 1)
-        TakePick(*window, pending, *text, point, [this] { Complete(); });
+    if (auto* text = Temp<DrDbTextWin>(); text && At(Step::Pick))
+        TakePick(Context(), pending, *text, point, [this] { Complete(); });
 }
 
 void CCmd_TEXTW::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
     auto* text = Temp<DrDbTextWin>();
-    if (!text || step != 1) return;
-    MovePick(*window, dc, pending, *text, point);
+    if (!text || !At(Step::Pick)) return;
+    MovePick(Context(), dc, pending, *text, point);
     DrawRubberBand(dc);
 }

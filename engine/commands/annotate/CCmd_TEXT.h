@@ -18,8 +18,9 @@ public:
     static constexpr int32_t kId = 212;
     static constexpr const char16_t* kName = u"TEXT";
     static constexpr const char16_t* kPrompt = u"CMD_TEXT";
-    // Steps of aligned and fit texts: the two base-line points and the height.
-    enum Step : int32_t { kPick = 1, kBaseStart = 11, kBaseEnd = 12, kAlignedHeight = 13 };
+    // The dialog's picks (insertion point, height, rotation, as pending);
+    // for aligned and fit texts the two base-line points and the height.
+    enum class Step : int32_t { None = 0, Pick = 1, BaseStart = 11, BaseEnd = 12, AlignedHeight = 13 };
 
     explicit CCmd_TEXT(DrWindow* window) : DrTextCommand(window, kId, kName, kPrompt) {}
 
@@ -63,6 +64,8 @@ public:
     static constexpr int32_t kId = 213;
     static constexpr const char16_t* kName = u"WTEXT";
     static constexpr const char16_t* kPrompt = u"CMD_TEXTW";
+    // The dialog's picks, as pending.
+    enum class Step : int32_t { None = 0, Pick = 1 };
 
     explicit CCmd_TEXTW(DrWindow* window) : DrTextCommand(window, kId, kName, kPrompt) {}
 

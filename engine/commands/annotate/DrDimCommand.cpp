@@ -2,22 +2,22 @@
 
 #include "commands/input/DrWindowInput.h"
 #include "entities/dims/DrDbDim.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowGuard.h"
 
 bool DrDimCommand::BeginRun(DrDbDim* entity, const char16_t* modeKey) {
     if (!entity) return false;
     temp = static_cast<DrDbDim*>(HideTemp(entity));
-    step = 1;
-    SetCommandTitle(*window, PromptKey().c_str(), modeKey);
+    GoTo(Step::FirstPick);
+    SetCommandTitle(*Window(), PromptKey().c_str(), modeKey);
     return true;
 }
 
 void DrDimCommand::Finish() {
-    DropTemp(*window, temp);
-    window->Invalidate();
-    window->TakeFocus();
-    SetConstruction(*window, false);
+    DropTemp(*Window(), temp);
+    Context().Invalidate();
+    Context().TakeFocus();
+    SetConstruction(*Window(), false);
 }
 
 void DrDimCommand::OnText(const char16_t* text) { TypedPointAsClick(*this, text); }
@@ -27,22 +27,22 @@ void DrDimCommand::OnRButton(const CGePoint&, os::Point, bool, bool) {
 }
 
 uint32_t DrDimCommand::Menu(std::initializer_list<DrMenuItem> items) {
-    const DrWindowGuard guard(*window);
-    const uint32_t chosen = TrackCommandMenu(*window, items);
+    const DrWindowGuard guard = Context().Guard();
+    const uint32_t chosen = TrackCommandMenu(*Window(), items);
     if (!guard.Alive()) return 0;
-    if (chosen != 0) InputOf(*window).swallowClick = false;
+    if (chosen != 0) InputOf(*Window()).swallowClick = false;
     return chosen;
 }
 
 bool DrDimCommand::Coincides(const CGePoint& a, const CGePoint& b) const {
-    return IsPointNear(a, b, 10.0 * window->ScaleX());
+    return IsPointNear(a, b, 10.0 * Context().Space().ScaleX());
 }
 
 void DrDimCommand::Commit() {
-    CommitTempEntity(*window, temp);
+    CommitTempEntity(*Window(), temp);
     temp = nullptr;
     Exit();
-    window->Invalidate();
+    Context().Invalidate();
 }
 
 void DrDimCommand::DrawRubberBand(os::HDC dc) { DrAnnotateCommand::DrawRubberBand(dc, temp); }

@@ -15,6 +15,10 @@ class DrDbDim;
 
 class DrDimCommand : public DrAnnotateCommand {
 public:
+    // The step every run starts at; each command names its own steps from
+    // there with the same values.
+    enum class Step : int32_t { None = 0, FirstPick = 1 };
+
     using DrAnnotateCommand::DrAnnotateCommand;
 
     // The cancel steps: an uncommitted dimension leaves the block and gives
@@ -34,9 +38,9 @@ public:
     bool Coincides(const CGePoint& a, const CGePoint& b) const;
 
 protected:
-    // Takes the new dimension as the run's temporary entity (hidden), step
-    // 1, the title (with the mode key's text when given). False without an
-    // entity. Start calls it after StartConstruction.
+    // Takes the new dimension as the run's temporary entity (hidden), the
+    // first step, the title (with the mode key's text when given). False
+    // without an entity. Start calls it after StartConstruction.
     bool BeginRun(DrDbDim* entity, const char16_t* modeKey = nullptr);
     // A popup at the cursor (DrMenuItem rows); the chosen id, 0 when
     // dismissed. A chosen item took its click, so no click is swallowed

@@ -2,20 +2,19 @@
 
 #include "commands/draw/DrDrawCommand.h"
 #include "database/entity/DrDbEntity.h"
-#include "view/DrWindow.h"
 
 void DrTextCommand::Finish() {
     if (temp) {
         if (!IsInterrupted() && commit && !TempIsBlank()) {
-            CommitTempEntity(*window, temp);
+            CommitTempEntity(*Window(), temp);
             temp = nullptr;
         } else {
-            DropTemp(*window, temp);
-            window->Invalidate();
+            DropTemp(*Window(), temp);
+            Context().Invalidate();
         }
-        window->TakeFocus();
+        Context().TakeFocus();
     }
-    SetConstruction(*window, false);
+    SetConstruction(*Window(), false);
 }
 
 void DrTextCommand::Complete() {

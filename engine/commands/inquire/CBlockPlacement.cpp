@@ -10,7 +10,7 @@
 #include "entities/create/DrRefTextCreate.h"
 #include "entities/refs/DrDbBlockRef.h"
 #include "geometry/GeAngle.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 
 namespace {
 
@@ -32,27 +32,27 @@ double CBlockPlacement::BlockSize(const DrDbBlock* block) {
 }
 
 DrDbBlockRef* CBlockPlacement::MakeReference(DrDbBlock* block) {
-    DrDbBlock* owner = window->GetBlock();
+    DrDbBlock* owner = Context().GetBlock();
     if (!owner || !block) return nullptr;
     // The creator reports nothing: the reference is reported when committed.
     reference = AddBlockRef(Unreported(owner), block, insPoint, xScale, yScale, angle);
     if (!reference) return nullptr;
     HideTemp(reference);
-    SetConstruction(*window, true);
+    SetConstruction(*Window(), true);
     return reference;
 }
 
 bool CBlockPlacement::BeginSteps() {
     const DrInsertSwitches& s = InsertDefaults().switches;
     if (!s.pointOnScreen && !s.scaleOnScreen && !s.rotationOnScreen) return false;
-    window->Invalidate();
-    window->TakeFocus();
+    Context().Invalidate();
+    Context().TakeFocus();
     blockSize = BlockSize(reference ? reference->GetRefBlock() : nullptr);
     if (s.pointOnScreen) {
-        step = 1;
-        ClearSnapPoints(*window);
+        GoTo(Step::InsertionPoint);
+        ClearSnapPoints(*Window());
     } else {
-        step = s.scaleOnScreen ? 2 : 3;
+        GoTo(s.scaleOnScreen ? Step::Scale : Step::Rotation);
     }
     return true;
 }
@@ -65,14 +65,14 @@ void CBlockPlacement::RememberValues() {
     angle = reference->GetAngle();
 }
 
-void CBlockPlacement::DropReference() { DropTemp(*window, reference); }
+void CBlockPlacement::DropReference() { DropTemp(*Window(), reference); }
 
 void CBlockPlacement::EndPlacement() {
     reference = nullptr;
-    window->Invalidate();
-    window->TakeFocus();
-    SetConstruction(*window, false);
-    ClearSnapPoints(*window);
+    Context().Invalidate();
+    Context().TakeFocus();
+    SetConstruction(*Window(), false);
+    ClearSnapPoints(*Window());
 }
 
 void CBlockPlacement::Done() {
@@ -82,44 +82,44 @@ void CBlockPlacement::Done() {
 
 void CBlockPlacement::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
     if (!reference) return;
-    const DrDrawingSettings& s = TextSettings(*window);
+    const DrDrawingSettings& s = TextSettings(*Window());
     const CGePoint base = reference->GetInsPoint();
-    switch (step) {
-    case 1:
+    switch (StepAs<Step>()) {
+    case Step::InsertionPoint:
         reference->SetInsPoint(point, false);
-        if (insertForm) SetCursorText(*window, u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
+        if (insertForm) SetCursorText(*Window(), u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
         break;
-    case 2: {
-        if (Near(point, base, window->ScaleX())) return;
+    case Step::Scale: {
+        if (Near(point, base, Context().Space().ScaleX())) return;
         const double scale = PointDistance(base, point) / blockSize;
         reference->SetScaleUniform(scale);
-        window->DrawLine(dc, base, point);
-        window->DrawCross(dc, base, 2);
-        if (insertForm) SetCursorText(*window, u"S=%s", NumberText(s, scale));
+        Context().Space().DrawLine(dc, base, point);
+        Context().Space().DrawCross(dc, base, 2);
+        if (insertForm) SetCursorText(*Window(), u"S=%s", NumberText(s, scale));
         break;
     }
-    case 3: {
+    case Step::Rotation: {
         if (Near(point, base, kGeTolerance)) return;
         const double a = GetAngle(base, point);
         reference->SetAngle(a);
-        window->DrawLine(dc, base, point);
-        window->DrawCross(dc, base, 2);
-        if (insertForm) SetCursorText(*window, u"A=%s", AngleText(s, DirectionToUser(s, a)));
+        Context().Space().DrawLine(dc, base, point);
+        Context().Space().DrawCross(dc, base, 2);
+        if (insertForm) SetCursorText(*Window(), u"A=%s", AngleText(s, DirectionToUser(s, a)));
         break;
     }
     default: return;
     }
     if (insertForm) reference->Regen();
-    DrawTempEntity(*window, dc, reference);
+    DrawTempEntity(*Window(), dc, reference);
 }
 
 void CBlockPlacement::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     if (!reference) return;
     const DrInsertSwitches& s = InsertDefaults().switches;
     const CGePoint base = reference->GetInsPoint();
-    const double t = window->ScaleX();
-    switch (step) {
-    case 1: {
+    const double t = Context().Space().ScaleX();
+    switch (StepAs<Step>()) {
+    case Step::InsertionPoint: {
         // References of a single-grip block are placed by their point alone.
         const DrDbBlock* block = reference->GetRefBlock();
         if (insertForm && block && block->GetSavedFlag()) {
@@ -128,26 +128,26 @@ void CBlockPlacement::OnPoint(const CGePoint& point, os::Point, bool, bool) {
         }
         reference->SetInsPoint(point, insertForm);
         if (s.scaleOnScreen) {
-            step = 2;
-            if (insertForm) window->ShowBackBuffer();
+            GoTo(Step::Scale);
+            if (insertForm) Context().ShowBackBuffer();
         } else if (s.rotationOnScreen) {
-            step = 3;
+            GoTo(Step::Rotation);
         } else {
             Done();
         }
         break;
     }
-    case 2:
+    case Step::Scale:
         if (Near(point, base, t)) return;
         reference->SetScaleUniform(PointDistance(base, point) / blockSize);
         if (s.rotationOnScreen) {
-            step = 3;
-            window->ShowBackBuffer();
+            GoTo(Step::Rotation);
+            Context().ShowBackBuffer();
         } else {
             Done();
         }
         break;
-    case 3:
+    case Step::Rotation:
         if (Near(point, base, t)) return;
         reference->SetAngle(GetAngle(base, point));
         Done();

@@ -16,6 +16,7 @@ class DrDbBlockRef;
 class CBlockPlacement : public CDefaultCmd {
 public:
     enum FinishAction : int32_t { kFinishNothing = 0, kFinishCommit = 1, kFinishDrop = 2 };
+    enum class Step : int32_t { None = 0, InsertionPoint = 1, Scale = 2, Rotation = 3 };
 
     // insertForm: INSERT's own form (cursor texts, regeneration before each
     // drawing, forced insertion point, back buffer shown between steps).

@@ -9,7 +9,7 @@
 #include "database/aids/DrSelSettings.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowHostOptions.h"
 
 namespace {
@@ -41,15 +41,15 @@ void CCmd_AREA::RefreshPrompt() {
         sum += PolygonArea(c->m_pline);
     std::u16string text = LangTable().GetText(u"CMD_AREA");
     if (sum > 0.0) text += u" = " + MeasureText(sum, kPromptDecimals);
-    SetMeasurePrompt(*window, text);
+    SetMeasurePrompt(Context(), text);
 }
 
 bool CCmd_AREA::Start(uint32_t) {
     current = nullptr;
     clearOnFinish = 1;
     closing = 0;
-    step = 1;
-    SetMeasurePrompt(*window, LangTable().GetText(u"CMD_AREA"));
+    GoTo(Step::FirstCorner);
+    SetMeasurePrompt(Context(), LangTable().GetText(u"CMD_AREA"));
     return true;
 }
 
@@ -64,7 +64,7 @@ bool CCmd_AREA::AdjustPoint(const CGePoint& p, CGePoint& out, int32_t) {
     closing = 0;
     if (!current || !current->GetFirst()) return false;
     const CGePoint first = current->GetFirst()->GetPoint();
-    const double t = (SelSettings().pickBoxSize + 1) * window->ScaleX();
+    const double t = (SelSettings().pickBoxSize + 1) * Context().Space().ScaleX();
     if (std::fabs(p.x - first.x) > t || std::fabs(p.y - first.y) > t) return false;
     out = first;
     closing = 1;
@@ -72,17 +72,17 @@ bool CCmd_AREA::AdjustPoint(const CGePoint& p, CGePoint& out, int32_t) {
 }
 
 void CCmd_AREA::OnPoint(const CGePoint& point, os::Point, bool, bool) {
-    if (step == 1) {
+    if (At(Step::FirstCorner)) {
         lastPoint = point;
         current = polygons.Append();
         current->AddVertex(point, 0, 0.0, nullptr);
         Recount();
-        step = 2;
-    } else if (step == 2 && current) {
+        GoTo(Step::NextCorner);
+    } else if (At(Step::NextCorner) && current) {
         if (closing) {
             if (current->m_count >= 3) {
                 current = nullptr;
-                step = 1;
+                GoTo(Step::FirstCorner);
             }
         } else {
             lastPoint = point;
@@ -91,31 +91,32 @@ void CCmd_AREA::OnPoint(const CGePoint& point, os::Point, bool, bool) {
         Recount();
     }
     RefreshPrompt();
-    window->Invalidate();
+    Context().Invalidate();
 }
 
 void CCmd_AREA::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF color) {
-    if (step == 1) {
-        SetCursorText(*window, u"POINT_1");
+    if (At(Step::FirstCorner)) {
+        SetCursorText(*Window(), u"POINT_1");
         return;
     }
-    if (step != 2) return;
-    SetCursorText(*window, MeasureText(PointDistance(lastPoint, point), kLabelDecimals).c_str());
+    if (!At(Step::NextCorner)) return;
+    SetCursorText(*Window(), MeasureText(PointDistance(lastPoint, point), kLabelDecimals).c_str());
     {
-        DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, window->HostOptions().measureLineWidth,
-                                               window->HostOptions().measureLineColor));
-        window->DrawLine(dc, lastPoint, point);
+        DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, Context().HostOptions().measureLineWidth,
+                                               Context().HostOptions().measureLineColor));
+        Context().Space().DrawLine(dc, lastPoint, point);
     }
-    if (current && current->m_count >= 2) window->DrawDottedLine(dc, point, current->GetFirst()->GetPoint(), color);
+    if (current && current->m_count >= 2)
+        Context().Space().DrawDottedLine(dc, point, current->GetFirst()->GetPoint(), color);
 }
 
 void CCmd_AREA::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    const uint32_t chosen = TrackPopupKeepingClick(*window, {{4, u"AREA_MENU_UNDOVER", {}},
-                                                             {5, u"AREA_MENU_UNDOPGON", {}},
-                                                             {2, u"AREA_MENU_CLEAR", {}},
-                                                             {0, nullptr, {}},
-                                                             {1, u"DIST_MENU_EXIT", {}},
-                                                             {3, u"DIST_MENU_EXITCLR", {}}});
+    const uint32_t chosen = TrackPopupKeepingClick(*Window(), {{4, u"AREA_MENU_UNDOVER", {}},
+                                                               {5, u"AREA_MENU_UNDOPGON", {}},
+                                                               {2, u"AREA_MENU_CLEAR", {}},
+                                                               {0, nullptr, {}},
+                                                               {1, u"DIST_MENU_EXIT", {}},
+                                                               {3, u"DIST_MENU_EXITCLR", {}}});
     switch (chosen) {
     case 1:
         if (current && polygons.Last() && &polygons.Last()->m_pline == current) {
@@ -134,7 +135,7 @@ void CCmd_AREA::OnRButton(const CGePoint&, os::Point, bool, bool) {
         totalPoints = 0;
         current = nullptr;
         polygons.Clear();
-        step = 1;
+        GoTo(Step::FirstCorner);
         RefreshPrompt();
         break;
     case 4:
@@ -148,7 +149,7 @@ void CCmd_AREA::OnRButton(const CGePoint&, os::Point, bool, bool) {
         current = nullptr;
         if (!polygons.Empty()) polygons.DeleteLast();
         Recount();
-        step = 1;
+        GoTo(Step::FirstCorner);
         RefreshPrompt();
         break;
     default: break;
@@ -157,19 +158,19 @@ void CCmd_AREA::OnRButton(const CGePoint&, os::Point, bool, bool) {
 
 void CCmd_AREA::DrawCurrent(os::HDC dc, const CGePolyline& polygon) {
     {
-        DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, 1, window->HostOptions().measureLineColor));
-        window->DrawPtbuf(dc, polygon, false);
+        DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, 1, Context().HostOptions().measureLineColor));
+        Context().Space().DrawPtbuf(dc, polygon, false);
     }
-    DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, 1, window->HostOptions().measureTextColor));
+    DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, 1, Context().HostOptions().measureTextColor));
     for (const CGeVertex* v = polygon.GetFirst(); v; v = v->Next()) {
         const CGePoint p = v->GetPoint();
-        const os::Point px = window->ToPixel(p.x, p.y);
+        const os::Point px = Context().Space().ToPixel(p.x, p.y);
         if (v == polygon.GetFirst()) {
             const os::HGDIOBJ old = dc->SelectObject(os::GetStockObject(os::NULL_BRUSH));
             DrawSquareMark(dc, px, 5);
             dc->SelectObject(old);
         } else {
-            DrSelectedObject brush(dc, os::CreateSolidBrush(window->HostOptions().measureTextColor));
+            DrSelectedObject brush(dc, os::CreateSolidBrush(Context().HostOptions().measureTextColor));
             DrawSquareMark(dc, px, 2);
         }
     }
@@ -177,10 +178,11 @@ void CCmd_AREA::DrawCurrent(os::HDC dc, const CGePolyline& polygon) {
 
 void CCmd_AREA::DrawComplete(os::HDC dc, const CGePolyline& polygon) {
     std::vector<os::Point> pixels;
-    for (const CGeVertex* v = polygon.GetFirst(); v; v = v->Next()) pixels.push_back(window->ToPixel(v->x, v->y));
+    for (const CGeVertex* v = polygon.GetFirst(); v; v = v->Next())
+        pixels.push_back(Context().Space().ToPixel(v->x, v->y));
     {
-        DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, 1, window->HostOptions().measureLineColor));
-        DrSelectedObject brush(dc, os::CreateHatchBrush(os::HS_DIAGCROSS, window->HostOptions().measureLineColor));
+        DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, 1, Context().HostOptions().measureLineColor));
+        DrSelectedObject brush(dc, os::CreateHatchBrush(os::HS_DIAGCROSS, Context().HostOptions().measureLineColor));
         dc->BeginPath();
         dc->Polyline(pixels.data(), int(pixels.size()));
         dc->CloseFigure();
@@ -190,7 +192,7 @@ void CCmd_AREA::DrawComplete(os::HDC dc, const CGePolyline& polygon) {
     CGePoint centre;
     polygon.GetCentroid(centre);
     const std::u16string label = MeasureText(PolygonArea(polygon), kLabelDecimals);
-    const os::Point at = window->ToPixel(centre.x, centre.y);
+    const os::Point at = Context().Space().ToPixel(centre.x, centre.y);
     const int mode = dc->SetBkMode(os::OPAQUE);
     dc->TextOut(at.x, at.y, label.c_str(), int(label.size()));
     dc->SetBkMode(mode);
@@ -198,9 +200,9 @@ void CCmd_AREA::DrawComplete(os::HDC dc, const CGePolyline& polygon) {
 
 void CCmd_AREA::OnPaint(os::HDC dc, os::COLORREF) {
     if (polygons.Empty()) return;
-    DrSelectedObject font(dc, CreateMeasureFont(*window, 0));
+    DrSelectedObject font(dc, CreateMeasureFont(Context(), 0));
     const int mode = dc->SetBkMode(os::TRANSPARENT);
-    const os::COLORREF textColor = dc->SetTextColor(window->HostOptions().measureTextColor);
+    const os::COLORREF textColor = dc->SetTextColor(Context().HostOptions().measureTextColor);
     const os::COLORREF back = dc->SetBkColor(kWhite);
     const os::UINT align = dc->SetTextAlign(os::TA_BASELINE | os::TA_CENTER);
     for (auto* c = static_cast<const DrMeasureChain*>(polygons.list.GetHead()); c; c = c->Next()) {

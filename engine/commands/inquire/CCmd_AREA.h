@@ -13,6 +13,8 @@ public:
     static constexpr int32_t kId = kDrAreaCommandId;
     static constexpr const char16_t* kName = u"AREA";
     static constexpr const char16_t* kPrompt = u"CMD_AREA";
+    // The first corner of a polygon, then each next corner.
+    enum class Step : int32_t { None = 0, FirstCorner = 1, NextCorner = 2 };
 
     explicit CCmd_AREA(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 

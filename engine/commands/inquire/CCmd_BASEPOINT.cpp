@@ -5,18 +5,17 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/undo/DrUndoList.h"
-#include "view/DrWindow.h"
 #include "view/DrWindowChanges.h"
 
 bool CCmd_BASEPOINT::Start(uint32_t) {
-    SetCommandTitle(*window, u"CMD_BASEPOINT");
-    window->Change().SetShowBasePoint(true);
-    step = 1;
+    SetCommandTitle(*Window(), u"CMD_BASEPOINT");
+    Context().Change().SetShowBasePoint(true);
+    GoTo(Step::BasePoint);
     return true;
 }
 
 void CCmd_BASEPOINT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
-    if (DrDbBlock* block = window->GetBlock()) {
+    if (DrDbBlock* block = Context().GetBlock()) {
         const CGePoint old = block->GetBasePoint();
         block->SetBasePoint(point);
         // One undo step puts the old base point back.
@@ -27,14 +26,14 @@ void CCmd_BASEPOINT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
             undo->EndGroup();
         }
     }
-    window->Invalidate();
+    Context().Invalidate();
     Exit();
 }
 
 void CCmd_BASEPOINT::OnText(const char16_t* text) { TypedPointAsClick(*this, text); }
 
 void CCmd_BASEPOINT::OnMouseMove(os::HDC, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    if (step != 1) return;
-    const DrDrawingSettings& s = TextSettings(*window);
-    SetCursorText(*window, u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
+    if (!At(Step::BasePoint)) return;
+    const DrDrawingSettings& s = TextSettings(*Window());
+    SetCursorText(*Window(), u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
 }

@@ -10,6 +10,7 @@ public:
     static constexpr int32_t kId = 320;
     static constexpr const char16_t* kName = u"BASEPT";
     static constexpr const char16_t* kPrompt = u"CMD_BASEPOINT";
+    enum class Step : int32_t { None = 0, BasePoint = 1 };
 
     explicit CCmd_BASEPOINT(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) { SetRecordable(false); }
 

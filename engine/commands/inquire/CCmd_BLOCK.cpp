@@ -8,7 +8,6 @@
 #include "database/undo/DrUndoList.h"
 #include "edit/selection/DrSelection.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
 
 CCmd_BLOCK::CCmd_BLOCK(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {
     SetNoRepeat(true);
@@ -16,10 +15,10 @@ CCmd_BLOCK::CCmd_BLOCK(DrWindow* window) : CDefaultCmd(window, kId, kName, kProm
 }
 
 bool CCmd_BLOCK::Start(uint32_t) {
-    DrDbBlock* block = window->GetBlock();
+    DrDbBlock* block = Context().GetBlock();
     if (!block || block->GetSelSet().GetCount() == 0) {
         Message(u"NOSELENTS", os::MB_OK | os::MB_ICONSTOP);
-        window->TakeFocus();
+        Context().TakeFocus();
         return false;
     }
     CGeRect bounds;
@@ -32,19 +31,19 @@ bool CCmd_BLOCK::DialogPass() {
     params.existing = nullptr;
     // The dialog shows a preview block of copies of the selection with host
     // events off, and takes it out again by identity.
-    const int32_t answer = RunBlockDefinitionDialog(window, &params);
+    const int32_t answer = RunBlockDefinitionDialog(Window(), &params);
     if (answer == kDialogConfirmed) {
-        DrDbBlock* block = window->GetBlock();
-        DrDrawing* drawing = window->GetDrawing();
+        DrDbBlock* block = Context().GetBlock();
+        DrDrawing* drawing = Context().GetDrawing();
         DrUndoList* undo = drawing ? drawing->GetUndoList() : nullptr;
         if (undo) undo->BeginGroup();
         if (block) SelMakeBlock(*block, params, nullptr, true);
         if (undo) undo->EndGroup();
     }
-    window->Invalidate();
-    window->TakeFocus();
+    Context().Invalidate();
+    Context().TakeFocus();
     if (answer == kDialogPickPoint) {
-        step = 1;
+        GoTo(Step::BasePoint);
         return true;
     }
     Exit();
@@ -52,11 +51,11 @@ bool CCmd_BLOCK::DialogPass() {
 }
 
 void CCmd_BLOCK::Finish() {
-    if (DrDbBlock* block = window->GetBlock()) UnselectAll(*block);
+    if (DrDbBlock* block = Context().GetBlock()) UnselectAll(*block);
 }
 
 void CCmd_BLOCK::OnPoint(const CGePoint& point, os::Point, bool, bool) {
-    if (step != 1) return;
+    if (!At(Step::BasePoint)) return;
     params.basePoint = point;
     DialogPass();
 }
@@ -64,7 +63,7 @@ void CCmd_BLOCK::OnPoint(const CGePoint& point, os::Point, bool, bool) {
 void CCmd_BLOCK::OnRButton(const CGePoint&, os::Point, bool, bool) { DialogPass(); }
 
 void CCmd_BLOCK::OnMouseMove(os::HDC, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    if (step != 1) return;
-    const DrDrawingSettings& s = TextSettings(*window);
-    SetCursorText(*window, u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
+    if (!At(Step::BasePoint)) return;
+    const DrDrawingSettings& s = TextSettings(*Window());
+    SetCursorText(*Window(), u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
 }

@@ -19,6 +19,8 @@ public:
     // The dialog's answers.
     static constexpr int32_t kDialogConfirmed = 1;
     static constexpr int32_t kDialogPickPoint = 2;
+    // The base point picked for the dialog.
+    enum class Step : int32_t { None = 0, BasePoint = 1 };
 
     explicit CCmd_BLOCK(DrWindow* window);
 

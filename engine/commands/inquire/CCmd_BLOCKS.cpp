@@ -10,7 +10,7 @@
 #include "database/tables/DrDbBlockTable.h"
 #include "entities/refs/DrDbBlockRef.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowBlockEdit.h"
 #include "database/entity/DrEntityTraits.h"
 
@@ -25,8 +25,8 @@ DrDbBlock* CurrentBlockRecord(DrDrawing& drawing) {
 
 // After the manager closed while a block was edited: the references of that
 // block are regenerated everywhere and the window shows the first block.
-void LeaveBlockEditing(DrWindow& window, DrDbBlock* edited) {
-    DrDrawing* drawing = window.GetDrawing();
+void LeaveBlockEditing(const DrCommandContext& c, DrDbBlock* edited) {
+    DrDrawing* drawing = c.GetDrawing();
     DrDbBlockTable* table = drawing ? drawing->GetBlockTable() : nullptr;
     if (!table) return;
     for (DrDbBlock* b = table->FirstBlock(); b; b = DrDbBlockTable::Next(b))
@@ -34,27 +34,27 @@ void LeaveBlockEditing(DrWindow& window, DrDbBlock* edited) {
             if (EntityTypeHas(e->GetType(), kTraitBlockRef) && !e->IsErased() &&
                 static_cast<DrDbBlockRef*>(e)->GetRefBlock() == edited)
                 e->Regen();
-    window.SetBlock(table->FirstBlock(), true);
-    window.ZoomExtents();
-    window.ClearViewHistory();
+    c.SetBlock(table->FirstBlock(), true);
+    c.Space().ZoomExtents();
+    c.Space().ClearViewHistory();
 }
 
 }  // namespace
 
 bool CCmd_BLOCKS::Start(uint32_t) {
-    DrDrawing* drawing = window->GetDrawing();
+    DrDrawing* drawing = Context().GetDrawing();
     if (!drawing) return false;
-    if (window->GetBlock() && window->GetBlock()->IsOrdinary()) {
-        window->MessageBox(LangTable().GetText(u"EDITBLOCK_NOCMD"), os::MB_OK | os::MB_ICONSTOP);
+    if (Context().GetBlock() && Context().GetBlock()->IsOrdinary()) {
+        Context().MessageBox(LangTable().GetText(u"EDITBLOCK_NOCMD"), os::MB_OK | os::MB_ICONSTOP);
         return false;
     }
     finishAction = kFinishNothing;
-    const int32_t answer = RunBlocksDialog(window, nullptr);
+    const int32_t answer = RunBlocksDialog(Window(), nullptr);
     if (answer == kManagerInsert) {
         DrDbBlock* block = CurrentBlockRecord(*drawing);
         if (!MakeReference(block)) return false;
         finishAction = kFinishDrop;
-        if (RunInsertBlockDialog(window, reference) == 0) return false;
+        if (RunInsertBlockDialog(Window(), reference) == 0) return false;
         if (DrDbBlock* chosen = CurrentBlockRecord(*drawing)) reference->SetRefBlock(chosen);
         if (!BeginSteps()) {
             finishAction = kFinishCommit;
@@ -62,14 +62,14 @@ bool CCmd_BLOCKS::Start(uint32_t) {
         }
         return true;
     }
-    DrDbBlock* shown = window->GetBlock();
+    DrDbBlock* shown = Context().GetBlock();
     if (answer == kManagerEdit) {
         // The manager has put the window into editing of the chosen block.
         DrDbBlock* chosen = CurrentBlockRecord(*drawing);
-        if (chosen && shown != chosen) window->BlockEdit().BeginBlockEdit(chosen);
+        if (chosen && shown != chosen) Context().BlockEdit().BeginBlockEdit(chosen);
         return false;
     }
-    if (shown && shown->IsOrdinary()) LeaveBlockEditing(*window, shown);
+    if (shown && shown->IsOrdinary()) LeaveBlockEditing(Context(), shown);
     return false;
 }
 
@@ -77,7 +77,7 @@ void CCmd_BLOCKS::Finish() {
     if (reference) {
         if (finishAction == kFinishCommit && !IsInterrupted()) {
             RememberValues();
-            CommitTempEntity(*window, reference);
+            CommitTempEntity(*Window(), reference);
         } else {
             DropReference();
         }

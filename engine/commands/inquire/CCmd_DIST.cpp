@@ -8,7 +8,7 @@
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
 #include "geometry/GeAngle.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowHostOptions.h"
 
 namespace {
@@ -33,11 +33,11 @@ double OutsideBisector(const CGePoint& p, const CGePoint& q, const CGePoint& r) 
     return u < 0.0 ? u + kGeTwoPi : u;
 }
 
-void DrawTextAt(os::HDC dc, const DrWindow& w, const CGePoint& at, const std::u16string& text, int escapement,
+void DrawTextAt(os::HDC dc, const DrCommandContext& c, const CGePoint& at, const std::u16string& text, int escapement,
                 os::UINT align) {
-    DrSelectedObject font(dc, CreateMeasureFont(w, escapement));
+    DrSelectedObject font(dc, CreateMeasureFont(c, escapement));
     dc->SetTextAlign(align);
-    const os::Point p = w.ToPixel(at.x, at.y);
+    const os::Point p = c.Space().ToPixel(at.x, at.y);
     dc->TextOut(p.x, p.y, text.c_str(), int(text.size()));
 }
 
@@ -59,14 +59,14 @@ void CCmd_DIST::RefreshPrompt() {
             text += u" = " + MeasureText(sum, kLengthDecimals) + u" (" + MeasureText(d, kLengthDecimals) + u")";
         }
     }
-    SetMeasurePrompt(*window, text);
+    SetMeasurePrompt(Context(), text);
 }
 
 bool CCmd_DIST::Start(uint32_t) {
-    step = 1;
+    GoTo(Step::FirstPoint);
     clearOnFinish = 1;
     current = nullptr;
-    SetMeasurePrompt(*window, LangTable().GetText(u"CMD_DIST"));
+    SetMeasurePrompt(Context(), LangTable().GetText(u"CMD_DIST"));
     return true;
 }
 
@@ -78,7 +78,7 @@ void CCmd_DIST::Finish() {
 }
 
 bool CCmd_DIST::AdjustPoint(const CGePoint& p, CGePoint& out, int32_t) {
-    if (!orthoSnap || step != 2) return false;
+    if (!orthoSnap || !At(Step::NextPoint)) return false;
     const double dx = std::fabs(p.x - lastPoint.x), dy = std::fabs(p.y - lastPoint.y);
     if (dx == 0.0 && dy == 0.0) return false;
     out = dx < dy ? CGePoint{lastPoint.x, p.y} : CGePoint{p.x, lastPoint.y};
@@ -88,55 +88,55 @@ bool CCmd_DIST::AdjustPoint(const CGePoint& p, CGePoint& out, int32_t) {
 void CCmd_DIST::NewChain() { current = chains.Append(); }
 
 void CCmd_DIST::OnPoint(const CGePoint& point, os::Point, bool, bool) {
-    if (step == 1) {
+    if (At(Step::FirstPoint)) {
         lastPoint = point;
         NewChain();
         current->AddVertex(point, 0, 0.0, nullptr);
         Recount();
-        step = 2;
-    } else if (step == 2 && current) {
+        GoTo(Step::NextPoint);
+    } else if (At(Step::NextPoint) && current) {
         lastPoint = point;
         current->AddVertex(point, 0, 0.0, nullptr);
         Recount();
         if (distMode == kSeparate) {
             current = nullptr;
-            step = 1;
+            GoTo(Step::FirstPoint);
         }
     }
     RefreshPrompt();
-    window->Invalidate();
+    Context().Invalidate();
 }
 
 void CCmd_DIST::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    if (step == 1) {
-        SetCursorText(*window, u"POINT_0");
+    if (At(Step::FirstPoint)) {
+        SetCursorText(*Window(), u"POINT_0");
         return;
     }
-    if (step != 2) return;
+    if (!At(Step::NextPoint)) return;
     const double c = PointDistance(lastPoint, point);
     const double b = current && current->m_count >= 2 ? current->GetLength() : 0.0;
     if (distMode == kSerial && b > 0.0)
-        SetCursorText(*window, u" %s / %s", MeasureText(c, kLengthDecimals), MeasureText(c + b, kLengthDecimals));
+        SetCursorText(*Window(), u" %s / %s", MeasureText(c, kLengthDecimals), MeasureText(c + b, kLengthDecimals));
     else
-        SetCursorText(*window, u" %s", MeasureText(c, kLengthDecimals));
-    DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, window->HostOptions().measureLineWidth,
-                                           window->HostOptions().measureLineColor));
-    window->DrawLine(dc, lastPoint, point);
+        SetCursorText(*Window(), u" %s", MeasureText(c, kLengthDecimals));
+    DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, Context().HostOptions().measureLineWidth,
+                                           Context().HostOptions().measureLineColor));
+    Context().Space().DrawLine(dc, lastPoint, point);
 }
 
 void CCmd_DIST::OnRButton(const CGePoint&, os::Point, bool, bool) {
     const bool separate = distMode == kSeparate;
-    const uint32_t chosen = TrackPopupKeepingClick(*window, {{8, u"DIST_MENU_BREAK", {}, false, separate},
-                                                             {7, u"DIST_MENU_UNDO", {}},
-                                                             {5, u"DIST_MENU_CLEAR", {}},
-                                                             {0, nullptr, {}},
-                                                             {2, u"DIST_MENU_SERIAL", {}, !separate},
-                                                             {3, u"DIST_MENU_SEPARATE", {}, separate},
-                                                             {0, nullptr, {}},
-                                                             {4, u"DIST_MENU_SNAP", {}, orthoSnap != 0},
-                                                             {0, nullptr, {}},
-                                                             {1, u"DIST_MENU_EXIT", {}},
-                                                             {6, u"DIST_MENU_EXITCLR", {}}});
+    const uint32_t chosen = TrackPopupKeepingClick(*Window(), {{8, u"DIST_MENU_BREAK", {}, false, separate},
+                                                               {7, u"DIST_MENU_UNDO", {}},
+                                                               {5, u"DIST_MENU_CLEAR", {}},
+                                                               {0, nullptr, {}},
+                                                               {2, u"DIST_MENU_SERIAL", {}, !separate},
+                                                               {3, u"DIST_MENU_SEPARATE", {}, separate},
+                                                               {0, nullptr, {}},
+                                                               {4, u"DIST_MENU_SNAP", {}, orthoSnap != 0},
+                                                               {0, nullptr, {}},
+                                                               {1, u"DIST_MENU_EXIT", {}},
+                                                               {6, u"DIST_MENU_EXITCLR", {}}});
     switch (chosen) {
     case 1:
         if (chains.Last() && chains.Last()->m_pline.m_count < 2) {
@@ -161,7 +161,7 @@ void CCmd_DIST::OnRButton(const CGePoint&, os::Point, bool, bool) {
         distMode = kSeparate;
         if (current->m_count >= 2) {
             NewChain();
-            step = 1;
+            GoTo(Step::FirstPoint);
         }
         RefreshPrompt();
         break;
@@ -170,7 +170,7 @@ void CCmd_DIST::OnRButton(const CGePoint&, os::Point, bool, bool) {
         totalPoints = 0;
         current = nullptr;
         chains.Clear();
-        step = 1;
+        GoTo(Step::FirstPoint);
         RefreshPrompt();
         break;
     case 7: {
@@ -188,7 +188,7 @@ void CCmd_DIST::OnRButton(const CGePoint&, os::Point, bool, bool) {
                 lastPoint = last->m_pline.GetLast()->GetPoint();
             } else {
                 current = nullptr;
-                step = 1;
+                GoTo(Step::FirstPoint);
             }
         }
         Recount();
@@ -203,7 +203,7 @@ void CCmd_DIST::OnRButton(const CGePoint&, os::Point, bool, bool) {
         }
         NewChain();
         Recount();
-        step = 1;
+        GoTo(Step::FirstPoint);
         RefreshPrompt();
         break;
     default: break;
@@ -216,13 +216,13 @@ void CCmd_DIST::DrawLabels(os::HDC dc, const CGePolyline& chain) {
     for (const CGeVertex* v = chain.GetFirst(); v; v = v->Next(), ++index) {
         if (index == 0) continue;
         const CGePoint q = v->Prev()->GetPoint(), p = v->GetPoint();
-        window->DrawLine(dc, q, p);
+        Context().Space().DrawLine(dc, q, p);
         const double e = PointDistance(q, p);
         total += e;
-        if (!(e / window->ScaleX() > kLabelMinPixels)) continue;
+        if (!(e / Context().Space().ScaleX() > kLabelMinPixels)) continue;
         double a = GetAngle(q, p);
         if (ReadsUpsideDown(a)) a = NormalizeAngle(a + kGePi);
-        DrawTextAt(dc, *window, {(q.x + p.x) / 2.0, (q.y + p.y) / 2.0}, MeasureText(e, kLengthDecimals),
+        DrawTextAt(dc, Context(), {(q.x + p.x) / 2.0, (q.y + p.y) / 2.0}, MeasureText(e, kLengthDecimals),
                    TenthsOfDegree(a), os::TA_BOTTOM | os::TA_CENTER);
         if (index < 2) continue;
         double u = v->Next() ? OutsideBisector(p, q, v->Next()->GetPoint()) : GetAngle(q, p) + kGeHalfPi;
@@ -231,27 +231,27 @@ void CCmd_DIST::DrawLabels(os::HDC dc, const CGePolyline& chain) {
             u = NormalizeAngle(u + kGePi);
             align = os::TA_BASELINE | os::TA_RIGHT;
         }
-        DrawTextAt(dc, *window, p, u"  " + MeasureText(total, kLengthDecimals) + u"  ", TenthsOfDegree(u), align);
+        DrawTextAt(dc, Context(), p, u"  " + MeasureText(total, kLengthDecimals) + u"  ", TenthsOfDegree(u), align);
     }
 }
 
 void CCmd_DIST::OnPaint(os::HDC dc, os::COLORREF color) {
     if (chains.Empty()) return;
     const int mode = dc->SetBkMode(os::TRANSPARENT);
-    const os::COLORREF textColor = dc->SetTextColor(window->HostOptions().measureTextColor);
+    const os::COLORREF textColor = dc->SetTextColor(Context().HostOptions().measureTextColor);
     const os::UINT align = dc->SetTextAlign(os::TA_LEFT);
     if (totalPoints >= 2) {
-        DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, window->HostOptions().measureLineWidth,
-                                               window->HostOptions().measureLineColor));
+        DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, Context().HostOptions().measureLineWidth,
+                                               Context().HostOptions().measureLineColor));
         for (auto* c = static_cast<const DrMeasureChain*>(chains.list.GetHead()); c; c = c->Next()) DrawLabels(dc, c->m_pline);
     }
     {
         DrSelectedObject pen(dc, os::CreatePen(os::PS_SOLID, 1, color));
-        DrSelectedObject brush(dc, os::CreateSolidBrush(window->HostOptions().measureTextColor));
+        DrSelectedObject brush(dc, os::CreateSolidBrush(Context().HostOptions().measureTextColor));
         for (auto* c = static_cast<const DrMeasureChain*>(chains.list.GetHead()); c; c = c->Next())
             for (const CGeVertex* v = c->m_pline.GetFirst(); v; v = v->Next()) {
                 const CGePoint p = v->GetPoint();
-                DrawSquareMark(dc, window->ToPixel(p.x, p.y), 3);
+                DrawSquareMark(dc, Context().Space().ToPixel(p.x, p.y), 3);
             }
     }
     dc->SetTextAlign(align);

@@ -14,6 +14,8 @@ public:
     static constexpr const char16_t* kName = u"DIST";
     static constexpr const char16_t* kPrompt = u"CMD_DIST";
     enum Mode : int32_t { kSerial = 0, kSeparate = 1 };
+    // The first point of a chain (or pair), then each next point.
+    enum class Step : int32_t { None = 0, FirstPoint = 1, NextPoint = 2 };
 
     explicit CCmd_DIST(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 

@@ -15,7 +15,7 @@
 #include "entities/raster/DrDbImageRef.h"
 #include "entities/raster/RasterCreate.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 #include "database/undo/DrEntReport.h"
 
 namespace {
@@ -50,36 +50,36 @@ double CCmd_IMAGE::Height() const {
 
 bool CCmd_IMAGE::Start(uint32_t) {
     if (!CheckActiveLayer()) return false;
-    DrDrawing* drawing = window->GetDrawing();
+    DrDrawing* drawing = Context().GetDrawing();
     auto refuse = [this] {
-        window->Invalidate();
-        window->TakeFocus();
+        Context().Invalidate();
+        Context().TakeFocus();
         return false;
     };
-    if (!drawing || RunImageManager(window) != kManagerInsert) return refuse();
+    if (!drawing || RunImageManager(Window()) != kManagerInsert) return refuse();
     DrDbImageTable* images = drawing->GetImageTable();
     params.image = images ? static_cast<DrDbImage*>(images->GetCurrentRecord()) : nullptr;
     if (!params.image) return refuse();
     const CWvDib* dib = params.image->GetDib();
     if (!dib || !dib->HasPixels() || PixelWidth() <= 0 || PixelHeight() <= 0) {
         params.image = nullptr;
-        window->MessageBox(u"Invalid image", os::MB_OK | os::MB_ICONSTOP);
+        Context().MessageBox(u"Invalid image", os::MB_OK | os::MB_ICONSTOP);
         return false;
     }
-    if (!RunInsertImageDialog(window, &params)) return refuse();
-    window->Invalidate();
-    window->TakeFocus();
+    if (!RunInsertImageDialog(Window(), &params)) return refuse();
+    Context().Invalidate();
+    Context().TakeFocus();
     if (params.pointTyped && params.scaleTyped) {
         CreateReference();
         return false;
     }
-    window->SetHintText(u"CMD_IMAGE");
-    step = params.pointTyped ? 2 : 1;
+    Context().SetHintText(u"CMD_IMAGE");
+    GoTo(params.pointTyped ? Step::SizeCorner : Step::InsertionPoint);
     return true;
 }
 
 void CCmd_IMAGE::CreateReference() {
-    DrDbBlock* block = window->GetBlock();
+    DrDbBlock* block = Context().GetBlock();
     if (block && params.image) {
         // Reported below, as an undo step of its own.
         DrDbImageRef* ref = AddImageRef(Unreported(block), params.image, InsPoint(), Width(), Height(), params.border);
@@ -87,11 +87,11 @@ void CCmd_IMAGE::CreateReference() {
             ref->Regen();
             block->UpdateExtents(ref);
             ReportEntityAdded(*ref, {.ownGroup = true});
-            window->ApplyBlockSettings();
+            Context().ApplyBlockSettings();
         }
     }
-    window->Invalidate();
-    window->TakeFocus();
+    Context().Invalidate();
+    Context().TakeFocus();
     Exit();
 }
 
@@ -102,39 +102,40 @@ void CCmd_IMAGE::DrawOutline(os::HDC dc, const CGePoint& a, const CGePoint& b) {
     params.fitByWidth = dx / dy > r;
     const double w = params.fitByWidth ? dx : r * dy;
     const double h = params.fitByWidth ? dx / r : dy;
-    window->DrawRect(dc, a.x, a.y, a.x + w, a.y + h);
-    const double px = window->ScaleX(), py = window->ScaleY();
+    const CCoordSpace& space = Context().Space();
+    space.DrawRect(dc, a.x, a.y, a.x + w, a.y + h);
+    const double px = space.ScaleX(), py = space.ScaleY();
     if (!(px > 0.0) || !(py > 0.0)) return;
-    for (double x = a.x + px; x < a.x + w; x += kOutlineSpacing * px) window->DrawSegment(dc, x, a.y, x, a.y + h);
-    for (double y = a.y + py; y < a.y + h; y += kOutlineSpacing * py) window->DrawSegment(dc, a.x, y, a.x + w, y);
+    for (double x = a.x + px; x < a.x + w; x += kOutlineSpacing * px) space.DrawSegment(dc, x, a.y, x, a.y + h);
+    for (double y = a.y + py; y < a.y + h; y += kOutlineSpacing * py) space.DrawSegment(dc, a.x, y, a.x + w, y);
 }
 
 void CCmd_IMAGE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    const DrDrawingSettings& s = TextSettings(*window);
-    if (step == 1) {
+    const DrDrawingSettings& s = TextSettings(*Window());
+    if (At(Step::InsertionPoint)) {
         if (params.scaleTyped) {
             const CGePoint a{point.x - Width() / 2.0, point.y - Height() / 2.0};
             DrawOutline(dc, a, {a.x + Width(), a.y + Height()});
         }
-        SetCursorText(*window, u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
-    } else if (step == 2) {
+        SetCursorText(*Window(), u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
+    } else if (At(Step::SizeCorner)) {
         DrawOutline(dc, InsPoint(), point);
-        SetCursorText(*window, u"@ %s, %s", NumberText(s, point.x - InsPoint().x),
+        SetCursorText(*Window(), u"@ %s, %s", NumberText(s, point.x - InsPoint().x),
                       NumberText(s, point.y - InsPoint().y));
     }
 }
 
 void CCmd_IMAGE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
-    if (step == 1) {
+    if (At(Step::InsertionPoint)) {
         SetInsPoint(point);
         if (params.scaleTyped) {
             // The click is the image's centre.
             SetInsPoint({point.x - Width() / 2.0, point.y - Height() / 2.0});
             CreateReference();
         } else {
-            step = 2;
+            GoTo(Step::SizeCorner);
         }
-    } else if (step == 2) {
+    } else if (At(Step::SizeCorner)) {
         const double dx = std::fabs(point.x - InsPoint().x), dy = std::fabs(point.y - InsPoint().y);
         if (dx == 0.0 || dy == 0.0 || PixelHeight() <= 0) return;
         const double r = double(PixelWidth()) / PixelHeight();
@@ -146,7 +147,7 @@ void CCmd_IMAGE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
 void CCmd_IMAGE::OnText(const char16_t* text) {
     if (!text) return;
     const std::u16string typed = text;
-    if (step == 2 && typed.find_first_of(u",<@") == std::u16string::npos) {
+    if (At(Step::SizeCorner) && typed.find_first_of(u",<@") == std::u16string::npos) {
         const double v = ReadTypedNumber(text);
         if (v > 0.0) {
             params.resolution = (params.fitByWidth ? PixelWidth() : PixelHeight()) / v * kMillimetresPerInch;

@@ -16,6 +16,8 @@ public:
     static constexpr const char16_t* kPrompt = u"CMD_IMAGE";
     // The image manager's answer for "insert the selected image".
     static constexpr int32_t kManagerInsert = 17;
+    // The insertion point, then the second corner of the size.
+    enum class Step : int32_t { None = 0, InsertionPoint = 1, SizeCorner = 2 };
 
     explicit CCmd_IMAGE(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) { params.resolution = 300.0; }
 

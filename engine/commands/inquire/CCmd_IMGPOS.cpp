@@ -14,8 +14,7 @@
 #include "edit/selection/DrSelection.h"
 #include "entities/raster/DrDbImageRef.h"
 #include "geometry/GeAngle.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
+#include "view/CCoordSpace.h"
 #include "database/entity/DrEntityTraits.h"
 
 namespace {
@@ -24,44 +23,53 @@ enum : uint32_t { kItemEnterPoints = 1, kItemResume = 2, kItemExit = 3 };
 
 bool CCmd_IMGPOS::Start(uint32_t) {
     image = nullptr;
-    DrDbBlock* block = window->GetBlock();
+    DrDbBlock* block = Context().GetBlock();
     if (!block || block->GetSelSet().GetCount() != 1) return false;
     DrDbEntity* e = block->GetSelSet().GetFirst() ? block->GetSelSet().GetFirst()->entity : nullptr;
     if (!e || !EntityTypeHas(e->GetType(), kTraitPictureRef)) return false;
     target1 = target2 = {};
     image = static_cast<DrDbImageRef*>(e);
-    step = 1;
+    GoTo(Step::Source1);
     UnselectAll(*block);
-    window->Invalidate();
-    window->SetHintText(u"CMD_IMGPOS");
+    Context().Invalidate();
+    Context().SetHintText(u"CMD_IMGPOS");
     return true;
 }
 
 void CCmd_IMGPOS::Finish() {
     image = nullptr;
-    window->Invalidate();
-    window->TakeFocus();
+    Context().Invalidate();
+    Context().TakeFocus();
 }
 
 void CCmd_IMGPOS::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    const DrDrawingSettings& s = TextSettings(*window);
-    SetCursorText(*window, u"%s: %s, %s", std::u16string(1, char16_t(u'0' + (step & 7))), NumberText(s, point.x),
-                  NumberText(s, point.y));
-    const CGePoint* from = step == 2 ? &source1 : step == 4 ? &target1 : nullptr;
+    const DrDrawingSettings& s = TextSettings(*Window());
+    SetCursorText(*Window(), u"%s: %s, %s", std::u16string(1, char16_t(u'0' + (CurrentStep() & 7))),
+                  NumberText(s, point.x), NumberText(s, point.y));
+    const CGePoint* from = At(Step::Source2) ? &source1 : At(Step::Target2) ? &target1 : nullptr;
     if (!from) return;
-    window->DrawCross(dc, *from, 2);
-    window->DrawLine(dc, *from, point);
+    Context().Space().DrawCross(dc, *from, 2);
+    Context().Space().DrawLine(dc, *from, point);
 }
 
 void CCmd_IMGPOS::OnPoint(const CGePoint& point, os::Point, bool, bool) {
-    switch (step) {
-    case 1: source1 = point; step = 2; break;
-    case 2: source2 = point; step = 3; break;
-    case 3: target1 = point; step = 4; break;
-    case 4:
+    switch (StepAs<Step>()) {
+    case Step::Source1:
+        source1 = point;
+        GoTo(Step::Source2);
+        break;
+    case Step::Source2:
+        source2 = point;
+        GoTo(Step::Target1);
+        break;
+    case Step::Target1:
+        target1 = point;
+        GoTo(Step::Target2);
+        break;
+    case Step::Target2:
         target2 = point;
         Apply(false);
-        ResetLastClick(*window);
+        ResetLastClick(*Window());
         Exit();
         break;
     default: break;
@@ -71,24 +79,24 @@ void CCmd_IMGPOS::OnPoint(const CGePoint& point, os::Point, bool, bool) {
 void CCmd_IMGPOS::OnText(const char16_t* text) { TypedPointAsClick(*this, text); }
 
 void CCmd_IMGPOS::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    const bool targets = step == 3 || step == 4;
+    const bool targets = At(Step::Target1) || At(Step::Target2);
     uint32_t chosen = 0;
     if (targets)
-        chosen = TrackCommandMenu(*window, {{kItemEnterPoints, u"IMGPOS_MENU", false},
-                                            {kItemResume, u"CMD_MENU_RESUME", false},
-                                            {0, nullptr, false},
-                                            {kItemExit, u"CMD_MENU_EXIT", false}});
+        chosen = TrackCommandMenu(*Window(), {{kItemEnterPoints, u"IMGPOS_MENU", false},
+                                              {kItemResume, u"CMD_MENU_RESUME", false},
+                                              {0, nullptr, false},
+                                              {kItemExit, u"CMD_MENU_EXIT", false}});
     else
-        chosen = TrackCommandMenu(*window, {{kItemResume, u"CMD_MENU_RESUME", false},
-                                            {0, nullptr, false},
-                                            {kItemExit, u"CMD_MENU_EXIT", false}});
+        chosen = TrackCommandMenu(
+            *Window(),
+            {{kItemResume, u"CMD_MENU_RESUME", false}, {0, nullptr, false}, {kItemExit, u"CMD_MENU_EXIT", false}});
     switch (chosen) {
     case kItemEnterPoints:
         Apply(true);
-        ResetLastClick(*window);
+        ResetLastClick(*Window());
         Exit();
         break;
-    case kItemResume: InputOf(*window).swallowClick = false; break;
+    case kItemResume: InputOf(*Window()).swallowClick = false; break;
     case kItemExit: Exit(); break;
     default: break;
     }
@@ -98,7 +106,7 @@ void CCmd_IMGPOS::Apply(bool withDialog) {
     if (!image) return;
     if (withDialog) {
         CGePoint first = target1, second = target2;
-        if (!RunImagePositionDialog(window->Frame().hwnd, &first, &second)) return;
+        if (!RunImagePositionDialog(Context().Hwnd(), &first, &second)) return;
         target1 = first;
         target2 = second;
     }
@@ -121,5 +129,5 @@ void CCmd_IMGPOS::Apply(bool withDialog) {
     if (undo) undo->EndGroup();
     image->Regen();
     block->UpdateExtents(nullptr);
-    window->ApplyBlockSettings();
+    Context().ApplyBlockSettings();
 }

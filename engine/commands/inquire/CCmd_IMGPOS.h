@@ -14,6 +14,8 @@ public:
     static constexpr int32_t kId = 332;
     static constexpr const char16_t* kName = u"IMGPOS";
     static constexpr const char16_t* kPrompt = u"CMD_IMGPOS";
+    // The two points on the image, then the two targets.
+    enum class Step : int32_t { None = 0, Source1 = 1, Source2 = 2, Target1 = 3, Target2 = 4 };
 
     explicit CCmd_IMGPOS(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) { SetNoRepeat(true); }
 

@@ -10,7 +10,6 @@
 #include "database/tables/DrDbBlockTable.h"
 #include "entities/refs/DrDbBlockRef.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
 #include "database/undo/DrEntReport.h"
 
 namespace {
@@ -41,11 +40,11 @@ bool CCmd_INSERT::Start(uint32_t mode) {
         return false;
     }
     if (mode == 1 || mode == 2) insertMode = int32_t(mode) - 1;
-    DrDrawing* drawing = window->GetDrawing();
-    DrDbBlock* shown = window->GetBlock();
+    DrDrawing* drawing = Context().GetDrawing();
+    DrDbBlock* shown = Context().GetBlock();
     if (!drawing || !shown) return false;
     if (shown->IsOrdinary()) {
-        window->MessageBox(LangTable().GetText(u"EDITBLOCK_NOCMD"), os::MB_OK | os::MB_ICONSTOP);
+        Context().MessageBox(LangTable().GetText(u"EDITBLOCK_NOCMD"), os::MB_OK | os::MB_ICONSTOP);
         return false;
     }
     finishAction = kFinishNothing;
@@ -60,13 +59,13 @@ bool CCmd_INSERT::Start(uint32_t mode) {
     }
     DrDbBlock* block = BlockToInsert(*drawing);
     if (!block) {
-        window->MessageBox(LangTable().GetText(u"BLK_NOBLOCKS"), os::MB_OK | os::MB_ICONSTOP);
+        Context().MessageBox(LangTable().GetText(u"BLK_NOBLOCKS"), os::MB_OK | os::MB_ICONSTOP);
         return false;
     }
     if (!MakeReference(block)) return false;
     finishAction = kFinishDrop;
     if (insertMode == 0) {
-        if (RunInsertBlockDialog(window, reference) == 0) return false;
+        if (RunInsertBlockDialog(Window(), reference) == 0) return false;
     } else if (!defaults.block) {
         defaults.block = block;
     }
@@ -92,7 +91,7 @@ void CCmd_INSERT::Commit() {
     defaults.yScale = yScale;
     defaults.angle = angle;
     if (!defaults.switches.explode) {
-        CommitTempEntity(*window, reference);
+        CommitTempEntity(*Window(), reference);
         return;
     }
     // Only the block's entities remain, each an undo step of its own; the
@@ -101,7 +100,7 @@ void CCmd_INSERT::Commit() {
     DrDbEntity* first = nullptr;
     DrDbBlock* owner = reference->GetBlock();
     if (!reference->ExplodeInto(count, first)) {
-        CommitTempEntity(*window, reference);
+        CommitTempEntity(*Window(), reference);
         return;
     }
     reference->SetErased(true);
@@ -110,7 +109,7 @@ void CCmd_INSERT::Commit() {
         owner->UpdateExtents(e);
         ReportEntityAdded(*e, {.ownGroup = true});
     }
-    window->ApplyBlockSettings();
+    Context().ApplyBlockSettings();
 }
 
 void CCmd_INSERT::Finish() {

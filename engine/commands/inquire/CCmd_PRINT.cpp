@@ -5,9 +5,7 @@
 #include "base/Win32Files.h"  // FileNotWrittenText
 #include "commands/framework/DrDialogEntries.h"
 #include "view/DrPrinter.h"
-#include "view/DrWindow.h"
 #include "view/DrWindowChanges.h"
-#include "view/DrWindowFrame.h"
 #include "view/DrWindowPaper.h"
 #include "view/DrWindowPrint.h"
 #include "sys/print.h"
@@ -19,12 +17,12 @@ constexpr size_t kPdfPathCapacity = 1024;
 
 // Printing on the PDF file printer before Print Setup named a file asks for
 // the file with the save dialog; false when the user cancels.
-bool HavePrintTarget(DrWindow& w) {
+bool HavePrintTarget(const DrCommandContext& c) {
     os::PrintSettings& print = PrinterSettings().print;
     if (!print.printer.empty() || !print.pdfFile.empty()) return true;
     char16_t file[kPdfPathCapacity] = {};
     os::OPENFILENAME ofn;
-    ofn.hwndOwner = w.Frame().hwnd;
+    ofn.hwndOwner = c.Hwnd();
     ofn.lpstrFilter = u"PDF files (*.pdf)\0*.pdf\0";
     ofn.lpstrFile = file;
     ofn.nMaxFile = kPdfPathCapacity;
@@ -40,13 +38,13 @@ bool HavePrintTarget(DrWindow& w) {
 
 bool CCmd_PRINT::Start(uint32_t mode) {
     SetPromptText(u"CMD_PRINT");
-    window->Printing().SetPrintPreview(false, nullptr);
-    dialogResult = mode == 1 ? kDialogPrint : RunPrintDialog(window);
+    Context().Printing().SetPrintPreview(false, nullptr);
+    dialogResult = mode == 1 ? kDialogPrint : RunPrintDialog(Window());
     if (dialogResult != kDialogPrint) {
-        window->Invalidate();
-        window->TakeFocus();
+        Context().Invalidate();
+        Context().TakeFocus();
         if (dialogResult == kDialogPick) {
-            step = 1;
+            GoTo(Step::FirstCorner);
             return true;
         }
         return false;
@@ -54,17 +52,17 @@ bool CCmd_PRINT::Start(uint32_t mode) {
     // Without a printer or a file to print to (none chosen when asked)
     // nothing is printed.
     // A PDF file that could not be written says why.
-    if (HavePrintTarget(*window))
+    if (HavePrintTarget(Context()))
         if (std::unique_ptr<os::PrintDevice> device = OpenPrintDevice())
-            if (!window->Printing().Print(*device, window->Paper().print) && device->IsPdf())
-                window->MessageBox(FileNotWrittenText(device->Name()).c_str(), os::MB_OK | os::MB_ICONERROR);
-    window->Invalidate();
-    window->TakeFocus();
+            if (!Context().Printing().Print(*device, Context().Paper().print) && device->IsPdf())
+                Context().MessageBox(FileNotWrittenText(device->Name()).c_str(), os::MB_OK | os::MB_ICONERROR);
+    Context().Invalidate();
+    Context().TakeFocus();
     return false;
 }
 
 void CCmd_PRINT::OnRectangle(const CGePoint& a, const CGePoint& b) {
-    window->Change().SetPrintRect({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+    Context().Change().SetPrintRect({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
     if (!Start(0)) Exit();
 }
 
@@ -72,9 +70,9 @@ void CCmd_PRINT::Finish() {
     RestoreCrossHair();
     if (dialogResult == kDialogPreview) {
         CGeRect paper;
-        GetPrintPaperRect(window->Paper().print, paper);
-        window->Printing().SetPrintPreview(true, &paper);
+        GetPrintPaperRect(Context().Paper().print, paper);
+        Context().Printing().SetPrintPreview(true, &paper);
     }
-    window->Invalidate();
-    window->TakeFocus();
+    Context().Invalidate();
+    Context().TakeFocus();
 }

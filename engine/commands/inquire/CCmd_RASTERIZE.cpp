@@ -13,7 +13,7 @@
 #include "entities/raster/ImageLibrary.h"
 #include "sys/files.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowPictures.h"
 
 namespace {
@@ -51,30 +51,31 @@ CCmd_RASTERIZE::CCmd_RASTERIZE(DrWindow* window)
 bool CCmd_RASTERIZE::Start(uint32_t) {
     SetPromptText(u"CMD_RASTER");
     DrRasterExportParams& p = *exportParams;
-    if (!(p.pixelsPerUnit > 0.0) && window->ScaleX() > 0.0) p.pixelsPerUnit = 1.0 / window->ScaleX();
-    const int32_t answer = RunRasterExportDialog(window, &p);
+    const double scale = Context().Space().ScaleX();
+    if (!(p.pixelsPerUnit > 0.0) && scale > 0.0) p.pixelsPerUnit = 1.0 / scale;
+    const int32_t answer = RunRasterExportDialog(Window(), &p);
     if (answer == kDialogExport) {
         char16_t text[600];
         std::u16string problem = ImageSaveProblem(p.fileName);
         // The extents as the window has them now, grown as the dialog showed them.
         const CGeRect rect = p.region == DrRasterExportParams::kExtents
-                                 ? GrowExportExtents(window->ExtentsRect(), p.pixelsPerUnit)
+                                 ? GrowExportExtents(Context().Space().ExtentsRect(), p.pixelsPerUnit)
                                  : p.rect;
         if (problem.empty() && p.pixelsPerUnit > 0.0 &&
-            window->Pictures().RenderToFile(rect, 1.0 / p.pixelsPerUnit, p.fileName)) {
+            Context().Pictures().RenderToFile(rect, 1.0 / p.pixelsPerUnit, p.fileName)) {
             FormatLangText(text, std::size(text), u"RASTER_OK", p.fileName);
-            window->MessageBox(text, os::MB_OK | os::MB_ICONINFORMATION);
+            Context().MessageBox(text, os::MB_OK | os::MB_ICONINFORMATION);
         } else {
             if (problem.empty()) problem = ExportFailure(p, rect);
             const std::u16string message = std::u16string(LangTable().GetText(u"RASTER_ERROR")) + u"\n" + problem;
-            window->MessageBox(message.c_str(), os::MB_OK | os::MB_ICONERROR);
+            Context().MessageBox(message.c_str(), os::MB_OK | os::MB_ICONERROR);
         }
         return false;
     }
     if (answer == kDialogPick) {
-        window->Invalidate();
-        window->TakeFocus();
-        step = 1;
+        Context().Invalidate();
+        Context().TakeFocus();
+        GoTo(Step::FirstCorner);
         return true;
     }
     return false;
@@ -87,6 +88,6 @@ void CCmd_RASTERIZE::OnRectangle(const CGePoint& a, const CGePoint& b) {
 
 void CCmd_RASTERIZE::Finish() {
     RestoreCrossHair();
-    window->Invalidate();
-    window->TakeFocus();
+    Context().Invalidate();
+    Context().TakeFocus();
 }

@@ -1,16 +1,16 @@
 #include "commands/inquire/CCmd_ZOOM.h"
 
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 
 bool CCmd_ZOOM::Start(uint32_t) {
-    step = 1;
+    GoTo(Step::FirstCorner);
     SetPromptText(u"CMD_ZOOM");
-    window->Invalidate();
+    Context().Invalidate();
     return true;
 }
 
 void CCmd_ZOOM::OnRectangle(const CGePoint& first, const CGePoint& second) {
-    window->PushViewHistory(kHistoryViewCommand);
-    window->ZoomRect(first.x, first.y, second.x, second.y);
+    Context().Space().PushViewHistory(kHistoryViewCommand);
+    Context().ZoomRect(first.x, first.y, second.x, second.y);
     Exit();
 }

@@ -5,29 +5,29 @@
 #include "base/CWvLangTable.h"
 #include "commands/draw/DrDrawCommand.h"
 #include "commands/framework/DrNumberText.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 
-void CRectPickCmd::SetPromptText(const char16_t* key) { SetCommandTitle(*window, key); }
+void CRectPickCmd::SetPromptText(const char16_t* key) { SetCommandTitle(*Window(), key); }
 
 void CRectPickCmd::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    if (step == 1) {
-        SetCursorText(*window, u"%s", LangTable().GetText(u"CORNER_1"));
-    } else if (step == 2) {
-        SetCursorText(*window, u"%s", LangTable().GetText(u"CORNER_2"));
+    if (At(Step::FirstCorner)) {
+        SetCursorText(*Window(), u"%s", LangTable().GetText(u"CORNER_1"));
+    } else if (At(Step::SecondCorner)) {
+        SetCursorText(*Window(), u"%s", LangTable().GetText(u"CORNER_2"));
         if (ordered)
-            window->DrawRect(dc, std::min(firstCorner.x, point.x), std::min(firstCorner.y, point.y),
-                             std::max(firstCorner.x, point.x), std::max(firstCorner.y, point.y));
+            Context().Space().DrawRect(dc, std::min(firstCorner.x, point.x), std::min(firstCorner.y, point.y),
+                                       std::max(firstCorner.x, point.x), std::max(firstCorner.y, point.y));
         else
-            window->DrawRect(dc, firstCorner.x, firstCorner.y, point.x, point.y);
+            Context().Space().DrawRect(dc, firstCorner.x, firstCorner.y, point.x, point.y);
     }
 }
 
 void CRectPickCmd::OnPoint(const CGePoint& point, os::Point, bool, bool) {
-    if (step == 1) {
+    if (At(Step::FirstCorner)) {
         firstCorner = point;
-        step = 2;
+        GoTo(Step::SecondCorner);
         HideCrossHair();
-    } else if (step == 2) {
+    } else if (At(Step::SecondCorner)) {
         RestoreCrossHair();
         OnRectangle(firstCorner, point);
     }

@@ -9,6 +9,8 @@
 
 class CRectPickCmd : public CDefaultCmd {
 public:
+    enum class Step : int32_t { None = 0, FirstCorner = 1, SecondCorner = 2 };
+
     // ordered: the rubber band is drawn with the corners ordered.
     CRectPickCmd(DrWindow* window, int32_t id, const char16_t* name, const char16_t* promptKey, bool ordered)
         : CDefaultCmd(window, id, name, promptKey), ordered(ordered) {}

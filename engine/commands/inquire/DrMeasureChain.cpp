@@ -1,12 +1,11 @@
 #include "commands/inquire/DrMeasureChain.h"
 
 #include "base/TextHelpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
 #include "geometry/GeAngle.h"
 #include "geometry/PolylineList.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowChanges.h"
 #include "view/DrWindowHostOptions.h"
 
 CGePolyline* DrMeasureChains::Append() {
@@ -23,7 +22,7 @@ std::u16string MeasureText(double value, int decimals) {
     return text;
 }
 
-void SetMeasurePrompt(DrWindow& w, const std::u16string& text) { w.Change().SetPromptTitle(text.c_str()); }
+void SetMeasurePrompt(const DrCommandContext& c, const std::u16string& text) { c.SetPromptTitle(text.c_str()); }
 
 DrSelectedObject::DrSelectedObject(os::HDC dc, os::HGDIOBJ object) : m_dc(dc), m_object(object) {
     m_old = object ? dc->SelectObject(object) : nullptr;
@@ -35,9 +34,9 @@ DrSelectedObject::~DrSelectedObject() {
     os::DeleteObject(m_object);
 }
 
-os::HFONT CreateMeasureFont(const DrWindow& w, int escapement) {
+os::HFONT CreateMeasureFont(const DrCommandContext& c, int escapement) {
     os::LOGFONT lf;
-    lf.lfHeight = w.HostOptions().measureTextHeight;
+    lf.lfHeight = c.HostOptions().measureTextHeight;
     lf.lfEscapement = escapement;
     lf.lfOrientation = escapement;
     lf.lfWeight = os::FW_NORMAL;

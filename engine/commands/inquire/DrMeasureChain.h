@@ -11,7 +11,7 @@
 #include "core/types.h"
 #include "geometry/CItemPline.h"
 
-class DrWindow;
+class DrCommandContext;
 
 using DrMeasureChain = CItemPline;
 
@@ -33,7 +33,7 @@ public:
 // A number with the decimals, trailing zeros dropped but one kept.
 std::u16string MeasureText(double value, int decimals);
 // The window's prompt: one blank, the text (at most 254 characters), one blank.
-void SetMeasurePrompt(DrWindow& window, const std::u16string& text);
+void SetMeasurePrompt(const DrCommandContext& context, const std::u16string& text);
 
 // A pen, brush or font selected into a DC for the lifetime of the object
 // and deleted afterwards.
@@ -52,7 +52,7 @@ private:
 
 // The label font of the measurements: the window's measurement text
 // height, weight 400, Swiss family, the escapement in tenths of a degree.
-os::HFONT CreateMeasureFont(const DrWindow& window, int escapement);
+os::HFONT CreateMeasureFont(const DrCommandContext& context, int escapement);
 // A direction in radians as tenths of a degree, rounded.
 int TenthsOfDegree(double angle);
 // A filled square of half size n pixels about a pixel.

@@ -214,8 +214,8 @@ TEST_F(TextCommandsTest, AlignedAndFitTextsTakeTheirBaseLine) {
     auto* cmd = Cmd();
     // Base-line start, height, base-line end.
     Move(20, 20).Check([&] { EXPECT_EQ(CursorText(), u"1: 20.0, 20.0"); }).Click(20, 20);
-    Check([&] { EXPECT_EQ(cmd->CurrentStep(), CCmd_TEXT::kAlignedHeight); }).Type(u"5");
-    Check([&] { EXPECT_EQ(cmd->CurrentStep(), CCmd_TEXT::kBaseEnd); }).Click(120, 20);
+    Check([&] { EXPECT_EQ(cmd->CurrentStep(), int32_t(CCmd_TEXT::Step::AlignedHeight)); }).Type(u"5");
+    Check([&] { EXPECT_EQ(cmd->CurrentStep(), int32_t(CCmd_TEXT::Step::BaseEnd)); }).Click(120, 20);
     ExecuteCommand(*window, CCmd_TEXT::kId, 0);
     auto texts = Visible<DrDbText>();
     ASSERT_EQ(texts.size(), 1u);
@@ -230,7 +230,7 @@ TEST_F(TextCommandsTest, AlignedAndFitTextsTakeTheirBaseLine) {
         return true;
     };
     Move(90, 40).Check([&] {
-        EXPECT_EQ(cmd->CurrentStep(), CCmd_TEXT::kBaseEnd);
+        EXPECT_EQ(cmd->CurrentStep(), int32_t(CCmd_TEXT::Step::BaseEnd));
         EXPECT_EQ(CursorText().substr(0, 20), u"2: 90.0, 40.0 [ A=0.");
         EXPECT_NE(CursorText().find(u"W="), std::u16string::npos);
     });
