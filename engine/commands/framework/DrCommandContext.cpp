@@ -1,5 +1,6 @@
 #include "commands/framework/DrCommandContext.h"
 
+#include "view/DrPaintContext.h"
 #include "view/DrWindow.h"
 #include "view/DrWindowChanges.h"
 #include "view/DrWindowCommandState.h"
@@ -58,3 +59,4 @@ DrWindowPrint& DrCommandContext::Printing() const { return m_window->Printing();
 DrWindowPictures& DrCommandContext::Pictures() const { return m_window->Pictures(); }
 DrWindowBlockEdit& DrCommandContext::BlockEdit() const { return m_window->BlockEdit(); }
 DrWindowViewports& DrCommandContext::Viewports() const { return m_window->Viewports(); }
+DrPaintContext DrCommandContext::MakePaintContext() const { return m_window->MakePaintContext(); }

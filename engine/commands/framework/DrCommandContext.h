@@ -30,6 +30,7 @@ class DrWindowPrint;
 class DrWindowViewports;
 struct CGePoint;
 struct DrDrawingSettings;
+struct DrPaintContext;
 struct DrWindowAids;
 struct DrWindowCommandState;
 struct DrWindowCursorState;
@@ -117,6 +118,8 @@ public:
     DrWindowPictures& Pictures() const;
     DrWindowBlockEdit& BlockEdit() const;
     DrWindowViewports& Viewports() const;
+    // The context of a paint of this window (view/DrPaintContext.h).
+    DrPaintContext MakePaintContext() const;
 
 private:
     DrWindow* m_window;

@@ -14,7 +14,7 @@
 #include "edit/selection/DrSelection.h"
 #include "database/undo/DrUndoList.h"
 #include "view/DrPaintContext.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowDraw.h"
 #include "view/DrWindowPointer.h"
 
@@ -39,12 +39,12 @@ int64_t LeadingInteger(const std::u16string& text) {
 
 bool CCmd_BREAK::Start(uint32_t) {
     pointCount = 0;
-    SetCommandTitle(*window, u"CMD_BREAK");
-    block = window->GetBlock();
-    step = 1;
+    SetCommandTitle(*Window(), u"CMD_BREAK");
+    block = Context().GetBlock();
+    GoTo(Step::Entities);
     HideCrossHair();
     grips.Save();
-    window->Invalidate();
+    Context().Invalidate();
     return true;
 }
 
@@ -56,58 +56,58 @@ void CCmd_BREAK::Finish() {
 
 void CCmd_BREAK::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     if (!block) return;
-    if (step == 1) {
-        DrDbEntity* e = PickAt(*window, point);
+    if (At(Step::Entities)) {
+        DrDbEntity* e = PickAt(*Window(), point);
         if (!e || !HasTypeIn(*e, kBreakableTypes)) return;
         SelectEntity(*block, e, true);
-        window->Invalidate();
+        Context().Invalidate();
         return;
     }
-    if (step != 2) return;
-    const CGeRect square = PickSquare(*window, point);
+    if (!At(Step::BreakPoints)) return;
+    const CGeRect square = PickSquare(*Window(), point);
     bool onEntity = false;
     for (DrEntPtr* p = block->GetSelSet().GetFirst(); p && !onEntity; p = p->Next())
         onEntity = p->entity && p->entity->HitRect(square, true, true);
     if (!onEntity || pointCount >= kMaxPoints) return;
     points[pointCount++] = point;
-    window->Invalidate();
+    Context().Invalidate();
 }
 
 void CCmd_BREAK::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    if (step == 1) {
-        if (SelectionCount(*window) > 0) {
-            step = 2;
+    if (At(Step::Entities)) {
+        if (SelectionCount(*Window()) > 0) {
+            GoTo(Step::BreakPoints);
             pointCount = 0;
-            window->Invalidate();
+            Context().Invalidate();
         } else {
             Exit();
         }
         return;
     }
-    if (step == 2 && pointCount > 0 && block) {
+    if (At(Step::BreakPoints) && pointCount > 0 && block) {
         // Breaking changes the selection: the chosen entities are taken first.
         std::vector<DrDbEntity*> chosen;
         for (DrEntPtr* p = block->GetSelSet().GetFirst(); p; p = p->Next())
             if (p->entity) chosen.push_back(p->entity);
         bool any = false;
         for (DrDbEntity* e : chosen)
-            any = BreakEntity(*block, *e, points, int(pointCount), window->Pointer().GetPickBoxSize()) || any;
-        if (any) window->Invalidate();
+            any = BreakEntity(*block, *e, points, int(pointCount), Context().Pointer().GetPickBoxSize()) || any;
+        if (any) Context().Invalidate();
     }
     Exit();
 }
 
 void CCmd_BREAK::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    if (step == 1) {
-        SetCursorText(*window, u"BREAK_SEL_ENTS");
-        DrawPickBoxAt(*window, dc, point, 0);
+    if (At(Step::Entities)) {
+        SetCursorText(*Window(), u"BREAK_SEL_ENTS");
+        DrawPickBoxAt(*Window(), dc, point, 0);
         return;
     }
-    SetCursorText(*window, u"BREAK_POINT");
-    window->DrawCrossAt(dc, point.x, point.y, int(2 * window->PixelWidth()));
-    const DrPaintContext pc = window->MakePaintContext();
+    SetCursorText(*Window(), u"BREAK_POINT");
+    Context().Space().DrawCrossAt(dc, point.x, point.y, int(2 * Context().Space().PixelWidth()));
+    const DrPaintContext pc = Context().MakePaintContext();
     for (int64_t i = 0; i < pointCount; ++i)
-        window->Primitives().DrawPointMark(pc, dc, points[i], 0x23, 10.0 * window->ScaleX());
+        Context().Primitives().DrawPointMark(pc, dc, points[i], 0x23, 10.0 * Context().Space().ScaleX());
 }
 
 // ---- SPLIT ----
@@ -116,14 +116,14 @@ bool CCmd_SPLIT::Start(uint32_t) {
     if (!RequireSelection(*this)) return false;
     std::u16string text;
     for (char c : std::to_string(parts)) text.push_back(char16_t(c));
-    const bool ok = AskValue(*window, LangTable().GetText(u"CMD_SPLIT"), u"SPLIT_INPUT_NUM", text, false);
+    const bool ok = AskValue(*Window(), LangTable().GetText(u"CMD_SPLIT"), u"SPLIT_INPUT_NUM", text, false);
     const int64_t n = ok ? LeadingInteger(text) : 0;
     if (n < kSplitPartsMin || n > kSplitPartsMax) return false;
     parts = int32_t(n);
-    if (DrDbBlock* block = window->GetBlock()) {
-        DrUndoGroupScope group(window->GetDrawing());
+    if (DrDbBlock* block = Context().GetBlock()) {
+        DrUndoGroupScope group(Context().GetDrawing());
         SelSplit(*block, parts);
     }
-    window->ApplyBlockSettings();
+    Context().ApplyBlockSettings();
     return false;
 }

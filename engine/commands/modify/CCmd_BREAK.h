@@ -18,6 +18,8 @@ public:
     static constexpr const char16_t* kName = u"BREAK";
     static constexpr const char16_t* kPrompt = u"CMD_BREAK";
     static constexpr int64_t kMaxPoints = 100;
+    // The run's steps: the entities to break are chosen, then the points.
+    enum class Step : int32_t { None = 0, Entities = 1, BreakPoints = 2 };
 
     explicit CCmd_BREAK(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) {}
 

@@ -16,6 +16,31 @@ public:
     enum Mode : int32_t { kMove = 0, kRotate = 1, kScale = 2, kMirror = 3, kRectArray = 4, kPolarArray = 5 };
     // Start's argument after a pick: back to the array dialog.
     static constexpr uint32_t kArrayReentry = 1001;
+    // The run's steps: base and second point of a moved copy; centre,
+    // reference and second point of a rotated one; base, reference and
+    // second point of a scaled one; the mirror line's two points; and the
+    // picks the array dialogs ask for (spacing and grid angle of a
+    // rectangular array; object point, centre, fill and item angle of a
+    // circular one).
+    enum class Step : int32_t {
+        None = 0,
+        MoveBase = 1,
+        MoveTarget = 2,
+        RotateCentre = 11,
+        RotateRef = 12,
+        RotateTarget = 13,
+        ScaleBase = 21,
+        ScaleRef = 22,
+        ScaleTarget = 23,
+        MirrorFirst = 31,
+        MirrorSecond = 32,
+        ArraySpacing = 111,
+        ArrayGridAngle = 121,
+        ArrayObjectPoint = 201,
+        ArrayCentre = 202,
+        ArrayFillAngle = 203,
+        ArrayItemAngle = 204,
+    };
 
     explicit CCmd_COPY(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) { SetNoRepeat(true); }
 

@@ -21,6 +21,8 @@ public:
     static constexpr int32_t kId = 303;
     static constexpr const char16_t* kName = u"CBPASTE";
     static constexpr const char16_t* kPrompt = u"CMD_CBPASTE";
+    // The one step of the run: the point the entities go to.
+    enum class Step : int32_t { None = 0, Point = 1 };
 
     explicit CCmd_PASTE(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) {}
 

@@ -37,6 +37,21 @@ public:
     static constexpr const char16_t* kName = u"ORDER";
     static constexpr const char16_t* kPrompt = u"CMD_ORDER";
     enum Mode : int32_t { kFront = 1, kBack = 2, kAbove = 3, kUnder = 4, kSwap = 5 };
+    // The run's steps: the object of each mode's pick and, for above,
+    // under and swap, the reference or second object after it. Selection:
+    // the selection was reordered at once.
+    enum class Step : int32_t {
+        None = 0,
+        Selection = 1,
+        FrontObject = 11,
+        BackObject = 21,
+        AboveObject = 31,
+        AboveReference = 32,
+        UnderObject = 41,
+        UnderReference = 42,
+        SwapFirst = 51,
+        SwapSecond = 52,
+    };
 
     explicit CCmd_ORDER(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) {}
 

@@ -14,7 +14,6 @@
 #include "edit/selection/DrSelection.h"
 #include "ui/msgbox.h"
 #include "database/undo/DrUndoList.h"
-#include "view/DrWindow.h"
 #include "view/DrWindowView.h"
 
 namespace {
@@ -26,14 +25,14 @@ void ClearPicks(DrDbBlock& block) {
 }  // namespace
 
 bool CCmd_FILLET::Start(uint32_t) {
-    step = 1;
-    SetCommandTitle(*window, u"CMD_FILLET");
+    GoTo(Step::FirstEntity);
+    SetCommandTitle(*Window(), u"CMD_FILLET");
     HideCrossHair();
     first = second = nullptr;
-    block = window->GetBlock();
+    block = Context().GetBlock();
     if (block) UnselectAll(*block);
     grips.Save();
-    window->Invalidate();
+    Context().Invalidate();
     return true;
 }
 
@@ -44,7 +43,7 @@ void CCmd_FILLET::Finish() {
 }
 
 bool CCmd_FILLET::PickIntersection(const CGePoint& point) {
-    const CGeRect square = PickSquare(*window, point);
+    const CGeRect square = PickSquare(*Window(), point);
     if (block->PickByRect(square, true, false) != 2) {
         ClearPicks(*block);
         return false;
@@ -63,7 +62,7 @@ bool CCmd_FILLET::PickIntersection(const CGePoint& point) {
         if (!IsFilletable(*e)) return true;
         SelectEntity(*block, e, true);
         second = e;
-        window->Invalidate();
+        Context().Invalidate();
         MakeFillet();
         return true;
     }
@@ -73,35 +72,35 @@ bool CCmd_FILLET::PickIntersection(const CGePoint& point) {
 
 void CCmd_FILLET::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     if (!block || PickIntersection(point)) return;
-    DrDbEntity* e = PickAt(*window, point);
+    DrDbEntity* e = PickAt(*Window(), point);
     if (!e) return;
-    if (step == 1) {
+    if (At(Step::FirstEntity)) {
         if (!IsFilletable(*e)) return;
         SelectEntity(*block, e, true);
         first = e;
         firstPick = point;
-        window->Invalidate();
-        step = 2;
-    } else if (step == 2) {
+        Context().Invalidate();
+        GoTo(Step::SecondEntity);
+    } else if (At(Step::SecondEntity)) {
         secondPick = point;
         if (!IsFilletable(*e) || !first) return;
         SelectEntity(*block, e, true);
         second = e;
-        window->Invalidate();
+        Context().Invalidate();
         MakeFillet();
     }
 }
 
 void CCmd_FILLET::MakeFillet() {
     std::u16string text = ValueText(radius);
-    if (!AskValue(*window, LangTable().GetText(u"CMD_FILLET"), u"RADIUS_VAL", text, true)) return;
+    if (!AskValue(*Window(), LangTable().GetText(u"CMD_FILLET"), u"RADIUS_VAL", text, true)) return;
     // A negative radius, or a text reading as no finite number, is refused.
     const double value = ReadTypedNumber(text.c_str());
     if (!std::isfinite(value) || value < 0.0) return;
     radius = value;
     bool made = false;
     {
-        DrUndoGroupScope group(window->GetDrawing());
+        DrUndoGroupScope group(Context().GetDrawing());
         made = first && second && Fillet(*block, *first, *second, firstPick, secondPick, radius, nullptr);
     }
     UnselectAll(*block);
@@ -109,14 +108,14 @@ void CCmd_FILLET::MakeFillet() {
     if (!made) {
         char16_t message[kDrWindowTextCapacity];
         FormatLangText(message, kDrWindowTextCapacity, u"FILLET_ERR", ValueText(radius).c_str());
-        window->MessageBox(message, os::MB_OK | os::MB_ICONSTOP);
-        window->TakeFocus();
+        Context().MessageBox(message, os::MB_OK | os::MB_ICONSTOP);
+        Context().TakeFocus();
     }
-    step = 1;
-    window->Invalidate();
+    GoTo(Step::FirstEntity);
+    Context().Invalidate();
 }
 
 void CCmd_FILLET::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    SetCursorText(*window, step == 1 ? u"FILLET_ENT1" : u"FILLET_ENT2");
-    DrawPickBoxAt(*window, dc, point, 0);
+    SetCursorText(*Window(), At(Step::FirstEntity) ? u"FILLET_ENT1" : u"FILLET_ENT2");
+    DrawPickBoxAt(*Window(), dc, point, 0);
 }

@@ -14,6 +14,8 @@ public:
     static constexpr int32_t kId = 326;
     static constexpr const char16_t* kName = u"FILLET";
     static constexpr const char16_t* kPrompt = u"CMD_FILLET";
+    // The run's steps: the first entity, then the second.
+    enum class Step : int32_t { None = 0, FirstEntity = 1, SecondEntity = 2 };
 
     explicit CCmd_FILLET(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) {}
 

@@ -8,7 +8,7 @@
 #include "commands/input/DrWindowInput.h"
 #include "commands/modify/DrModifyCommand.h"
 #include "geometry/GeAngle.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 
 void SetDisplacementText(DrWindow& w, const CGePoint& base, const CGePoint& cursor) {
     const DrDrawingSettings& s = TextSettings(w);
@@ -20,55 +20,55 @@ bool IsRelativeText(const char16_t* text) { return text && text[0] == u'@'; }
 
 bool CCmd_MOVE::Start(uint32_t) {
     if (!RequireSelection(*this)) return false;
-    step = 1;
-    InputOf(*window).swallowClick = false;
-    SetCommandTitle(*window, u"CMD_MOVE");
+    GoTo(Step::BasePoint);
+    InputOf(*Window()).swallowClick = false;
+    SetCommandTitle(*Window(), u"CMD_MOVE");
     return true;
 }
 
 void CCmd_MOVE::MoveBy(const CGePoint& offset, bool copy) {
-    TransformSelection(*window, MovePreview(offset), copy);
-    window->ApplyBlockSettings();
+    TransformSelection(*Window(), MovePreview(offset), copy);
+    Context().ApplyBlockSettings();
     if (copy)
-        window->Invalidate();
+        Context().Invalidate();
     else
         Exit();
 }
 
 void CCmd_MOVE::OnPoint(const CGePoint& point, os::Point, bool shift, bool ctrl) {
-    if (step == 1) {
+    if (At(Step::BasePoint)) {
         basePoint = point;
-        SetLastPoint(*window, &basePoint);
-        step = 2;
-    } else if (step == 2) {
+        SetLastPoint(*Window(), &basePoint);
+        GoTo(Step::SecondPoint);
+    } else if (At(Step::SecondPoint)) {
         MoveBy({point.x - basePoint.x, point.y - basePoint.y}, shift || ctrl);
     }
 }
 
 void CCmd_MOVE::OnText(const char16_t* text) {
     CGePoint p;
-    if (!ParseTypedPoint(*window, text, p, true, false)) return;
-    if (step == 1 && IsRelativeText(text)) {
+    if (!ParseTypedPoint(*Window(), text, p, true, false)) return;
+    if (At(Step::BasePoint) && IsRelativeText(text)) {
         basePoint = {};
         MoveBy(p, false);
-    } else if (step == 1) {
+    } else if (At(Step::BasePoint)) {
         basePoint = p;
-        SetLastPoint(*window, &basePoint);
-        step = 2;
-    } else if (step == 2) {
+        SetLastPoint(*Window(), &basePoint);
+        GoTo(Step::SecondPoint);
+    } else if (At(Step::SecondPoint)) {
         MoveBy({p.x - basePoint.x, p.y - basePoint.y}, false);
     }
 }
 
 void CCmd_MOVE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    const DrDrawingSettings& s = TextSettings(*window);
-    if (step == 1) {
-        SetCursorText(*window, u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
+    const DrDrawingSettings& s = TextSettings(*Window());
+    if (At(Step::BasePoint)) {
+        SetCursorText(*Window(), u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
         return;
     }
-    if (step != 2) return;
-    window->DrawLine(dc, basePoint, point);
-    window->DrawCross(dc, basePoint, 2);
-    DrawTransformPreview(*window, dc, MovePreview({point.x - basePoint.x, point.y - basePoint.y}));
-    SetDisplacementText(*window, basePoint, point);
+    if (!At(Step::SecondPoint)) return;
+    Context().Space().DrawLine(dc, basePoint, point);
+    Context().Space().DrawCross(dc, basePoint, 2);
+    DrawTransformPreview(*Window(), dc, MovePreview({point.x - basePoint.x, point.y - basePoint.y}));
+    SetDisplacementText(*Window(), basePoint, point);
 }

@@ -10,6 +10,8 @@ public:
     static constexpr int32_t kId = 308;
     static constexpr const char16_t* kName = u"MOVE";
     static constexpr const char16_t* kPrompt = u"CMD_MOVE";
+    // The run's steps: the base point, then the second point.
+    enum class Step : int32_t { None = 0, BasePoint = 1, SecondPoint = 2 };
 
     explicit CCmd_MOVE(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) { SetNoRepeat(true); }
 

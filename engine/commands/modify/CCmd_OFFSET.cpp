@@ -14,7 +14,6 @@
 #include "edit/intersect/SignedOffset.h"
 #include "edit/selection/DrSelection.h"
 #include "database/undo/DrUndoList.h"
-#include "view/DrWindow.h"
 
 std::u16string CCmd_OFFSET::DistanceModeText() const {
     return std::u16string(LangTable().GetText(u"OFFSET_MODE_DIST")) + u" <" + ValueText(distance) + u">";
@@ -24,10 +23,10 @@ std::u16string CCmd_OFFSET::ModeText() const {
     return offsetMode == kThroughPoint ? std::u16string(LangTable().GetText(u"OFFSET_MODE_POINT")) : DistanceModeText();
 }
 
-void CCmd_OFFSET::WritePrompt() { SetTitleWithMode(*window, u"CMD_OFFSET", ModeText()); }
+void CCmd_OFFSET::WritePrompt() { SetTitleWithMode(*Window(), u"CMD_OFFSET", ModeText()); }
 
 bool CCmd_OFFSET::Start(uint32_t mode) {
-    block = window->GetBlock();
+    block = Context().GetBlock();
     grips.Save();
     if (mode == 1) offsetMode = kThroughPoint;
     if (mode == 2) offsetMode = kDistance;
@@ -38,15 +37,15 @@ bool CCmd_OFFSET::Start(uint32_t mode) {
         DrDbEntity* only = block->GetSelSet().GetFirst()->entity;
         if (only && HasTypeIn(*only, kCurveEdgeTypes)) {
             object = only;
-            step = StepOfMode();
+            GoTo(StepOfMode());
             return true;
         }
     }
     if (block && block->GetSelSet().GetCount() > 0) {
         UnselectAll(*block);
-        window->Invalidate();
+        Context().Invalidate();
     }
-    step = 1;
+    GoTo(Step::Object);
     HideCrossHair();
     return true;
 }
@@ -60,28 +59,28 @@ void CCmd_OFFSET::Finish() {
 void CCmd_OFFSET::ReleaseObject() {
     if (object && block) SelectEntity(*block, object, false);
     object = nullptr;
-    step = 1;
+    GoTo(Step::Object);
     HideCrossHair();
 }
 
 void CCmd_OFFSET::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     if (!block) return;
-    if (step == 1) {
-        DrDbEntity* e = PickAt(*window, point);
+    if (At(Step::Object)) {
+        DrDbEntity* e = PickAt(*Window(), point);
         if (!e) return;
         RestoreCrossHair();
         if (!HasTypeIn(*e, kCurveEdgeTypes)) return;
         object = e;
         SelectEntity(*block, e, true);
-        window->Invalidate();
-        step = StepOfMode();
+        Context().Invalidate();
+        GoTo(StepOfMode());
         return;
     }
-    if ((step != 2 && step != 3) || !object) return;
+    if ((!At(Step::Side) && !At(Step::ThroughPoint)) || !object) return;
     double d = 0.0;
     if (!GetEntitySignedOffset(*object, point, d)) return;
     side = d < 0.0 ? 1 : 0;
-    if (step == 3) distance = std::fabs(d);
+    if (At(Step::ThroughPoint)) distance = std::fabs(d);
     MakeOffset();
 }
 
@@ -90,7 +89,7 @@ void CCmd_OFFSET::MakeOffset() {
     int32_t& k = side ? negativeMultiplier : positiveMultiplier;
     bool ok = false;
     {
-        DrUndoGroupScope group(window->GetDrawing());
+        DrUndoGroupScope group(Context().GetDrawing());
         int count = 0;
         DrDbEntity* made = nullptr;
         ok = object->Offset(k * x, count, made);
@@ -98,23 +97,23 @@ void CCmd_OFFSET::MakeOffset() {
     }
     if (!ok) return;
     if (multiple) {
-        step = StepOfMode();
+        GoTo(StepOfMode());
         if (offsetMode == kDistance) ++k;
     } else {
         ReleaseObject();
     }
-    window->Invalidate();
+    Context().Invalidate();
 }
 
 void CCmd_OFFSET::OnText(const char16_t* text) {
-    if (step != 3) return;
+    if (!At(Step::ThroughPoint)) return;
     CGePoint p;
-    if (ParseTypedPoint(*window, text, p, true, false)) SimulatePoint(p);
+    if (ParseTypedPoint(*Window(), text, p, true, false)) SimulatePoint(p);
 }
 
 bool CCmd_OFFSET::AskDistance() {
     std::u16string text = ValueText(distance);
-    if (!AskValue(*window, u"OFFSET", u"OFFSET_DIST_PROMPT", text, true)) return false;
+    if (!AskValue(*Window(), u"OFFSET", u"OFFSET_DIST_PROMPT", text, true)) return false;
     // A text that reads as no finite number keeps the old distance.
     const double value = ReadTypedNumber(text.c_str());
     if (std::isfinite(value)) distance = value;
@@ -131,33 +130,33 @@ void CCmd_OFFSET::OnRButton(const CGePoint& point, os::Point, bool, bool) {
                                       through ? DrPopupItem{3, u"OFFSET_MENU_INPUT", {}} : DrPopupItem{4, u"OFFSET_MENU_DIST", {}},
                                       {0, nullptr, {}},
                                       {7, u"CMD_MENU_EXIT", {}}};
-    switch (TrackPopupKeepingClick(*window, items)) {
+    switch (TrackPopupKeepingClick(*Window(), items)) {
     case 1:
         if (through) break;
         offsetMode = kThroughPoint;
-        if (step != 1) step = 3;
+        if (!At(Step::Object)) GoTo(Step::ThroughPoint);
         negativeMultiplier = positiveMultiplier = 1;
         WritePrompt();
-        window->TakeFocus();
+        Context().TakeFocus();
         break;
     case 2:
         if (!through) break;
         offsetMode = kDistance;
         AskDistance();
-        if (step != 1) step = 2;
+        if (!At(Step::Object)) GoTo(Step::Side);
         negativeMultiplier = positiveMultiplier = 1;
         WritePrompt();
-        window->TakeFocus();
+        Context().TakeFocus();
         break;
     case 3: {
         CGePoint base;
-        if (!GetLastPoint(*window, base)) base = {};
+        if (!GetLastPoint(*Window(), base)) base = {};
         CGePoint entered = point;
-        const bool ok = RunInputCoordsDialog(window, window->GetDrawing(), &base, &entered);
-        window->TakeFocus();
+        const bool ok = RunInputCoordsDialog(Window(), Context().GetDrawing(), &base, &entered);
+        Context().TakeFocus();
         if (ok) SimulatePoint(entered);
-        window->Invalidate();
-        window->TakeFocus();
+        Context().Invalidate();
+        Context().TakeFocus();
         break;
     }
     case 4:
@@ -170,7 +169,7 @@ void CCmd_OFFSET::OnRButton(const CGePoint& point, os::Point, bool, bool) {
         multiple = multiple ? 0 : 1;
         if (!multiple && object) {
             ReleaseObject();
-            window->Invalidate();
+            Context().Invalidate();
         }
         break;
     case 7: Exit(); break;
@@ -179,12 +178,12 @@ void CCmd_OFFSET::OnRButton(const CGePoint& point, os::Point, bool, bool) {
 }
 
 void CCmd_OFFSET::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    if (step == 1) {
-        SetCursorText(*window, u"OFFSET_SELOBJ");
-        DrawPickBoxAt(*window, dc, point, 0);
-    } else if (step == 2) {
-        SetCursorText(*window, u"OFFSET_SIDE");
-    } else if (step == 3) {
-        SetCursorText(*window, u"OFFSET_POINT");
+    if (At(Step::Object)) {
+        SetCursorText(*Window(), u"OFFSET_SELOBJ");
+        DrawPickBoxAt(*Window(), dc, point, 0);
+    } else if (At(Step::Side)) {
+        SetCursorText(*Window(), u"OFFSET_SIDE");
+    } else if (At(Step::ThroughPoint)) {
+        SetCursorText(*Window(), u"OFFSET_POINT");
     }
 }

@@ -18,6 +18,9 @@ public:
     static constexpr const char16_t* kName = u"OFFSET";
     static constexpr const char16_t* kPrompt = u"CMD_OFFSET";
     enum Mode : int64_t { kThroughPoint = 0, kDistance = 1 };
+    // The run's steps: the curve, then the side to offset to (distance
+    // mode) or the point the copy passes through (through-point mode).
+    enum class Step : int32_t { None = 0, Object = 1, Side = 2, ThroughPoint = 3 };
 
     explicit CCmd_OFFSET(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) {}
 
@@ -47,5 +50,5 @@ private:
     bool AskDistance();
     void MakeOffset();
     void ReleaseObject();
-    int32_t StepOfMode() const { return offsetMode == kDistance ? 2 : 3; }
+    Step StepOfMode() const { return offsetMode == kDistance ? Step::Side : Step::ThroughPoint; }
 };

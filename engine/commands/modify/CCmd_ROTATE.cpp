@@ -12,7 +12,7 @@
 #include "edit/selection/DrSelection.h"
 #include "geometry/GeAngle.h"
 #include "database/undo/DrUndoList.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ void SetPointText(DrWindow& w, const char16_t* format, const CGePoint& p) {
 // The end of an in-place transform: with copy the command stays for more.
 void EndTransform(CBaseCmd& cmd, bool copy) {
     if (copy)
-        cmd.Window()->Invalidate();
+        cmd.Context().Invalidate();
     else
         cmd.Exit();
 }
@@ -38,71 +38,71 @@ void EndTransform(CBaseCmd& cmd, bool copy) {
 
 bool CCmd_ROTATE::Start(uint32_t mode) {
     if (!RequireSelection(*this)) return false;
-    step = 1;
+    GoTo(Step::Centre);
     if (mode == 1 || mode == 2) rotateMode = int32_t(mode) - 1;
-    SetCommandTitle(*window, u"CMD_ROTATE", rotateMode == kCentreAngle ? u"ROTATE_MODE_CA" : u"ROTATE_MODE_CPP");
+    SetCommandTitle(*Window(), u"CMD_ROTATE", rotateMode == kCentreAngle ? u"ROTATE_MODE_CA" : u"ROTATE_MODE_CPP");
     return true;
 }
 
 void CCmd_ROTATE::RotateBy(double angle, bool copy) {
-    TransformSelection(*window, RotatePreview(centre, angle), copy);
-    window->ApplyBlockSettings();
+    TransformSelection(*Window(), RotatePreview(centre, angle), copy);
+    Context().ApplyBlockSettings();
     EndTransform(*this, copy);
 }
 
 void CCmd_ROTATE::OnPoint(const CGePoint& point, os::Point, bool shift, bool ctrl) {
-    switch (step) {
-    case 1:
+    switch (StepAs<Step>()) {
+    case Step::Centre:
         centre = point;
-        SetLastPoint(*window, &centre);
-        window->ShowBackBuffer();
-        step = rotateMode == kCentrePoints ? 3 : 2;
+        SetLastPoint(*Window(), &centre);
+        Context().ShowBackBuffer();
+        GoTo(rotateMode == kCentrePoints ? Step::RefPoint : Step::Angle);
         break;
-    case 2: RotateBy(GetAngle(centre, point), shift || ctrl); break;
-    case 3:
+    case Step::Angle: RotateBy(GetAngle(centre, point), shift || ctrl); break;
+    case Step::RefPoint:
         refPoint = point;
-        step = 4;
-        window->ShowBackBuffer();
+        GoTo(Step::SecondPoint);
+        Context().ShowBackBuffer();
         break;
-    case 4: RotateBy(GetSweepAngle(refPoint, centre, point), shift || ctrl); break;
+    case Step::SecondPoint: RotateBy(GetSweepAngle(refPoint, centre, point), shift || ctrl); break;
     default: break;
     }
 }
 
 void CCmd_ROTATE::OnText(const char16_t* text) {
-    if (step != 2) {
+    if (!At(Step::Angle)) {
         TypedPointAsClick(*this, text);
         return;
     }
-    RotateBy(ParseTypedAngle(window->GetDrawingSettings(), text), false);
+    RotateBy(ParseTypedAngle(Context().GetDrawingSettings(), text), false);
 }
 
 void CCmd_ROTATE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    const DrDrawingSettings& s = TextSettings(*window);
-    switch (step) {
-    case 1: SetPointText(*window, u"C: %s, %s", point); break;
-    case 2: {
+    const DrDrawingSettings& s = TextSettings(*Window());
+    switch (StepAs<Step>()) {
+    case Step::Centre: SetPointText(*Window(), u"C: %s, %s", point); break;
+    case Step::Angle: {
         const double a = GetAngle(centre, point);
         if (a == 0.0) break;
-        window->DrawLine(dc, centre, point);
-        window->DrawCross(dc, centre, 2);
-        DrawTransformPreview(*window, dc, RotatePreview(centre, a));
-        SetCursorText(*window, u"A=%s", AngleText(s, RotationToUser(s, a)));
+        Context().Space().DrawLine(dc, centre, point);
+        Context().Space().DrawCross(dc, centre, 2);
+        DrawTransformPreview(*Window(), dc, RotatePreview(centre, a));
+        SetCursorText(*Window(), u"A=%s", AngleText(s, RotationToUser(s, a)));
         break;
     }
-    case 3:
-        window->DrawLine(dc, centre, point);
-        window->DrawCross(dc, centre, 2);
-        SetPointText(*window, u"1: %s, %s", point);
+    case Step::RefPoint:
+        Context().Space().DrawLine(dc, centre, point);
+        Context().Space().DrawCross(dc, centre, 2);
+        SetPointText(*Window(), u"1: %s, %s", point);
         break;
-    case 4: {
+    case Step::SecondPoint: {
         const double a = GetSweepAngle(refPoint, centre, point);
         if (a == 0.0) break;
-        window->DrawLine(dc, centre, refPoint);
-        window->DrawLine(dc, centre, point);
-        window->DrawCross(dc, centre, 2);
-        DrawTransformPreview(*window, dc, RotatePreview(centre, a));
-        SetCursorText(*window, u"2: %s, %s [ A=%s ]", NumberText(s, point.x), NumberText(s, point.y),
+        Context().Space().DrawLine(dc, centre, refPoint);
+        Context().Space().DrawLine(dc, centre, point);
+        Context().Space().DrawCross(dc, centre, 2);
+        DrawTransformPreview(*Window(), dc, RotatePreview(centre, a));
+        SetCursorText(*Window(), u"2: %s, %s [ A=%s ]", NumberText(s, point.x), NumberText(s, point.y),
                       AngleText(s, RotationToUser(s, a)));
         break;
     }
@@ -111,10 +111,10 @@ void CCmd_ROTATE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool
 }
 
 void CCmd_ROTATE::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    const uint32_t chosen = TrackMenuKeepingClick(*window, {{6, u"ROTATE_MODE_CA", rotateMode == kCentreAngle},
-                                                            {7, u"ROTATE_MODE_CPP", rotateMode == kCentrePoints},
-                                                            {0, nullptr, false},
-                                                            {1, u"CMD_MENU_EXIT", false}});
+    const uint32_t chosen = TrackMenuKeepingClick(*Window(), {{6, u"ROTATE_MODE_CA", rotateMode == kCentreAngle},
+                                                              {7, u"ROTATE_MODE_CPP", rotateMode == kCentrePoints},
+                                                              {0, nullptr, false},
+                                                              {1, u"CMD_MENU_EXIT", false}});
     if (chosen == 1) {
         Exit();
     } else if ((chosen == 6 || chosen == 7) && int32_t(chosen) - 6 != rotateMode) {
@@ -127,62 +127,63 @@ void CCmd_ROTATE::OnRButton(const CGePoint&, os::Point, bool, bool) {
 
 bool CCmd_SCALE::Start(uint32_t) {
     if (!RequireSelection(*this)) return false;
-    step = 1;
-    SetCommandTitle(*window, u"CMD_SCALE");
+    GoTo(Step::BasePoint);
+    SetCommandTitle(*Window(), u"CMD_SCALE");
     return true;
 }
 
 void CCmd_SCALE::ScaleBy(double factor, bool copy) {
-    TransformSelection(*window, ScalePreview(basePoint, factor), copy);
-    window->ApplyBlockSettings();
+    TransformSelection(*Window(), ScalePreview(basePoint, factor), copy);
+    Context().ApplyBlockSettings();
     EndTransform(*this, copy);
 }
 
 void CCmd_SCALE::OnPoint(const CGePoint& point, os::Point, bool shift, bool ctrl) {
-    if (step == 1) {
+    if (At(Step::BasePoint)) {
         basePoint = point;
-        SetLastPoint(*window, &basePoint);
-        window->ShowBackBuffer();
-        step = 2;
-    } else if (step == 2) {
+        SetLastPoint(*Window(), &basePoint);
+        Context().ShowBackBuffer();
+        GoTo(Step::RefPoint);
+    } else if (At(Step::RefPoint)) {
         // A reference point on the base point gives no factor: it is ignored.
         if (PointDistance(basePoint, point) == 0.0) return;
         refPoint = point;
         refLength = PointDistance(basePoint, refPoint);
-        step = 3;
-    } else if (step == 3 && refLength > 0.0) {
+        GoTo(Step::SecondPoint);
+    } else if (At(Step::SecondPoint) && refLength > 0.0) {
         const double f = PointDistance(basePoint, point) / refLength;
         if (f > 0.0) ScaleBy(f, shift || ctrl);
     }
 }
 
 void CCmd_SCALE::OnText(const char16_t* text) {
-    if (step == 1) {
+    if (At(Step::BasePoint)) {
         TypedPointAsClick(*this, text);
         return;
     }
     const double f = ReadTypedNumber(text);
-    if ((step == 2 || step == 3) && f > 0.0) ScaleBy(f, false);
+    if ((At(Step::RefPoint) || At(Step::SecondPoint)) && f > 0.0) ScaleBy(f, false);
 }
 
 void CCmd_SCALE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    const DrDrawingSettings& s = TextSettings(*window);
-    if (step == 1) {
-        SetPointText(*window, u"B: %s, %s", point);
-    } else if (step == 2) {
-        window->DrawLine(dc, basePoint, point);
-        window->DrawCross(dc, basePoint, 2);
-        SetPointText(*window, u"1: %s, %s", point);
-    } else if (step == 3) {
-        window->DrawLine(dc, basePoint, refPoint);
-        window->DrawCross(dc, basePoint, 2);
-        window->DrawCross(dc, refPoint, 2);
+    const DrDrawingSettings& s = TextSettings(*Window());
+    if (At(Step::BasePoint)) {
+        SetPointText(*Window(), u"B: %s, %s", point);
+    } else if (At(Step::RefPoint)) {
+        Context().Space().DrawLine(dc, basePoint, point);
+        Context().Space().DrawCross(dc, basePoint, 2);
+        SetPointText(*Window(), u"1: %s, %s", point);
+    } else if (At(Step::SecondPoint)) {
+        Context().Space().DrawLine(dc, basePoint, refPoint);
+        Context().Space().DrawCross(dc, basePoint, 2);
+        Context().Space().DrawCross(dc, refPoint, 2);
         const double d = PointDistance(basePoint, point);
         if (d == 0.0 || !(refLength > 0.0)) return;
         const double f = d / refLength;
-        DrawTransformPreview(*window, dc, ScalePreview(basePoint, f));
-        window->DrawLine(dc, basePoint, point);
-        SetCursorText(*window, u"2: %s, %s [ S=%s ]", NumberText(s, point.x), NumberText(s, point.y), NumberText(s, f));
+        DrawTransformPreview(*Window(), dc, ScalePreview(basePoint, f));
+        Context().Space().DrawLine(dc, basePoint, point);
+        SetCursorText(*Window(), u"2: %s, %s [ S=%s ]", NumberText(s, point.x), NumberText(s, point.y),
+                      NumberText(s, f));
     }
 }
 
@@ -190,21 +191,21 @@ void CCmd_SCALE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool,
 
 bool CCmd_MIRROR::Start(uint32_t) {
     if (!RequireSelection(*this)) return false;
-    step = 1;
-    SetCommandTitle(*window, u"CMD_MIRROR");
+    GoTo(Step::FirstPoint);
+    SetCommandTitle(*Window(), u"CMD_MIRROR");
     return true;
 }
 
 void CCmd_MIRROR::OnPoint(const CGePoint& point, os::Point, bool shift, bool ctrl) {
-    if (step == 1) {
+    if (At(Step::FirstPoint)) {
         firstPoint = point;
-        SetLastPoint(*window, &firstPoint);
-        window->ShowBackBuffer();
-        step = 2;
-    } else if (step == 2) {
+        SetLastPoint(*Window(), &firstPoint);
+        Context().ShowBackBuffer();
+        GoTo(Step::SecondPoint);
+    } else if (At(Step::SecondPoint)) {
         // The block settings are not reloaded after a mirror.
         const bool copy = shift || ctrl;
-        TransformSelection(*window, MirrorPreview(firstPoint, point), copy);
+        TransformSelection(*Window(), MirrorPreview(firstPoint, point), copy);
         EndTransform(*this, copy);
     }
 }
@@ -212,13 +213,13 @@ void CCmd_MIRROR::OnPoint(const CGePoint& point, os::Point, bool shift, bool ctr
 void CCmd_MIRROR::OnText(const char16_t* text) { TypedPointAsClick(*this, text); }
 
 void CCmd_MIRROR::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    if (step == 1) {
-        SetPointText(*window, u"1: %s, %s", point);
-    } else if (step == 2) {
-        DrawTransformPreview(*window, dc, MirrorPreview(firstPoint, point));
-        window->DrawCross(dc, firstPoint, 2);
-        window->DrawXline(dc, firstPoint, GetAngle(firstPoint, point), false);
-        SetPointText(*window, u"2: %s, %s", point);
+    if (At(Step::FirstPoint)) {
+        SetPointText(*Window(), u"1: %s, %s", point);
+    } else if (At(Step::SecondPoint)) {
+        DrawTransformPreview(*Window(), dc, MirrorPreview(firstPoint, point));
+        Context().Space().DrawCross(dc, firstPoint, 2);
+        Context().Space().DrawXline(dc, firstPoint, GetAngle(firstPoint, point), false);
+        SetPointText(*Window(), u"2: %s, %s", point);
     }
 }
 
@@ -227,20 +228,20 @@ void CCmd_MIRROR::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool
 bool CCmd_ALIGN::Start(uint32_t mode) {
     if (mode >= 1 && mode <= 7) alignMode = int32_t(mode);
     if (!RequireSelection(*this)) return false;
-    step = 1;
-    SetCommandTitle(*window, u"CMD_ALIGN", kAlignKeys[alignMode - 1]);
+    GoTo(Step::Point);
+    SetCommandTitle(*Window(), u"CMD_ALIGN", kAlignKeys[alignMode - 1]);
     return true;
 }
 
 void CCmd_ALIGN::OnPoint(const CGePoint& point, os::Point, bool, bool) {
-    DrDbBlock* block = window->GetBlock();
+    DrDbBlock* block = Context().GetBlock();
     if (!block) return;
     {
-        DrUndoGroupScope group(window->GetDrawing());
+        DrUndoGroupScope group(Context().GetDrawing());
         SelAlign(*block, alignMode, point);
         RebuildGrips(*block);
     }
-    window->ApplyBlockSettings();
+    Context().ApplyBlockSettings();
     UnselectAll(*block);
     Exit();
 }
@@ -248,19 +249,19 @@ void CCmd_ALIGN::OnPoint(const CGePoint& point, os::Point, bool, bool) {
 void CCmd_ALIGN::OnText(const char16_t* text) { TypedPointAsClick(*this, text); }
 
 void CCmd_ALIGN::OnMouseMove(os::HDC, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    SetPointText(*window, u"%s, %s", point);
+    SetPointText(*Window(), u"%s, %s", point);
 }
 
 void CCmd_ALIGN::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    const uint32_t chosen = TrackMenuKeepingClick(*window, {{3, kAlignKeys[0], alignMode == 1},
-                                                            {4, kAlignKeys[1], alignMode == 2},
-                                                            {5, kAlignKeys[2], alignMode == 3},
-                                                            {6, kAlignKeys[3], alignMode == 4},
-                                                            {7, kAlignKeys[4], alignMode == 5},
-                                                            {8, kAlignKeys[5], alignMode == 6},
-                                                            {9, kAlignKeys[6], alignMode == 7},
-                                                            {0, nullptr, false},
-                                                            {1, u"CMD_MENU_EXIT", false}});
+    const uint32_t chosen = TrackMenuKeepingClick(*Window(), {{3, kAlignKeys[0], alignMode == 1},
+                                                              {4, kAlignKeys[1], alignMode == 2},
+                                                              {5, kAlignKeys[2], alignMode == 3},
+                                                              {6, kAlignKeys[3], alignMode == 4},
+                                                              {7, kAlignKeys[4], alignMode == 5},
+                                                              {8, kAlignKeys[5], alignMode == 6},
+                                                              {9, kAlignKeys[6], alignMode == 7},
+                                                              {0, nullptr, false},
+                                                              {1, u"CMD_MENU_EXIT", false}});
     if (chosen == 1) {
         Exit();
     } else if (chosen >= 3 && chosen <= 9 && int32_t(chosen) - 2 != alignMode) {

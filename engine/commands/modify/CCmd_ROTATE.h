@@ -19,6 +19,9 @@ public:
     static constexpr const char16_t* kName = u"ROTATE";
     static constexpr const char16_t* kPrompt = u"CMD_ROTATE";
     enum Mode : int32_t { kCentreAngle = 0, kCentrePoints = 1 };
+    // The run's steps: the centre, then the angle's point (centre and
+    // angle) or a reference point and the second point (centre and points).
+    enum class Step : int32_t { None = 0, Centre = 1, Angle = 2, RefPoint = 3, SecondPoint = 4 };
 
     explicit CCmd_ROTATE(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { SetNoRepeat(true); }
 
@@ -42,6 +45,9 @@ public:
     static constexpr int32_t kId = 310;
     static constexpr const char16_t* kName = u"SCALE";
     static constexpr const char16_t* kPrompt = u"CMD_SCALE";
+    // The run's steps: the base point, a reference point (or a typed
+    // factor), then the second point.
+    enum class Step : int32_t { None = 0, BasePoint = 1, RefPoint = 2, SecondPoint = 3 };
 
     explicit CCmd_SCALE(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { SetNoRepeat(true); }
 
@@ -65,6 +71,8 @@ public:
     static constexpr int32_t kId = 311;
     static constexpr const char16_t* kName = u"MIRROR";
     static constexpr const char16_t* kPrompt = u"CMD_MIRROR";
+    // The run's steps: the first and the second point of the mirror line.
+    enum class Step : int32_t { None = 0, FirstPoint = 1, SecondPoint = 2 };
 
     explicit CCmd_MIRROR(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { SetNoRepeat(true); }
 
@@ -83,6 +91,8 @@ public:
     static constexpr int32_t kId = 318;
     static constexpr const char16_t* kName = u"ALIGN";
     static constexpr const char16_t* kPrompt = u"CMD_ALIGN";
+    // The one step of the run: the point the selection is aligned to.
+    enum class Step : int32_t { None = 0, Point = 1 };
 
     explicit CCmd_ALIGN(DrWindow* window) : DrSelCommand(window, kId, kName, kPrompt) { SetNoRepeat(true); }
 

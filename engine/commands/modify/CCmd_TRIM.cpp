@@ -7,17 +7,16 @@
 #include "edit/curves/CurveExtend.h"
 #include "edit/curves/CurveTrim.h"
 #include "edit/selection/DrSelection.h"
-#include "view/DrWindow.h"
 #include "view/DrWindowPointer.h"
 
 bool DrTrimExtendCmd::Start(uint32_t) {
-    step = 1;
-    SetCommandTitle(*window, texts.runningPrompt);
+    GoTo(Step::Edges);
+    SetCommandTitle(*Window(), texts.runningPrompt);
     HideCrossHair();
-    block = window->GetBlock();
+    block = Context().GetBlock();
     if (block) UnselectAll(*block);
     grips.Save();
-    window->Invalidate();
+    Context().Invalidate();
     return true;
 }
 
@@ -28,31 +27,31 @@ void DrTrimExtendCmd::Finish() {
 }
 
 void DrTrimExtendCmd::OnPoint(const CGePoint& point, os::Point, bool shift, bool) {
-    DrDbEntity* e = block ? PickAt(*window, point) : nullptr;
+    DrDbEntity* e = block ? PickAt(*Window(), point) : nullptr;
     if (!e) return;
-    if (step == 1) {
+    if (At(Step::Edges)) {
         if (!HasTypeIn(*e, kCurveEdgeTypes)) return;
         SelectEntity(*block, e, true);
-        window->Invalidate();
+        Context().Invalidate();
         return;
     }
-    if (step != 2 || e->IsSelected()) return;
+    if (!At(Step::Entities) || e->IsSelected()) return;
     const bool trim = texts.trims != shift;
     const bool done =
-        trim ? TrimEntity(*block, *e, point) : ExtendEntity(*block, *e, point, window->Pointer().GetPickBoxSize());
-    if (done) window->Invalidate();
+        trim ? TrimEntity(*block, *e, point) : ExtendEntity(*block, *e, point, Context().Pointer().GetPickBoxSize());
+    if (done) Context().Invalidate();
 }
 
 void DrTrimExtendCmd::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    if (step == 1 && SelectionCount(*window) > 0) {
-        step = 2;
-        window->Invalidate();
+    if (At(Step::Edges) && SelectionCount(*Window()) > 0) {
+        GoTo(Step::Entities);
+        Context().Invalidate();
         return;
     }
     Exit();
 }
 
 void DrTrimExtendCmd::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    SetCursorText(*window, step == 1 ? texts.edgesHint : texts.entityHint);
-    DrawPickBoxAt(*window, dc, point, step == 1 ? 0 : 1);
+    SetCursorText(*Window(), At(Step::Edges) ? texts.edgesHint : texts.entityHint);
+    DrawPickBoxAt(*Window(), dc, point, At(Step::Edges) ? 0 : 1);
 }

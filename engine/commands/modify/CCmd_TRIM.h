@@ -18,6 +18,9 @@ public:
         const char16_t* entityHint;
         bool trims;
     };
+    // The run's steps: the edges are picked, then the entities to cut or
+    // lengthen against them.
+    enum class Step : int32_t { None = 0, Edges = 1, Entities = 2 };
     DrTrimExtendCmd(DrWindow* window, int32_t id, const char16_t* name, const char16_t* promptKey, const Texts& texts)
         : DrSelCommand(window, id, name, promptKey), texts(texts) {}
 

@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "edit/selection/DrCopyArray.h"
 #include "gdi/dc.h"
 #include "gdi/gdi.h"
 #include "geometry/CGeArc.h"
 #include "geometry/GeAngle.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 
 namespace {
 
@@ -24,13 +25,14 @@ CGePoint Turned(const CGePoint& p, const CGePoint& about, double angle) {
 
 // The frame moved by offset and, with a turn, turned about its moved centre.
 void DrawFrame(DrWindow& w, os::HDC dc, const DrSelFrame& frame, const CGePoint& offset, double turn) {
+    const DrCommandContext c(w);
     const CGePoint centre{frame.centre.x + offset.x, frame.centre.y + offset.y};
     CGePoint pts[4];
     for (int i = 0; i < 4; ++i) {
         pts[i] = {frame.corners[i].x + offset.x, frame.corners[i].y + offset.y};
         if (turn != 0.0) pts[i] = Turned(pts[i], centre, turn);
     }
-    w.DrawPolyline(dc, pts, 4, true);
+    c.Space().DrawPolyline(dc, pts, 4, true);
 }
 
 }  // namespace
@@ -102,6 +104,7 @@ void DrawGridPreview(DrWindow& w, os::HDC dc, const DrArrayParams& p, const DrSe
 }
 
 void DrawPolarPreview(DrWindow& w, os::HDC dc, const DrArrayParams& p, const DrSelFrame& frame) {
+    const DrCommandContext c(w);
     if (HasNoPolarCount(p)) return;
     const double radius = PointDistance(p.centre, p.basePoint);
     const double start = GetAngle(p.centre, p.basePoint);
@@ -116,20 +119,23 @@ void DrawPolarPreview(DrWindow& w, os::HDC dc, const DrArrayParams& p, const DrS
             for (CGePoint& corner : moved.corners) corner = Turned({corner.x + offset.x, corner.y + offset.y}, q, turn);
         else
             for (CGePoint& corner : moved.corners) corner = {corner.x + offset.x, corner.y + offset.y};
-        w.DrawPolyline(dc, moved.corners, 4, true);
-        w.DrawLine(dc, p.centre, q);
-        DrawCrossMarker(dc, w.ToPixel(q.x, q.y), 2);
+        c.Space().DrawPolyline(dc, moved.corners, 4, true);
+        c.Space().DrawLine(dc, p.centre, q);
+        DrawCrossMarker(dc, c.Space().ToPixel(q.x, q.y), 2);
     }
 }
 
 void DrawDottedRubberLine(DrWindow& w, os::HDC dc, const CGePoint& a, const CGePoint& b, os::COLORREF color) {
+    const DrCommandContext c(w);
     os::HPEN pen = os::CreatePen(os::PS_DOT, 1, color);
     os::HPEN old = dc->SelectObject(pen);
     const int mode = dc->SetBkMode(os::TRANSPARENT);
-    w.DrawLine(dc, a, b);
+    c.Space().DrawLine(dc, a, b);
     dc->SetBkMode(mode);
     dc->SelectObject(old);
     os::DeleteObject(pen);
 }
 
-void DrawArrayCross(DrWindow& w, os::HDC dc, const CGePoint& point) { DrawCrossMarker(dc, w.ToPixel(point.x, point.y), 2); }
+void DrawArrayCross(DrWindow& w, os::HDC dc, const CGePoint& point) {
+    DrawCrossMarker(dc, DrCommandContext(w).Space().ToPixel(point.x, point.y), 2);
+}

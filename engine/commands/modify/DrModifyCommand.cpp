@@ -19,15 +19,13 @@
 #include "core/constants.h"
 #include "ui/menu.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowChanges.h"
-#include "view/DrWindowFrame.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowPointer.h"
 #include "view/DrWindowView.h"
 #include "view/DrWindowGuard.h"
 
-int64_t SelectionCount(const DrWindow& w) {
-    DrDbBlock* block = w.GetBlock();
+int64_t SelectionCount(DrWindow& w) {
+    DrDbBlock* block = DrCommandContext(w).GetBlock();
     return block ? block->GetSelSet().GetCount() : 0;
 }
 
@@ -37,8 +35,8 @@ bool RequireSelection(CBaseCmd& cmd) {
     return false;
 }
 
-DrUndoList* WindowUndo(const DrWindow& w) {
-    DrDrawing* drawing = w.GetDrawing();
+DrUndoList* WindowUndo(DrWindow& w) {
+    DrDrawing* drawing = DrCommandContext(w).GetDrawing();
     return drawing ? drawing->GetUndoList() : nullptr;
 }
 
@@ -62,15 +60,16 @@ bool HasTypeIn(const DrDbEntity& e, uint32_t mask) {
     return bit >= 0 && bit < 32 && (mask >> bit & 1u) != 0;
 }
 
-CGeRect PickSquare(const DrWindow& w, const CGePoint& p) { return w.Pointer().GetPickRectAt(p); }
+CGeRect PickSquare(DrWindow& w, const CGePoint& p) { return DrCommandContext(w).Pointer().GetPickRectAt(p); }
 
 DrDbEntity* PickAt(DrWindow& w, const CGePoint& p) {
-    DrDbBlock* block = w.GetBlock();
+    const DrCommandContext c(w);
+    DrDbBlock* block = c.GetBlock();
     if (!block) return nullptr;
     block->SetPickingWindow(&w);
-    SetPickTolerance(w.ScaleX());
+    SetPickTolerance(c.Space().ScaleX());
     bool refused = false;
-    DrDbEntity* hit = block->PickEntity(PickSquare(w, p), w.Pointer().GetPickBoxSize(), &refused);
+    DrDbEntity* hit = block->PickEntity(PickSquare(w, p), c.Pointer().GetPickBoxSize(), &refused);
     SetPickTolerance(0.0);
     block->SetPickingWindow(nullptr);
     return refused ? nullptr : hit;
@@ -86,9 +85,10 @@ uint32_t TrackMenuKeepingClick(DrWindow& w, std::initializer_list<DrMenuItem> it
 }
 
 int TransformSelection(DrWindow& w, const DrSelTransform& t, bool copy) {
-    DrDbBlock* block = w.GetBlock();
+    const DrCommandContext c(w);
+    DrDbBlock* block = c.GetBlock();
     if (!block) return 0;
-    DrUndoGroupScope group(w.GetDrawing());
+    DrUndoGroupScope group(c.GetDrawing());
     int count = 0;
     switch (t.kind) {
     case DrSelTransform::kMove: count = SelMove(*block, t.offset.x, t.offset.y, copy, false); break;
@@ -137,7 +137,7 @@ DrSelTransform MirrorPreview(const CGePoint& first, const CGePoint& second) {
 void SetTitleWithMode(DrWindow& w, const char16_t* titleKey, const std::u16string& mode) {
     char16_t title[kDrWindowTextCapacity];
     FormatText(title, kDrWindowTextCapacity, u"%s (%s)", LangTable().GetText(titleKey), mode.c_str());
-    w.Change().SetPromptTitle(title);
+    DrCommandContext(w).SetPromptTitle(title);
 }
 
 uint32_t TrackPopupKeepingClick(DrWindow& w, const std::vector<DrPopupItem>& items) {
@@ -166,17 +166,17 @@ std::u16string ValueText(double value) {
 }
 
 bool AskValue(DrWindow& w, const char16_t* caption, const char16_t* promptKey, std::u16string& text, bool atCursor) {
+    const DrCommandContext c(w);
     constexpr size_t kCapacity = 31;
     char16_t buffer[kCapacity] = {};
     text.copy(buffer, kCapacity - 1);
     os::Point position{-1, -1};
-    if (atCursor && w.View().cursorPx >= 0 && w.View().cursorPy >= 0) position = {w.View().cursorPx, w.View().cursorPy};
+    if (atCursor && c.View().cursorPx >= 0 && c.View().cursorPy >= 0) position = {c.View().cursorPx, c.View().cursorPy};
     const DrWindowGuard guard(w);
-    const bool ok =
-        RunInputDialog(w.Frame().hwnd, position, caption, LangTable().GetText(promptKey), buffer, kCapacity);
+    const bool ok = RunInputDialog(c.Hwnd(), position, caption, LangTable().GetText(promptKey), buffer, kCapacity);
     if (!guard.Alive()) return false;
-    w.Invalidate();
-    w.TakeFocus();
+    c.Invalidate();
+    c.TakeFocus();
     if (ok) text = buffer;
     return ok;
 }

@@ -20,13 +20,13 @@ class DrUndoList;
 class DrWindow;
 
 // The number of entities selected in the window's current block.
-int64_t SelectionCount(const DrWindow& window);
+int64_t SelectionCount(DrWindow& window);
 // True with a selection; otherwise "NOSELENTS" over the window with the
 // command's title as caption and the stop icon, and false.
 bool RequireSelection(CBaseCmd& command);
 
 // The undo list of the window's drawing (null without one).
-DrUndoList* WindowUndo(const DrWindow& window);
+DrUndoList* WindowUndo(DrWindow& window);
 // Rebuilds the grips of the block's selection (no box grips).
 void RebuildGrips(DrDbBlock& block);
 
@@ -48,7 +48,7 @@ constexpr uint32_t kBreakableTypes = 0x2010F;   // the same without the construc
 bool HasTypeIn(const DrDbEntity& entity, uint32_t mask);
 
 // The pick square about a point: half size the pick box in drawing units.
-CGeRect PickSquare(const DrWindow& window, const CGePoint& point);
+CGeRect PickSquare(DrWindow& window, const CGePoint& point);
 // The topmost entity of the window's current block under the pick square;
 // a hit the host's pick filter refuses counts as none.
 DrDbEntity* PickAt(DrWindow& window, const CGePoint& point);

@@ -13,7 +13,7 @@
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrDbLine.h"
 #include "geometry/GeAngle.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 #include "database/undo/DrRecordedChange.h"
 
 namespace {
@@ -42,18 +42,18 @@ void SetEnd(CGeLine& l, const CGePoint& p) {
 
 bool CCmd_AKAGRIP::Start(uint32_t startMode) {
     if (startMode != uint32_t(kModeRotate) && startMode != uint32_t(kModeExtend)) return false;
-    auto* target = dynamic_cast<DrDbLine*>(GetMenuTargetEntity(*window));
+    auto* target = dynamic_cast<DrDbLine*>(GetMenuTargetEntity(*Window()));
     if (!target) return false;
     mode = int32_t(startMode);
     grip = MenuTarget().grip;
     line = target;
-    editWindow = window;
-    step = 1;
+    editWindow = Window();
+    GoTo(Step::Place);
     const CGePoint s = line->Start(), e = line->End();
     if (mode == kModeRotate) pivot = grip == 0 ? e : grip == 2 ? s : CGePoint{(s.x + e.x) / 2.0, (s.y + e.y) / 2.0};
     else if (grip == 0 || grip == 2) pivot = grip == 0 ? e : s;
-    window->SetHintText(mode == kModeRotate ? u"LINE_ROTATE" : u"LINE_EXTEND");
-    window->Invalidate();
+    Context().SetHintText(mode == kModeRotate ? u"LINE_ROTATE" : u"LINE_EXTEND");
+    Context().Invalidate();
     return true;
 }
 
@@ -95,7 +95,7 @@ bool CCmd_AKAGRIP::PlaceForText(const char16_t* text, CGeLine& placed) const {
     placed = *line;
     const CGePoint s = line->Start(), e = line->End();
     if (mode == kModeRotate) {
-        const double m = ParseTypedAngle(&TextSettings(*window), text);
+        const double m = ParseTypedAngle(&TextSettings(*Window()), text);
         const double length = PointDistance(s, e);
         if (grip == 0) {
             SetStart(placed, Polar(e, m, -length));
@@ -126,7 +126,7 @@ void CCmd_AKAGRIP::Apply(const CGeLine& placed) {
 }
 
 void CCmd_AKAGRIP::Commit(bool placedOk, const CGeLine& placed) {
-    DrDrawing* drawing = window->GetDrawing();
+    DrDrawing* drawing = Context().GetDrawing();
     DrUndoList* undo = drawing ? drawing->GetUndoList() : nullptr;
     if (undo) undo->BeginGroup();
     if (placedOk) {
@@ -151,17 +151,17 @@ void CCmd_AKAGRIP::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, boo
     const bool ok = PlaceFor(point, placed, angle);
     if (mode == kModeExtend) {
         const CGePoint q = grip == 0 ? placed.Start() : placed.End();
-        window->DrawDottedLine(dc, point, q, color);
+        Context().Space().DrawDottedLine(dc, point, q, color);
     }
     if (ok) {
-        DrawEntityChanged(*window, dc, *line, [&](DrDbEntity&) {
+        DrawEntityChanged(*Window(), dc, *line, [&](DrDbEntity&) {
             Apply(placed);
             return true;
         });
         char16_t text[kCursorTextCapacity];
         if (mode == kModeRotate) FormatText(text, kCursorTextCapacity, u"A = %.3f", angle * kGeRadToDeg);
         else FormatText(text, kCursorTextCapacity, u"L = %.3f", placed.GetLength());
-        SetCursorText(*window, text);
+        SetCursorText(*Window(), text);
     }
     block->SetEventsSuppressed(suppressed);
 }

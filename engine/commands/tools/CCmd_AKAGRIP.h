@@ -18,6 +18,9 @@ public:
     static constexpr const char16_t* kPrompt = u"";
     static constexpr int32_t kModeExtend = 32151;
     static constexpr int32_t kModeRotate = 32152;
+    // The one step of the run: the point or the typed value that places
+    // the line.
+    enum class Step : int32_t { None = 0, Place = 1 };
 
     explicit CCmd_AKAGRIP(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 

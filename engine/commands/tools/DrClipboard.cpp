@@ -6,6 +6,7 @@
 #include "base/CWvLangTable.h"
 #include "base/CWvStream.h"
 #include "base/TextFormat.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrSettingsReach.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
@@ -23,8 +24,6 @@
 #include "entities/raster/CWvDib.h"
 #include "entities/refs/DrDbBlockRef.h"
 #include "sys/clipboard.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 #include "view/DrWindowGuard.h"
 #include "database/entity/DrEntityTraits.h"
 
@@ -39,13 +38,14 @@ constexpr uint64_t kPolylineMinSize = 16;
 constexpr uint64_t kVertexSize = 16;
 
 void ShowError(DrWindow& w, const char16_t* key) {
-    w.MessageBox(LangTable().GetText(key), os::MB_OK | os::MB_ICONERROR);
+    const DrCommandContext c(w);
+    c.MessageBox(LangTable().GetText(key), os::MB_OK | os::MB_ICONERROR);
 }
 
 // Opens the clipboard for the window and closes it on leaving.
 class ClipboardScope {
 public:
-    explicit ClipboardScope(DrWindow& w) : m_open(os::OpenClipboard(w.Frame().hwnd) != 0) {}
+    explicit ClipboardScope(DrWindow& w) : m_open(os::OpenClipboard(DrCommandContext(w).Hwnd()) != 0) {}
     ~ClipboardScope() {
         if (m_open) os::CloseClipboard();
     }
@@ -185,8 +185,9 @@ bool ReadClipboardPolylines(const uint8_t* data, size_t size, std::vector<std::v
 }
 
 bool CopyToClipboard(DrWindow& w, bool erase) {
+    const DrCommandContext c(w);
     const DrWindowGuard guard(w);
-    DrDbBlock* block = w.GetBlock();
+    DrDbBlock* block = c.GetBlock();
     DrDrawing* drawing = block ? block->GetDrawing() : nullptr;
     if (!drawing || block->GetSelSet().GetCount() == 0) return false;
     const os::UINT format = os::RegisterClipboardFormat(kEntitiesFormat);
@@ -219,7 +220,7 @@ bool CopyToClipboard(DrWindow& w, bool erase) {
     } else {
         UnselectAll(*block);
     }
-    w.Invalidate();
+    c.Invalidate();
     return written;
 }
 
@@ -234,8 +235,9 @@ bool CanPaste(DrWindow& w) {
 }
 
 bool PasteFromClipboard(DrWindow& w, const CGePoint* target) {
+    const DrCommandContext c(w);
     const DrWindowGuard guard(w);
-    DrDbBlock* block = w.GetBlock();
+    DrDbBlock* block = c.GetBlock();
     DrDrawing* drawing = block ? block->GetDrawing() : nullptr;
     if (!drawing) return false;
     UnselectAll(*block);
@@ -245,7 +247,7 @@ bool PasteFromClipboard(DrWindow& w, const CGePoint* target) {
     {
         ClipboardScope clipboard(w);
         if (!clipboard.IsOpen()) {
-            w.Invalidate();
+            c.Invalidate();
             return false;
         }
         if (os::IsClipboardFormatAvailable(entities)) entityBytes = os::GetClipboardData(entities);
@@ -267,6 +269,6 @@ bool PasteFromClipboard(DrWindow& w, const CGePoint* target) {
     }
     if (pasted) block->GetSelSet().BuildGrips(false);
     if (undo) undo->EndGroup();
-    if (guard.Alive()) w.Invalidate();
+    if (guard.Alive()) c.Invalidate();
     return pasted;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/CWvLangTable.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/input/DrGrips.h"
 #include "commands/input/DrWindowInput.h"
@@ -27,14 +28,13 @@
 #include "entities/viewport/DrActVport.h"
 #include "entities/viewport/DrDbViewport.h"
 #include "ui/menu.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 #include "view/panels/DrWindowNavigation.h"
 #include "view/DrWindowHooks.h"
 #include "view/DrWindowAids.h"
 #include "view/DrWindowChanges.h"
 #include "view/DrWindowCommandState.h"
 #include "view/DrWindowCursorState.h"
-#include "view/DrWindowFrame.h"
 #include "view/DrWindowView.h"
 #include "view/DrWindowViewports.h"
 #include "database/entity/DrEntityTraits.h"
@@ -68,7 +68,7 @@ void Separator(os::HMENU menu) { os::AppendMenu(menu, os::MF_SEPARATOR, 0, nullp
 
 // Grip and vertex hits compare each coordinate against the pick-box half
 // size in drawing units.
-double Tolerance(const DrWindow& w) { return SelSettings().pickBoxSize * w.ScaleX(); }
+double Tolerance(DrWindow& w) { return SelSettings().pickBoxSize * DrCommandContext(w).Space().ScaleX(); }
 bool HitsClosed(const CGePoint& a, const CGePoint& b, double t) {
     return std::fabs(a.x - b.x) <= t && std::fabs(a.y - b.y) <= t;
 }
@@ -77,15 +77,16 @@ bool HitsStrict(const CGePoint& a, const CGePoint& b, double t) {
 }
 
 void SetTarget(DrWindow& w, DrDbEntity* entity) {
+    const DrCommandContext c(w);
     DrMenuTarget& t = MenuTarget();
     t = DrMenuTarget{};
     t.window = &w;
-    t.block = w.GetBlock();
+    t.block = c.GetBlock();
     InputOf(w).menuTarget = entity;
 }
 
 // The first of three grips within the tolerance, or -1.
-int HitGrip(const DrWindow& w, const CGePoint (&grips)[3], const CGePoint& p) {
+int HitGrip(DrWindow& w, const CGePoint (&grips)[3], const CGePoint& p) {
     const double t = Tolerance(w);
     for (int i = 0; i < 3; ++i)
         if (HitsClosed(grips[i], p, t)) return i;
@@ -109,45 +110,49 @@ bool UnlimitedPaper(const DrDbBlock* block) {
 }
 
 void AppendGeneralMenu(DrWindow& w, os::HMENU menu, bool paperLayout, bool unlimited) {
+    const DrCommandContext c(w);
     AppendRecentCommands(w, menu);
     Item(menu, 403, u"LMI_ZOOMEXT");
     if (paperLayout && !unlimited) Item(menu, 404, u"LMI_ZOOMPAGE");
     Item(menu, 421, u"LMI_ZOOMWIN");
-    Item(menu, 405, u"LMI_ZOOMPREV", w.ViewHistoryCount() == 0 ? os::MF_GRAYED | os::MF_DISABLED : 0);
-    if (w.LimitScale() > 0.0) Item(menu, 406, u"LMI_ZOOMLIM");
+    Item(menu, 405, u"LMI_ZOOMPREV", c.Space().ViewHistoryCount() == 0 ? os::MF_GRAYED | os::MF_DISABLED : 0);
+    if (c.Space().LimitScale() > 0.0) Item(menu, 406, u"LMI_ZOOMLIM");
     Separator(menu);
     Item(menu, 102, u"LMI_OSNAP");
     Item(menu, 103, u"LMI_PTRACK");
     Item(menu, 101, u"LMI_GRID");
     Separator(menu);
-    if (w.Commands().selectMode)
+    if (c.Commands().selectMode)
         Item(menu, 430, u"LMI_EDITMODE_OFF");
     else Item(menu, 429, u"LMI_EDITMODE_ON");
 }
 
 void AppendMagnifierMenu(DrWindow& w, os::HMENU menu) {
+    const DrCommandContext c(w);
     static const char16_t* const kZoomKeys[] = {u"LMI_MAG_ZOOM4",  u"LMI_MAG_ZOOM6",  u"LMI_MAG_ZOOM8",
                                                 u"LMI_MAG_ZOOM10", u"LMI_MAG_ZOOM12", u"LMI_MAG_ZOOM14"};
     Item(menu, 433, u"LMI_MAG_PRM");
     Separator(menu);
     for (int i = 0; i < 6; ++i)
-        Item(menu, os::UINT(434 + i), kZoomKeys[i], w.Magnifier().mode == i ? os::MF_CHECKED : 0);
+        Item(menu, os::UINT(434 + i), kZoomKeys[i], c.Magnifier().mode == i ? os::MF_CHECKED : 0);
     Separator(menu);
     Item(menu, 432, u"LMI_MAG_OFF");
 }
 
-bool InMagnifier(const DrWindow& w) {
-    const int x = w.View().cursorPx, y = w.View().cursorPy;
-    const int width = int(w.PixelWidth()), height = int(w.PixelHeight());
-    return w.Magnifier().shown && width - w.Magnifier().width < x && x < width && height - w.Magnifier().height < y &&
+bool InMagnifier(DrWindow& w) {
+    const DrCommandContext c(w);
+    const int x = c.View().cursorPx, y = c.View().cursorPy;
+    const int width = int(c.Space().PixelWidth()), height = int(c.Space().PixelHeight());
+    return c.Magnifier().shown && width - c.Magnifier().width < x && x < width && height - c.Magnifier().height < y &&
            y < height;
 }
 
 bool TerrainMenu(DrWindow& w, const CGePoint& p) {
+    const DrCommandContext c(w);
     std::vector<CGePoint> boundary;
-    if (!w.Aids().tinShown || !w.Aids().tin || !w.Aids().tin->GetBoundaryPolygon(boundary) || boundary.size() <= 2)
+    if (!c.Aids().tinShown || !c.Aids().tin || !c.Aids().tin->GetBoundaryPolygon(boundary) || boundary.size() <= 2)
         return false;
-    const CGeRect& v = w.VisibleRect();
+    const CGeRect& v = c.Space().VisibleRect();
     for (const CGePoint& b : boundary)
         if (!(b.x > v.xmin && b.x < v.xmax && b.y > v.ymin && b.y < v.ymax)) return false;
     return PointInPolygon(boundary.data(), int(boundary.size()), p);
@@ -171,7 +176,8 @@ void AppendPasteItem(DrWindow& w, os::HMENU menu) {
 
 // The viewport menus of step 7; true when one was built.
 bool ViewportMenu(DrWindow& w, os::HMENU menu, const CGePoint& p, bool unlimited) {
-    DrDbBlock& block = *w.GetBlock();
+    const DrCommandContext c(w);
+    DrDbBlock& block = *c.GetBlock();
     if (block.IsLayout()) {
         DrDbViewport* vp = FindViewportAt(block, p);
         if (!vp) return false;
@@ -191,7 +197,7 @@ bool ViewportMenu(DrWindow& w, os::HMENU menu, const CGePoint& p, bool unlimited
         AppendPasteItem(w, menu);
         return true;
     }
-    if (!block.IsModelSpace() || !w.Viewports().HasViewportViews() || !FindActVportAt(block, p)) return false;
+    if (!block.IsModelSpace() || !c.Viewports().HasViewportViews() || !FindActVportAt(block, p)) return false;
     Item(menu, 426, u"LMI_VP_LAYOUT");
     Separator(menu);
     Item(menu, 403, u"LMI_ZOOMEXT");
@@ -212,7 +218,8 @@ bool IsShapeSource(int16_t type) {
 
 // The last item of the selection menu by what is selected.
 void AppendBlockItems(DrWindow& w, os::HMENU menu, const DrSelSet& set) {
-    DrDbBlock& block = *w.GetBlock();
+    const DrCommandContext c(w);
+    DrDbBlock& block = *c.GetBlock();
     DrDbEntity* only = set.GetCount() == 1 && set.GetFirst() ? set.GetFirst()->entity : nullptr;
     if (only && EntityTypeHas(only->GetType(), kTraitBlockRef)) {
         auto* ref = dynamic_cast<DrDbBlockRef*>(only);
@@ -248,7 +255,7 @@ CGePoint ArcPoint(const CGeArc& arc, double angle) {
 }
 
 // The polyline vertex within the strict tolerance, or null.
-DrVertex* HitVertex(const DrWindow& w, DrVertex* first, const CGePoint& p) {
+DrVertex* HitVertex(DrWindow& w, DrVertex* first, const CGePoint& p) {
     const double t = Tolerance(w);
     for (DrVertex* v = first; v; v = v->Next())
         if (HitsStrict(v->GetPoint(), p, t)) return v;
@@ -288,10 +295,11 @@ DrMenuTarget& MenuTarget() {
     return target;
 }
 
-DrDbEntity* GetMenuTargetEntity(const DrWindow& w) {
+DrDbEntity* GetMenuTargetEntity(DrWindow& w) {
+    const DrCommandContext c(w);
     const DrMenuTarget& t = MenuTarget();
     auto* e = static_cast<DrDbEntity*>(InputOf(w).menuTarget);
-    if (!e || t.window != &w || t.block != w.GetBlock() || !t.block) return nullptr;
+    if (!e || t.window != &w || t.block != c.GetBlock() || !t.block) return nullptr;
     // The entity must still be one of the block's.
     for (DrDbEntity* x = t.block->GetFirstEntity(); x; x = x->Next())
         if (x == e) return e->IsErased() ? nullptr : e;
@@ -315,7 +323,8 @@ bool PointInPolygon(const CGePoint* pts, int n, const CGePoint& p) {
 }
 
 void AppendSelectionMenu(DrWindow& w, os::HMENU menu) {
-    const DrSelSet& set = w.GetBlock()->GetSelSet();
+    const DrCommandContext c(w);
+    const DrSelSet& set = c.GetBlock()->GetSelSet();
     Item(menu, 1003, u"LMI_UNSELALL");
     Separator(menu);
     Item(menu, 306, u"LMI_COPY");
@@ -380,6 +389,7 @@ bool AppendArcGripMenu(DrWindow& w, os::HMENU menu, DrDbEntity& entity, const CG
 }
 
 bool AppendPolylineVertexMenu(DrWindow& w, os::HMENU menu, DrDbEntity& entity, const CGePoint& p) {
+    const DrCommandContext c(w);
     auto* pline = dynamic_cast<DrDbPolyline*>(&entity);
     if (!pline) return false;
     DrVertex* v = HitVertex(w, pline->GetFirstVertex(), p);
@@ -389,7 +399,7 @@ bool AppendPolylineVertexMenu(DrWindow& w, os::HMENU menu, DrDbEntity& entity, c
     const bool closed = pline->IsClosed();
     DrVertex* prev = v->Prev() ? v->Prev() : closed ? pline->GetLastVertex() : nullptr;
     DrVertex* next = v->Next() ? v->Next() : closed ? pline->GetFirstVertex() : nullptr;
-    if (w.Frame().propWnd) Item(menu, 32121, u"LMI_CURVER");
+    if (c.PropWnd()) Item(menu, 32121, u"LMI_CURVER");
     switch (pline->GetFitKind()) {
     case kPlineFitBulge:
         Item(menu, 32128, u"LMI_BULGE");
@@ -424,6 +434,7 @@ bool AppendPolylineVertexMenu(DrWindow& w, os::HMENU menu, DrDbEntity& entity, c
 }
 
 bool AppendMlineVertexMenu(DrWindow& w, os::HMENU menu, DrDbEntity& entity, const CGePoint& p) {
+    const DrCommandContext c(w);
     auto* mline = dynamic_cast<DrDbMline*>(&entity);
     if (!mline) return false;
     DrVertex* v = HitVertex(w, mline->GetFirstVertex(), p);
@@ -432,7 +443,7 @@ bool AppendMlineVertexMenu(DrWindow& w, os::HMENU menu, DrDbEntity& entity, cons
     int index = 0;
     for (DrVertex* x = mline->GetFirstVertex(); x != v; x = x->Next()) ++index;
     MenuTarget().vertex = index;
-    if (w.Frame().propWnd) {
+    if (c.PropWnd()) {
         Item(menu, 32147, u"LMI_CURVER");
         Separator(menu);
     }
@@ -443,6 +454,7 @@ bool AppendMlineVertexMenu(DrWindow& w, os::HMENU menu, DrDbEntity& entity, cons
 }
 
 bool AppendRPlanVertexMenu(DrWindow& w, os::HMENU menu, DrDbEntity& entity, const CGePoint& p) {
+    const DrCommandContext c(w);
     auto* plan = dynamic_cast<DrDbRPlan*>(&entity);
     if (!plan) return false;
     const double t = Tolerance(w);
@@ -451,7 +463,7 @@ bool AppendRPlanVertexMenu(DrWindow& w, os::HMENU menu, DrDbEntity& entity, cons
         SetTarget(w, plan);
         MenuTarget().vertex = int32_t(plan->IndexOf(v));
         Item(menu, 32146, u"LMI_RPVERPRM");
-        if (w.Frame().propWnd) Item(menu, 32141, u"LMI_CURVER");
+        if (c.PropWnd()) Item(menu, 32141, u"LMI_CURVER");
         Separator(menu);
         if (v == plan->GetLastVertex()) Item(menu, 32142, u"LMI_CONTINUE");
         Item(menu, 32144, u"LMI_DELVER");
@@ -468,7 +480,8 @@ bool AppendRPlanVertexMenu(DrWindow& w, os::HMENU menu, DrDbEntity& entity, cons
 }
 
 bool BuildContextMenu(DrWindow& w, os::HMENU menu, const CGePoint& p) {
-    DrDbBlock* block = w.GetBlock();
+    const DrCommandContext c(w);
+    DrDbBlock* block = c.GetBlock();
     if (!block) {
         AppendGeneralMenu(w, menu, false, false);
         return true;
@@ -510,11 +523,12 @@ bool BuildContextMenu(DrWindow& w, os::HMENU menu, const CGePoint& p) {
 }
 
 bool TrackOsnapPopup(DrWindow& w, int x, int y) {
-    DrOsnap* snap = w.Change().Osnap();
+    const DrCommandContext c(w);
+    DrOsnap* snap = c.Change().Osnap();
     if (!snap) return false;
     os::HMENU menu = os::CreatePopupMenu();
     if (!menu) return false;
-    const bool freeMode = !w.Commands().current && !w.Cursor().gripDrag && !GetHotGrip(w);
+    const bool freeMode = !c.Commands().current && !c.Cursor().gripDrag && !GetHotGrip(w);
     const bool wasOn = snap->IsOn();
     if (freeMode) {
         Item(menu, kSnapOnItem, u"DG_OSNAP_ON", wasOn ? os::MF_CHECKED : 0);
@@ -535,9 +549,9 @@ bool TrackOsnapPopup(DrWindow& w, int x, int y) {
     else Item(menu, kSnapNoneItem, u"SNAP_MENU_NONE");
 
     os::Point at{x, y};
-    os::ClientToScreen(w.Frame().hwnd, &at);
-    const os::UINT choice = os::UINT(
-        os::TrackPopupMenu(menu, os::TPM_RETURNCMD | os::TPM_NONOTIFY, at.x, at.y, 0, w.Frame().hwnd, nullptr));
+    os::ClientToScreen(c.Hwnd(), &at);
+    const os::UINT choice =
+        os::UINT(os::TrackPopupMenu(menu, os::TPM_RETURNCMD | os::TPM_NONOTIFY, at.x, at.y, 0, c.Hwnd(), nullptr));
     int32_t bit = 0;
     for (const SnapItem& item : kSnapItems)
         if (item.id != 0 && item.id == choice) bit = item.bit;
@@ -554,6 +568,6 @@ bool TrackOsnapPopup(DrWindow& w, int x, int y) {
         snap->SetModes(set ? modes | bit : modes & ~bit);
     }
     os::DestroyMenu(menu);
-    w.Invalidate();
+    c.Invalidate();
     return true;
 }

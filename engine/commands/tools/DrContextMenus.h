@@ -34,7 +34,7 @@ struct DrMenuTarget {
 DrMenuTarget& MenuTarget();
 // The target entity while it is the window's, lies in the shown block and
 // is not erased; null otherwise.
-DrDbEntity* GetMenuTargetEntity(const DrWindow& window);
+DrDbEntity* GetMenuTargetEntity(DrWindow& window);
 
 // Fills an empty popup menu for a right press at point (drawing units);
 // true when it is to be shown.

@@ -2,6 +2,7 @@
 
 #include "base/CWvLangTable.h"
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrCommandText.h"
 #include "commands/framework/DrSettingsReach.h"
 #include "core/os.h"
@@ -12,8 +13,6 @@
 #include "entities/raster/DrDbECW.h"
 #include "entities/raster/EcwLibrary.h"
 #include "entities/raster/RasterCreate.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 namespace {
 
@@ -24,7 +23,9 @@ constexpr const char16_t* kEcwFilter =
 constexpr double kZoomMargin = 1.05;
 constexpr size_t kMessageCapacity = 1024;
 
-void ShowError(DrWindow& w, const char16_t* text) { w.MessageBox(text, os::MB_OK | os::MB_ICONERROR); }
+void ShowError(DrWindow& w, const char16_t* text) {
+    DrCommandContext(w).MessageBox(text, os::MB_OK | os::MB_ICONERROR);
+}
 
 }  // namespace
 
@@ -42,7 +43,8 @@ void GetImportStartFolder(char16_t (&folder)[kFileDialogFolderCapacity]) {
 }
 
 bool PlaceEcwImage(DrWindow& w) {
-    if (!w.GetBlock()) return false;
+    const DrCommandContext c(w);
+    if (!c.GetBlock()) return false;
     if (!IsEcwUsable()) {
         ShowError(w, EcwNotSupportedText());
         return false;
@@ -50,19 +52,20 @@ bool PlaceEcwImage(DrWindow& w) {
     char16_t folder[kFileDialogFolderCapacity];
     GetImportStartFolder(folder);
     char16_t file[kFileDialogFileCapacity] = {};
-    const bool chosen = AskOpenFileName(w.Frame().hwnd, kEcwFilter, u"ecw", folder, file, nullptr);
+    const bool chosen = AskOpenFileName(c.Hwnd(), kEcwFilter, u"ecw", folder, file, nullptr);
     bool placed = false;
     if (chosen) {
         std::u16string_view(folder).copy(ImportFolder(), kFileDialogFolderCapacity - 1);
         ImportFolder()[std::min(std::u16string_view(folder).size(), kFileDialogFolderCapacity - 1)] = 0;
         placed = PlaceEcwFile(w, file);
     }
-    w.TakeFocus();
+    c.TakeFocus();
     return placed;
 }
 
 bool PlaceEcwFile(DrWindow& w, const char16_t* path) {
-    DrDbBlock* block = w.GetBlock();
+    const DrCommandContext context(w);
+    DrDbBlock* block = context.GetBlock();
     const EcwBinding& binding = GetEcwBinding();
     if (!block || !path || !binding.usable) return false;
     void* view = nullptr;
@@ -86,10 +89,10 @@ bool PlaceEcwFile(DrWindow& w, const char16_t* path) {
     block->UpdateExtents(nullptr);
     ReportEntityAdded(*ecw);
     if (undo) undo->EndGroup();
-    w.ApplyBlockSettings();
+    context.ApplyBlockSettings();
     const CGeRect& e = ecw->GetExtents();
     const CGePoint c = e.GetCenter();
     const double hw = e.GetWidth() * kZoomMargin / 2.0, hh = e.GetHeight() * kZoomMargin / 2.0;
-    w.ZoomRect(c.x - hw, c.y - hh, c.x + hw, c.y + hh);
+    context.ZoomRect(c.x - hw, c.y - hh, c.x + hw, c.y + hh);
     return true;
 }

@@ -9,6 +9,7 @@
 
 #include "base/CWvLangTable.h"
 #include "base/TextHelpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrUndoGroup.h"
 #include "commands/framework/DrCommandText.h"
 #include "commands/framework/DrCommandRun.h"
@@ -32,8 +33,6 @@
 #include "entities/refs/DrDbBlockRef.h"
 #include "entities/shapes/DrDbShape.h"
 #include "geometry/CGePointSet.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 #include "view/DrWindowPointer.h"
 #include "view/DrWindowView.h"
 #include "view/DrWindowHooks.h"
@@ -102,8 +101,9 @@ constexpr int32_t kImagePropUnscaled = 5578;
 // A tool's message: the engine caption, the information icon, the focus
 // back where it was.
 void Tell(DrWindow& w, const char16_t* text) {
-    w.MessageBox(text, os::MB_OK | os::MB_ICONINFORMATION);
-    w.TakeFocus();
+    const DrCommandContext c(w);
+    c.MessageBox(text, os::MB_OK | os::MB_ICONINFORMATION);
+    c.TakeFocus();
 }
 
 // The one-value input's text: at most this many characters.
@@ -112,11 +112,12 @@ constexpr size_t kPromptTextCapacity = 31;
 // Asks for a number starting from value (decimals shown, zeros trimmed);
 // true with the confirmed text's number in value.
 bool AskValue(DrWindow& w, const char16_t* titleKey, const char16_t* prompt, int decimals, double& value) {
+    const DrCommandContext c(w);
     char16_t text[kPromptTextCapacity];
     FormatNumber(value, text, kPromptTextCapacity, decimals, false);
-    const bool ok = RunInputDialog(w.Frame().hwnd, {w.View().cursorPx, w.View().cursorPy},
-                                   LangTable().GetText(titleKey), prompt, text, kPromptTextCapacity);
-    w.Invalidate();
+    const bool ok = RunInputDialog(c.Hwnd(), {c.View().cursorPx, c.View().cursorPy}, LangTable().GetText(titleKey),
+                                   prompt, text, kPromptTextCapacity);
+    c.Invalidate();
     if (!ok) return false;
     char ascii[kPromptTextCapacity] = {};
     size_t n = 0;
@@ -153,11 +154,12 @@ int ReadPointsFile(const char16_t* path, CGePointSet& list) {
 }
 
 void DeleteDuplicateVertices(DrWindow& w) {
-    DrDbBlock* block = w.GetBlock();
+    const DrCommandContext c(w);
+    DrDbBlock* block = c.GetBlock();
     if (!block) return;
     if (block->GetSelSet().GetCount() == 0) {
-        w.MessageBox(LangTable().GetText(u"PROP_NOSEL"), os::MB_OK | os::MB_ICONERROR);
-        w.TakeFocus();
+        c.MessageBox(LangTable().GetText(u"PROP_NOSEL"), os::MB_OK | os::MB_ICONERROR);
+        c.TakeFocus();
         return;
     }
     int removed = 0, visited = 0;
@@ -173,7 +175,7 @@ void DeleteDuplicateVertices(DrWindow& w) {
             ++visited;
         }
     }
-    w.Invalidate();
+    c.Invalidate();
     char16_t text[kMessageCapacity];
     if (FormatLangText(text, kMessageCapacity, u"DELVERS_MSG", removed, visited) >= 0) Tell(w, text);
 }
@@ -195,14 +197,15 @@ DrDbPolyline* SimplePolyline(DrDbEntity* e) {
 }  // namespace
 
 void CoarsePolyline(DrWindow& w) {
-    DrDbBlock* block = w.GetBlock();
+    const DrCommandContext c(w);
+    DrDbBlock* block = c.GetBlock();
     if (!block) return;
     DrDbPolyline* pline = nullptr;
     for (DrEntPtr* p = block->GetSelSet().GetFirst(); p && !pline; p = p->Next()) pline = SimplePolyline(p->entity);
     if (!pline) {
         const bool none = block->GetSelSet().GetCount() == 0;
-        w.MessageBox(LangTable().GetText(none ? u"PROP_NOSEL" : u"DELVERS_SIMPLE"), os::MB_OK | os::MB_ICONERROR);
-        w.TakeFocus();
+        c.MessageBox(LangTable().GetText(none ? u"PROP_NOSEL" : u"DELVERS_SIMPLE"), os::MB_OK | os::MB_ICONERROR);
+        c.TakeFocus();
         return;
     }
     if (!PromptCoarseValue(w)) return;
@@ -214,25 +217,27 @@ void CoarsePolyline(DrWindow& w) {
         after = pline->ReduceVertices(CoarseDeviation());
         pline->Regen();
     }
-    if (w.Frame().propWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.Frame().propWnd, true);
+    if (c.PropWnd() && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(c.PropWnd(), true);
     block->GetSelSet().BuildGrips(false);
-    w.Invalidate();
+    c.Invalidate();
     char16_t text[kMessageCapacity];
     if (FormatLangText(text, kMessageCapacity, u"DELVERS_MSG", before - after, 1) >= 0) Tell(w, text);
 }
 
 void CentreCursor(DrWindow& w) {
-    if (!w.GetBlock() || !w.Frame().hwnd) return;
+    const DrCommandContext c(w);
+    if (!c.GetBlock() || !c.Hwnd()) return;
     os::Rect client;
-    os::GetClientRect(w.Frame().hwnd, &client);
+    os::GetClientRect(c.Hwnd(), &client);
     os::Point centre{(client.left + client.right) / 2, (client.top + client.bottom) / 2};
-    os::ClientToScreen(w.Frame().hwnd, &centre);
+    os::ClientToScreen(c.Hwnd(), &centre);
     os::SetCursorPos(centre.x, centre.y);
-    w.Invalidate();
+    c.Invalidate();
 }
 
 void DeleteOverlaps(DrWindow& w) {
-    DrDbBlock* block = w.GetBlock();
+    const DrCommandContext c(w);
+    DrDbBlock* block = c.GetBlock();
     if (!block) return;
     int deleted = 0, clipped = 0;
     {
@@ -242,14 +247,15 @@ void DeleteOverlaps(DrWindow& w) {
             if (!e->IsErased() && e->IsTinyCurve(kTinyCurveLength)) e->SetErased(true);
         block->DeleteOverlappingLines(kOverlapTolerance, deleted, clipped);
     }
-    w.Invalidate();
+    c.Invalidate();
     char16_t text[kMessageCapacity];
     if (deleted == 0 && clipped == 0) Tell(w, LangTable().GetText(u"DELOVER_NOTFOUND"));
     else if (FormatLangText(text, kMessageCapacity, u"DELOVER_FOUND", deleted, clipped) >= 0) Tell(w, text);
 }
 
 void JoinAll(DrWindow& w) {
-    DrDbBlock* block = w.GetBlock();
+    const DrCommandContext c(w);
+    DrDbBlock* block = c.GetBlock();
     if (!block) return;
     int64_t joined = 0, made = 0;
     {
@@ -257,14 +263,15 @@ void JoinAll(DrWindow& w) {
         UnselectAll(*block);
         JoinAll(*block, JoinAllTolerance(*block), joined, made);
     }
-    w.Invalidate();
+    c.Invalidate();
     char16_t text[kMessageCapacity];
     if (made == 0) Tell(w, LangTable().GetText(u"JOINALL_NONE"));
     else if (FormatLangText(text, kMessageCapacity, u"JOINALL_RESULT", int(made), int(joined)) >= 0) Tell(w, text);
 }
 
 bool MakeShape(DrWindow& w) {
-    DrDbBlock* block = w.GetBlock();
+    const DrCommandContext c(w);
+    DrDbBlock* block = c.GetBlock();
     if (!block || block->GetSelSet().GetCount() == 0) return false;
     for (DrEntPtr* p = block->GetSelSet().GetFirst(); p; p = p->Next()) {
         const int16_t type = p->entity ? p->entity->GetType() : 0;
@@ -279,25 +286,27 @@ bool MakeShape(DrWindow& w) {
         if (DrDbShape* shape = ShapeFromSelection(block, true)) ReportEntityAdded(*shape);
         UnselectAll(*block);
     }
-    w.Invalidate();
+    c.Invalidate();
     return true;
 }
 
 void HatchSelectedShapes(DrWindow& w, int kind) {
-    DrDbBlock* block = w.GetBlock();
+    const DrCommandContext c(w);
+    DrDbBlock* block = c.GetBlock();
     if (!block) return;
-    const bool confirmed = RunHatchLineDialog(w.Frame().hwnd, w.GetDrawing());
-    w.TakeFocus();
+    const bool confirmed = RunHatchLineDialog(c.Hwnd(), c.GetDrawing());
+    c.TakeFocus();
     if (!confirmed) return;
     {
         DrUndoGroup group(block->GetDrawing());
         HatchSelectedShapes(*block, kind);
     }
-    w.Invalidate();
+    c.Invalidate();
 }
 
 void RegenSelection(DrWindow& w) {
-    DrDbBlock* block = w.GetBlock();
+    const DrCommandContext c(w);
+    DrDbBlock* block = c.GetBlock();
     if (!block) return;
     DrSelSet& set = block->GetSelSet();
     if (set.GetCount() == 0) {
@@ -317,11 +326,12 @@ void RegenSelection(DrWindow& w) {
             e->Regen();
         }
     }
-    w.Invalidate();
+    c.Invalidate();
 }
 
 void ShowHiddenEntities(DrWindow& w) {
-    DrDbBlock* current = w.GetBlock();
+    const DrCommandContext c(w);
+    DrDbBlock* current = c.GetBlock();
     DrDrawing* drawing = current ? current->GetDrawing() : nullptr;
     DrDbSymbolTable* blocks = drawing ? drawing->GetTable(kTableBlock) : nullptr;
     if (!blocks) return;
@@ -341,12 +351,13 @@ void ShowHiddenEntities(DrWindow& w) {
         }
     }
     if (!any) return;
-    w.ApplyBlockSettings();
-    w.Invalidate();
+    c.ApplyBlockSettings();
+    c.Invalidate();
 }
 
 void ToggleUnscaledImages(DrWindow& w) {
-    DrDbBlock* block = w.GetBlock();
+    const DrCommandContext c(w);
+    DrDbBlock* block = c.GetBlock();
     if (!block) return;
     bool any = false;
     {
@@ -367,26 +378,27 @@ void ToggleUnscaledImages(DrWindow& w) {
         }
     }
     if (!any) return;
-    w.ApplyBlockSettings();
-    w.Invalidate();
+    c.ApplyBlockSettings();
+    c.Invalidate();
 }
 
 bool ChangeImageResolution(DrWindow& w) {
-    DrDbBlock* block = w.GetBlock();
+    const DrCommandContext c(w);
+    DrDbBlock* block = c.GetBlock();
     DrSelSet* set = block ? &block->GetSelSet() : nullptr;
     DrDbEntity* only = set && set->GetCount() == 1 && set->GetFirst() ? set->GetFirst()->entity : nullptr;
     const bool image = only && EntityTypeHas(only->GetType(), kTraitPictureRef);
     if (image) {
         {
             DrUndoGroup group(block->GetDrawing());
-            RunImageResolutionDialog(w.Frame().hwnd, static_cast<DrDbImageRef*>(only));
+            RunImageResolutionDialog(c.Hwnd(), static_cast<DrDbImageRef*>(only));
             only->Regen();
         }
         ExecuteCommand(w, kCmdCancel, 0);
     }
-    if (os::GetFocus() != w.Frame().hwnd) w.TakeFocus();
-    w.Pointer().RestoreCursor();
-    w.ShowBackBuffer();
+    if (os::GetFocus() != c.Hwnd()) c.TakeFocus();
+    c.Pointer().RestoreCursor();
+    c.ShowBackBuffer();
     return image;
 }
 

@@ -4,6 +4,7 @@
 
 #include "base/CWvLangTable.h"
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrSettingsReach.h"
 #include "commands/tools/DrEditTools.h"
 #include "entities/basic/DrDbPolyline.h"
@@ -11,8 +12,6 @@
 #include "geometry/CGePolyline.h"
 #include "core/constants.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 #include "view/DrWindowGuard.h"
 
 namespace {
@@ -24,6 +23,7 @@ constexpr double kZoomMargin = 1.03;
 }  // namespace
 
 bool PolylineFromPointsFile(DrWindow& w, DrDbPolyline& polyline) {
+    const DrCommandContext c(w);
     char16_t folder[kFileDialogFolderCapacity] = {};
     const std::u16string& start = PointsFolder();
     start.copy(folder, std::min(start.size(), kFileDialogFolderCapacity - 1));
@@ -31,14 +31,14 @@ bool PolylineFromPointsFile(DrWindow& w, DrDbPolyline& polyline) {
     CGePointSet points;
     int count = 0;
     const DrWindowGuard guard(w);
-    if (AskOpenFileName(w.Frame().hwnd, kPointsFilter, u"txt", folder, file, nullptr)) {
+    if (AskOpenFileName(c.Hwnd(), kPointsFilter, u"txt", folder, file, nullptr)) {
         PointsFolder() = folder;
         count = ReadPointsFile(file, points);
     }
     if (!guard.Alive()) return false;
     if (count < 2) {
-        w.MessageBox(LangTable().GetText(u"PLINE_ERRFILE"), os::MB_OK | os::MB_ICONERROR);
-        w.TakeFocus();
+        c.MessageBox(LangTable().GetText(u"PLINE_ERRFILE"), os::MB_OK | os::MB_ICONERROR);
+        c.TakeFocus();
         return false;
     }
     CGePolyline list;
@@ -46,7 +46,7 @@ bool PolylineFromPointsFile(DrWindow& w, DrDbPolyline& polyline) {
     polyline.ReplaceVertices(list);
     CGeRect view = points.m_extents;
     view.Scale(kZoomMargin);
-    w.ZoomRect(view.xmin, view.ymin, view.xmax, view.ymax);
-    w.TakeFocus();
+    c.ZoomRect(view.xmin, view.ymin, view.xmax, view.ymax);
+    c.TakeFocus();
     return true;
 }
