@@ -164,5 +164,8 @@ void RegisterEngineDialogs() {
     entries.RunMagnifierDialog = dlg::RunMagnifierDialog;
     entries.RunLineArrayDialog = dlg::RunLineArrayDialog;
     CommandsHooks().dialogEntries = entries;
-    DialogsHooks().imageScanner = {&TwainAcquire, &TwainProcessMessage, &TwainSourceOpen};
+    DrImageScanner& scanner = DialogsHooks().imageScanner;
+    scanner.acquire = &TwainAcquire;
+    scanner.processMessage = &TwainProcessMessage;
+    scanner.active = &TwainSourceOpen;
 }
