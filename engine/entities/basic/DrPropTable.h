@@ -14,6 +14,7 @@
 #include "database/props/DrPropValue.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "database/drawing/DrDrawingSettings.h"
+#include "entities/basic/DrTableEntity.h"
 
 struct DrDrawingSettings;
 
@@ -58,4 +59,26 @@ bool EntTableText(E& e, const DrPropEntry<E> (&table)[N], int id, char16_t* out,
 template <class E, size_t N>
 bool EntTableParse(E& e, const DrPropEntry<E> (&table)[N], int id, const char16_t* text) {
     return text && PropTableParse(e, table, id, SettingsOf(e), text) >= 0;
+}
+
+// The routes of a class on a table (entities/basic/DrTableEntity.h).
+template <class E>
+bool DrTableEntity<E>::GetPropValue(int id, DrPropValue& value) {
+    return EntTableGetValue(static_cast<E&>(*this), E::kProps, id, value);
+}
+template <class E>
+int DrTableEntity<E>::SetPropValue(int id, const DrPropValue& value) {
+    return EntTableSetValue(static_cast<E&>(*this), E::kProps, id, value);
+}
+template <class E>
+bool DrTableEntity<E>::GetPropText(int id, char16_t* out, size_t capacity) {
+    return EntTableText(static_cast<E&>(*this), E::kProps, id, out, capacity);
+}
+template <class E>
+bool DrTableEntity<E>::SetPropText(int id, const char16_t* text) {
+    return EntTableParse(static_cast<E&>(*this), E::kProps, id, text);
+}
+template <class E>
+bool DrTableEntity<E>::RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t) {
+    return PropTableRestore(static_cast<E&>(*this), E::kProps, propId, value);
 }

@@ -53,7 +53,7 @@ struct Candidate {
 
 }  // namespace
 
-DrDbArc::DrDbArc(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntArc) {
+DrDbArc::DrDbArc(DrDbBlock* block, uint64_t id) : DrCentredCurve(block, id, kEntArc) {
     radius = 1.0;
     start = 0.0;
     included = 1.0;
@@ -61,24 +61,6 @@ DrDbArc::DrDbArc(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, k
 
 void DrDbArc::Register() {
     RegisterEntityClass(kEntArc, [](DrDbBlock* b) -> DrDbEntity* { return DrDbArc::Create(b); });
-}
-
-// A reported change of the arc's shape: the hatches it bounds follow it.
-void DrDbArc::AfterChange() {
-    UpdateHatchesBoundedBy(this);
-    MarkRegen();
-}
-
-bool DrDbArc::SetCenterX(double x) {
-    return StoreReported(*this, cx, x, kIdCx, [this] { AfterChange(); });
-}
-
-bool DrDbArc::SetCenterY(double y) {
-    return StoreReported(*this, cy, y, kIdCy, [this] { AfterChange(); });
-}
-
-bool DrDbArc::SetCenter(const CGePoint& p) {
-    return CurveSetCentre(*this, cx, cy, p, {kIdCx, kIdCy}, [this] { AfterChange(); });
 }
 
 bool DrDbArc::SetRadius(double r) {
@@ -532,22 +514,14 @@ const DrPropEntry<DrDbArc> DrDbArc::kProps[] = {
     {kIdCcw, DrPropForm::kFlag, [](DrDbArc& a) { return a.included >= 0 ? 1.0 : 0.0; }, nullptr, kPropRowNoText},
 };
 
+template class DrTableEntity<DrDbArc>;
+
 CGePoint DrDbArc::GetMidPoint() const { return GetPolarPoint(GetCenter(), start + included / 2, radius); }
 
 void DrDbArc::StoreElevation(float& field, double z) {
     field = float(z);
     SetFlag(kEntFlagArcElevation, m_startZ != 0.0f || m_endZ != 0.0f);
 }
-
-bool DrDbArc::GetPropValue(int id, DrPropValue& v) { return EntTableGetValue(*this, kProps, id, v); }
-
-int DrDbArc::SetPropValue(int id, const DrPropValue& v) { return EntTableSetValue(*this, kProps, id, v); }
-
-bool DrDbArc::GetPropText(int id, char16_t* out, size_t capacity) {
-    return EntTableText(*this, kProps, id, out, capacity);
-}
-
-bool DrDbArc::SetPropText(int id, const char16_t* text) { return EntTableParse(*this, kProps, id, text); }
 
 bool DrDbArc::Explode() {
     int count = 0;
@@ -566,8 +540,4 @@ bool DrDbArc::ExplodeToPolyline(int& count, DrDbEntity*& made) {
     if (!made) return false;
     count = 1;
     return true;
-}
-
-bool DrDbArc::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
-    return PropTableRestore(*this, kProps, propId, v);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "database/entity/DrDbEntity.h"
+#include "entities/curves/DrCentredCurve.h"
 #include "geometry/CGeArc.h"
 
 constexpr uint32_t kEntFlagArcElevation = 0x1000000;
@@ -13,7 +14,7 @@ struct DrPropEntry;
 template <class E>
 struct DrRecordedFields;
 
-class DrDbArc : public DrDbBoundedEntity, public CGeArc {
+class DrDbArc : public DrCentredCurve<DrDbArc>, public CGeArc {
 public:
     // Property ids.
     enum : int {
@@ -42,9 +43,6 @@ public:
     static DrDbArc* Create(DrDbBlock* block) { return new DrDbArc(block, 0); }
     static void Register();
 
-    bool SetCenterX(double x);
-    bool SetCenterY(double y);
-    bool SetCenter(const CGePoint& p);
     bool SetRadius(double r);
     bool SetStartAngle(double a);
     bool SetArcAngle(double a);
@@ -102,15 +100,10 @@ public:
     void MoveUnused(double, double) override {}
     int GetPropCount() override { return 15; }
     bool GetPropRow(int row, DrPropRowDef& def) override;
-    bool GetPropText(int id, char16_t* out, size_t capacity) override;
-    bool SetPropText(int id, const char16_t* text) override;
-    bool GetPropValue(int id, DrPropValue& value) override;
-    int SetPropValue(int id, const DrPropValue& value) override;
-    bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    friend class DrTableEntity<DrDbArc>;
     static const DrPropEntry<DrDbArc> kProps[];
-    void AfterChange();
     CGePoint GetMidPoint() const;
     // An elevation stored (not reported); the elevation flag follows.
     void StoreElevation(float& field, double z);
@@ -119,6 +112,8 @@ private:
     float m_startZ = 0.0f;
     float m_endZ = 0.0f;
 };
+
+extern template class DrTableEntity<DrDbArc>;
 
 // A new arc added to block with the given geometry, not reported.
 DrDbArc* AddArcTo(DrDbBlock* block, const CGePoint& c, double r, double start, double included);

@@ -45,7 +45,7 @@ CDispBuffer& ScratchBuffer() {
 
 }  // namespace
 
-DrDbArrow::DrDbArrow(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntArrow) {
+DrDbArrow::DrDbArrow(DrDbBlock* block, uint64_t id) : DrTableEntity(block, id, kEntArrow) {
     SetFlag(kEntFlagClosed, true);
 }
 
@@ -353,27 +353,16 @@ const DrPropEntry<DrDbArrow> DrDbArrow::kProps[] = {
      [](DrDbArrow& a, double v) { a.SetSharpStart(v != 0.0); return 1; }},
 };
 
-bool DrDbArrow::GetPropValue(int id, DrPropValue& v) { return EntTableGetValue(*this, kProps, id, v); }
-
-int DrDbArrow::SetPropValue(int id, const DrPropValue& v) { return EntTableSetValue(*this, kProps, id, v); }
-
-bool DrDbArrow::GetPropText(int id, char16_t* out, size_t capacity) {
-    return EntTableText(*this, kProps, id, out, capacity);
-}
+template class DrTableEntity<DrDbArrow>;
 
 bool DrDbArrow::SetPropText(int id, const char16_t* text) {
-    if (!text) return false;
-    if (id == kIdTag) {
+    if (text && id == kIdTag) {
         // The row path stores a tag directly, without a report.
         const int32_t tag = PropParseInt(text);
         if (tag >= 0) m_tag = tag;
         return true;
     }
-    return PropTableParse(*this, kProps, id, SettingsOf(*this), text) >= 0;
-}
-
-bool DrDbArrow::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
-    return PropTableRestore(*this, kProps, propId, v);
+    return DrTableEntity::SetPropText(id, text);
 }
 
 bool DrDbArrow::Explode() {

@@ -4,13 +4,14 @@
 #pragma once
 
 #include "database/entity/DrDbEntity.h"
+#include "entities/basic/DrTableEntity.h"
 
 template <class E>
 struct DrPropEntry;
 template <class E>
 struct DrRecordedFields;
 
-class DrDbArrow : public DrDbBoundedEntity {
+class DrDbArrow : public DrTableEntity<DrDbArrow> {
 public:
     static constexpr double kDefaultWidth = 0.0572;
     static constexpr double kDefaultSpikeWidth = 0.1168;
@@ -77,13 +78,10 @@ public:
     void MoveUnused(double, double) override {}
     int GetPropCount() override { return 11; }
     bool GetPropRow(int row, DrPropRowDef& def) override;
-    bool GetPropText(int id, char16_t* out, size_t capacity) override;
     bool SetPropText(int id, const char16_t* text) override;
-    bool GetPropValue(int id, DrPropValue& value) override;
-    int SetPropValue(int id, const DrPropValue& value) override;
-    bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    friend class DrTableEntity<DrDbArrow>;
     static const DrPropEntry<DrDbArrow> kProps[];
     bool StoreCoord(double& field, double v, int32_t propId);
     bool StoreFactor(double& field, double v, double lo, double hi, int32_t propId);
@@ -96,3 +94,5 @@ private:
     int32_t m_tag = 0;
     bool m_sharpStart = false;
 };
+
+extern template class DrTableEntity<DrDbArrow>;

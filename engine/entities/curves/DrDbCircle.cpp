@@ -35,30 +35,13 @@ bool Inside(const CGeRect& e, const CGeRect& r) {
 
 }  // namespace
 
-DrDbCircle::DrDbCircle(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntCircle) {
+DrDbCircle::DrDbCircle(DrDbBlock* block, uint64_t id) : DrCentredCurve(block, id, kEntCircle) {
     radius = 1.0;
     SetFlag(kEntFlagClosed, true);
 }
 
 void DrDbCircle::Register() {
     RegisterEntityClass(kEntCircle, [](DrDbBlock* b) -> DrDbEntity* { return DrDbCircle::Create(b); });
-}
-
-void DrDbCircle::AfterChange() {
-    UpdateHatchesBoundedBy(this);
-    MarkRegen();
-}
-
-bool DrDbCircle::SetCenterX(double x) {
-    return StoreReported(*this, cx, x, kIdCx, [this] { AfterChange(); });
-}
-
-bool DrDbCircle::SetCenterY(double y) {
-    return StoreReported(*this, cy, y, kIdCy, [this] { AfterChange(); });
-}
-
-bool DrDbCircle::SetCenter(const CGePoint& p) {
-    return CurveSetCentre(*this, cx, cy, p, {kIdCx, kIdCy}, [this] { AfterChange(); });
 }
 
 bool DrDbCircle::SetRadius(double r) {
@@ -387,19 +370,7 @@ const DrPropEntry<DrDbCircle> DrDbCircle::kProps[] = {
      [](DrDbCircle& c, double v) { c.SetClockwise(v != 0.0); return 1; }, kPropRowNoText | kPropRowNoUndo},
 };
 
-bool DrDbCircle::GetPropValue(int id, DrPropValue& v) { return EntTableGetValue(*this, kProps, id, v); }
-
-int DrDbCircle::SetPropValue(int id, const DrPropValue& v) { return EntTableSetValue(*this, kProps, id, v); }
-
-bool DrDbCircle::GetPropText(int id, char16_t* out, size_t capacity) {
-    return EntTableText(*this, kProps, id, out, capacity);
-}
-
-bool DrDbCircle::SetPropText(int id, const char16_t* text) { return EntTableParse(*this, kProps, id, text); }
-
-bool DrDbCircle::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
-    return PropTableRestore(*this, kProps, propId, v);
-}
+template class DrTableEntity<DrDbCircle>;
 
 bool DrDbCircle::Explode() {
     int count = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "database/entity/DrDbEntity.h"
+#include "entities/curves/DrCentredCurve.h"
 #include "geometry/CGeCircle.h"
 #include "geometry/GeAngle.h"
 
@@ -12,7 +13,7 @@ struct DrPropEntry;
 template <class E>
 struct DrRecordedFields;
 
-class DrDbCircle : public DrDbBoundedEntity, public CGeCircle {
+class DrDbCircle : public DrCentredCurve<DrDbCircle>, public CGeCircle {
 public:
     // Property ids.
     enum : int {
@@ -30,9 +31,6 @@ public:
     static DrDbCircle* Create(DrDbBlock* block) { return new DrDbCircle(block, 0); }
     static void Register();
 
-    bool SetCenterX(double x);
-    bool SetCenterY(double y);
-    bool SetCenter(const CGePoint& p);
     bool SetRadius(double r);
     bool SetLength(double length);
     bool SetArea(double area);
@@ -84,18 +82,15 @@ public:
     void MoveUnused(double dx, double dy) override { Move(dx, dy); }
     int GetPropCount() override { return 7; }
     bool GetPropRow(int row, DrPropRowDef& def) override;
-    bool GetPropText(int id, char16_t* out, size_t capacity) override;
-    bool SetPropText(int id, const char16_t* text) override;
-    bool GetPropValue(int id, DrPropValue& value) override;
-    int SetPropValue(int id, const DrPropValue& value) override;
-    bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    friend class DrTableEntity<DrDbCircle>;
     static const DrPropEntry<DrDbCircle> kProps[];
-    void AfterChange();
     double m_startAngle = 0.0;
     bool m_clockwise = false;
 };
+
+extern template class DrTableEntity<DrDbCircle>;
 
 // A new circle added to block with centre and radius, not reported.
 DrDbCircle* AddCircleTo(DrDbBlock* block, const CGePoint& c, double r);

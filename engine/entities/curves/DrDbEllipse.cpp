@@ -48,7 +48,7 @@ double SenseSweep(double from, double to, bool ccw) {
 
 }  // namespace
 
-DrDbEllipse::DrDbEllipse(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntEllipse) {
+DrDbEllipse::DrDbEllipse(DrDbBlock* block, uint64_t id) : DrTableEntity(block, id, kEntEllipse) {
     a = b = 1.0;
     SetFlag(kEntFlagClosed, true);
 }
@@ -417,17 +417,4 @@ const DrPropEntry<DrDbEllipse> DrDbEllipse::kProps[] = {
     {kIdCcw, DrPropForm::kFlag, [](DrDbEllipse& e) { return e.included >= 0.0 ? 1.0 : 0.0; }, nullptr, kPropRowNoText},
 };
 
-bool DrDbEllipse::GetPropValue(int id, DrPropValue& v) { return EntTableGetValue(*this, kProps, id, v); }
-
-int DrDbEllipse::SetPropValue(int id, const DrPropValue& v) { return EntTableSetValue(*this, kProps, id, v); }
-
-bool DrDbEllipse::GetPropText(int id, char16_t* out, size_t capacity) {
-    return EntTableText(*this, kProps, id, out, capacity);
-}
-
-bool DrDbEllipse::SetPropText(int id, const char16_t* text) { return EntTableParse(*this, kProps, id, text); }
-
-bool DrDbEllipse::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
-    return PropTableRestore(*this, kProps, propId, v);
-}
-
+template class DrTableEntity<DrDbEllipse>;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "database/entity/DrDbEntity.h"
+#include "entities/basic/DrTableEntity.h"
 #include "geometry/CGeEllipse.h"
 
 template <class E>
@@ -11,7 +12,7 @@ struct DrPropEntry;
 template <class E>
 struct DrRecordedFields;
 
-class DrDbEllipse : public DrDbBoundedEntity, public CGeEllipse {
+class DrDbEllipse : public DrTableEntity<DrDbEllipse>, public CGeEllipse {
 public:
     // Property ids.
     enum : int {
@@ -78,17 +79,15 @@ public:
     void MoveUnused(double dx, double dy) override { Move(dx, dy); }
     int GetPropCount() override { return 17; }
     bool GetPropRow(int row, DrPropRowDef& def) override;
-    bool GetPropText(int id, char16_t* out, size_t capacity) override;
-    bool SetPropText(int id, const char16_t* text) override;
-    bool GetPropValue(int id, DrPropValue& value) override;
-    int SetPropValue(int id, const DrPropValue& value) override;
-    bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    friend class DrTableEntity<DrDbEllipse>;
     static const DrPropEntry<DrDbEllipse> kProps[];
     void UpdateClosed() { SetFlag(kEntFlagClosed, included == 0.0 || sector); }
     bool StoreDouble(double& field, double value, int32_t propId);
 };
+
+extern template class DrTableEntity<DrDbEllipse>;
 
 // A new ellipse added to block; both radii taken only when both are above 0.
 // Not reported.

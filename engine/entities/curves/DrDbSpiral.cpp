@@ -37,7 +37,7 @@ int64_t SpiralSteps(double turns, int perTurn) { return int64_t(std::floor(turns
 
 }  // namespace
 
-DrDbSpiral::DrDbSpiral(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntSpiral) {}
+DrDbSpiral::DrDbSpiral(DrDbBlock* block, uint64_t id) : DrTableEntity(block, id, kEntSpiral) {}
 
 void DrDbSpiral::Register() {
     RegisterEntityClass(kEntSpiral, [](DrDbBlock* b) -> DrDbEntity* { return DrDbSpiral::Create(b); });
@@ -384,29 +384,24 @@ const DrPropEntry<DrDbSpiral> DrDbSpiral::kProps[] = {
      [](DrDbSpiral& s, double v) { return int(s.SetOuterCircle(v != 0.0)); }},
 };
 
-bool DrDbSpiral::GetPropValue(int id, DrPropValue& v) { return EntTableGetValue(*this, kProps, id, v); }
+template class DrTableEntity<DrDbSpiral>;
 
 int DrDbSpiral::SetPropValue(int id, const DrPropValue& v) {
-    if (id < kEntPropClassFirst) return SetBaseProp(id, v);
-    const int r = PropTableSet(*this, kProps, id, v);
+    const int r = DrTableEntity::SetPropValue(id, v);
     // The centre and the rotation answer taken even when they stay.
-    if (id == kIdCx || id == kIdCy || id == kIdRotation) return 1;
-    return std::max(r, 0);
+    return id == kIdCx || id == kIdCy || id == kIdRotation ? 1 : r;
 }
 
 bool DrDbSpiral::GetPropText(int id, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return false;
     // With no turns the distance between turns is the radius divided by 0.
     if (id == kIdStep) return PropLengthText(SettingsOf(*this), m_radius / m_turns, out, capacity), true;
-    return PropTableText(*this, kProps, id, SettingsOf(*this), out, capacity);
+    return DrTableEntity::GetPropText(id, out, capacity);
 }
 
 bool DrDbSpiral::SetPropText(int id, const char16_t* text) {
+    // Only a value the setter takes counts as typed.
     return text && PropTableParse(*this, kProps, id, SettingsOf(*this), text) > 0;
-}
-
-bool DrDbSpiral::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
-    return PropTableRestore(*this, kProps, propId, v);
 }
 
 bool DrDbSpiral::Explode() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "database/entity/DrDbEntity.h"
+#include "entities/basic/DrTableEntity.h"
 
 class CGePolyline;
 
@@ -13,7 +14,7 @@ struct DrPropEntry;
 template <class E>
 struct DrRecordedFields;
 
-class DrDbSpiral : public DrDbBoundedEntity {
+class DrDbSpiral : public DrTableEntity<DrDbSpiral> {
 public:
     static constexpr double kMaxTurns = 100.0;
 
@@ -81,11 +82,10 @@ public:
     bool GetPropRow(int row, DrPropRowDef& def) override;
     bool GetPropText(int id, char16_t* out, size_t capacity) override;
     bool SetPropText(int id, const char16_t* text) override;
-    bool GetPropValue(int id, DrPropValue& value) override;
     int SetPropValue(int id, const DrPropValue& value) override;
-    bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    friend class DrTableEntity<DrDbSpiral>;
     static const DrPropEntry<DrDbSpiral> kProps[];
     bool StoreDouble(double& field, double value, int32_t propId);
     bool StoreBool(bool& field, bool value, int32_t propId);
@@ -99,3 +99,5 @@ private:
     bool m_clockwise = false;
     bool m_outerCircle = true;
 };
+
+extern template class DrTableEntity<DrDbSpiral>;

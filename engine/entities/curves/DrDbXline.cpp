@@ -36,7 +36,7 @@ CGePoint FromFrame(const CGePoint& p, const CGePoint& base, double angle) { retu
 void SetXlinePickUnitsPerPixel(double unitsPerPixel) { g_unitsPerPixel = unitsPerPixel; }
 double GetXlinePickUnitsPerPixel() { return g_unitsPerPixel; }
 
-DrDbXline::DrDbXline(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntXLine) {}
+DrDbXline::DrDbXline(DrDbBlock* block, uint64_t id) : DrTableEntity(block, id, kEntXLine) {}
 
 void DrDbXline::Register() {
     RegisterEntityClass(kEntXLine, [](DrDbBlock* b) -> DrDbEntity* { return DrDbXline::Create(b); });
@@ -319,17 +319,4 @@ const DrPropEntry<DrDbXline> DrDbXline::kProps[] = {
      [](DrDbXline& l, double v) { l.SetRay(v != 0.0); return 1; }},
 };
 
-bool DrDbXline::GetPropValue(int id, DrPropValue& v) { return EntTableGetValue(*this, kProps, id, v); }
-
-int DrDbXline::SetPropValue(int id, const DrPropValue& v) { return EntTableSetValue(*this, kProps, id, v); }
-
-bool DrDbXline::GetPropText(int id, char16_t* out, size_t capacity) {
-    return EntTableText(*this, kProps, id, out, capacity);
-}
-
-bool DrDbXline::SetPropText(int id, const char16_t* text) { return EntTableParse(*this, kProps, id, text); }
-
-bool DrDbXline::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
-    return PropTableRestore(*this, kProps, propId, v);
-}
-
+template class DrTableEntity<DrDbXline>;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "database/entity/DrDbEntity.h"
+#include "entities/basic/DrTableEntity.h"
 #include "geometry/CGeXline.h"
 
 // World units per pixel of the window that picks; 0 while no window has set
@@ -17,7 +18,7 @@ struct DrPropEntry;
 template <class E>
 struct DrRecordedFields;
 
-class DrDbXline : public DrDbBoundedEntity, public CGeXline {
+class DrDbXline : public DrTableEntity<DrDbXline>, public CGeXline {
 public:
     // Property ids.
     enum : int { kIdBx = 5151, kIdBy = 5152, kIdAngle = 5154, kIdDirX = 5155, kIdDirY = 5156, kIdRay = 5157 };
@@ -59,16 +60,13 @@ public:
     void MoveUnused(double dx, double dy) override { Move(dx, dy); }
     int GetPropCount() override { return 7; }
     bool GetPropRow(int row, DrPropRowDef& def) override;
-    bool GetPropText(int id, char16_t* out, size_t capacity) override;
-    bool SetPropText(int id, const char16_t* text) override;
-    bool GetPropValue(int id, DrPropValue& value) override;
-    int SetPropValue(int id, const DrPropValue& value) override;
-    bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    friend class DrTableEntity<DrDbXline>;
     static const DrPropEntry<DrDbXline> kProps[];
-
 };
+
+extern template class DrTableEntity<DrDbXline>;
 
 // A new construction line added to block, not reported.
 DrDbXline* AddXlineTo(DrDbBlock* block, const CGePoint& base, double angle, bool ray);

@@ -45,7 +45,7 @@ CGePoint DrBezVertex::OutControl() const {
     return {point.x + outLength * std::cos(outAngle), point.y + outLength * std::sin(outAngle)};
 }
 
-DrDbBezier::DrDbBezier(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntBezier) {}
+DrDbBezier::DrDbBezier(DrDbBlock* block, uint64_t id) : DrTableEntity(block, id, kEntBezier) {}
 DrDbBezier::~DrDbBezier() = default;
 
 void DrDbBezier::VerticesChanged(DrBezVertex* v) {
@@ -383,17 +383,11 @@ bool DrDbBezier::GetPropRow(int row, DrPropRowDef& def) {
     return false;
 }
 
-namespace {
-
-// The curve's one class property: whether it is closed (a value, no text).
-const DrPropEntry<DrDbBezier> kProps[] = {
+const DrPropEntry<DrDbBezier> DrDbBezier::kProps[] = {
     {5302, DrPropForm::kFlag, [](DrDbBezier& b) { return b.IsClosed() ? 1.0 : 0.0; }, nullptr, kPropRowNoText},
 };
 
-}  // namespace
-
-bool DrDbBezier::GetPropValue(int id, DrPropValue& v) { return EntTableGetValue(*this, kProps, id, v); }
-int DrDbBezier::SetPropValue(int id, const DrPropValue& v) { return EntTableSetValue(*this, kProps, id, v); }
+template class DrTableEntity<DrDbBezier>;
 
 bool DrDbBezier::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t index) {
     if (propId != 10001 && propId != 10002) return false;

@@ -7,8 +7,11 @@
 
 #include "base/CWvList.h"
 #include "database/entity/DrDbEntity.h"
+#include "entities/basic/DrTableEntity.h"
 
 struct CGeInsXform;
+template <class E>
+struct DrPropEntry;
 
 class DrBezVertex : public CWvObject {
 public:
@@ -30,7 +33,7 @@ public:
     double outAngle = 0.0;
 };
 
-class DrDbBezier : public DrDbBoundedEntity {
+class DrDbBezier : public DrTableEntity<DrDbBezier> {
 public:
     // Snapshot bytes per vertex: x, y, inLength, inAngle, outLength, outAngle.
     static constexpr int kVertexSnapshotSize = 48;
@@ -90,10 +93,6 @@ public:
     void MoveUnused(double, double) override {}
     int GetPropCount() override { return 0; }
     bool GetPropRow(int row, DrPropRowDef& def) override;
-    bool GetPropText(int, char16_t*, size_t) override { return false; }
-    bool SetPropText(int, const char16_t*) override { return false; }
-    bool GetPropValue(int id, DrPropValue& value) override;
-    int SetPropValue(int id, const DrPropValue& value) override;
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
     // Vertex undo: a plain vertex (no handles) back at the index, or the one
     // at the index taken off.
@@ -101,6 +100,10 @@ public:
     bool DeleteVertexAt(int32_t index) override;
 
 private:
+    friend class DrTableEntity<DrDbBezier>;
+    // The curve's one class property: whether it is closed (a value, no text).
+    static const DrPropEntry<DrDbBezier> kProps[];
+
     void VerticesChanged(DrBezVertex* v);
     void TessellateWith(CDispBuffer& buffer, int32_t countRequest, double step, const CGeInsXform* chain);
 
@@ -112,5 +115,7 @@ private:
     double m_area = 0.0;
     uint8_t m_clockwise = 0;
 };
+
+extern template class DrTableEntity<DrDbBezier>;
 
 void RegisterBezierClass();

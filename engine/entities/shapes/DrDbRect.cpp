@@ -66,7 +66,7 @@ CGePoint Toward(const CGePoint& from, const CGePoint& to, double d) {
 static DrDbEntity* CreateRect(DrDbBlock* block) { return new DrDbRect(block, 0); }
 void RegisterRectClass() { RegisterEntityClass(kEntRectangle, &CreateRect); }
 
-DrDbRect::DrDbRect(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, id, kEntRectangle) {
+DrDbRect::DrDbRect(DrDbBlock* block, uint64_t id) : DrTableEntity(block, id, kEntRectangle) {
     SetFlag(kEntFlagClosed, true);
 }
 
@@ -771,14 +771,9 @@ const DrPropEntry<DrDbRect> DrDbRect::kProps[] = {
      [](DrDbRect& r, double v) { return r.SetHeight(v * r.m_cellsY) ? 1 : 0; }, kPropRowNoUndo},
 };
 
-bool DrDbRect::GetPropText(int id, char16_t* out, size_t capacity) {
-    return EntTableText(*this, kProps, id, out, capacity);
-}
-bool DrDbRect::SetPropText(int id, const char16_t* text) { return EntTableParse(*this, kProps, id, text); }
-bool DrDbRect::GetPropValue(int id, DrPropValue& v) { return EntTableGetValue(*this, kProps, id, v); }
-int DrDbRect::SetPropValue(int id, const DrPropValue& v) { return EntTableSetValue(*this, kProps, id, v); }
+template class DrTableEntity<DrDbRect>;
 
-bool DrDbRect::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
+bool DrDbRect::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t index) {
     switch (propId) {
     case kIdRadius: {
         // A side change that clamped the radius is recorded after the radius;
@@ -794,6 +789,6 @@ bool DrDbRect::RestoreUndoProp(int32_t propId, const DrUndoValue& v, int32_t) {
         AfterReport();
         return true;
     }
-    default: return PropTableRestore(*this, kProps, propId, v);
+    default: return DrTableEntity::RestoreUndoProp(propId, v, index);
     }
 }

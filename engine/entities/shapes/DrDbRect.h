@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "database/entity/DrDbEntity.h"
+#include "entities/basic/DrTableEntity.h"
 
 class CGePolyline;
 class CWvList;
@@ -18,7 +19,7 @@ struct DrRecordedFields;
 // Snap mode of grid nodes.
 constexpr int32_t kRectSnapNode = 0x1;
 
-class DrDbRect : public DrDbBoundedEntity {
+class DrDbRect : public DrTableEntity<DrDbRect> {
 public:
     // Property ids.
     enum : int {
@@ -149,13 +150,10 @@ public:
     void MoveUnused(double dx, double dy) override { Move(dx, dy); }
     int GetPropCount() override { return 15; }
     bool GetPropRow(int row, DrPropRowDef& def) override;
-    bool GetPropText(int id, char16_t* out, size_t capacity) override;
-    bool SetPropText(int id, const char16_t* text) override;
-    bool GetPropValue(int id, DrPropValue& value) override;
-    int SetPropValue(int id, const DrPropValue& value) override;
     bool RestoreUndoProp(int32_t propId, const DrUndoValue& value, int32_t index) override;
 
 private:
+    friend class DrTableEntity<DrDbRect>;
     static const DrPropEntry<DrDbRect> kProps[];
 
     void ClampRadius();
@@ -174,6 +172,8 @@ private:
     uint16_t m_cellsX = 3;
     uint16_t m_cellsY = 3;
 };
+
+extern template class DrTableEntity<DrDbRect>;
 
 // Registers the class with the block reader.
 void RegisterRectClass();
