@@ -20,7 +20,7 @@
 #include "entities/curves/DrDbCircle.h"
 #include "geometry/CGeArc.h"
 #include "geometry/GeAngle.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowView.h"
 
 namespace {
@@ -44,47 +44,47 @@ void PointText(DrWindow& w, const char16_t* format, const CGePoint& p) {
 bool CCmd_CIRCLE::Start(uint32_t startMode) {
     if (!CheckActiveLayer()) return false;
     if (startMode >= 1 && startMode <= 3) mode = int32_t(startMode) - 1;
-    InputOf(*window).swallowClick = false;
-    if (!tempCircle) tempCircle = static_cast<DrDbCircle*>(HideTemp(NewCircle(window->GetBlock())));
-    SetCommandTitle(*window, u"CMD_CIRCLE", kCircleModeKeys[mode]);
+    InputOf(*Window()).swallowClick = false;
+    if (!tempCircle) tempCircle = static_cast<DrDbCircle*>(HideTemp(NewCircle(Context().GetBlock())));
+    SetCommandTitle(*Window(), u"CMD_CIRCLE", kCircleModeKeys[mode]);
     const std::u16string modeLine =
         std::u16string(LangTable().GetText(u"CIRCLE_MODE")) + u"  " + LangTable().GetText(kCircleModeKeys[mode]);
-    SetPrompt(*window, modeLine.c_str());
+    SetPrompt(*Window(), modeLine.c_str());
     char16_t prompt[kDrWindowTextCapacity];
     if (mode == kCentreRadius) {
-        step = 1;
+        GoTo(Step::Centre);
         char16_t x[64], y[64], pair[132];
         FormatNumber(centre.x, x, 64, 4, false);
         FormatNumber(centre.y, y, 64, 4, false);
         FormatText(pair, 132, u"%s,%s", x, y);
         FormatLangText(prompt, kDrWindowTextCapacity, u"CIRCLE_CENTER", pair);
     } else {
-        step = 3;
+        GoTo(Step::FirstPoint);
         FormatText(prompt, kDrWindowTextCapacity, u"%s", LangTable().GetText(u"CIRCLE_1P"));
     }
-    SetPrompt(*window, prompt);
-    SetConstruction(*window, true);
+    SetPrompt(*Window(), prompt);
+    SetConstruction(*Window(), true);
     return true;
 }
 
 void CCmd_CIRCLE::Finish() {
-    DropTemp(*window, tempCircle);
-    SetConstruction(*window, false);
+    DropTemp(*Window(), tempCircle);
+    SetConstruction(*Window(), false);
 }
 
 void CCmd_CIRCLE::Commit() {
-    CommitTempEntity(*window, tempCircle);
+    CommitTempEntity(*Window(), tempCircle);
     tempCircle = nullptr;
-    if (SingleEntity(*window)) {
+    if (SingleEntity(*Window())) {
         Exit();
         return;
     }
-    tempCircle = static_cast<DrDbCircle*>(HideTemp(NewCircle(window->GetBlock())));
-    step = mode == kCentreRadius ? 1 : 3;
+    tempCircle = static_cast<DrDbCircle*>(HideTemp(NewCircle(Context().GetBlock())));
+    GoTo(mode == kCentreRadius ? Step::Centre : Step::FirstPoint);
 }
 
 void CCmd_CIRCLE::OnText(const char16_t* text) {
-    if (step == 2) {
+    if (At(Step::Radius)) {
         double radius = 0.0;
         if (ParseTypedValue(text, radius) && radius > 0.0 && tempCircle) {
             tempCircle->SetRadius(radius);
@@ -97,14 +97,14 @@ void CCmd_CIRCLE::OnText(const char16_t* text) {
 
 void CCmd_CIRCLE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     if (!tempCircle) return;
-    switch (step) {
-    case 1:
+    switch (StepAs<Step>()) {
+    case Step::Centre:
         centre = point;
-        SetLastPoint(*window, &point);
+        SetLastPoint(*Window(), &point);
         tempCircle->SetCenter(point);
-        step = 2;
+        GoTo(Step::Radius);
         break;
-    case 2: {
+    case Step::Radius: {
         const double radius = PointDistance(centre, point);
         if (radius > 0.0) {
             tempCircle->SetRadius(radius);
@@ -112,29 +112,29 @@ void CCmd_CIRCLE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
         }
         break;
     }
-    case 3:
+    case Step::FirstPoint:
         first = point;
-        SetLastPoint(*window, &point);
-        step = 4;
-        window->Invalidate();
+        SetLastPoint(*Window(), &point);
+        GoTo(Step::SecondPoint);
+        Context().Invalidate();
         break;
-    case 4:
+    case Step::SecondPoint:
         second = point;
-        SetLastPoint(*window, &point);
+        SetLastPoint(*Window(), &point);
         if (mode == kTwoPoints) {
             tempCircle->SetCenter(Midpoint(first, second));
             tempCircle->SetRadius(PointDistance(first, second) / 2.0);
             Commit();
         } else {
-            step = 5;
-            window->Invalidate();
+            GoTo(Step::ThirdPoint);
+            Context().Invalidate();
         }
         break;
-    case 5: {
-        const double near = 2.0 * window->ScaleX();
+    case Step::ThirdPoint: {
+        const double near = 2.0 * Context().Space().ScaleX();
         if (IsPointNear(point, first, near) || IsPointNear(point, second, near)) break;
         third = point;
-        SetLastPoint(*window, &point);
+        SetLastPoint(*Window(), &point);
         CGeArc arc;
         if (arc.Set3Points(first, second, third)) {
             tempCircle->SetCenter(arc.GetCenter());
@@ -149,51 +149,51 @@ void CCmd_CIRCLE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
 
 void CCmd_CIRCLE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
     if (!tempCircle) return;
-    switch (step) {
-    case 1: PointText(*window, u"C: %s, %s", point); return;
-    case 2: {
+    switch (StepAs<Step>()) {
+    case Step::Centre: PointText(*Window(), u"C: %s, %s", point); return;
+    case Step::Radius: {
         double radius = PointDistance(centre, point);
         if (radius == 0.0) radius = 1.0;
         tempCircle->SetRadius(radius);
-        SetCursorText(*window, u"R=%s", Number(*window, radius));
-        window->DrawLine(dc, centre, point);
-        window->DrawCross(dc, centre, 2);
+        SetCursorText(*Window(), u"R=%s", Number(*Window(), radius));
+        Context().Space().DrawLine(dc, centre, point);
+        Context().Space().DrawCross(dc, centre, 2);
         break;
     }
-    case 3: PointText(*window, u"P1: %s, %s", point); return;
-    case 4:
-        window->DrawLine(dc, first, point);
-        window->DrawCross(dc, first, 2);
+    case Step::FirstPoint: PointText(*Window(), u"P1: %s, %s", point); return;
+    case Step::SecondPoint:
+        Context().Space().DrawLine(dc, first, point);
+        Context().Space().DrawCross(dc, first, 2);
         if (mode != kTwoPoints) {
-            PointText(*window, u"P2: %s, %s", point);
+            PointText(*Window(), u"P2: %s, %s", point);
             return;
         }
         tempCircle->SetCenter(Midpoint(first, point));
         tempCircle->SetRadius(PointDistance(first, point) / 2.0);
-        SetCursorText(*window, u"P2: %s, %s [ R=%s ]", Number(*window, point.x), Number(*window, point.y),
-                      Number(*window, PointDistance(first, point) / 2.0));
+        SetCursorText(*Window(), u"P2: %s, %s [ R=%s ]", Number(*Window(), point.x), Number(*Window(), point.y),
+                      Number(*Window(), PointDistance(first, point) / 2.0));
         break;
-    case 5: {
+    case Step::ThirdPoint: {
         CGeArc arc;
         if (!arc.Set3Points(first, second, point)) return;
         tempCircle->SetCenter(arc.GetCenter());
         tempCircle->SetRadius(arc.radius);
-        window->DrawLine(dc, first, second);
-        window->DrawLine(dc, second, point);
-        window->DrawLine(dc, point, first);
-        window->DrawCross(dc, first, 2);
-        window->DrawCross(dc, second, 2);
-        SetCursorText(*window, u"P3: %s, %s [ R=%s ]", Number(*window, point.x), Number(*window, point.y),
-                      Number(*window, arc.radius));
+        Context().Space().DrawLine(dc, first, second);
+        Context().Space().DrawLine(dc, second, point);
+        Context().Space().DrawLine(dc, point, first);
+        Context().Space().DrawCross(dc, first, 2);
+        Context().Space().DrawCross(dc, second, 2);
+        SetCursorText(*Window(), u"P3: %s, %s [ R=%s ]", Number(*Window(), point.x), Number(*Window(), point.y),
+                      Number(*Window(), arc.radius));
         break;
     }
     default: return;
     }
-    DrawTempEntity(*window, dc, tempCircle);
+    DrawTempEntity(*Window(), dc, tempCircle);
 }
 
 void CCmd_CIRCLE::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    const int chosen = TrackModeMenu(*window, kCircleModeKeys, 3, 4, mode);
+    const int chosen = TrackModeMenu(*Window(), kCircleModeKeys, 3, 4, mode);
     if (chosen == -2) {
         Exit();
     } else if (chosen >= 0 && chosen != mode) {
@@ -207,21 +207,21 @@ void CCmd_CIRCLE::OnRButton(const CGePoint&, os::Point, bool, bool) {
 bool CCmd_ARC::Start(uint32_t startMode) {
     // The arc command asks nothing about the active layer.
     if (startMode >= 1 && startMode <= 6) mode = int32_t(startMode) - 1;
-    InputOf(*window).swallowClick = false;
-    if (!tempArc) tempArc = static_cast<DrDbArc*>(HideTemp(NewArc(window->GetBlock())));
-    SetCommandTitle(*window, u"CMD_ARC", kArcModeKeys[mode]);
-    step = mode <= kStartEndDirection ? 1 : mode == kCentreStartEnd ? 21 : 30;
-    SetConstruction(*window, true);
+    InputOf(*Window()).swallowClick = false;
+    if (!tempArc) tempArc = static_cast<DrDbArc*>(HideTemp(NewArc(Context().GetBlock())));
+    SetCommandTitle(*Window(), u"CMD_ARC", kArcModeKeys[mode]);
+    GoTo(mode <= kStartEndDirection ? Step::StartPoint : mode == kCentreStartEnd ? Step::Centre : Step::ContinuedEnd);
+    SetConstruction(*Window(), true);
     return true;
 }
 
 void CCmd_ARC::Finish() {
-    DropTemp(*window, tempArc);
-    SetConstruction(*window, false);
+    DropTemp(*Window(), tempArc);
+    SetConstruction(*Window(), false);
 }
 
 double CCmd_ARC::ContinueDirection(bool shift, bool ctrl) const {
-    double d = InputOf(*window).segmentAngle;
+    double d = InputOf(*Window()).segmentAngle;
     if (ctrl && shift) d -= kGePi / 2.0;
     else if (ctrl) d += kGePi / 2.0;
     else if (shift) d += kGePi;
@@ -230,28 +230,29 @@ double CCmd_ARC::ContinueDirection(bool shift, bool ctrl) const {
 
 bool CCmd_ARC::Construct(const CGePoint& p, bool shift, bool ctrl) {
     CGeArc& arc = *tempArc;
-    switch (step) {
-    case 3: return arc.Set3Points(first, second, p);
-    case 13: return arc.Set3Points(first, p, third);
-    case 14: return arc.SetStartEndOffset(first, third, p, shift);
-    case 15: return arc.SetStartDirEnd(first, GetAngle(first, p), third);
-    case 23: return arc.SetCenterStartEnd(first, second, p, shift);
-    case 30: return arc.SetStartDirEnd(InputOf(*window).segmentEnd, ContinueDirection(shift, ctrl), p);
+    switch (StepAs<Step>()) {
+    case Step::EndPoint: return arc.Set3Points(first, second, p);
+    case Step::ChordMiddle: return arc.Set3Points(first, p, third);
+    case Step::ChordBulge: return arc.SetStartEndOffset(first, third, p, shift);
+    case Step::ChordDirection: return arc.SetStartDirEnd(first, GetAngle(first, p), third);
+    case Step::CentreEnd: return arc.SetCenterStartEnd(first, second, p, shift);
+    case Step::ContinuedEnd:
+        return arc.SetStartDirEnd(InputOf(*Window()).segmentEnd, ContinueDirection(shift, ctrl), p);
     default: return false;
     }
 }
 
 void CCmd_ARC::Commit() {
-    CommitTempEntity(*window, tempArc);
+    CommitTempEntity(*Window(), tempArc);
     const CGePoint end = tempArc->GetEndPoint();
-    SetSegmentEnd(*window, end, NormalizeAngle(tempArc->GetEndTangentAngle()));
-    SetLastPoint(*window, &end);
+    SetSegmentEnd(*Window(), end, NormalizeAngle(tempArc->GetEndTangentAngle()));
+    SetLastPoint(*Window(), &end);
     tempArc = nullptr;
-    if (SingleEntity(*window)) {
+    if (SingleEntity(*Window())) {
         Exit();
         return;
     }
-    tempArc = static_cast<DrDbArc*>(HideTemp(NewArc(window->GetBlock())));
+    tempArc = static_cast<DrDbArc*>(HideTemp(NewArc(Context().GetBlock())));
     Start(0);
 }
 
@@ -267,7 +268,7 @@ bool CCmd_ARC::ConstructTyped(const char16_t* text) {
     }
     case u'A':
     case u'a': {
-        return arc.SetStartEndAngle(first, third, ParseTypedAngle(window->GetDrawingSettings(), value));
+        return arc.SetStartEndAngle(first, third, ParseTypedAngle(Context().GetDrawingSettings(), value));
     }
     case u'H':
     case u'h': {
@@ -283,12 +284,12 @@ bool CCmd_ARC::ConstructTyped(const char16_t* text) {
 
 void CCmd_ARC::OnText(const char16_t* text) {
     if (!tempArc) return;
-    if (step == 14) {
+    if (At(Step::ChordBulge)) {
         if (ConstructTyped(text)) Commit();
         return;
     }
-    if (step == 15) {
-        const double d = ParseTypedAngle(window->GetDrawingSettings(), text);
+    if (At(Step::ChordDirection)) {
+        const double d = ParseTypedAngle(Context().GetDrawingSettings(), text);
         if (tempArc->SetStartDirEnd(first, d, third)) Commit();
         return;
     }
@@ -297,36 +298,38 @@ void CCmd_ARC::OnText(const char16_t* text) {
 
 void CCmd_ARC::OnPoint(const CGePoint& point, os::Point, bool shift, bool ctrl) {
     if (!tempArc) return;
-    switch (step) {
-    case 1:
+    switch (StepAs<Step>()) {
+    case Step::StartPoint:
         first = point;
-        SetLastPoint(*window, &point);
-        step = mode == kStartMiddleEnd ? 2 : 12;
-        window->Invalidate();
+        SetLastPoint(*Window(), &point);
+        GoTo(mode == kStartMiddleEnd ? Step::SecondPoint : Step::ChordEnd);
+        Context().Invalidate();
         return;
-    case 2:
+    case Step::SecondPoint:
         second = point;
-        SetLastPoint(*window, &point);
-        step = 3;
-        window->Invalidate();
+        SetLastPoint(*Window(), &point);
+        GoTo(Step::EndPoint);
+        Context().Invalidate();
         return;
-    case 12:
+    case Step::ChordEnd:
         third = point;
-        step = 13 + (mode - kStartEndMiddle);
-        window->Invalidate();
+        GoTo(mode == kStartEndMiddle   ? Step::ChordMiddle
+             : mode == kStartEndCentre ? Step::ChordBulge
+                                       : Step::ChordDirection);
+        Context().Invalidate();
         return;
-    case 21:
+    case Step::Centre:
         first = point;
-        step = 22;
+        GoTo(Step::CentreStart);
         return;
-    case 22:
+    case Step::CentreStart:
         second = point;
-        step = 23;
+        GoTo(Step::CentreEnd);
         return;
-    case 3:
-        if (IsPointNear(point, first, 2.0 * window->ScaleX())) return;
+    case Step::EndPoint:
+        if (IsPointNear(point, first, 2.0 * Context().Space().ScaleX())) return;
         third = point;
-        SetLastPoint(*window, &point);
+        SetLastPoint(*Window(), &point);
         break;
     default: break;
     }
@@ -335,88 +338,89 @@ void CCmd_ARC::OnPoint(const CGePoint& point, os::Point, bool shift, bool ctrl) 
 
 void CCmd_ARC::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool shift, bool ctrl, os::COLORREF) {
     if (!tempArc) return;
-    const DrDrawingSettings& s = TextSettings(*window);
-    const auto cross = [&](const CGePoint& p) { window->DrawCross(dc, p, 2); };
-    const auto centreMark = [&] { window->DrawCross(dc, tempArc->GetCenter(), 2); };
+    const DrDrawingSettings& s = TextSettings(*Window());
+    const auto cross = [&](const CGePoint& p) { Context().Space().DrawCross(dc, p, 2); };
+    const auto centreMark = [&] { Context().Space().DrawCross(dc, tempArc->GetCenter(), 2); };
     const auto sweep = [&] { return AngleText(s, SweepToUser(s, tempArc->included)); };
     const auto length = [&] { return NumberText(s, std::fabs(tempArc->included) * tempArc->radius); };
-    switch (step) {
-    case 1: PointText(*window, u"S: %s, %s", point); return;
-    case 2:
+    switch (StepAs<Step>()) {
+    case Step::StartPoint: PointText(*Window(), u"S: %s, %s", point); return;
+    case Step::SecondPoint:
         cross(first);
-        window->DrawLine(dc, first, point);
-        PointText(*window, u"I: %s, %s", point);
+        Context().Space().DrawLine(dc, first, point);
+        PointText(*Window(), u"I: %s, %s", point);
         return;
-    case 12:
-        window->DrawLine(dc, first, point);
-        SetCursorText(*window, u"E: %s, %s [ L=%s ]", NumberText(s, point.x), NumberText(s, point.y),
+    case Step::ChordEnd:
+        Context().Space().DrawLine(dc, first, point);
+        SetCursorText(*Window(), u"E: %s, %s [ L=%s ]", NumberText(s, point.x), NumberText(s, point.y),
                       NumberText(s, PointDistance(first, point)));
         return;
-    case 21: PointText(*window, u"C: %s, %s", point); return;
-    case 22:
-        window->DrawLine(dc, first, point);
+    case Step::Centre: PointText(*Window(), u"C: %s, %s", point); return;
+    case Step::CentreStart:
+        Context().Space().DrawLine(dc, first, point);
         cross(first);
-        SetCursorText(*window, u"S: %s, %s [ R=%s ]", NumberText(s, point.x), NumberText(s, point.y),
+        SetCursorText(*Window(), u"S: %s, %s [ R=%s ]", NumberText(s, point.x), NumberText(s, point.y),
                       NumberText(s, PointDistance(first, point)));
         return;
     default: break;
     }
-    if (step == 13 || step == 14 || step == 15) window->DrawLine(dc, first, third);
-    if (step == 23) {
-        window->DrawLine(dc, first, second);
+    if (At(Step::ChordMiddle) || At(Step::ChordBulge) || At(Step::ChordDirection))
+        Context().Space().DrawLine(dc, first, third);
+    if (At(Step::CentreEnd)) {
+        Context().Space().DrawLine(dc, first, second);
         cross(first);
     }
     if (!Construct(point, shift, ctrl)) return;
-    switch (step) {
-    case 3:
-        window->DrawLine(dc, first, second);
-        window->DrawLine(dc, second, point);
+    switch (StepAs<Step>()) {
+    case Step::EndPoint:
+        Context().Space().DrawLine(dc, first, second);
+        Context().Space().DrawLine(dc, second, point);
         centreMark();
-        SetCursorText(*window, u"E: %s, %s [ R=%s  A=%s ]", NumberText(s, point.x), NumberText(s, point.y),
+        SetCursorText(*Window(), u"E: %s, %s [ R=%s  A=%s ]", NumberText(s, point.x), NumberText(s, point.y),
                       NumberText(s, tempArc->radius), sweep());
         break;
-    case 13:
-        window->DrawLine(dc, first, point);
-        window->DrawLine(dc, point, third);
+    case Step::ChordMiddle:
+        Context().Space().DrawLine(dc, first, point);
+        Context().Space().DrawLine(dc, point, third);
         centreMark();
-        SetCursorText(*window, u"R=%s  A=%s", NumberText(s, tempArc->radius), sweep());
+        SetCursorText(*Window(), u"R=%s  A=%s", NumberText(s, tempArc->radius), sweep());
         break;
-    case 14: {
+    case Step::ChordBulge: {
         const CGePoint middle = GetPolarPoint(tempArc->GetCenter(), tempArc->start + tempArc->included / 2.0,
                                               tempArc->radius);
-        window->DrawLine(dc, middle, tempArc->GetCenter());
+        Context().Space().DrawLine(dc, middle, tempArc->GetCenter());
         centreMark();
         const double sign = tempArc->included < 0.0 ? -1.0 : 1.0;
-        SetCursorText(*window, u"R=%s  A=%s  H=%s", NumberText(s, sign * tempArc->radius), sweep(),
+        SetCursorText(*Window(), u"R=%s  A=%s  H=%s", NumberText(s, sign * tempArc->radius), sweep(),
                       NumberText(s, sign * PointDistance(Midpoint(first, third), middle)));
         break;
     }
-    case 15: {
-        window->DrawLine(dc, first, point);
+    case Step::ChordDirection: {
+        Context().Space().DrawLine(dc, first, point);
         centreMark();
         double g = GetSweepAngle(third, first, point);
         if (g > kGePi) g = kGeTwoPi - g;
-        SetCursorText(*window, u"D=%s (%s)  R=%s  A=%s  L=%s",
+        SetCursorText(*Window(), u"D=%s (%s)  R=%s  A=%s  L=%s",
                       AngleText(s, DirectionToUser(s, GetAngle(first, point))), AngleText(s, g),
                       NumberText(s, tempArc->radius), sweep(), length());
         break;
     }
-    case 23:
-        window->DrawLine(dc, first, point);
-        SetCursorText(*window, u"A=%s  L=%s", sweep(), length());
+    case Step::CentreEnd:
+        Context().Space().DrawLine(dc, first, point);
+        SetCursorText(*Window(), u"A=%s  L=%s", sweep(), length());
         break;
-    case 30:
-        window->DrawLine(dc, InputOf(*window).segmentEnd, point);
+    case Step::ContinuedEnd:
+        Context().Space().DrawLine(dc, InputOf(*Window()).segmentEnd, point);
         centreMark();
-        SetCursorText(*window, u"A=%s  L=%s", sweep(), length());
+        SetCursorText(*Window(), u"A=%s  L=%s", sweep(), length());
         break;
     default: return;
     }
-    DrawTempEntity(*window, dc, tempArc);
+    DrawTempEntity(*Window(), dc, tempArc);
 }
 
 void CCmd_ARC::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    const int chosen = TrackModeMenu(*window, kArcModeKeys, 6, 101, mode);
+    const int chosen = TrackModeMenu(*Window(), kArcModeKeys, 6, 101, mode);
     if (chosen == -2) {
         Exit();
     } else if (chosen >= 0 && chosen != mode) {

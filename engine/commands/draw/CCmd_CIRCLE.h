@@ -14,6 +14,9 @@ public:
     static constexpr const char16_t* kName = u"CIRC";
     static constexpr const char16_t* kPrompt = u"CMD_CIRCLE";
     enum Mode : int32_t { kCentreRadius = 0, kTwoPoints = 1, kThreePoints = 2 };
+    // The run's steps: the centre, then the radius; or the first, second and
+    // third point on the circle.
+    enum class Step : int32_t { None = 0, Centre = 1, Radius = 2, FirstPoint = 3, SecondPoint = 4, ThirdPoint = 5 };
 
     explicit CCmd_CIRCLE(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
@@ -47,6 +50,24 @@ public:
         kCentreStartEnd = 4,
         kContinue = 5,
     };
+    // The run's steps. Start, second point, end (start-middle-end); start,
+    // then the chord's end, then its middle, its bulge (or a typed R=, A=,
+    // H=, B=) or the start direction; centre, start, end; the end of an arc
+    // continued from the last segment.
+    enum class Step : int32_t {
+        None = 0,
+        StartPoint = 1,
+        SecondPoint = 2,
+        EndPoint = 3,
+        ChordEnd = 12,
+        ChordMiddle = 13,
+        ChordBulge = 14,
+        ChordDirection = 15,
+        Centre = 21,
+        CentreStart = 22,
+        CentreEnd = 23,
+        ContinuedEnd = 30,
+    };
 
     explicit CCmd_ARC(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
@@ -68,7 +89,7 @@ private:
     bool Construct(const CGePoint& point, bool shift, bool ctrl);
     // Commits the arc and starts the next one.
     void Commit();
-    // Step 14's typed forms: "R=", "A=", "H=", "B=".
+    // The bulge step's typed forms: "R=", "A=", "H=", "B=".
     bool ConstructTyped(const char16_t* text);
     double ContinueDirection(bool shift, bool ctrl) const;
 };

@@ -12,12 +12,13 @@
 #include "entities/create/DrBlockCreate.h"
 #include "entities/curves/DrDbEllipse.h"
 #include "geometry/GeAngle.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 
 namespace {
 
 constexpr const char16_t* kModeKeys[] = {u"ELL_MENU_AX", u"ELL_MENU_CEN", u"ELL_MENU_RECT"};
-constexpr int32_t kFirstStep[] = {1, 11, 21};
+constexpr CCmd_ELLIPSE::Step kFirstStep[] = {CCmd_ELLIPSE::Step::AxisStart, CCmd_ELLIPSE::Step::Centre,
+                                             CCmd_ELLIPSE::Step::Corner};
 
 CGePoint Midpoint(const CGePoint& a, const CGePoint& b) { return {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0}; }
 
@@ -34,16 +35,16 @@ bool PositiveValue(const char16_t* text, double& value) {
 bool CCmd_ELLIPSE::Start(uint32_t startMode) {
     if (!CheckActiveLayer()) return false;
     if (startMode >= 1 && startMode <= 3) mode = int32_t(startMode) - 1;
-    if (!tempEllipse) tempEllipse = static_cast<DrDbEllipse*>(HideTemp(NewEllipse(window->GetBlock())));
-    SetCommandTitle(*window, u"CMD_ELLIPSE", kModeKeys[mode]);
-    step = kFirstStep[mode];
-    SetConstruction(*window, true);
+    if (!tempEllipse) tempEllipse = static_cast<DrDbEllipse*>(HideTemp(NewEllipse(Context().GetBlock())));
+    SetCommandTitle(*Window(), u"CMD_ELLIPSE", kModeKeys[mode]);
+    GoTo(kFirstStep[mode]);
+    SetConstruction(*Window(), true);
     return true;
 }
 
 void CCmd_ELLIPSE::Finish() {
-    DropTemp(*window, tempEllipse);
-    SetConstruction(*window, false);
+    DropTemp(*Window(), tempEllipse);
+    SetConstruction(*Window(), false);
 }
 
 CGePoint CCmd_ELLIPSE::Centre() const { return mode == kAxisEnd ? Midpoint(first, second) : first; }
@@ -59,15 +60,15 @@ void CCmd_ELLIPSE::Restart() {
 }
 
 void CCmd_ELLIPSE::Commit() {
-    CommitTempEntity(*window, tempEllipse);
+    CommitTempEntity(*Window(), tempEllipse);
     const CGePoint centre = tempEllipse->GetCenter();
-    SetLastPoint(*window, &centre);
+    SetLastPoint(*Window(), &centre);
     tempEllipse = nullptr;
-    if (SingleEntity(*window)) {
+    if (SingleEntity(*Window())) {
         Exit();
         return;
     }
-    tempEllipse = static_cast<DrDbEllipse*>(HideTemp(NewEllipse(window->GetBlock())));
+    tempEllipse = static_cast<DrDbEllipse*>(HideTemp(NewEllipse(Context().GetBlock())));
     Restart();
 }
 
@@ -84,28 +85,28 @@ bool CCmd_ELLIPSE::SetInRectangle(const CGePoint& p) {
 void CCmd_ELLIPSE::OnText(const char16_t* text) {
     if (!tempEllipse) return;
     double value = 0.0;
-    switch (step) {
-    case 3:
+    switch (StepAs<Step>()) {
+    case Step::SecondAxis:
         if (TypedPointAsClick(*this, text)) return;
         radius2 = ReadTypedNumber(text);
         if (radius2 > 0.0) CommitWith(Centre(), radius1, radius2, rotation);
         return;
-    case 12:
+    case Step::FirstRadius:
         if (PositiveValue(text, value)) {
             radius1 = value;
             second = GetPolarPoint(first, 0.0, radius1);
-            step = 13;
+            GoTo(Step::SecondRadius);
         }
         return;
-    case 13:
+    case Step::SecondRadius:
         if (PositiveValue(text, value)) {
             radius2 = value;
             third = GetPolarPoint(first, kGePi / 2.0, radius2);
-            step = 14;
+            GoTo(Step::Rotation);
         }
         return;
-    case 14: {
-        rotation = ParseTypedAngle(window->GetDrawingSettings(), text);
+    case Step::Rotation: {
+        rotation = ParseTypedAngle(Context().GetDrawingSettings(), text);
         CommitWith(first, radius1, radius2, rotation);
         return;
     }
@@ -115,42 +116,42 @@ void CCmd_ELLIPSE::OnText(const char16_t* text) {
 
 void CCmd_ELLIPSE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     if (!tempEllipse) return;
-    switch (step) {
-    case 1:
-    case 11:
-    case 21:
+    switch (StepAs<Step>()) {
+    case Step::AxisStart:
+    case Step::Centre:
+    case Step::Corner:
         first = point;
-        SetLastPoint(*window, &point);
-        step += 1;
+        SetLastPoint(*Window(), &point);
+        GoTo(At(Step::AxisStart) ? Step::AxisEnd : At(Step::Centre) ? Step::FirstRadius : Step::OppositeCorner);
         return;
-    case 2: {
+    case Step::AxisEnd: {
         second = point;
         const CGePoint centre = Centre();
-        SetLastPoint(*window, &centre);
+        SetLastPoint(*Window(), &centre);
         rotation = GetAngle(first, second);
         radius1 = PointDistance(first, second) / 2.0;
-        step = 3;
+        GoTo(Step::SecondAxis);
         return;
     }
-    case 3:
+    case Step::SecondAxis:
         radius2 = PointDistance(Centre(), point);
         CommitWith(Centre(), radius1, radius2, rotation);
         return;
-    case 12:
+    case Step::FirstRadius:
         radius1 = PointDistance(first, point);
         second = GetPolarPoint(first, 0.0, radius1);
-        step = 13;
+        GoTo(Step::SecondRadius);
         return;
-    case 13:
+    case Step::SecondRadius:
         radius2 = PointDistance(first, point);
         third = GetPolarPoint(first, kGePi / 2.0, radius2);
-        step = 14;
+        GoTo(Step::Rotation);
         return;
-    case 14:
+    case Step::Rotation:
         rotation = GetAngle(first, point);
         CommitWith(first, radius1, radius2, rotation);
         return;
-    case 22:
+    case Step::OppositeCorner:
         rotation = 0.0;
         if (SetInRectangle(point)) {
             radius1 = tempEllipse->a;
@@ -164,65 +165,67 @@ void CCmd_ELLIPSE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
 
 void CCmd_ELLIPSE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
     if (!tempEllipse) return;
-    const DrDrawingSettings& s = TextSettings(*window);
+    const DrDrawingSettings& s = TextSettings(*Window());
     const auto radiiText = [&] {
-        SetCursorText(*window, u"L1=%s  L2=%s  Ra=%s", NumberText(s, tempEllipse->a), NumberText(s, tempEllipse->b),
+        SetCursorText(*Window(), u"L1=%s  L2=%s  Ra=%s", NumberText(s, tempEllipse->a), NumberText(s, tempEllipse->b),
                       NumberText(s, tempEllipse->b / tempEllipse->a));
     };
-    switch (step) {
-    case 1: SetCursorText(*window, u"S: %s, %s", NumberText(s, point.x), NumberText(s, point.y)); return;
-    case 11: SetCursorText(*window, u"C: %s, %s", NumberText(s, point.x), NumberText(s, point.y)); return;
-    case 21: SetCursorText(*window, u"P1: %s, %s", NumberText(s, point.x), NumberText(s, point.y)); return;
-    case 2:
-        window->DrawLine(dc, first, point);
-        SetCursorText(*window, u"E: %s, %s [ A=%s L=%s ]", NumberText(s, point.x), NumberText(s, point.y),
+    switch (StepAs<Step>()) {
+    case Step::AxisStart:
+        SetCursorText(*Window(), u"S: %s, %s", NumberText(s, point.x), NumberText(s, point.y));
+        return;
+    case Step::Centre: SetCursorText(*Window(), u"C: %s, %s", NumberText(s, point.x), NumberText(s, point.y)); return;
+    case Step::Corner: SetCursorText(*Window(), u"P1: %s, %s", NumberText(s, point.x), NumberText(s, point.y)); return;
+    case Step::AxisEnd:
+        Context().Space().DrawLine(dc, first, point);
+        SetCursorText(*Window(), u"E: %s, %s [ A=%s L=%s ]", NumberText(s, point.x), NumberText(s, point.y),
                       AngleText(s, DirectionToUser(s, GetAngle(first, point))),
                       NumberText(s, PointDistance(first, point)));
         return;
-    case 3: {
+    case Step::SecondAxis: {
         const CGePoint centre = Centre();
         if (!SetEllipse(centre, radius1, PointDistance(centre, point), rotation)) return;
-        window->DrawLine(dc, first, second);
-        window->DrawLine(dc, centre, point);
+        Context().Space().DrawLine(dc, first, second);
+        Context().Space().DrawLine(dc, centre, point);
         radiiText();
         break;
     }
-    case 12:
-        window->DrawLine(dc, first, point);
-        window->DrawCross(dc, first, 2);
-        SetCursorText(*window, u"L1=%s", NumberText(s, PointDistance(first, point)));
+    case Step::FirstRadius:
+        Context().Space().DrawLine(dc, first, point);
+        Context().Space().DrawCross(dc, first, 2);
+        SetCursorText(*Window(), u"L1=%s", NumberText(s, PointDistance(first, point)));
         return;
-    case 13: {
+    case Step::SecondRadius: {
         const double d = PointDistance(first, point);
         if (!SetEllipse(first, radius1, d, 0.0)) return;
-        window->DrawLine(dc, first, second);
-        window->DrawLine(dc, first, point);
-        window->DrawCross(dc, first, 2);
-        SetCursorText(*window, u"L2=%s  Ra=%s", NumberText(s, d), NumberText(s, d / radius1));
+        Context().Space().DrawLine(dc, first, second);
+        Context().Space().DrawLine(dc, first, point);
+        Context().Space().DrawCross(dc, first, 2);
+        SetCursorText(*Window(), u"L2=%s  Ra=%s", NumberText(s, d), NumberText(s, d / radius1));
         break;
     }
-    case 14: {
+    case Step::Rotation: {
         const double a = GetAngle(first, point);
         if (!SetEllipse(first, radius1, radius2, a)) return;
-        window->DrawLine(dc, first, point);
-        window->DrawCross(dc, first, 2);
-        SetCursorText(*window, u"A=%s", AngleText(s, DirectionToUser(s, a)));
+        Context().Space().DrawLine(dc, first, point);
+        Context().Space().DrawCross(dc, first, 2);
+        SetCursorText(*Window(), u"A=%s", AngleText(s, DirectionToUser(s, a)));
         break;
     }
-    case 22: {
+    case Step::OppositeCorner: {
         if (!SetInRectangle(point)) return;
-        window->DrawRect(dc, first.x, first.y, point.x, point.y);
-        DrawCrossMarker(dc, window->ToPixel(tempEllipse->cx, tempEllipse->cy), 2);
+        Context().Space().DrawRect(dc, first.x, first.y, point.x, point.y);
+        DrawCrossMarker(dc, Context().Space().ToPixel(tempEllipse->cx, tempEllipse->cy), 2);
         radiiText();
         break;
     }
     default: return;
     }
-    DrawTempEntity(*window, dc, tempEllipse);
+    DrawTempEntity(*Window(), dc, tempEllipse);
 }
 
 void CCmd_ELLIPSE::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    const int chosen = TrackModeMenu(*window, kModeKeys, 3, 101, mode);
+    const int chosen = TrackModeMenu(*Window(), kModeKeys, 3, 101, mode);
     if (chosen == -2) {
         Exit();
     } else if (chosen >= 0 && chosen != mode) {

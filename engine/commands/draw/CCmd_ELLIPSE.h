@@ -13,6 +13,20 @@ public:
     static constexpr const char16_t* kName = u"ELL";
     static constexpr const char16_t* kPrompt = u"CMD_ELLIPSE";
     enum Mode : int32_t { kAxisEnd = 0, kCentre = 1, kRectangle = 2 };
+    // The run's steps: one axis's ends, then the other half axis; the centre,
+    // the two radii and the rotation; two opposite corners of the rectangle.
+    enum class Step : int32_t {
+        None = 0,
+        AxisStart = 1,
+        AxisEnd = 2,
+        SecondAxis = 3,
+        Centre = 11,
+        FirstRadius = 12,
+        SecondRadius = 13,
+        Rotation = 14,
+        Corner = 21,
+        OppositeCorner = 22,
+    };
 
     explicit CCmd_ELLIPSE(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 

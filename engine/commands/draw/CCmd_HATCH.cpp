@@ -13,7 +13,6 @@
 #include "geometry/GeAngle.h"
 #include "core/constants.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
 #include "view/DrWindowGuard.h"
 #include "database/undo/DrEntReport.h"
 
@@ -24,7 +23,7 @@ bool CCmd_HATCH::Refuse(const char16_t* key) {
 
 bool CCmd_HATCH::Start(uint32_t) {
     if (!CheckActiveLayer()) return false;
-    DrDbBlock* block = window->GetBlock();
+    DrDbBlock* block = Context().GetBlock();
     if (!block) return false;
     DrSelSet& selection = block->GetSelSet();
     if (selection.GetCount() == 0 || !selection.GetFirst()) return Refuse(u"NOSELENTS");
@@ -45,8 +44,8 @@ bool CCmd_HATCH::Start(uint32_t) {
     if (area.IsZero()) return Refuse(u"HATCH_NOENTS");
     params.minCorner = {area.xmin, area.ymin};
     params.maxCorner = {area.xmax, area.ymax};
-    const DrWindowGuard guard(*window);
-    if (!RunHatchDialog(window, &params) || !guard.Alive()) return false;
+    const DrWindowGuard guard = Context().Guard();
+    if (!RunHatchDialog(Window(), &params) || !guard.Alive()) return false;
 
     DrDbHatch* hatch = static_cast<DrDbHatch*>(block->AddEntity(DrDbHatch::Create(block)));
     if (!hatch) return false;
@@ -73,6 +72,6 @@ bool CCmd_HATCH::Start(uint32_t) {
     // One undo takes the hatch back out.
     block->UpdateExtents(hatch);
     ReportEntityAdded(*hatch, {.ownGroup = true});
-    window->Invalidate();
+    Context().Invalidate();
     return false;
 }

@@ -12,37 +12,39 @@
 #include "entities/shapes/DrDbMline.h"
 #include "geometry/GeAngle.h"
 #include "ui/menu.h"
-#include "view/DrWindow.h"
 
 // ---- MLINE ----
 
-void CCmd_MLINE::NewTemp() { run.curve = static_cast<DrDbMline*>(HideTemp(NewMline(window->GetBlock()))); }
+void CCmd_MLINE::NewTemp() { run.curve = static_cast<DrDbMline*>(HideTemp(NewMline(Context().GetBlock()))); }
 
 bool CCmd_MLINE::Start(uint32_t mode) {
     if (!CheckActiveLayer()) return false;
-    if (!run.Start(*window, mode == 1, [this] { return FindLastMline(window->GetBlock()); }, [this] { NewTemp(); }, step))
+    const bool continuation = mode == 1;
+    if (!run.Start(
+            *Window(), continuation, [this] { return FindLastMline(Context().GetBlock()); }, [this] { NewTemp(); }))
         return false;
-    SetCommandTitle(*window, u"CMD_MLINE");
-    SetConstruction(*window, true);
+    GoTo(continuation ? Step::ContinuedVertices : Step::Vertices);
+    SetCommandTitle(*Window(), u"CMD_MLINE");
+    SetConstruction(*Window(), true);
     return true;
 }
 
 void CCmd_MLINE::Commit(bool next) {
     if (run.curve && run.curve->IsClosed() != (run.closing != 0)) run.curve->SetClosed(run.closing != 0);
-    run.Commit(*window);
+    run.Commit(*Window());
     if (!next) return;
-    if (SingleEntity(*window)) {
+    if (SingleEntity(*Window())) {
         Exit();
         return;
     }
     NewTemp();
 }
 
-bool CCmd_MLINE::AdjustPoint(const CGePoint& point, CGePoint& out, int32_t) { return run.Snap(*window, point, out); }
+bool CCmd_MLINE::AdjustPoint(const CGePoint& point, CGePoint& out, int32_t) { return run.Snap(*Window(), point, out); }
 
 void CCmd_MLINE::OnPoint(const CGePoint& point, os::Point, bool shift, bool) {
     if (!run.curve) return;
-    if (run.closing || run.EndsOpen(*window, point)) {
+    if (run.closing || run.EndsOpen(*Window(), point)) {
         Commit(true);
         return;
     }
@@ -59,8 +61,8 @@ void CCmd_MLINE::OnPoint(const CGePoint& point, os::Point, bool shift, bool) {
         lastDirection = 0.0;
     }
     run.last = added;
-    SetLastPoint(*window, &point);
-    window->Invalidate();
+    SetLastPoint(*Window(), &point);
+    Context().Invalidate();
 }
 
 void CCmd_MLINE::OnText(const char16_t* text) { TypedPointAsClick(*this, text); }
@@ -69,28 +71,28 @@ void CCmd_MLINE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool 
     DrDbMline* mline = run.curve;
     if (!mline) return;
     if (!run.last) {
-        SetVertexCursorText(*window, 0, nullptr, point);
+        SetVertexCursorText(*Window(), 0, nullptr, point);
         return;
     }
     const CGePoint last = run.last->GetPoint();
-    DrawCloseSquare(*window, dc, run.firstPoint);
+    DrawCloseSquare(*Window(), dc, run.firstPoint);
     DrVertex* cursor = mline->AddVertex(point, 0.0);
     if (!cursor) return;
     if (shift && (point.x != last.x || point.y != last.y))
         MoveVertexTo(cursor, GetPolarPoint(last, lastDirection, PointDistance(last, point)));
-    DrawTempEntity(*window, dc, mline);
+    DrawTempEntity(*Window(), dc, mline);
     mline->DeleteVertex(cursor);
     // Measured to the cursor itself, also while Shift moves the vertex.
-    SetVertexCursorText(*window, mline->GetVertexCount(), &last, point);
+    SetVertexCursorText(*Window(), mline->GetVertexCount(), &last, point);
 }
 
 void CCmd_MLINE::OnPaint(os::HDC dc, os::COLORREF) {
-    if (run.curve && run.curve->GetVertexCount() >= 2) DrawTempEntity(*window, dc, run.curve);
+    if (run.curve && run.curve->GetVertexCount() >= 2) DrawTempEntity(*Window(), dc, run.curve);
 }
 
 void CCmd_MLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
     // No "Continue" here: mode 1 comes only through the executor.
-    switch (TrackCurveMenu(*window, run.last && run.last->Prev(), {1, 2, 15}, 0, 21, true)) {
+    switch (TrackCurveMenu(*Window(), run.last && run.last->Prev(), {1, 2, 15}, 0, 21, true)) {
     case 1:
         run.closing = 0;
         Commit(true);
@@ -99,7 +101,7 @@ void CCmd_MLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
         run.closing = 1;
         Commit(true);
         break;
-    case 15: run.UndoLast(*window); break;
+    case 15: run.UndoLast(*Window()); break;
     case 21: Exit(); break;
     default: break;
     }
@@ -107,8 +109,8 @@ void CCmd_MLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
 
 void CCmd_MLINE::Finish() {
     if (run.KeepAtFinish(*this)) Commit(false);
-    run.End(*window);
-    SetConstruction(*window, false);
+    run.End(*Window());
+    SetConstruction(*Window(), false);
 }
 
 // ---- RPLAN ----
@@ -116,22 +118,22 @@ void CCmd_MLINE::Finish() {
 bool CCmd_RPLAN::Start(uint32_t) {
     if (!CheckActiveLayer()) return false;
     if (!tempPlan) {
-        DrDbBlock* block = window->GetBlock();
+        DrDbBlock* block = Context().GetBlock();
         tempPlan = block ? static_cast<DrDbRPlan*>(HideTemp(block->AddEntity(DrDbRPlan::Create(block)))) : nullptr;
     }
     lastVertex = nullptr;
-    step = 1;
-    SetCommandTitle(*window, u"CMD_RPLAN");
-    SetConstruction(*window, true);
+    GoTo(Step::Vertices);
+    SetCommandTitle(*Window(), u"CMD_RPLAN");
+    SetConstruction(*Window(), true);
     return true;
 }
 
 void CCmd_RPLAN::Commit() {
     tempPlan->SetFlag(kEntFlagHidden, false);
-    CommitTempEntity(*window, tempPlan);
+    CommitTempEntity(*Window(), tempPlan);
     if (DrDbBlock* block = tempPlan->GetBlock()) block->GetSelSet().BuildGrips(false);
     DrRPlanRec* last = tempPlan->GetLastVertex();
-    SetCurveEnd(*window, &last->Prev()->point, last->point);
+    SetCurveEnd(*Window(), &last->Prev()->point, last->point);
     lastVertex = nullptr;
     tempPlan = nullptr;
     // One road plan per run, whatever the single-entity property says.
@@ -145,26 +147,26 @@ void CCmd_RPLAN::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     DrRPlanRec* v = tempPlan->AddVertex(point, 0.0, 0.0, 0.0);
     if (!v) return;
     lastVertex = v;
-    SetLastPoint(*window, &point);
-    window->Invalidate();
+    SetLastPoint(*Window(), &point);
+    Context().Invalidate();
 }
 
 void CCmd_RPLAN::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
     if (!tempPlan) return;
     if (!lastVertex) {
-        SetVertexCursorText(*window, 0, nullptr, point);
+        SetVertexCursorText(*Window(), 0, nullptr, point);
         return;
     }
     const CGePoint last = lastVertex->point;
     DrRPlanRec* cursor = tempPlan->AddVertex(point, 0.0, 0.0, 0.0);
     if (!cursor) return;
-    DrawTempEntity(*window, dc, tempPlan);
+    DrawTempEntity(*Window(), dc, tempPlan);
     tempPlan->DeleteVertex(cursor);
-    SetVertexCursorText(*window, uint32_t(tempPlan->GetVertexCount()), &last, point);
+    SetVertexCursorText(*Window(), uint32_t(tempPlan->GetVertexCount()), &last, point);
 }
 
 void CCmd_RPLAN::OnPaint(os::HDC dc, os::COLORREF) {
-    if (tempPlan && tempPlan->GetVertexCount() >= 2) DrawTempEntity(*window, dc, tempPlan);
+    if (tempPlan && tempPlan->GetVertexCount() >= 2) DrawTempEntity(*Window(), dc, tempPlan);
 }
 
 void CCmd_RPLAN::OnRButton(const CGePoint&, os::Point, bool, bool) {
@@ -181,8 +183,8 @@ void CCmd_RPLAN::OnRButton(const CGePoint&, os::Point, bool, bool) {
 void CCmd_RPLAN::Finish() {
     if (tempPlan) {
         if (!IsInterrupted() && tempPlan->GetVertexCount() >= kAskKeepVertices && AskKeepCurve(*this)) Commit();
-        DropTemp(*window, tempPlan);
+        DropTemp(*Window(), tempPlan);
     }
     lastVertex = nullptr;
-    SetConstruction(*window, false);
+    SetConstruction(*Window(), false);
 }

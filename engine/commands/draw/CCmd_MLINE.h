@@ -16,6 +16,9 @@ public:
     static constexpr int32_t kId = 242;
     static constexpr const char16_t* kName = u"MLINE";
     static constexpr const char16_t* kPrompt = u"CMD_MLINE";
+    // The run's steps: the vertices of a fresh curve, or those added to an
+    // open curve taken up for continuing.
+    enum class Step : int32_t { None = 0, Vertices = 1, ContinuedVertices = 2 };
 
     explicit CCmd_MLINE(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
@@ -43,6 +46,8 @@ public:
     static constexpr int32_t kId = 241;
     static constexpr const char16_t* kName = u"RPLAN";
     static constexpr const char16_t* kPrompt = u"CMD_RPLAN";
+    // The run's one step: the plan's vertices.
+    enum class Step : int32_t { None = 0, Vertices = 1 };
     // Vertices from which a road plan left unfinished is not dropped
     // without asking.
     static constexpr int64_t kAskKeepVertices = 3;

@@ -25,35 +25,33 @@
 #include "geometry/CGeArc.h"
 #include "geometry/GeAngle.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowGuard.h"
 
-namespace {
-
-
-}  // namespace
-
 void CCmd_PLINE::NewTemp() {
-    DrDbBlock* block = window->GetBlock();
+    DrDbBlock* block = Context().GetBlock();
     run.curve = block ? static_cast<DrDbPolyline*>(HideTemp(block->AddEntity(new DrDbPolyline(block, 0)))) : nullptr;
 }
 
 bool CCmd_PLINE::Start(uint32_t mode) {
     if (!CheckActiveLayer()) return false;
-    DrDbBlock* block = window->GetBlock();
-    if (mode == 2) run.candidate = ContextCurve<DrDbPolyline>(block, InputOf(*window).contextPolyline);
-    if (!run.Start(*window, mode == 1 || mode == 2, [block] { return FindLastPolyline(block); }, [this] { NewTemp(); }, step))
+    DrDbBlock* block = Context().GetBlock();
+    if (mode == 2) run.candidate = ContextCurve<DrDbPolyline>(block, InputOf(*Window()).contextPolyline);
+    const bool continuation = mode == 1 || mode == 2;
+    if (!run.Start(
+            *Window(), continuation, [block] { return FindLastPolyline(block); }, [this] { NewTemp(); }))
         return false;
-    SetCommandTitle(*window, LangTable().GetText(u"CMD_PLINE"));
-    SetConstruction(*window, true);
+    GoTo(continuation ? Step::ContinuedVertices : Step::Vertices);
+    SetCommandTitle(*Window(), LangTable().GetText(u"CMD_PLINE"));
+    SetConstruction(*Window(), true);
     return true;
 }
 
-bool CCmd_PLINE::AdjustPoint(const CGePoint& point, CGePoint& out, int32_t) { return run.Snap(*window, point, out); }
+bool CCmd_PLINE::AdjustPoint(const CGePoint& point, CGePoint& out, int32_t) { return run.Snap(*Window(), point, out); }
 
 void CCmd_PLINE::OnPoint(const CGePoint& point, os::Point, bool shift, bool) {
     if (!run.curve) return;
-    if (run.closing || run.EndsOpen(*window, point)) {
+    if (run.closing || run.EndsOpen(*Window(), point)) {
         FinishPolyline();
         return;
     }
@@ -77,8 +75,8 @@ void CCmd_PLINE::OnPoint(const CGePoint& point, os::Point, bool shift, bool) {
         }
     }
     run.last = added;
-    SetLastPoint(*window, &point);
-    window->Invalidate();
+    SetLastPoint(*Window(), &point);
+    Context().Invalidate();
 }
 
 void CCmd_PLINE::FinishPolyline() {
@@ -87,8 +85,8 @@ void CCmd_PLINE::FinishPolyline() {
     // A continued polyline is no new entity: its new vertices are recorded,
     // so undo takes them off and the polyline stays.
     DrDbBlock* block = run.curve->GetBlock();
-    run.Commit(*window, block && block->GetSelSet().IsBoxMode());
-    if (SingleEntity(*window)) {
+    run.Commit(*Window(), block && block->GetSelSet().IsBoxMode());
+    if (SingleEntity(*Window())) {
         Exit();
         return;
     }
@@ -106,10 +104,10 @@ void CCmd_PLINE::OnText(const char16_t* text) { TypedPointAsClick(*this, text); 
 
 void CCmd_PLINE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool shift, bool, os::COLORREF) {
     if (!run.curve || !run.last || run.curve->GetVertexCount() == 0) {
-        SetVertexCursorText(*window, 0, nullptr, point);
+        SetVertexCursorText(*Window(), 0, nullptr, point);
         return;
     }
-    DrawCloseSquare(*window, dc, run.curve->GetFirstVertex()->GetPoint());
+    DrawCloseSquare(*Window(), dc, run.curve->GetFirstVertex()->GetPoint());
     DrVertex* provisional = run.curve->AddVertex(point, 0.0, 0.0, 0.0);
     if (!provisional) return;
     const CGePoint from = run.last->GetPoint();
@@ -117,26 +115,26 @@ void CCmd_PLINE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool 
         if (arcMode) {
             CGeArc arc;
             if (arc.SetStartDirEnd(from, direction, point)) run.last->arc = arc.GetBulge();
-            window->DrawLine(dc, from, point);
+            Context().Space().DrawLine(dc, from, point);
         } else {
             run.last->arc = 0.0;
             if (shift) MoveVertexTo(provisional, GetPolarPoint(from, direction, PointDistance(from, point)));
         }
     }
-    DrawTempEntity(*window, dc, run.curve);
+    DrawTempEntity(*Window(), dc, run.curve);
     run.curve->DeleteVertex(provisional);
-    SetVertexCursorText(*window, run.curve->GetVertexCount(), &from, point);
+    SetVertexCursorText(*Window(), run.curve->GetVertexCount(), &from, point);
 }
 
 void CCmd_PLINE::OnPaint(os::HDC dc, os::COLORREF) {
-    if (run.curve && run.curve->GetVertexCount() > 1) DrawTempEntity(*window, dc, run.curve);
+    if (run.curve && run.curve->GetVertexCount() > 1) DrawTempEntity(*Window(), dc, run.curve);
 }
 
 void CCmd_PLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
     const bool twoVertices = run.last && run.last->Prev();
-    DrDbPolyline* found = !run.last ? FindLastPolyline(window->GetBlock()) : nullptr;
+    DrDbPolyline* found = !run.last ? FindLastPolyline(Context().GetBlock()) : nullptr;
     if (found == run.curve) found = nullptr;
-    window->Invalidate();
+    Context().Invalidate();
     os::HMENU menu = os::CreatePopupMenu();
     if (!menu) return;
     const auto add = [&](uint32_t id, const char16_t* key, bool checked) {
@@ -152,10 +150,10 @@ void CCmd_PLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
     add(6, u"PLINE_MENU_ARC", arcMode == 1);
     if (!run.last) add(9, u"PLINE_MENU_FILE", false);
     add(1, u"CMD_MENU_EXIT", false);
-    const DrWindowGuard guard(*window);
-    const uint32_t chosen = TrackMenu(*window, menu);
+    const DrWindowGuard guard = Context().Guard();
+    const uint32_t chosen = TrackMenu(*Window(), menu);
     if (!guard.Alive()) return;
-    if (chosen) InputOf(*window).swallowClick = false;
+    if (chosen) InputOf(*Window()).swallowClick = false;
     switch (chosen) {
     case 1: Exit(); break;
     case 3:
@@ -166,7 +164,7 @@ void CCmd_PLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
         run.closing = 1;
         FinishPolyline();
         break;
-    case 5: run.UndoLast(*window); break;
+    case 5: run.UndoLast(*Window()); break;
     case 6: arcMode = 1; break;
     case 7: arcMode = 0; break;
     case 8:
@@ -174,7 +172,7 @@ void CCmd_PLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
         Start(1);
         break;
     case 9:
-        if (run.curve && CommandsHooks().pointsFile && CommandsHooks().pointsFile(*window, *run.curve)) {
+        if (run.curve && CommandsHooks().pointsFile && CommandsHooks().pointsFile(*Window(), *run.curve)) {
             FinishPolyline();
             Exit();
         }
@@ -194,66 +192,66 @@ void CCmd_PLINE::Finish() {
     } else if (held && continued) {
         if (DrVertex* last = held->GetLastVertex()) last->arc = 0.0;
         held->Regen();
-        window->Invalidate();
+        Context().Invalidate();
     }
     // What is left is an unfinished temporary polyline.
-    run.End(*window);
-    SetConstruction(*window, false);
+    run.End(*Window());
+    SetConstruction(*Window(), false);
 }
 
 // ---- ARROW ----
 
 bool CCmd_ARROW::Start(uint32_t) {
     if (!CheckActiveLayer()) return false;
-    InputOf(*window).swallowClick = false;
-    if (!tempArrow) tempArrow = static_cast<DrDbArrow*>(HideTemp(NewArrow(window->GetBlock())));
-    step = 1;
-    SetCommandTitle(*window, LangTable().GetText(u"CMD_ARROW"));
-    SetConstruction(*window, true);
+    InputOf(*Window()).swallowClick = false;
+    if (!tempArrow) tempArrow = static_cast<DrDbArrow*>(HideTemp(NewArrow(Context().GetBlock())));
+    GoTo(Step::StartPoint);
+    SetCommandTitle(*Window(), LangTable().GetText(u"CMD_ARROW"));
+    SetConstruction(*Window(), true);
     return true;
 }
 
 void CCmd_ARROW::Finish() {
-    DropTemp(*window, tempArrow);
-    SetConstruction(*window, false);
+    DropTemp(*Window(), tempArrow);
+    SetConstruction(*Window(), false);
 }
 
 void CCmd_ARROW::OnText(const char16_t* text) { TypedPointAsClick(*this, text); }
 
 void CCmd_ARROW::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     if (!tempArrow) return;
-    if (step == 1) {
+    if (At(Step::StartPoint)) {
         tempArrow->SetStart(point);
-        SetLastPoint(*window, &point);
+        SetLastPoint(*Window(), &point);
         startPoint = point;
-        step = 2;
+        GoTo(Step::EndPoint);
         return;
     }
-    if (step != 2) return;
+    if (!At(Step::EndPoint)) return;
     tempArrow->SetEnd(point);
-    CommitTempEntity(*window, tempArrow);
-    SetSegmentEnd(*window, point, GetAngle(startPoint, point));
+    CommitTempEntity(*Window(), tempArrow);
+    SetSegmentEnd(*Window(), point, GetAngle(startPoint, point));
     tempArrow = nullptr;
-    step = 1;
-    if (SingleEntity(*window)) {
+    GoTo(Step::StartPoint);
+    if (SingleEntity(*Window())) {
         Exit();
         return;
     }
-    tempArrow = static_cast<DrDbArrow*>(HideTemp(NewArrow(window->GetBlock())));
-    window->Invalidate();
+    tempArrow = static_cast<DrDbArrow*>(HideTemp(NewArrow(Context().GetBlock())));
+    Context().Invalidate();
 }
 
 void CCmd_ARROW::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    const DrDrawingSettings& s = TextSettings(*window);
-    if (step == 1) {
-        SetCursorText(*window, u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
+    const DrDrawingSettings& s = TextSettings(*Window());
+    if (At(Step::StartPoint)) {
+        SetCursorText(*Window(), u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
         return;
     }
-    if (step != 2 || !tempArrow) return;
+    if (!At(Step::EndPoint) || !tempArrow) return;
     tempArrow->SetEnd(point);
-    window->DrawCross(dc, startPoint, 2);
-    SetCursorText(*window, u"%s, %s [ L=%s  A=%s ]", NumberText(s, point.x), NumberText(s, point.y),
+    Context().Space().DrawCross(dc, startPoint, 2);
+    SetCursorText(*Window(), u"%s, %s [ L=%s  A=%s ]", NumberText(s, point.x), NumberText(s, point.y),
                   NumberText(s, PointDistance(startPoint, point)),
                   AngleText(s, DirectionToUser(s, GetAngle(startPoint, point))));
-    DrawTempEntity(*window, dc, tempArrow);
+    DrawTempEntity(*Window(), dc, tempArrow);
 }

@@ -16,6 +16,9 @@ public:
     static constexpr int32_t kId = 205;
     static constexpr const char16_t* kName = u"PLINE";
     static constexpr const char16_t* kPrompt = u"CMD_PLINE";
+    // The run's steps: the vertices of a fresh curve, or those added to an
+    // open curve taken up for continuing.
+    enum class Step : int32_t { None = 0, Vertices = 1, ContinuedVertices = 2 };
 
     explicit CCmd_PLINE(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
@@ -47,6 +50,8 @@ public:
     static constexpr int32_t kId = 231;
     static constexpr const char16_t* kName = u"ARROW";
     static constexpr const char16_t* kPrompt = u"CMD_ARROW";
+    // The run's steps: the arrow's start, then its end.
+    enum class Step : int32_t { None = 0, StartPoint = 1, EndPoint = 2 };
     explicit CCmd_ARROW(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;

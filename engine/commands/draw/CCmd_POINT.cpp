@@ -17,7 +17,7 @@
 #include "entities/shapes/DrDbPoint.h"
 #include "entities/viewport/DrDbViewport.h"
 #include "geometry/CGeRect.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 
 namespace {
 
@@ -44,33 +44,33 @@ void CoordCursorText(DrWindow& w, const char16_t* format, const CGePoint& p) {
 
 bool CCmd_POINT::Start(uint32_t) {
     if (!CheckActiveLayer()) return false;
-    step = 1;
-    SetCommandTitle(*window, u"CMD_POINT");
+    GoTo(Step::Position);
+    SetCommandTitle(*Window(), u"CMD_POINT");
     return true;
 }
 
 void CCmd_POINT::OnText(const char16_t* text) { TypedPointAsClick(*this, text); }
 
 void CCmd_POINT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
-    DrDbPoint* entity = NewPoint(window->GetBlock(), true);
+    DrDbPoint* entity = NewPoint(Context().GetBlock(), true);
     if (!entity) return;
     entity->SetPosition(point);
-    ReportEntity(*window, entity);
-    SetLastPoint(*window, &point);
+    ReportEntity(*Window(), entity);
+    SetLastPoint(*Window(), &point);
     SingleEntityEnd(*this);
 }
 
 void CCmd_POINT::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    if (SingleEntity(*window)) Exit();
+    if (SingleEntity(*Window())) Exit();
     const uint32_t chosen = TrackCommandMenu(
-        *window, {{2, u"CMD_MENU_RESUME", false}, {0, nullptr, false}, {1, u"CMD_MENU_EXIT", false}});
+        *Window(), {{2, u"CMD_MENU_RESUME", false}, {0, nullptr, false}, {1, u"CMD_MENU_EXIT", false}});
     if (chosen == 1) Exit();
     else if (chosen == 2)
-        InputOf(*window).swallowClick = false;
+        InputOf(*Window()).swallowClick = false;
 }
 
 void CCmd_POINT::OnMouseMove(os::HDC, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    if (step == 1) CoordCursorText(*window, u"%s, %s", point);
+    if (At(Step::Position)) CoordCursorText(*Window(), u"%s, %s", point);
 }
 
 // ---- FACE ----
@@ -79,17 +79,17 @@ bool CCmd_FACE::Start(uint32_t mode) {
     if (!CheckActiveLayer()) return false;
     if (mode == 1) faceMode = kThreeCorners;
     else if (mode == 2) faceMode = kFourCorners;
-    InputOf(*window).swallowClick = false;
-    SetCommandTitle(*window, u"CMD_FACE", faceMode == kThreeCorners ? u"FACE_3P" : u"FACE_4P");
-    step = 1;
-    SetLastPoint(*window, nullptr);
+    InputOf(*Window()).swallowClick = false;
+    SetCommandTitle(*Window(), u"CMD_FACE", faceMode == kThreeCorners ? u"FACE_3P" : u"FACE_4P");
+    GoTo(Step::FirstCorner);
+    SetLastPoint(*Window(), nullptr);
     return true;
 }
 
 void CCmd_FACE::OnText(const char16_t* text) { TypedPointAsClick(*this, text); }
 
 void CCmd_FACE::CreateFace() {
-    DrDbBlock* block = window->GetBlock();
+    DrDbBlock* block = Context().GetBlock();
     DrDbFace* face = block ? static_cast<DrDbFace*>(block->AddEntity(DrDbFace::Create(block))) : nullptr;
     if (!face) return;
     const int count = faceMode == kThreeCorners ? 3 : 4;
@@ -100,39 +100,44 @@ void CCmd_FACE::CreateFace() {
     }
     face->SetEdgeFlags(0);
     face->SetCorners(c, count);
-    ReportEntity(*window, face);
+    ReportEntity(*Window(), face);
     SingleEntityEnd(*this);
-    step = 1;
+    GoTo(Step::FirstCorner);
+}
+
+bool CCmd_FACE::AtLastCorner() const {
+    return At(Step::FourthCorner) || (At(Step::ThirdCorner) && faceMode == kThreeCorners);
 }
 
 void CCmd_FACE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
-    if (step < 1 || step > 4) return;
-    corners[step - 1] = point;
-    SetLastPoint(*window, &point);
-    if (step == 4 || (step == 3 && faceMode == kThreeCorners)) {
+    const int32_t corner = CornerNumber();
+    if (corner < 1 || corner > 4) return;
+    corners[corner - 1] = point;
+    SetLastPoint(*Window(), &point);
+    if (AtLastCorner()) {
         CreateFace();
         return;
     }
-    ++step;
+    GoTo(static_cast<Step>(corner + 1));
 }
 
 void CCmd_FACE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    const DrDrawingSettings& s = TextSettings(*window);
+    const DrDrawingSettings& s = TextSettings(*Window());
     char16_t number[16];
-    FormatText(number, 16, u"%d", int(step));
-    SetCursorText(*window, u"%s: %s, %s", number, NumberText(s, point.x), NumberText(s, point.y));
-    if (step < 2 || step > 4) return;
-    corners[step - 1] = point;
-    const bool closed = step == 4 || (step == 3 && faceMode == kThreeCorners);
-    window->DrawPolyline(dc, corners, int(step), closed);
-    for (int i = 0; i < step - 1; ++i) window->DrawCross(dc, corners[i], 2);
+    const int32_t corner = CornerNumber();
+    FormatText(number, 16, u"%d", int(corner));
+    SetCursorText(*Window(), u"%s: %s, %s", number, NumberText(s, point.x), NumberText(s, point.y));
+    if (corner < 2 || corner > 4) return;
+    corners[corner - 1] = point;
+    Context().Space().DrawPolyline(dc, corners, int(corner), AtLastCorner());
+    for (int i = 0; i < corner - 1; ++i) Context().Space().DrawCross(dc, corners[i], 2);
 }
 
 void CCmd_FACE::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    const uint32_t chosen = TrackCommandMenu(*window, {{3, u"FACE_3P", faceMode == kThreeCorners},
-                                                       {4, u"FACE_4P", faceMode == kFourCorners},
-                                                       {0, nullptr, false},
-                                                       {1, u"CMD_MENU_EXIT", false}});
+    const uint32_t chosen = TrackCommandMenu(*Window(), {{3, u"FACE_3P", faceMode == kThreeCorners},
+                                                         {4, u"FACE_4P", faceMode == kFourCorners},
+                                                         {0, nullptr, false},
+                                                         {1, u"CMD_MENU_EXIT", false}});
     if (chosen == 1) {
         Exit();
     } else if ((chosen == 3 && faceMode != kThreeCorners) || (chosen == 4 && faceMode != kFourCorners)) {
@@ -145,36 +150,36 @@ void CCmd_FACE::OnRButton(const CGePoint&, os::Point, bool, bool) {
 
 bool CCmd_VPORT::Start(uint32_t) {
     if (!CheckActiveLayer()) return false;
-    DrDbBlock* block = window->GetBlock();
+    DrDbBlock* block = Context().GetBlock();
     if (!block || block->GetKind() != kPaperLayout) {
-        window->MessageBox(LangTable().GetText(u"VPORT_NOPAPER"), os::MB_OK | os::MB_ICONERROR);
+        Context().MessageBox(LangTable().GetText(u"VPORT_NOPAPER"), os::MB_OK | os::MB_ICONERROR);
         return false;
     }
-    window->SetHintText(u"CMD_VPORT");
-    step = 1;
-    SetConstruction(*window, true);
+    Context().SetHintText(u"CMD_VPORT");
+    GoTo(Step::FirstCorner);
+    SetConstruction(*Window(), true);
     return true;
 }
 
-void CCmd_VPORT::Finish() { SetConstruction(*window, false); }
+void CCmd_VPORT::Finish() { SetConstruction(*Window(), false); }
 
 void CCmd_VPORT::OnText(const char16_t* text) { TypedPointAsClick(*this, text); }
 
 void CCmd_VPORT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
-    if (step == 1) {
+    if (At(Step::FirstCorner)) {
         firstCorner = point;
-        SetLastPoint(*window, &point);
-        window->ShowBackBuffer();
-        step = 2;
+        SetLastPoint(*Window(), &point);
+        Context().ShowBackBuffer();
+        GoTo(Step::SecondCorner);
         return;
     }
-    if (step != 2) return;
+    if (!At(Step::SecondCorner)) return;
     CGeRect paper;
     paper.SetFromCorners(firstCorner.x, firstCorner.y, point.x, point.y);
     // A rectangle without width or height would need an infinite scale:
     // that corner is not taken, another is awaited.
     if (!(paper.GetWidth() > 0.0) || !(paper.GetHeight() > 0.0)) return;
-    DrDbBlock* block = window->GetBlock();
+    DrDbBlock* block = Context().GetBlock();
     DrDrawing* drawing = block ? block->GetDrawing() : nullptr;
     DrDbBlock* model = drawing ? drawing->GetModelSpace() : nullptr;
     CGeRect extents = model ? model->GetExtents() : CGeRect{};
@@ -183,18 +188,18 @@ void CCmd_VPORT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     const CGePoint centre{(extents.xmin + extents.xmax) / 2.0, (extents.ymin + extents.ymax) / 2.0};
     const double scale =
         kViewportMargin * std::max(extents.GetWidth() / paper.GetWidth(), extents.GetHeight() / paper.GetHeight());
-    InputOf(*window).lastViewportCentre = centre;
-    InputOf(*window).lastViewportScale = scale;
-    ReportEntity(*window, AddViewport(block, paper, centre, scale, 0.0));
+    InputOf(*Window()).lastViewportCentre = centre;
+    InputOf(*Window()).lastViewportScale = scale;
+    ReportEntity(*Window(), AddViewport(block, paper, centre, scale, 0.0));
     SingleEntityEnd(*this);
-    step = 1;
+    GoTo(Step::FirstCorner);
 }
 
 void CCmd_VPORT::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    if (step == 1) {
-        CoordCursorText(*window, u"%s, %s", point);
-    } else if (step == 2) {
-        window->DrawRect(dc, firstCorner.x, firstCorner.y, point.x, point.y);
-        CoordCursorText(*window, u"@ %s, %s", {point.x - firstCorner.x, point.y - firstCorner.y});
+    if (At(Step::FirstCorner)) {
+        CoordCursorText(*Window(), u"%s, %s", point);
+    } else if (At(Step::SecondCorner)) {
+        Context().Space().DrawRect(dc, firstCorner.x, firstCorner.y, point.x, point.y);
+        CoordCursorText(*Window(), u"@ %s, %s", {point.x - firstCorner.x, point.y - firstCorner.y});
     }
 }

@@ -13,6 +13,8 @@ public:
     static constexpr int32_t kId = 201;
     static constexpr const char16_t* kName = u"POINT";
     static constexpr const char16_t* kPrompt = u"CMD_POINT";
+    // The run's one step: a point per click.
+    enum class Step : int32_t { None = 0, Position = 1 };
     explicit CCmd_POINT(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
@@ -29,6 +31,8 @@ public:
     static constexpr const char16_t* kName = u"FACE";
     static constexpr const char16_t* kPrompt = u"CMD_FACE";
     enum Mode : int32_t { kThreeCorners = 0, kFourCorners = 1 };
+    // The run's steps: the corners in turn, each step's value its number.
+    enum class Step : int32_t { None = 0, FirstCorner = 1, SecondCorner = 2, ThirdCorner = 3, FourthCorner = 4 };
     explicit CCmd_FACE(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;
@@ -43,6 +47,10 @@ public:
 
 private:
     void CreateFace();
+    // The number of the corner the step waits for (1 to 4).
+    int32_t CornerNumber() const { return static_cast<int32_t>(StepAs<Step>()); }
+    // The step waits for the face's last corner (the third or the fourth).
+    bool AtLastCorner() const;
 };
 
 class CCmd_VPORT : public CDefaultCmd {
@@ -50,6 +58,8 @@ public:
     static constexpr int32_t kId = 235;
     static constexpr const char16_t* kName = u"VPORT";
     static constexpr const char16_t* kPrompt = u"CMD_VPORT";
+    // The run's steps: the viewport's first corner, then the opposite one.
+    enum class Step : int32_t { None = 0, FirstCorner = 1, SecondCorner = 2 };
     explicit CCmd_VPORT(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;

@@ -19,7 +19,7 @@
 #include "geometry/CGeCircle.h"
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowGuard.h"
 
 namespace {
@@ -38,17 +38,17 @@ CGePoint Midpoint(const CGePoint& a, const CGePoint& b) { return {(a.x + b.x) / 
 bool CCmd_RECT::Start(uint32_t startMode) {
     if (!CheckActiveLayer()) return false;
     if (startMode >= 1 && startMode <= 3) mode = int32_t(startMode) - 1;
-    InputOf(*window).swallowClick = false;
-    if (!tempRect) tempRect = static_cast<DrDbRect*>(HideTemp(NewRect(window->GetBlock())));
-    SetCommandTitle(*window, u"CMD_RECT", kRectModeKeys[mode]);
-    step = 1;
-    SetConstruction(*window, true);
+    InputOf(*Window()).swallowClick = false;
+    if (!tempRect) tempRect = static_cast<DrDbRect*>(HideTemp(NewRect(Context().GetBlock())));
+    SetCommandTitle(*Window(), u"CMD_RECT", kRectModeKeys[mode]);
+    GoTo(Step::FirstPoint);
+    SetConstruction(*Window(), true);
     return true;
 }
 
 void CCmd_RECT::Finish() {
-    DropTemp(*window, tempRect);
-    SetConstruction(*window, false);
+    DropTemp(*Window(), tempRect);
+    SetConstruction(*Window(), false);
 }
 
 void CCmd_RECT::SetRect(const CGePoint& centre, double w, double h, double angle) {
@@ -64,26 +64,26 @@ bool CCmd_RECT::SetOnBase(double h) {
 }
 
 void CCmd_RECT::Commit() {
-    CommitTempEntity(*window, tempRect);
+    CommitTempEntity(*Window(), tempRect);
     tempRect = nullptr;
-    if (SingleEntity(*window)) {
+    if (SingleEntity(*Window())) {
         Exit();
         return;
     }
-    tempRect = static_cast<DrDbRect*>(HideTemp(NewRect(window->GetBlock())));
-    step = 1;
+    tempRect = static_cast<DrDbRect*>(HideTemp(NewRect(Context().GetBlock())));
+    GoTo(Step::FirstPoint);
 }
 
 void CCmd_RECT::OnText(const char16_t* text) {
     if (!tempRect) return;
-    if (step == 4) {
+    if (At(Step::Height)) {
         // A positive height puts the rectangle on the right of the base
         // direction, a negative one on the left.
         if (SetOnBase(ReadTypedNumber(text))) Commit();
         return;
     }
-    if (step == 6) {
-        SetRect(first, width, height, ParseTypedAngle(window->GetDrawingSettings(), text));
+    if (At(Step::Angle)) {
+        SetRect(first, width, height, ParseTypedAngle(Context().GetDrawingSettings(), text));
         Commit();
         return;
     }
@@ -92,38 +92,38 @@ void CCmd_RECT::OnText(const char16_t* text) {
 
 void CCmd_RECT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     if (!tempRect) return;
-    switch (step) {
-    case 1:
+    switch (StepAs<Step>()) {
+    case Step::FirstPoint:
         first = point;
-        SetLastPoint(*window, &point);
-        step = mode == kTwoPoints ? 2 : mode == kThreePoints ? 3 : 5;
-        window->ShowBackBuffer();
+        SetLastPoint(*Window(), &point);
+        GoTo(mode == kTwoPoints ? Step::OppositeCorner : mode == kThreePoints ? Step::BaseEnd : Step::Size);
+        Context().ShowBackBuffer();
         return;
-    case 2:
+    case Step::OppositeCorner:
         SetRect(Midpoint(first, point), std::fabs(point.x - first.x), std::fabs(point.y - first.y), 0.0);
         Commit();
         return;
-    case 3:
+    case Step::BaseEnd:
         baseStart = first;
         baseEnd = second = point;
-        SetLastPoint(*window, &point);
-        step = 4;
-        window->ShowBackBuffer();
+        SetLastPoint(*Window(), &point);
+        GoTo(Step::Height);
+        Context().ShowBackBuffer();
         return;
-    case 4: {
+    case Step::Height: {
         const CGeLine base{baseStart.x, baseStart.y, baseEnd.x, baseEnd.y};
         // A point on the base line makes no rectangle: the run waits.
         if (SetOnBase(base.SignedDistance(point))) Commit();
         return;
     }
-    case 5:
+    case Step::Size:
         width = 2.0 * std::fabs(point.x - first.x);
         height = 2.0 * std::fabs(point.y - first.y);
         second = point;
-        step = 6;
-        window->Invalidate();
+        GoTo(Step::Angle);
+        Context().Invalidate();
         return;
-    case 6:
+    case Step::Angle:
         SetRect(first, width, height, GetAngle(first, point));
         Commit();
         return;
@@ -133,72 +133,72 @@ void CCmd_RECT::OnPoint(const CGePoint& point, os::Point, bool, bool) {
 
 void CCmd_RECT::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
     if (!tempRect) return;
-    const DrDrawingSettings& s = TextSettings(*window);
-    switch (step) {
-    case 1: SetCursorText(*window, u"%s, %s", NumberText(s, point.x), NumberText(s, point.y)); return;
-    case 2: {
+    const DrDrawingSettings& s = TextSettings(*Window());
+    switch (StepAs<Step>()) {
+    case Step::FirstPoint: SetCursorText(*Window(), u"%s, %s", NumberText(s, point.x), NumberText(s, point.y)); return;
+    case Step::OppositeCorner: {
         const double dx = point.x - first.x, dy = point.y - first.y;
         SetRect(Midpoint(first, point), std::fabs(dx), std::fabs(dy), 0.0);
-        SetCursorText(*window, u"@ %s, %s", NumberText(s, dx), NumberText(s, dy));
+        SetCursorText(*Window(), u"@ %s, %s", NumberText(s, dx), NumberText(s, dy));
         break;
     }
-    case 3:
-        window->DrawLine(dc, first, point);
-        SetCursorText(*window, u"L=%s  A=%s", NumberText(s, PointDistance(first, point)),
+    case Step::BaseEnd:
+        Context().Space().DrawLine(dc, first, point);
+        SetCursorText(*Window(), u"L=%s  A=%s", NumberText(s, PointDistance(first, point)),
                       AngleText(s, DirectionToUser(s, GetAngle(first, point))));
         return;
-    case 4: {
+    case Step::Height: {
         const CGeLine base{baseStart.x, baseStart.y, baseEnd.x, baseEnd.y};
         const double h = base.SignedDistance(point);
         if (!SetOnBase(h)) return;
-        SetCursorText(*window, u"L=%s", NumberText(s, std::fabs(h)));
+        SetCursorText(*Window(), u"L=%s", NumberText(s, std::fabs(h)));
         break;
     }
-    case 5: {
+    case Step::Size: {
         const double w = 2.0 * std::fabs(point.x - first.x), h = 2.0 * std::fabs(point.y - first.y);
         if (!(w > 0.0 && h > 0.0)) return;
         width = w;
         height = h;
         SetRect(first, w, h, 0.0);
-        window->DrawLine(dc, first, point);
-        SetCursorText(*window, u"@ %s, %s", NumberText(s, w), NumberText(s, h));
+        Context().Space().DrawLine(dc, first, point);
+        SetCursorText(*Window(), u"@ %s, %s", NumberText(s, w), NumberText(s, h));
         break;
     }
-    case 6: {
-        window->DrawLine(dc, first, point);
+    case Step::Angle: {
+        Context().Space().DrawLine(dc, first, point);
         const double a = GetAngle(first, point);
         SetRect(first, width, height, a);
-        SetCursorText(*window, u"A = %s", AngleText(s, DirectionToUser(s, a)));
+        SetCursorText(*Window(), u"A = %s", AngleText(s, DirectionToUser(s, a)));
         break;
     }
     default: return;
     }
-    DrawTempEntity(*window, dc, tempRect);
+    DrawTempEntity(*Window(), dc, tempRect);
 }
 
 void CCmd_RECT::OnRButton(const CGePoint&, os::Point, bool, bool) {
     const bool rounded = cornerSize != 0.0 && !chamfer;
     const bool chamfered = cornerSize != 0.0 && chamfer;
-    const DrWindowGuard guard(*window);
+    const DrWindowGuard guard = Context().Guard();
     uint32_t chosen = 0;
-    if (step == 4) {
-        chosen = TrackCommandMenu(*window, {{0, nullptr, false},
-                                            {10, u"RECT_MENU_HEIGHT", false},
-                                            {0, nullptr, false},
-                                            {7, u"RECT_MENU_FILLET", rounded},
-                                            {8, u"RECT_MENU_CHAMFER", chamfered},
-                                            {0, nullptr, false},
-                                            {1, u"CMD_MENU_EXIT", false}});
-    } else if (step == 6) {
-        chosen = TrackCommandMenu(*window, {{0, nullptr, false},
-                                            {9, u"RECT_MENU_DIMS", false},
-                                            {0, nullptr, false},
-                                            {7, u"RECT_MENU_FILLET", rounded},
-                                            {8, u"RECT_MENU_CHAMFER", chamfered},
-                                            {0, nullptr, false},
-                                            {1, u"CMD_MENU_EXIT", false}});
+    if (At(Step::Height)) {
+        chosen = TrackCommandMenu(*Window(), {{0, nullptr, false},
+                                              {10, u"RECT_MENU_HEIGHT", false},
+                                              {0, nullptr, false},
+                                              {7, u"RECT_MENU_FILLET", rounded},
+                                              {8, u"RECT_MENU_CHAMFER", chamfered},
+                                              {0, nullptr, false},
+                                              {1, u"CMD_MENU_EXIT", false}});
+    } else if (At(Step::Angle)) {
+        chosen = TrackCommandMenu(*Window(), {{0, nullptr, false},
+                                              {9, u"RECT_MENU_DIMS", false},
+                                              {0, nullptr, false},
+                                              {7, u"RECT_MENU_FILLET", rounded},
+                                              {8, u"RECT_MENU_CHAMFER", chamfered},
+                                              {0, nullptr, false},
+                                              {1, u"CMD_MENU_EXIT", false}});
     } else {
-        const int picked = TrackModeMenu(*window, kRectModeKeys, 3, kFirstModeItem, mode);
+        const int picked = TrackModeMenu(*Window(), kRectModeKeys, 3, kFirstModeItem, mode);
         if (!guard.Alive()) return;
         if (picked == -2) {
             Exit();
@@ -209,7 +209,7 @@ void CCmd_RECT::OnRButton(const CGePoint&, os::Point, bool, bool) {
         return;
     }
     if (!guard.Alive() || chosen == 0) return;
-    InputOf(*window).swallowClick = false;
+    InputOf(*Window()).swallowClick = false;
     // The height, dimensions, fillet and chamfer items have no effect.
     if (chosen == 1) Exit();
 }
@@ -217,7 +217,7 @@ void CCmd_RECT::OnRButton(const CGePoint&, os::Point, bool, bool) {
 // ---- RPOLYGON ----
 
 void CCmd_RPOLYGON::NewTemp() {
-    DrDbBlock* block = window->GetBlock();
+    DrDbBlock* block = Context().GetBlock();
     tempPline = block ? static_cast<DrDbPolyline*>(HideTemp(block->AddEntity(new DrDbPolyline(block, 0)))) : nullptr;
 }
 
@@ -228,17 +228,17 @@ void CCmd_RPOLYGON::Rebuild() {
 
 bool CCmd_RPOLYGON::CommitPolygon() {
     Rebuild();
-    CommitTempEntity(*window, tempPline);
+    CommitTempEntity(*Window(), tempPline);
     tempPline = nullptr;
-    if (SingleEntity(*window)) return false;
+    if (SingleEntity(*Window())) return false;
     NewTemp();
     return true;
 }
 
 bool CCmd_RPOLYGON::AskNextPolygon() {
     for (;;) {
-        const DrWindowGuard guard(*window);
-        if (!RunPolygonDialog(window, &params) || !guard.Alive()) return false;
+        const DrWindowGuard guard = Context().Guard();
+        if (!RunPolygonDialog(Window(), &params) || !guard.Alive()) return false;
         Rebuild();
         if (params.centreOnScreen || params.radiusOnScreen || params.angleOnScreen) break;
         // Nothing to pick: the polygon is complete as the dialog gave it.
@@ -247,26 +247,26 @@ bool CCmd_RPOLYGON::AskNextPolygon() {
     centrePending = params.centreOnScreen;
     radiusPending = params.radiusOnScreen;
     anglePending = params.angleOnScreen;
-    step = 1;
-    if (!centrePending) SetLastPoint(*window, &params.centre);
-    window->Invalidate();
-    window->TakeFocus();
+    GoTo(Step::Picks);
+    if (!centrePending) SetLastPoint(*Window(), &params.centre);
+    Context().Invalidate();
+    Context().TakeFocus();
     return true;
 }
 
 bool CCmd_RPOLYGON::Start(uint32_t) {
     if (!CheckActiveLayer()) return false;
     NewTemp();
-    SetCommandTitle(*window, u"CMD_RPOLYGON");
-    SetConstruction(*window, true);
+    SetCommandTitle(*Window(), u"CMD_RPOLYGON");
+    SetConstruction(*Window(), true);
     // A cancelled dialog leaves nothing behind: Finish drops the polyline.
     return AskNextPolygon();
 }
 
 void CCmd_RPOLYGON::Finish() {
-    DropTemp(*window, tempPline);
-    SetConstruction(*window, false);
-    window->TakeFocus();
+    DropTemp(*Window(), tempPline);
+    SetConstruction(*Window(), false);
+    Context().TakeFocus();
 }
 
 void CCmd_RPOLYGON::Commit() {
@@ -274,7 +274,7 @@ void CCmd_RPOLYGON::Commit() {
 }
 
 void CCmd_RPOLYGON::OnPoint(const CGePoint& point, os::Point, bool, bool) {
-    if (!tempPline || step != 1) return;
+    if (!tempPline || !At(Step::Picks)) return;
     if (centrePending) {
         params.centre = point;
         centrePending = false;
@@ -282,8 +282,8 @@ void CCmd_RPOLYGON::OnPoint(const CGePoint& point, os::Point, bool, bool) {
             Commit();
             return;
         }
-        SetLastPoint(*window, &point);
-        window->ShowBackBuffer();
+        SetLastPoint(*Window(), &point);
+        Context().ShowBackBuffer();
         return;
     }
     if (radiusPending || anglePending) {
@@ -294,31 +294,31 @@ void CCmd_RPOLYGON::OnPoint(const CGePoint& point, os::Point, bool, bool) {
 }
 
 void CCmd_RPOLYGON::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF color) {
-    if (!tempPline || step != 1) return;
-    const DrDrawingSettings& s = TextSettings(*window);
+    if (!tempPline || !At(Step::Picks)) return;
+    const DrDrawingSettings& s = TextSettings(*Window());
     if (centrePending) {
         params.centre = point;
-        SetCursorText(*window, u"C: %s, %s", NumberText(s, point.x), NumberText(s, point.y));
+        SetCursorText(*Window(), u"C: %s, %s", NumberText(s, point.x), NumberText(s, point.y));
         Rebuild();
         return;
     }
     if (radiusPending) params.radius = PointDistance(params.centre, point);
     if (anglePending) params.angle = GetAngle(params.centre, point);
     if (radiusPending || anglePending) {
-        window->DrawLine(dc, params.centre, point);
+        Context().Space().DrawLine(dc, params.centre, point);
         if (radiusPending && anglePending)
-            SetCursorText(*window, u"R=%s  A=%s", NumberText(s, params.radius), NumberText(s, params.angle));
+            SetCursorText(*Window(), u"R=%s  A=%s", NumberText(s, params.radius), NumberText(s, params.angle));
         else if (radiusPending)
-            SetCursorText(*window, u"R=%s", NumberText(s, params.radius));
+            SetCursorText(*Window(), u"R=%s", NumberText(s, params.radius));
         else
-            SetCursorText(*window, u"A=%s", NumberText(s, params.angle));
+            SetCursorText(*Window(), u"A=%s", NumberText(s, params.angle));
     }
     Rebuild();
-    DrawTempEntity(*window, dc, tempPline);
+    DrawTempEntity(*Window(), dc, tempPline);
     os::HPEN pen = os::CreatePen(os::PS_DOT, 1, color);
     os::HPEN old = dc->SelectObject(pen);
-    window->DrawCircle(dc, CGeCircle{params.radius > 0.0 ? params.radius : 0.0, params.centre.x, params.centre.y},
-                       kCirclePoints);
+    Context().Space().DrawCircle(
+        dc, CGeCircle{params.radius > 0.0 ? params.radius : 0.0, params.centre.x, params.centre.y}, kCirclePoints);
     dc->SelectObject(old);
     os::DeleteObject(pen);
 }

@@ -16,6 +16,18 @@ public:
     static constexpr const char16_t* kName = u"RECT";
     static constexpr const char16_t* kPrompt = u"CMD_RECT";
     enum Mode : int32_t { kTwoPoints = 0, kThreePoints = 1, kCentreSizeAngle = 2 };
+    // The run's steps: the first point (a corner or the centre), then the
+    // opposite corner; the base side's end and the height; the size and the
+    // angle.
+    enum class Step : int32_t {
+        None = 0,
+        FirstPoint = 1,
+        OppositeCorner = 2,
+        BaseEnd = 3,
+        Height = 4,
+        Size = 5,
+        Angle = 6
+    };
 
     explicit CCmd_RECT(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
@@ -50,6 +62,8 @@ public:
     static constexpr int32_t kId = 207;
     static constexpr const char16_t* kName = u"RPOLYGON";
     static constexpr const char16_t* kPrompt = u"CMD_RPOLYGON";
+    // The run's one step: what the dialog left to pick on screen.
+    enum class Step : int32_t { None = 0, Picks = 1 };
 
     explicit CCmd_RPOLYGON(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 

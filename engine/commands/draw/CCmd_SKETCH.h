@@ -11,6 +11,8 @@ public:
     static constexpr int32_t kId = 240;
     static constexpr const char16_t* kName = u"SKETCH";
     static constexpr const char16_t* kPrompt = u"CMD_SKETCH";
+    // The run's one step: strokes until the command ends.
+    enum class Step : int32_t { None = 0, Strokes = 1 };
     explicit CCmd_SKETCH(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
     bool Start(uint32_t mode) override;

@@ -23,8 +23,7 @@
 #include "geometry/CGeCircle.h"
 #include "geometry/GeAngle.h"
 #include "ui/menu.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowView.h"
 #include "view/DrWindowGuard.h"
 
@@ -38,62 +37,65 @@ constexpr int kVertexCross = 3;
 // ---- SPLINE ----
 
 void CCmd_SPLINE::NewTemp() {
-    DrDbBlock* block = window->GetBlock();
+    DrDbBlock* block = Context().GetBlock();
     run.curve = block ? static_cast<DrDbPolyline*>(HideTemp(block->AddEntity(new DrDbPolyline(block, 0)))) : nullptr;
     if (run.curve) run.curve->SetFitType(kPlineFitSpline);
 }
 
 bool CCmd_SPLINE::Start(uint32_t mode) {
     if (!CheckActiveLayer()) return false;
-    DrDbBlock* block = window->GetBlock();
-    if (mode == 2) run.candidate = ContextCurve<DrDbPolyline>(block, InputOf(*window).contextPolyline);
-    if (!run.Start(*window, mode == 1 || mode == 2, [block] { return FindLastPolyline(block); }, [this] { NewTemp(); }, step))
+    DrDbBlock* block = Context().GetBlock();
+    if (mode == 2) run.candidate = ContextCurve<DrDbPolyline>(block, InputOf(*Window()).contextPolyline);
+    const bool continuation = mode == 1 || mode == 2;
+    if (!run.Start(
+            *Window(), continuation, [block] { return FindLastPolyline(block); }, [this] { NewTemp(); }))
         return false;
-    SetCommandTitle(*window, u"CMD_SPLINE");
-    SetConstruction(*window, true);
+    GoTo(continuation ? Step::NextVertex : Step::FirstVertex);
+    SetCommandTitle(*Window(), u"CMD_SPLINE");
+    SetConstruction(*Window(), true);
     return true;
 }
 
 void CCmd_SPLINE::Commit(bool next) {
-    run.Commit(*window);
+    run.Commit(*Window());
     if (!next) return;
-    if (SingleEntity(*window)) {
+    if (SingleEntity(*Window())) {
         Exit();
         return;
     }
     NewTemp();
-    step = 1;
+    GoTo(Step::FirstVertex);
 }
 
 bool CCmd_SPLINE::AdjustPoint(const CGePoint& point, CGePoint& out, int32_t) {
-    if (step > 2) {
+    if (StepAs<Step>() > Step::NextVertex) {
         run.closing = 0;
         return false;
     }
-    return run.Snap(*window, point, out);
+    return run.Snap(*Window(), point, out);
 }
 
 void CCmd_SPLINE::AppendVertex(const CGePoint& point) {
     DrVertex* v = run.curve->AddVertex(point, 0.0, 0.0, 0.0);
     if (!v) return;
     run.last = v;
-    SetLastPoint(*window, &point);
-    window->Invalidate();
+    SetLastPoint(*Window(), &point);
+    Context().Invalidate();
 }
 
 void CCmd_SPLINE::SetTangent(const CGePoint& point) {
     DrDbPolyline* pline = run.curve;
     const CGePoint first = pline->GetFirstVertex()->GetPoint();
-    switch (step) {
-    case 3:
+    switch (StepAs<Step>()) {
+    case Step::StartTangent:
         pline->SetHasStartVector(true);
         pline->SetStartVectorAngle(GetAngle(point, first));
         break;
-    case 4:
+    case Step::EndTangent:
         pline->SetHasEndVector(true);
         pline->SetEndVectorAngle(GetAngle(run.last->GetPoint(), point));
         break;
-    case 5: {
+    case Step::ClosedTangent: {
         const double angle = GetAngle(point, first);
         pline->SetHasEndVector(true);
         pline->SetEndVectorAngle(angle);
@@ -107,13 +109,13 @@ void CCmd_SPLINE::SetTangent(const CGePoint& point) {
 
 void CCmd_SPLINE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     if (!run.curve) return;
-    switch (step) {
-    case 1:
+    switch (StepAs<Step>()) {
+    case Step::FirstVertex:
         run.firstPoint = point;
         AppendVertex(point);
-        step = 2;
+        GoTo(Step::NextVertex);
         return;
-    case 2:
+    case Step::NextVertex:
         if (!run.closing) {
             AppendVertex(point);
             return;
@@ -121,19 +123,19 @@ void CCmd_SPLINE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
         // Closing a spline repeats its first vertex at the end.
         run.curve->SetClosed(true);
         run.last = run.curve->GetLastVertex();
-        step = 5;
-        window->Invalidate();
+        GoTo(Step::ClosedTangent);
+        Context().Invalidate();
         return;
-    case 3: {
+    case Step::StartTangent: {
         SetTangent(point);
         const CGePoint last = run.last->GetPoint();
-        SetLastPoint(*window, &last);
-        step = 4;
-        window->Invalidate();
+        SetLastPoint(*Window(), &last);
+        GoTo(Step::EndTangent);
+        Context().Invalidate();
         return;
     }
-    case 4:
-    case 5:
+    case Step::EndTangent:
+    case Step::ClosedTangent:
         SetTangent(point);
         Commit(true);
         return;
@@ -143,65 +145,66 @@ void CCmd_SPLINE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
 
 void CCmd_SPLINE::OnText(const char16_t* text) {
     if (!run.curve) return;
-    if (step < 3 || step > 5) {
+    if (!AtTangent()) {
         TypedPointAsClick(*this, text);
         return;
     }
     // A typed tangent: a point 100 pixels from the first vertex against the
     // direction (from the last vertex along it for the end tangent).
-    const double angle = ParseTypedAngle(window->GetDrawingSettings(), text);
-    const double distance = kTangentPixels * window->ScaleX();
-    const CGePoint point = step == 4 ? GetPolarPoint(run.last->GetPoint(), angle, distance)
-                                     : GetPolarPoint(run.curve->GetFirstVertex()->GetPoint(), angle + kGePi, distance);
+    const double angle = ParseTypedAngle(Context().GetDrawingSettings(), text);
+    const double distance = kTangentPixels * Context().Space().ScaleX();
+    const CGePoint point = At(Step::EndTangent)
+                               ? GetPolarPoint(run.last->GetPoint(), angle, distance)
+                               : GetPolarPoint(run.curve->GetFirstVertex()->GetPoint(), angle + kGePi, distance);
     SimulatePoint(point);
 }
 
 void CCmd_SPLINE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
     DrDbPolyline* pline = run.curve;
     if (!pline) return;
-    const DrDrawingSettings& s = TextSettings(*window);
-    if (step >= 3 && step <= 5) {
+    const DrDrawingSettings& s = TextSettings(*Window());
+    if (AtTangent()) {
         SetTangent(point);
-        const CGePoint from = step == 4 ? run.last->GetPoint() : pline->GetFirstVertex()->GetPoint();
-        window->DrawLine(dc, from, point);
-        const double tangent = step == 4 ? pline->GetEndVectorAngle() : pline->GetStartVectorAngle();
-        SetCursorText(*window, u"A=%s", AngleText(s, DirectionToUser(s, tangent)));
-        DrawTempEntity(*window, dc, pline);
+        const CGePoint from = At(Step::EndTangent) ? run.last->GetPoint() : pline->GetFirstVertex()->GetPoint();
+        Context().Space().DrawLine(dc, from, point);
+        const double tangent = At(Step::EndTangent) ? pline->GetEndVectorAngle() : pline->GetStartVectorAngle();
+        SetCursorText(*Window(), u"A=%s", AngleText(s, DirectionToUser(s, tangent)));
+        DrawTempEntity(*Window(), dc, pline);
         return;
     }
     if (!run.last) {
-        SetVertexCursorText(*window, 0, nullptr, point);
+        SetVertexCursorText(*Window(), 0, nullptr, point);
         return;
     }
     const CGePoint last = run.last->GetPoint();
-    DrawCloseSquare(*window, dc, pline->GetFirstVertex()->GetPoint());
-    window->DrawLine(dc, last, point);
+    DrawCloseSquare(*Window(), dc, pline->GetFirstVertex()->GetPoint());
+    Context().Space().DrawLine(dc, last, point);
     if (pline->GetVertexCount() >= 2) {
         if (DrVertex* cursor = pline->AddVertex(point, 0.0, 0.0, 0.0)) {
-            DrawTempEntity(*window, dc, pline);
+            DrawTempEntity(*Window(), dc, pline);
             pline->DeleteVertex(cursor);
         }
     }
-    SetVertexCursorText(*window, pline->GetVertexCount(), &last, point);
+    SetVertexCursorText(*Window(), pline->GetVertexCount(), &last, point);
 }
 
 void CCmd_SPLINE::OnPaint(os::HDC dc, os::COLORREF color) {
     if (!run.curve) return;
     os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, color);
     os::HPEN old = dc->SelectObject(pen);
-    const CGeRect& view = window->VisibleRect();
+    const CGeRect& view = Context().Space().VisibleRect();
     for (DrVertex* v = run.curve->GetFirstVertex(); v; v = v->Next())
         if (v->x > view.xmin && v->x < view.xmax && v->y > view.ymin && v->y < view.ymax)
-            DrawCrossMarker(dc, window->ToPixel(v->x, v->y), kVertexCross);
+            DrawCrossMarker(dc, Context().Space().ToPixel(v->x, v->y), kVertexCross);
     dc->SelectObject(old);
     os::DeleteObject(pen);
 }
 
 void CCmd_SPLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
     const bool twoVertices = run.last && run.last->Prev();
-    DrDbPolyline* found = !run.last ? FindLastPolyline(window->GetBlock()) : nullptr;
+    DrDbPolyline* found = !run.last ? FindLastPolyline(Context().GetBlock()) : nullptr;
     if (found == run.curve) found = nullptr;
-    const uint32_t chosen = TrackCurveMenu(*window, twoVertices, {3, 4, 5}, found ? 8 : 0, 1, false);
+    const uint32_t chosen = TrackCurveMenu(*Window(), twoVertices, {3, 4, 5}, found ? 8 : 0, 1, false);
     if (!chosen) return;
     switch (chosen) {
     case 1: Exit(); break;
@@ -211,16 +214,16 @@ void CCmd_SPLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
             Exit();
             break;
         }
-        SetLastPoint(*window, &run.firstPoint);
-        step = 3;
+        SetLastPoint(*Window(), &run.firstPoint);
+        GoTo(Step::StartTangent);
         break;
     case 4:
         run.closing = 1;
         run.curve->SetClosed(true);
         run.last = run.curve->GetLastVertex();
-        step = 5;
+        GoTo(Step::ClosedTangent);
         break;
-    case 5: run.UndoLast(*window); break;
+    case 5: run.UndoLast(*Window()); break;
     case 8:
         run.candidate = found;
         Start(1);
@@ -231,41 +234,44 @@ void CCmd_SPLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
 
 void CCmd_SPLINE::Finish() {
     if (run.KeepAtFinish(*this)) Commit(false);
-    run.End(*window);
-    SetConstruction(*window, false);
+    run.End(*Window());
+    SetConstruction(*Window(), false);
 }
 
 // ---- BEZIER ----
 
-void CCmd_BEZIER::NewTemp() { run.curve = static_cast<DrDbBezier*>(HideTemp(NewBezier(window->GetBlock()))); }
+void CCmd_BEZIER::NewTemp() { run.curve = static_cast<DrDbBezier*>(HideTemp(NewBezier(Context().GetBlock()))); }
 
 bool CCmd_BEZIER::Start(uint32_t mode) {
     if (!CheckActiveLayer()) return false;
-    DrDbBlock* block = window->GetBlock();
-    if (mode == 2) run.candidate = ContextCurve<DrDbBezier>(block, InputOf(*window).contextBezier);
-    if (!run.Start(*window, mode == 1 || mode == 2, [block] { return FindLastBezier(block); }, [this] { NewTemp(); }, step))
+    DrDbBlock* block = Context().GetBlock();
+    if (mode == 2) run.candidate = ContextCurve<DrDbBezier>(block, InputOf(*Window()).contextBezier);
+    const bool continuation = mode == 1 || mode == 2;
+    if (!run.Start(
+            *Window(), continuation, [block] { return FindLastBezier(block); }, [this] { NewTemp(); }))
         return false;
-    SetCommandTitle(*window, u"CMD_BEZIER");
-    SetConstruction(*window, true);
+    GoTo(continuation ? Step::ContinuedVertices : Step::Vertices);
+    SetCommandTitle(*Window(), u"CMD_BEZIER");
+    SetConstruction(*Window(), true);
     return true;
 }
 
 void CCmd_BEZIER::Commit(bool next) {
     if (run.curve) run.curve->SetClosed(run.closing != 0);
-    run.Commit(*window);
+    run.Commit(*Window());
     if (!next) return;
-    if (SingleEntity(*window)) {
+    if (SingleEntity(*Window())) {
         Exit();
         return;
     }
     NewTemp();
 }
 
-bool CCmd_BEZIER::AdjustPoint(const CGePoint& point, CGePoint& out, int32_t) { return run.Snap(*window, point, out); }
+bool CCmd_BEZIER::AdjustPoint(const CGePoint& point, CGePoint& out, int32_t) { return run.Snap(*Window(), point, out); }
 
 void CCmd_BEZIER::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     if (!run.curve) return;
-    if (run.closing || run.EndsOpen(*window, point)) {
+    if (run.closing || run.EndsOpen(*Window(), point)) {
         Commit(true);
         return;
     }
@@ -273,8 +279,8 @@ void CCmd_BEZIER::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     if (!v) return;
     if (!run.last) run.firstPoint = point;
     run.last = v;
-    SetLastPoint(*window, &point);
-    window->Invalidate();
+    SetLastPoint(*Window(), &point);
+    Context().Invalidate();
 }
 
 void CCmd_BEZIER::OnText(const char16_t* text) { TypedPointAsClick(*this, text); }
@@ -283,27 +289,27 @@ void CCmd_BEZIER::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool
     DrDbBezier* curve = run.curve;
     if (!curve) return;
     if (!run.last) {
-        SetVertexCursorText(*window, 0, nullptr, point);
+        SetVertexCursorText(*Window(), 0, nullptr, point);
         return;
     }
     const CGePoint last = run.last->point;
-    DrawCloseSquare(*window, dc, run.firstPoint);
+    DrawCloseSquare(*Window(), dc, run.firstPoint);
     DrBezVertex* cursor = curve->AddVertex(point, 0.0, 0.0, 0.0, 0.0);
     if (!cursor) return;
-    DrawTempEntity(*window, dc, curve);
+    DrawTempEntity(*Window(), dc, curve);
     curve->DeleteVertex(cursor);
-    SetVertexCursorText(*window, curve->GetVertexCount(), &last, point);
+    SetVertexCursorText(*Window(), curve->GetVertexCount(), &last, point);
 }
 
 void CCmd_BEZIER::OnPaint(os::HDC dc, os::COLORREF) {
-    if (run.curve && run.curve->GetVertexCount() >= 2) DrawTempEntity(*window, dc, run.curve);
+    if (run.curve && run.curve->GetVertexCount() >= 2) DrawTempEntity(*Window(), dc, run.curve);
 }
 
 void CCmd_BEZIER::OnRButton(const CGePoint&, os::Point, bool, bool) {
     const bool twoVertices = run.last && run.last->Prev();
-    DrDbBezier* found = !run.last ? FindLastBezier(window->GetBlock()) : nullptr;
+    DrDbBezier* found = !run.last ? FindLastBezier(Context().GetBlock()) : nullptr;
     if (found == run.curve) found = nullptr;
-    const uint32_t chosen = TrackCurveMenu(*window, twoVertices, {3, 4, 5}, found ? 6 : 0, 1, true);
+    const uint32_t chosen = TrackCurveMenu(*Window(), twoVertices, {3, 4, 5}, found ? 6 : 0, 1, true);
     switch (chosen) {
     case 1: Exit(); break;
     case 3:
@@ -314,7 +320,7 @@ void CCmd_BEZIER::OnRButton(const CGePoint&, os::Point, bool, bool) {
         run.closing = 1;
         Commit(true);
         break;
-    case 5: run.UndoLast(*window); break;
+    case 5: run.UndoLast(*Window()); break;
     case 6:
         run.candidate = found;
         Start(1);
@@ -325,15 +331,15 @@ void CCmd_BEZIER::OnRButton(const CGePoint&, os::Point, bool, bool) {
 
 void CCmd_BEZIER::Finish() {
     if (run.KeepAtFinish(*this)) Commit(false);
-    run.End(*window);
-    SetConstruction(*window, false);
+    run.End(*Window());
+    SetConstruction(*Window(), false);
 }
 
 // ---- SPIRAL ----
 
 void CCmd_SPIRAL::NewTemp() {
-    tempSpiral = static_cast<DrDbSpiral*>(HideTemp(NewSpiral(window->GetBlock())));
-    const DrDrawingSettings* s = window->GetDrawingSettings();
+    tempSpiral = static_cast<DrDbSpiral*>(HideTemp(NewSpiral(Context().GetBlock())));
+    const DrDrawingSettings* s = Context().GetDrawingSettings();
     if (!tempSpiral || !s) return;
     if (s->spiralRadius > 0.0) tempSpiral->SetRadius(s->spiralRadius);
     tempSpiral->SetOuterCircle(s->spiralOuterCircle != 0);
@@ -342,22 +348,22 @@ void CCmd_SPIRAL::NewTemp() {
 bool CCmd_SPIRAL::Start(uint32_t) {
     if (!CheckActiveLayer()) return false;
     if (!tempSpiral) NewTemp();
-    SetCommandTitle(*window, u"CMD_SPIRAL");
-    step = 1;
-    SetConstruction(*window, true);
+    SetCommandTitle(*Window(), u"CMD_SPIRAL");
+    GoTo(Step::Centre);
+    SetConstruction(*Window(), true);
     return true;
 }
 
 void CCmd_SPIRAL::Finish() {
-    DropTemp(*window, tempSpiral);
-    SetConstruction(*window, false);
+    DropTemp(*Window(), tempSpiral);
+    SetConstruction(*Window(), false);
 }
 
 void CCmd_SPIRAL::Commit() {
-    CommitTempEntity(*window, tempSpiral);
-    step = 1;
+    CommitTempEntity(*Window(), tempSpiral);
+    GoTo(Step::Centre);
     tempSpiral = nullptr;
-    if (SingleEntity(*window)) {
+    if (SingleEntity(*Window())) {
         Exit();
         return;
     }
@@ -368,13 +374,13 @@ void CCmd_SPIRAL::OnText(const char16_t* text) { TypedPointAsClick(*this, text);
 
 void CCmd_SPIRAL::OnPoint(const CGePoint& point, os::Point, bool shift, bool ctrl) {
     if (!tempSpiral) return;
-    const DrDrawingSettings* s = window->GetDrawingSettings();
-    if (step == 1) {
+    const DrDrawingSettings* s = Context().GetDrawingSettings();
+    if (At(Step::Centre)) {
         centre = point;
-        SetLastPoint(*window, &point);
+        SetLastPoint(*Window(), &point);
         tempSpiral->SetCenter(point);
         if (s && s->spiralRadiusOnScreen) {
-            step = 2;
+            GoTo(Step::Radius);
             return;
         }
         if (s && s->spiralRadius > 0.0) tempSpiral->SetRadius(s->spiralRadius);
@@ -382,7 +388,7 @@ void CCmd_SPIRAL::OnPoint(const CGePoint& point, os::Point, bool shift, bool ctr
         Commit();
         return;
     }
-    if (step != 2) return;
+    if (!At(Step::Radius)) return;
     if (shift || ctrl) {
         const double r1 = std::fabs(point.x - centre.x), r2 = std::fabs(point.y - centre.y);
         if (!(r1 > 0.0 && r2 > 0.0)) return;
@@ -401,55 +407,55 @@ void CCmd_SPIRAL::OnPoint(const CGePoint& point, os::Point, bool shift, bool ctr
 void CCmd_SPIRAL::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool shift, bool ctrl,
                               os::COLORREF color) {
     if (!tempSpiral) return;
-    const DrDrawingSettings& s = TextSettings(*window);
-    if (step == 1) {
+    const DrDrawingSettings& s = TextSettings(*Window());
+    if (At(Step::Centre)) {
         if (!s.spiralRadiusOnScreen)
-            window->DrawCircle(dc, CGeCircle{s.spiralRadius > 0.0 ? s.spiralRadius : 1.0, point.x, point.y},
-                               kCirclePoints);
-        SetCursorText(*window, u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
+            Context().Space().DrawCircle(dc, CGeCircle{s.spiralRadius > 0.0 ? s.spiralRadius : 1.0, point.x, point.y},
+                                         kCirclePoints);
+        SetCursorText(*Window(), u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
         return;
     }
-    if (step != 2) return;
+    if (!At(Step::Radius)) return;
     if (shift || ctrl) {
         const double r1 = std::fabs(point.x - centre.x), r2 = std::fabs(point.y - centre.y);
         if (!(r1 > 0.0 && r2 > 0.0)) return;
         tempSpiral->SetRadius(r1);
         tempSpiral->SetRadius2(r2);
-        const os::Point a = window->ToPixel(centre.x - r1, centre.y - r2);
-        const os::Point b = window->ToPixel(centre.x + r1, centre.y + r2);
-        window->DrawDottedLinePx(dc, {a.x, a.y}, {b.x, a.y}, color);
-        window->DrawDottedLinePx(dc, {b.x, a.y}, {b.x, b.y}, color);
-        window->DrawDottedLinePx(dc, {b.x, b.y}, {a.x, b.y}, color);
-        window->DrawDottedLinePx(dc, {a.x, b.y}, {a.x, a.y}, color);
-        SetCursorText(*window, u"R1=%s  R2=%s ", NumberText(s, r1), NumberText(s, r2));
+        const os::Point a = Context().Space().ToPixel(centre.x - r1, centre.y - r2);
+        const os::Point b = Context().Space().ToPixel(centre.x + r1, centre.y + r2);
+        Context().Space().DrawDottedLinePx(dc, {a.x, a.y}, {b.x, a.y}, color);
+        Context().Space().DrawDottedLinePx(dc, {b.x, a.y}, {b.x, b.y}, color);
+        Context().Space().DrawDottedLinePx(dc, {b.x, b.y}, {a.x, b.y}, color);
+        Context().Space().DrawDottedLinePx(dc, {a.x, b.y}, {a.x, a.y}, color);
+        SetCursorText(*Window(), u"R1=%s  R2=%s ", NumberText(s, r1), NumberText(s, r2));
     } else {
         const double r = PointDistance(centre, point);
         if (!(r > 0.0)) return;
         tempSpiral->SetRadius(r);
         tempSpiral->SetRatio(1.0);
-        SetCursorText(*window, u"R = %s", NumberText(s, r));
+        SetCursorText(*Window(), u"R = %s", NumberText(s, r));
     }
-    window->DrawDottedLine(dc, centre, point, color);
-    DrawTempEntity(*window, dc, tempSpiral);
+    Context().Space().DrawDottedLine(dc, centre, point, color);
+    DrawTempEntity(*Window(), dc, tempSpiral);
 }
 
 void CCmd_SPIRAL::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    const DrWindowGuard guard(*window);
-    const uint32_t chosen = TrackCommandMenu(*window, {{2, u"CMD_MENU_RESUME", false},
-                                                       {1, u"CMD_MENU_EXIT", false},
-                                                       {0, nullptr, false},
-                                                       {4, u"SPIR_PARAMS", false}});
+    const DrWindowGuard guard = Context().Guard();
+    const uint32_t chosen = TrackCommandMenu(*Window(), {{2, u"CMD_MENU_RESUME", false},
+                                                         {1, u"CMD_MENU_EXIT", false},
+                                                         {0, nullptr, false},
+                                                         {4, u"SPIR_PARAMS", false}});
     if (!guard.Alive() || !chosen) return;
-    InputOf(*window).swallowClick = false;
+    InputOf(*Window()).swallowClick = false;
     if (chosen == 1) {
         Exit();
         return;
     }
     if (chosen != 4) return;
-    DrDrawing* drawing = window->GetDrawing();
-    os::Point screen{window->View().cursorPx, window->View().cursorPy};
-    os::ClientToScreen(window->Frame().hwnd, &screen);
-    if (drawing && RunSpiralDialog(window->Frame().hwnd, screen, drawing) && guard.Alive() && tempSpiral) {
+    DrDrawing* drawing = Context().GetDrawing();
+    os::Point screen{Context().View().cursorPx, Context().View().cursorPy};
+    os::ClientToScreen(Context().Hwnd(), &screen);
+    if (drawing && RunSpiralDialog(Context().Hwnd(), screen, drawing) && guard.Alive() && tempSpiral) {
         const DrDrawingSettings& s = drawing->GetSettings();
         if (!s.spiralRadiusOnScreen && s.spiralRadius > 0.0) tempSpiral->SetRadius(s.spiralRadius);
         tempSpiral->SetTurns(s.spiralTurns);
@@ -457,6 +463,6 @@ void CCmd_SPIRAL::OnRButton(const CGePoint&, os::Point, bool, bool) {
         tempSpiral->SetOuterCircle(s.spiralOuterCircle != 0);
     }
     if (!guard.Alive()) return;
-    window->Invalidate();
-    window->TakeFocus();
+    Context().Invalidate();
+    Context().TakeFocus();
 }

@@ -15,6 +15,16 @@ public:
     static constexpr int32_t kId = 206;
     static constexpr const char16_t* kName = u"SPLINE";
     static constexpr const char16_t* kPrompt = u"CMD_SPLINE";
+    // The run's steps: the first vertex, the next ones; then the start
+    // tangent and the end tangent, or the one tangent of a closed spline.
+    enum class Step : int32_t {
+        None = 0,
+        FirstVertex = 1,
+        NextVertex = 2,
+        StartTangent = 3,
+        EndTangent = 4,
+        ClosedTangent = 5,
+    };
     // Typed tangent angles become a point this many pixels away.
     static constexpr double kTangentPixels = 100.0;
 
@@ -35,7 +45,9 @@ public:
 private:
     void NewTemp();
     void AppendVertex(const CGePoint& point);
-    // The tangent of step 3, 4 or 5 through the point.
+    // The step waits for a tangent.
+    bool AtTangent() const { return StepAs<Step>() >= Step::StartTangent && StepAs<Step>() <= Step::ClosedTangent; }
+    // The tangent of the current tangent step through the point.
     void SetTangent(const CGePoint& point);
     // Commits the curve; with next a fresh one follows (or the run ends
     // under the single-entity property).
@@ -47,6 +59,9 @@ public:
     static constexpr int32_t kId = 243;
     static constexpr const char16_t* kName = u"BEZIER";
     static constexpr const char16_t* kPrompt = u"CMD_BEZIER";
+    // The run's steps: the vertices of a fresh curve, or those added to an
+    // open curve taken up for continuing.
+    enum class Step : int32_t { None = 0, Vertices = 1, ContinuedVertices = 2 };
 
     explicit CCmd_BEZIER(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 
@@ -73,6 +88,9 @@ public:
     static constexpr const char16_t* kName = u"SPIRAL";
     static constexpr const char16_t* kPrompt = u"CMD_SPIRAL";
     static constexpr int kCirclePoints = 32;
+    // The run's steps: the centre, then the radius when it is shown on the
+    // screen.
+    enum class Step : int32_t { None = 0, Centre = 1, Radius = 2 };
 
     explicit CCmd_SPIRAL(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 

@@ -17,8 +17,7 @@
 #include "geometry/CGeLine.h"
 #include "geometry/GeAngle.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowView.h"
 
 namespace {
@@ -42,7 +41,7 @@ const char16_t* UnitKey(int32_t units) {
 }  // namespace
 
 double CCmd_XLINE::TypedAngle(const char16_t* text) const {
-    return ParseTypedAngle(window->GetDrawingSettings(), text);
+    return ParseTypedAngle(Context().GetDrawingSettings(), text);
 }
 
 bool CCmd_XLINE::Start(uint32_t mode) {
@@ -53,51 +52,51 @@ bool CCmd_XLINE::Start(uint32_t mode) {
         return false;
     }
     if (mode >= 1 && mode <= 3) xlineMode = int32_t(mode) - 1;
-    InputOf(*window).swallowClick = false;
+    InputOf(*Window()).swallowClick = false;
     if (!tempXline) {
-        tempXline = static_cast<DrDbXline*>(HideTemp(NewXline(window->GetBlock())));
+        tempXline = static_cast<DrDbXline*>(HideTemp(NewXline(Context().GetBlock())));
         if (tempXline) tempXline->SetRay(ray != 0);
     }
     switch (xlineMode) {
-    case kAngle: step = 11; break;
-    case kSeparate: step = 21; break;
+    case kAngle: GoTo(Step::AngledBase); break;
+    case kSeparate: GoTo(Step::SeparateBase); break;
     default:
-        step = 1;
+        GoTo(Step::BasePoint);
         RestoreCrossHair();
         break;
     }
     const char16_t* title = ray ? u"CMD_RAY" : u"CMD_XLINE";
     if (xlineMode == kAngle) {
         if (tempXline) tempXline->SetAngle(angle);
-        const DrDrawingSettings& s = TextSettings(*window);
+        const DrDrawingSettings& s = TextSettings(*Window());
         const std::u16string mode = std::u16string(LangTable().GetText(ModeKey(xlineMode))) + u' ' +
                                     AngleText(s, DirectionToUser(s, angle));
-        SetCommandTitle(*window, title, mode.c_str());
+        SetCommandTitle(*Window(), title, mode.c_str());
         HideCrossHair();
     } else {
-        SetCommandTitle(*window, title, ModeKey(xlineMode));
+        SetCommandTitle(*Window(), title, ModeKey(xlineMode));
     }
     firstPending = 1;
-    SetConstruction(*window, true);
+    SetConstruction(*Window(), true);
     return true;
 }
 
 void CCmd_XLINE::Finish() {
     RestoreCrossHair();
-    DropTemp(*window, tempXline);
-    SetConstruction(*window, false);
+    DropTemp(*Window(), tempXline);
+    SetConstruction(*Window(), false);
 }
 
 bool CCmd_XLINE::Commit() {
     if (!tempXline) return false;
-    CommitTempEntity(*window, tempXline);
-    SetSegmentEnd(*window, tempXline->GetBasePoint(), tempXline->angle);
+    CommitTempEntity(*Window(), tempXline);
+    SetSegmentEnd(*Window(), tempXline->GetBasePoint(), tempXline->angle);
     tempXline = nullptr;
-    if (SingleEntity(*window)) {
+    if (SingleEntity(*Window())) {
         Exit();
         return false;
     }
-    tempXline = static_cast<DrDbXline*>(HideTemp(NewXline(window->GetBlock())));
+    tempXline = static_cast<DrDbXline*>(HideTemp(NewXline(Context().GetBlock())));
     if (!tempXline) return false;
     tempXline->SetRay(ray != 0);
     firstPending = 1;
@@ -106,21 +105,21 @@ bool CCmd_XLINE::Commit() {
 
 void CCmd_XLINE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
     if (!tempXline) return;
-    switch (step) {
-    case 1:
-    case 21:
+    switch (StepAs<Step>()) {
+    case Step::BasePoint:
+    case Step::SeparateBase:
         tempXline->SetBasePoint(point);
         basePoint = point;
-        SetLastPoint(*window, &point);
-        step = step == 1 ? 2 : 22;
+        SetLastPoint(*Window(), &point);
+        GoTo(At(Step::BasePoint) ? Step::Direction : Step::SeparateDirection);
         HideCrossHair();
         break;
-    case 2:
+    case Step::Direction:
         angle = GetAngle(basePoint, point);
         tempXline->SetAngle(angle);
         if (Commit()) tempXline->SetBasePoint(basePoint);
         break;
-    case 11:
+    case Step::AngledBase:
         basePoint = point;
         tempXline->SetBasePoint(point);
         tempXline->SetAngle(angle);
@@ -129,11 +128,11 @@ void CCmd_XLINE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
             firstPending = 0;
         }
         break;
-    case 22:
+    case Step::SeparateDirection:
         angle = GetAngle(basePoint, point);
         tempXline->SetAngle(angle);
         Commit();
-        step = 21;
+        GoTo(Step::SeparateBase);
         RestoreCrossHair();
         break;
     default: break;
@@ -142,14 +141,14 @@ void CCmd_XLINE::OnPoint(const CGePoint& point, os::Point, bool, bool) {
 
 void CCmd_XLINE::OnText(const char16_t* text) {
     if (!tempXline) return;
-    if (step == 2) {
+    if (At(Step::Direction)) {
         if (TypedPointAsClick(*this, text)) return;
         angle = TypedAngle(text);
         tempXline->SetAngle(angle);
         if (Commit()) tempXline->SetBasePoint(basePoint);
         return;
     }
-    if (step == 11 && firstPending == 0) {
+    if (At(Step::AngledBase) && firstPending == 0) {
         const double distance = ReadTypedNumber(text);
         if (distance == 0.0) return;
         // A parallel to the right of the direction.
@@ -162,11 +161,11 @@ void CCmd_XLINE::OnText(const char16_t* text) {
         }
         return;
     }
-    if (step == 22) {
+    if (At(Step::SeparateDirection)) {
         angle = TypedAngle(text);
         tempXline->SetAngle(angle);
         Commit();
-        step = 21;
+        GoTo(Step::SeparateBase);
         RestoreCrossHair();
         return;
     }
@@ -174,45 +173,45 @@ void CCmd_XLINE::OnText(const char16_t* text) {
 }
 
 void CCmd_XLINE::OnMouseMove(os::HDC dc, const CGePoint& point, os::Point, bool, bool, os::COLORREF) {
-    const DrDrawingSettings& s = TextSettings(*window);
-    if (step == 1 || step == 21) {
-        SetCursorText(*window, u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
+    const DrDrawingSettings& s = TextSettings(*Window());
+    if (At(Step::BasePoint) || At(Step::SeparateBase)) {
+        SetCursorText(*Window(), u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
         return;
     }
     if (!tempXline) return;
-    if (step == 2 || step == 22) {
+    if (At(Step::Direction) || At(Step::SeparateDirection)) {
         angle = GetAngle(basePoint, point);
         tempXline->SetAngle(angle);
-        window->DrawCross(dc, basePoint, 2);
-        SetCursorText(*window, u"A=%s", AngleText(s, DirectionToUser(s, angle)));
-    } else if (step == 11) {
+        Context().Space().DrawCross(dc, basePoint, 2);
+        SetCursorText(*Window(), u"A=%s", AngleText(s, DirectionToUser(s, angle)));
+    } else if (At(Step::AngledBase)) {
         tempXline->SetBasePoint(point);
         if (firstPending) {
-            SetCursorText(*window, u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
+            SetCursorText(*Window(), u"%s, %s", NumberText(s, point.x), NumberText(s, point.y));
         } else {
-            window->DrawCross(dc, basePoint, 2);
-            window->DrawLine(dc, basePoint, point);
+            Context().Space().DrawCross(dc, basePoint, 2);
+            Context().Space().DrawLine(dc, basePoint, point);
             const CGePoint ahead = GetPolarPoint(basePoint, angle, 100.0);
             const CGeLine line{basePoint.x, basePoint.y, ahead.x, ahead.y};
-            SetCursorText(*window, u"%s, %s  D=%s", NumberText(s, point.x), NumberText(s, point.y),
+            SetCursorText(*Window(), u"%s, %s  D=%s", NumberText(s, point.x), NumberText(s, point.y),
                           NumberText(s, line.SignedDistance(point)));
         }
     } else {
         return;
     }
-    DrawTempEntity(*window, dc, tempXline);
-    if (IsCrossHairHidden()) window->DrawCrossAt(dc, point.x, point.y, 2 * SelSettings().pickBoxSize);
+    DrawTempEntity(*Window(), dc, tempXline);
+    if (IsCrossHairHidden()) Context().Space().DrawCrossAt(dc, point.x, point.y, 2 * SelSettings().pickBoxSize);
 }
 
 bool CCmd_XLINE::AskAngle() {
-    const DrDrawingSettings& s = TextSettings(*window);
+    const DrDrawingSettings& s = TextSettings(*Window());
     std::u16string prompt = std::u16string(LangTable().GetText(u"XLINE_ANG_PROMPT")) + u" (";
     if (const char16_t* unit = UnitKey(s.angularUnits)) prompt += LangTable().GetText(unit);
     prompt += u")";
     char16_t text[kAngleBoxCapacity] = {};
     AngleText(s, DirectionToUser(s, angle)).copy(text, kAngleBoxCapacity - 1);
     bool confirmed = false;
-    while (RunInputDialog(window->Frame().hwnd, {window->View().cursorPx, window->View().cursorPy},
+    while (RunInputDialog(Context().Hwnd(), {Context().View().cursorPx, Context().View().cursorPy},
                           LangTable().GetText(u"CMD_XLINE"), prompt.c_str(), text, kAngleBoxCapacity)) {
         const double value = TypedAngle(text);
         if (value > -kGeTwoPi && value < kGeTwoPi) {
@@ -220,31 +219,31 @@ bool CCmd_XLINE::AskAngle() {
             confirmed = true;
             break;
         }
-        window->MessageBox(LangTable().GetText(u"INVALID_VALUE"), os::MB_OK | os::MB_ICONEXCLAMATION);
+        Context().MessageBox(LangTable().GetText(u"INVALID_VALUE"), os::MB_OK | os::MB_ICONEXCLAMATION);
     }
-    window->Invalidate();
-    window->TakeFocus();
+    Context().Invalidate();
+    Context().TakeFocus();
     return confirmed;
 }
 
 void CCmd_XLINE::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    const bool single = SingleEntity(*window);
+    const bool single = SingleEntity(*Window());
     uint32_t chosen;
     if (single)
-        chosen = TrackCommandMenu(*window, {{4, u"XLINE_MENU_BASE", xlineMode == kBase},
-                                            {6, u"XLINE_MENU_ANG", xlineMode == kAngle},
-                                            {0, nullptr, false},
-                                            {8, u"XLINE_MENU_RAY", ray != 0},
-                                            {0, nullptr, false},
-                                            {1, u"CMD_MENU_EXIT", false}});
+        chosen = TrackCommandMenu(*Window(), {{4, u"XLINE_MENU_BASE", xlineMode == kBase},
+                                              {6, u"XLINE_MENU_ANG", xlineMode == kAngle},
+                                              {0, nullptr, false},
+                                              {8, u"XLINE_MENU_RAY", ray != 0},
+                                              {0, nullptr, false},
+                                              {1, u"CMD_MENU_EXIT", false}});
     else
-        chosen = TrackCommandMenu(*window, {{4, u"XLINE_MENU_BASE", xlineMode == kBase},
-                                            {6, u"XLINE_MENU_ANG", xlineMode == kAngle},
-                                            {7, u"XLINE_MENU_SEP", xlineMode == kSeparate},
-                                            {0, nullptr, false},
-                                            {8, u"XLINE_MENU_RAY", ray != 0},
-                                            {0, nullptr, false},
-                                            {1, u"CMD_MENU_EXIT", false}});
+        chosen = TrackCommandMenu(*Window(), {{4, u"XLINE_MENU_BASE", xlineMode == kBase},
+                                              {6, u"XLINE_MENU_ANG", xlineMode == kAngle},
+                                              {7, u"XLINE_MENU_SEP", xlineMode == kSeparate},
+                                              {0, nullptr, false},
+                                              {8, u"XLINE_MENU_RAY", ray != 0},
+                                              {0, nullptr, false},
+                                              {1, u"CMD_MENU_EXIT", false}});
     switch (chosen) {
     case 1: Exit(); break;
     case 4:

@@ -13,6 +13,17 @@ public:
     static constexpr const char16_t* kName = u"XLINE";
     static constexpr const char16_t* kPrompt = u"CMD_XLINE";
     enum Mode : int32_t { kBase = 0, kAngle = 1, kSeparate = 2 };
+    // The run's steps: the base point, then each line's direction; the base
+    // points of the fixed-angle lines; each line's own base point, then its
+    // direction.
+    enum class Step : int32_t {
+        None = 0,
+        BasePoint = 1,
+        Direction = 2,
+        AngledBase = 11,
+        SeparateBase = 21,
+        SeparateDirection = 22,
+    };
 
     explicit CCmd_XLINE(DrWindow* window) : CDefaultCmd(window, kId, kName, kPrompt) {}
 

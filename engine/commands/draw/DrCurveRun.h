@@ -14,7 +14,6 @@
 #include "entities/basic/DrDbPolyline.h"
 #include "entities/shapes/DrDbBezier.h"
 #include "geometry/CGePoint.h"
-#include "view/DrWindow.h"
 
 inline CGePoint VertexPosition(const DrVertex& v) { return v.GetPoint(); }
 inline CGePoint VertexPosition(const DrBezVertex& v) { return v.point; }
@@ -51,21 +50,19 @@ struct DrCurveRun {
         closing = 0;
     }
     // The start of a command's run: with continuation the candidate (else
-    // the block's last curve of the kind that findLast gives) is taken up
-    // and step becomes 2, and false comes back, nothing started, when there
-    // is none; without it a fresh curve is made (makeFresh) unless the run
-    // holds one, and step becomes 1.
+    // the block's last curve of the kind that findLast gives) is taken up,
+    // and false comes back, nothing started, when there is none; without it
+    // a fresh curve is made (makeFresh) unless the run holds one. The command
+    // then goes to its step of a continued (2) or a fresh curve (1).
     template <class FindLast, class MakeFresh>
-    bool Start(DrWindow& w, bool continuation, FindLast findLast, MakeFresh makeFresh, int32_t& step) {
+    bool Start(DrWindow& w, bool continuation, FindLast findLast, MakeFresh makeFresh) {
         Begin();
         if (continuation) {
             if (!candidate) candidate = findLast();
             if (!TakeUp(w)) return false;
-            step = 2;
         } else {
             continuing = 0;
             if (!curve) makeFresh();
-            step = 1;
         }
         return true;
     }
@@ -86,7 +83,7 @@ struct DrCurveRun {
         return true;
     }
     // The closing snap (AdjustPoint): sets or clears the closing flag.
-    bool Snap(const DrWindow& w, const CGePoint& point, CGePoint& out) {
+    bool Snap(DrWindow& w, const CGePoint& point, CGePoint& out) {
         closing = 0;
         if (!curve || !curve->GetFirstVertex()) return false;
         if (!SnapToFirstVertex(w, curve->GetVertexCount(), VertexPosition(*curve->GetFirstVertex()), point, out))
@@ -96,7 +93,7 @@ struct DrCurveRun {
     }
     // A point typed on the first point of a curve of two or more vertices
     // ends it open.
-    bool EndsOpen(const DrWindow& w, const CGePoint& point) const {
+    bool EndsOpen(DrWindow& w, const CGePoint& point) const {
         return last && curve->GetVertexCount() >= 2 && WithinPickBox(w, firstPoint, point);
     }
     // The curve made permanent: a new one reported as added, a continued one

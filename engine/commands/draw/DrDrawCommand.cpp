@@ -5,6 +5,7 @@
 #include "base/CWvLangTable.h"
 #include "base/TextFormat.h"
 #include "commands/framework/CBaseCmd.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrCommandText.h"
 #include "commands/framework/DrNumberText.h"
 #include "commands/framework/DrTypedInput.h"
@@ -19,9 +20,7 @@
 #include "geometry/GeAngle.h"
 #include "core/constants.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowChanges.h"
-#include "view/DrWindowFrame.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowPaintOptions.h"
 #include "view/DrWindowView.h"
 #include "view/DrWindowGuard.h"
@@ -39,16 +38,17 @@ void CommitTempEntity(DrWindow& w, DrDbEntity* entity) {
     DrDbBlock* block = entity->GetBlock();
     if (block) block->UpdateExtents(entity);
     ReportEntityAdded(*entity, {.ownGroup = true});
-    w.ApplyBlockSettings();
-    w.Invalidate();
+    const DrCommandContext c(w);
+    c.ApplyBlockSettings();
+    c.Invalidate();
 }
 
 void DropTempEntityOf(DrWindow& w, DrDbEntity* entity) {
-    if (entity) DropTempEntity(entity->GetBlock() ? entity->GetBlock() : w.GetBlock(), entity);
+    if (entity) DropTempEntity(entity->GetBlock() ? entity->GetBlock() : DrCommandContext(w).GetBlock(), entity);
 }
 
 void SetConstruction(DrWindow& w, bool on) {
-    if (DrDbBlock* block = w.GetBlock()) block->SetEventsSuppressed(on);
+    if (DrDbBlock* block = DrCommandContext(w).GetBlock()) block->SetEventsSuppressed(on);
 }
 
 void SetCommandTitle(DrWindow& w, const char16_t* titleKey, const char16_t* modeKey) {
@@ -58,10 +58,10 @@ void SetCommandTitle(DrWindow& w, const char16_t* titleKey, const char16_t* mode
                    LangTable().GetText(modeKey));
     else
         FormatText(title, kDrWindowTextCapacity, u"%s", LangTable().GetText(titleKey));
-    w.Change().SetPromptTitle(title);
+    DrCommandContext(w).SetPromptTitle(title);
 }
 
-bool SingleEntity(const DrWindow& w) { return w.PaintOptions().switch359; }
+bool SingleEntity(DrWindow& w) { return DrCommandContext(w).PaintOptions().switch359; }
 
 void SetSegmentEnd(DrWindow& w, const CGePoint& end, double direction) {
     InputOf(w).segmentEnd = end;
@@ -89,14 +89,15 @@ uint32_t TrackCommandMenu(DrWindow& w, std::initializer_list<DrMenuItem> items) 
 }
 
 uint32_t TrackMenu(DrWindow& w, os::HMENU menu) {
-    os::Point p{w.View().cursorPx, w.View().cursorPy};
-    os::ClientToScreen(w.Frame().hwnd, &p);
+    const DrCommandContext c(w);
+    os::Point p{c.View().cursorPx, c.View().cursorPy};
+    os::ClientToScreen(c.Hwnd(), &p);
     InputOf(w).swallowClick = true;
     const DrWindowGuard guard(w);
     const auto chosen = uint32_t(os::TrackPopupMenu(menu, os::TPM_LEFTALIGN | os::TPM_RETURNCMD | os::TPM_NONOTIFY, p.x,
-                                                    p.y, 0, w.Frame().hwnd, nullptr));
+                                                    p.y, 0, c.Hwnd(), nullptr));
     os::DestroyMenu(menu);
-    if (guard.Alive()) w.Invalidate();
+    if (guard.Alive()) c.Invalidate();
     return chosen;
 }
 
@@ -166,33 +167,33 @@ void CommitContinuedEntity(DrWindow& w, DrDbEntity* entity, uint32_t firstIndex,
     if (drawing && !appended.empty()) drawing->SetModified(true);
     entity->Regen();
     if (block) block->UpdateExtents(entity);
-    w.ApplyBlockSettings();
-    w.Invalidate();
+    const DrCommandContext c(w);
+    c.ApplyBlockSettings();
+    c.Invalidate();
 }
 
 bool AskKeepCurve(CBaseCmd& cmd) {
     return cmd.Message(u"PLINE_ASKDEL", os::MB_YESNO | os::MB_ICONQUESTION) == os::IDNO;
 }
 
-double PickBoxSize(const DrWindow& w) { return SelSettings().pickBoxSize * w.ScaleX(); }
+double PickBoxSize(DrWindow& w) { return SelSettings().pickBoxSize * DrCommandContext(w).Space().ScaleX(); }
 
-bool SnapToFirstVertex(const DrWindow& w, uint32_t count, const CGePoint& first, const CGePoint& point,
-                       CGePoint& out) {
+bool SnapToFirstVertex(DrWindow& w, uint32_t count, const CGePoint& first, const CGePoint& point, CGePoint& out) {
     if (count < 2) return false;
-    const double t = (SelSettings().pickBoxSize + 1) * w.ScaleX();
+    const double t = (SelSettings().pickBoxSize + 1) * DrCommandContext(w).Space().ScaleX();
     if (!(std::fabs(point.x - first.x) < t && std::fabs(point.y - first.y) < t)) return false;
     out = first;
     return true;
 }
 
-bool WithinPickBox(const DrWindow& w, const CGePoint& first, const CGePoint& point) {
+bool WithinPickBox(DrWindow& w, const CGePoint& first, const CGePoint& point) {
     const double t = PickBoxSize(w);
     return std::fabs(point.x - first.x) <= t && std::fabs(point.y - first.y) <= t;
 }
 
 void DrawCloseSquare(DrWindow& w, os::HDC dc, const CGePoint& first) {
     const double h = PickBoxSize(w);
-    w.DrawRect(dc, first.x - h, first.y - h, first.x + h, first.y + h);
+    DrCommandContext(w).Space().DrawRect(dc, first.x - h, first.y - h, first.x + h, first.y + h);
 }
 
 void SetVertexCursorText(DrWindow& w, uint32_t count, const CGePoint* last, const CGePoint& p) {

@@ -35,7 +35,7 @@ void SetConstruction(DrWindow& window, bool on);
 // texts of the keys (at most 254 characters).
 void SetCommandTitle(DrWindow& window, const char16_t* titleKey, const char16_t* modeKey = nullptr);
 // The window's single-entity property.
-bool SingleEntity(const DrWindow& window);
+bool SingleEntity(DrWindow& window);
 // The window's end point and direction of the last drawn segment.
 void SetSegmentEnd(DrWindow& window, const CGePoint& end, double direction);
 // The same from a curve's last vertex and the one before it (direction 0
@@ -82,15 +82,15 @@ bool AskKeepCurve(CBaseCmd& command);
 
 // ---- Curves drawn point by point (polyline, spline, Bezier, multiline) ----
 // The pick-box half size in drawing units.
-double PickBoxSize(const DrWindow& window);
+double PickBoxSize(DrWindow& window);
 // The closing snap: with at least two vertices, a point strictly within
 // (pick-box half size + 1) pixels of the first vertex on both axes becomes
 // that vertex.
-bool SnapToFirstVertex(const DrWindow& window, uint32_t vertexCount, const CGePoint& firstVertex,
-                       const CGePoint& point, CGePoint& out);
+bool SnapToFirstVertex(DrWindow& window, uint32_t vertexCount, const CGePoint& firstVertex, const CGePoint& point,
+                       CGePoint& out);
 // A point within the pick box of the first point on both axes, bounds
 // included (a typed point there ends the curve open).
-bool WithinPickBox(const DrWindow& window, const CGePoint& firstPoint, const CGePoint& point);
+bool WithinPickBox(DrWindow& window, const CGePoint& firstPoint, const CGePoint& point);
 // The square around the first vertex that closes the curve when clicked.
 void DrawCloseSquare(DrWindow& window, os::HDC dc, const CGePoint& firstVertex);
 // "n: x, y [ L=length  A=direction ]" for the vertex being placed (the
