@@ -103,8 +103,9 @@ int32_t ReportLoadResult(DrWindow& w, int32_t result) {
     std::u16string text = drGetErrorStr();
     if (!text.empty()) text += u"\n";
     text += u"Could not load the file.";
+    const DrWindowGuard guard(w);
     os::MessageBox(w.Frame().hwnd, text.c_str(), AppName(), os::MB_OK | os::MB_ICONSTOP);
-    if (DrWindow::FromHandle(&w)) w.TakeFocus();
+    if (guard.Alive()) w.TakeFocus();
     return result;
 }
 
@@ -335,11 +336,13 @@ DRAPI int32_t drWndExeCommand(DrHandle hWnd, int32_t id, int32_t param) {
         case DR_CMD_OPEN:
         case DR_CMD_OPEN_RECENT:
         case DR_CMD_INSERT: return RunFileCommand(*w, id);
-        case DR_CMD_LAYER_ORDER:
+        case DR_CMD_LAYER_ORDER: {
             if (!EndRunningCommand(*w) || !w->GetDrawing()) return 0;
+            const DrWindowGuard guard(*w);
             CLayerWnd::Instance().Toggle(w);
-            if (DrWindow::FromHandle(w)) w->TakeFocus();
+            if (guard.Alive()) w->TakeFocus();
             return 0;
+        }
         default:
             if (id == kCmdZoomExtents || id == kCmdZoomPage) w->ApplyBlockSettings();
             return ExecuteCommand(*w, id, uint32_t(param)) ? 1 : 0;
@@ -608,8 +611,9 @@ DRAPI int32_t drWndMessage(DrHandle hWnd, const char16_t* text, uint32_t type) {
     return ApiCall(0, [&] {
         DrWindow* w = CheckedWindow(hWnd);
         if (!w) return 0;
+        const DrWindowGuard guard(*w);
         const int answer = os::MessageBox(w->Frame().hwnd, text ? text : u"", AppName(), type);
-        if (DrWindow::FromHandle(w)) w->TakeFocus();
+        if (guard.Alive()) w->TakeFocus();
         return int32_t(answer);
     });
 }

@@ -62,7 +62,10 @@ CLayerWnd& CLayerWnd::Instance() {
 
 bool CLayerWnd::IsOpen() const { return m_hWnd && os::IsWindow(m_hWnd); }
 
-DrWindow* CLayerWnd::LiveWindow() const { return DrWindow::IsValid(m_pWindow) ? m_pWindow : nullptr; }
+DrWindow* CLayerWnd::LiveWindow() const {
+    DrWindow* w = m_window ? m_window->Window() : nullptr;
+    return w && w->HasTag() ? w : nullptr;
+}
 
 DrDrawing* CLayerWnd::LiveDrawing() const {
     return DrLiveHandles::Contains(m_pDrawing, DrLiveKind::Drawing) ? m_pDrawing : nullptr;
@@ -73,7 +76,7 @@ void CLayerWnd::Toggle(DrWindow* window) {
         EndDrag();
         os::DestroyWindow(m_hWnd);
         m_hWnd = nullptr;
-        m_pWindow = nullptr;
+        m_window.reset();
         return;
     }
     Show(window);
@@ -81,7 +84,7 @@ void CLayerWnd::Toggle(DrWindow* window) {
 
 void CLayerWnd::Show(DrWindow* window) {
     if (IsOpen()) return;
-    m_pWindow = nullptr;
+    m_window.reset();
     const char16_t* title = LangTable().GetText(u"LAYERS_ORDER");
     os::WNDCLASS wc;
     if (!os::GetClassInfo(nullptr, kClassName, &wc)) {
@@ -114,7 +117,7 @@ void CLayerWnd::Show(DrWindow* window) {
     os::Rect client;
     os::GetClientRect(m_hWnd, &client);
     OnSize(client.right, client.bottom);
-    m_pWindow = window;
+    if (window) m_window.emplace(*window);
     m_pDrawing = window ? window->GetDrawing() : nullptr;
     Refresh();
 }

@@ -7,9 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "core/types.h"
+#include "view/DrWindowGuard.h"
 
 class DrDbLayer;
 class DrDrawing;
@@ -53,7 +55,9 @@ public:
     int32_t m_nX = 50, m_nY = 100;
     int32_t m_nWidth = 150, m_nHeight = 400;
     DrDrawing* m_pDrawing = nullptr;
-    DrWindow* m_pWindow = nullptr;
+    // The window the list was opened for, as a weak handle: a later window
+    // at the same address is not taken for it.
+    std::optional<DrWindowGuard> m_window;
     std::vector<Item> m_items;
     int32_t m_nFirstRow = 0;
     int32_t m_nVisibleRows = 5;
