@@ -21,9 +21,8 @@
 #include "tin/TinPointDialogs.h"
 #include "ui/menu.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowChanges.h"
-#include "view/DrWindowFrame.h"
 #include "view/DrWindowOverlays.h"
 #include "view/DrWindowView.h"
 
@@ -34,27 +33,27 @@ constexpr int kMaxCrossings = 1000;
 constexpr int kMenuExit = 1;
 constexpr int kMenuResume = 2;
 
-void SetHover(DrWindow& w, const char16_t* key, os::Point pixel) {
-    w.Overlays().SetHoverText(LangTable().GetText(key), pixel.x, pixel.y, 0);
+void SetHover(const DrCommandContext& c, const char16_t* key, os::Point pixel) {
+    c.Overlays().SetHoverText(LangTable().GetText(key), pixel.x, pixel.y, 0);
 }
 
 // A popup menu of the window at its last cursor pixel; the chosen id (0
 // when dismissed, and then the next click is swallowed).
-int RunMenu(DrWindow& w, bool withResume) {
+int RunMenu(const DrCommandContext& c, bool withResume) {
     os::HMENU menu = os::CreatePopupMenu();
     if (withResume) {
         os::AppendMenu(menu, os::MF_STRING, kMenuResume, LangTable().GetText(u"CMD_MENU_RESUME"));
         os::AppendMenu(menu, os::MF_SEPARATOR, 0, nullptr);
     }
     os::AppendMenu(menu, os::MF_STRING, kMenuExit, LangTable().GetText(u"CMD_MENU_EXIT"));
-    os::Point p{w.View().cursorPx, w.View().cursorPy};
-    os::ClientToScreen(w.Frame().hwnd, &p);
-    InputOf(w).swallowClick = true;
+    os::Point p{c.View().cursorPx, c.View().cursorPy};
+    os::ClientToScreen(c.Hwnd(), &p);
+    InputOf(c.Window()).swallowClick = true;
     const int chosen =
-        int(os::TrackPopupMenu(menu, os::TPM_RIGHTBUTTON | os::TPM_RETURNCMD, p.x, p.y, 0, w.Frame().hwnd, nullptr));
+        int(os::TrackPopupMenu(menu, os::TPM_RIGHTBUTTON | os::TPM_RETURNCMD, p.x, p.y, 0, c.Hwnd(), nullptr));
     os::DestroyMenu(menu);
-    w.Invalidate();
-    if (chosen) InputOf(w).swallowClick = false;
+    c.Invalidate();
+    if (chosen) InputOf(c.Window()).swallowClick = false;
     return chosen;
 }
 
@@ -67,13 +66,13 @@ CCmd_TIN::CCmd_TIN(DrWindow* window, int32_t id, const char16_t* name, const cha
 
 bool CCmd_TIN::Start(uint32_t) {
     if (const char16_t* key = Refusal()) {
-        window->MessageBox(LangTable().GetText(key), os::MB_OK | os::MB_ICONHAND);
-        window->TakeFocus();
+        Context().MessageBox(LangTable().GetText(key), os::MB_OK | os::MB_ICONHAND);
+        Context().TakeFocus();
         return false;
     }
-    step = 1;
+    GoTo(Step::Pick);
     picked = nullptr;
-    window->SetHintText(PromptKey().c_str());
+    Context().SetHintText(PromptKey().c_str());
     return true;
 }
 
@@ -81,10 +80,10 @@ void CCmd_TIN::Finish() { model.UpdateExtents(); }
 
 void CCmd_TIN::OnRButton(const CGePoint&, os::Point, bool, bool) {
     SetFinished(true);
-    InputOf(*window).swallowClick = false;
+    InputOf(*Window()).swallowClick = false;
 }
 
-double CCmd_TIN::PickRadius() const { return SelSettings().pickBoxSize * window->ScaleX(); }
+double CCmd_TIN::PickRadius() const { return SelSettings().pickBoxSize * Context().Space().ScaleX(); }
 
 bool CCmd_TIN::SnapToPoint(const CGePoint& p, CGePoint& out) {
     const double r = PickRadius();
@@ -99,7 +98,7 @@ bool CCmd_TIN::SnapToPoint(const CGePoint& p, CGePoint& out) {
     return false;
 }
 
-void CCmd_TIN::Redraw() { window->Invalidate(); }
+void CCmd_TIN::Redraw() { Context().Invalidate(); }
 
 // ---- Add points ----
 
@@ -110,23 +109,23 @@ void CCmd_TIN_ADDPT::OnText(const char16_t* text) { TypedPointAsClick(*this, tex
 void CCmd_TIN_ADDPT::OnPoint(const CGePoint& p, os::Point, bool, bool) {
     model.AddPoint(p.x, p.y, 0.0);
     Redraw();
-    window->Change().SetLastInputPoint(p);
-    SetLastPoint(*window, &p);
+    Context().Change().SetLastInputPoint(p);
+    SetLastPoint(*Window(), &p);
 }
 
 void CCmd_TIN_ADDPT::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    if (RunMenu(*window, true) == kMenuExit) SetFinished(true);
+    if (RunMenu(Context(), true) == kMenuExit) SetFinished(true);
 }
 
 void CCmd_TIN_ADDPT::OnMouseMove(os::HDC, const CGePoint& p, os::Point pixel, bool, bool, os::COLORREF) {
-    if (step != 1) return;
-    const DrDrawing* drawing = window->GetDrawing();
+    if (!At(Step::Pick)) return;
+    const DrDrawing* drawing = Context().GetDrawing();
     const int decimals = drawing ? int(drawing->GetSettings().linearPrecision) : 4;
     char16_t x[64], y[64];
     FormatNumber(p.x, x, 64, decimals, false);
     FormatNumber(p.y, y, 64, decimals, false);
     const std::u16string text = std::u16string(x) + u", " + y;
-    window->Overlays().SetHoverText(text.c_str(), pixel.x, pixel.y, 0);
+    Context().Overlays().SetHoverText(text.c_str(), pixel.x, pixel.y, 0);
 }
 
 // ---- Commands on a picked point ----
@@ -134,8 +133,8 @@ void CCmd_TIN_ADDPT::OnMouseMove(os::HDC, const CGePoint& p, os::Point pixel, bo
 const char16_t* CCmd_TIN_PointPick::Refusal() const { return model.PointCount() == 0 ? u"TIN_NOPOINTS" : nullptr; }
 
 void CCmd_TIN_PointPick::OnMouseMove(os::HDC dc, const CGePoint&, os::Point pixel, bool, bool, os::COLORREF) {
-    DrawPickBox(*window, dc);
-    SetHover(*window, u"TIN_PICKPT", pixel);
+    DrawPickBox(*Window(), dc);
+    SetHover(Context(), u"TIN_PICKPT", pixel);
 }
 
 // ---- Edit a point ----
@@ -145,10 +144,10 @@ CCmd_TIN_EDITPT::CCmd_TIN_EDITPT(DrWindow* window) : CCmd_TIN_PointPick(window, 
 void CCmd_TIN_EDITPT::OnPoint(const CGePoint&, os::Point pixel, bool, bool) {
     if (!picked) return;
     os::Point screen = pixel;
-    os::ClientToScreen(window->Frame().hwnd, &screen);
-    if (RunTinPointDialog(*window, screen, *picked, model)) model.Update();
+    os::ClientToScreen(Context().Hwnd(), &screen);
+    if (RunTinPointDialog(*Window(), screen, *picked, model)) model.Update();
     Redraw();
-    window->TakeFocus();
+    Context().TakeFocus();
 }
 
 // ---- Delete points ----
@@ -179,7 +178,7 @@ void CCmd_TIN_DELTR::OnPoint(const CGePoint& p, os::Point, bool, bool) {
 }
 
 void CCmd_TIN_DELTR::OnMouseMove(os::HDC, const CGePoint&, os::Point pixel, bool, bool, os::COLORREF) {
-    SetHover(*window, u"TIN_PICKTR", pixel);
+    SetHover(Context(), u"TIN_PICKTR", pixel);
 }
 
 // ---- Swap a diagonal ----
@@ -222,8 +221,8 @@ void CCmd_TIN_SWAPTR::OnPoint(const CGePoint& p, os::Point, bool, bool) {
 }
 
 void CCmd_TIN_SWAPTR::OnMouseMove(os::HDC dc, const CGePoint&, os::Point pixel, bool, bool, os::COLORREF) {
-    DrawPickBox(*window, dc);
-    SetHover(*window, u"TIN_PICKTRE", pixel);
+    DrawPickBox(*Window(), dc);
+    SetHover(Context(), u"TIN_PICKTRE", pixel);
 }
 
 // ---- The boundary ----
@@ -240,7 +239,7 @@ bool CCmd_TIN_BND::Start(uint32_t mode) {
 }
 
 bool CCmd_TIN_BND::Accepts(const CGePoint& p) const {
-    const double px = window->ScaleX();
+    const double px = Context().Space().ScaleX();
     for (const CGeVertex* v = chain.GetFirst(); v; v = v->Next())
         if (std::fabs(v->x - p.x) <= px && std::fabs(v->y - p.y) <= px) return false;
     const CGeVertex* last = chain.GetLast();
@@ -275,7 +274,7 @@ void CCmd_TIN_BND::OnPoint(const CGePoint&, os::Point, bool, bool) {
     if (first && std::fabs(first->x - p.x) <= kSameVertex && std::fabs(first->y - p.y) <= kSameVertex) {
         model.BndSetFromPline(chain);
         SetFinished(true);
-        InputOf(*window).swallowClick = false;
+        InputOf(*Window()).swallowClick = false;
         Redraw();
         return;
     }
@@ -285,22 +284,22 @@ void CCmd_TIN_BND::OnPoint(const CGePoint&, os::Point, bool, bool) {
 }
 
 void CCmd_TIN_BND::OnRButton(const CGePoint&, os::Point, bool, bool) {
-    if (RunMenu(*window, false) == kMenuExit) SetFinished(true);
+    if (RunMenu(Context(), false) == kMenuExit) SetFinished(true);
 }
 
 void CCmd_TIN_BND::OnMouseMove(os::HDC dc, const CGePoint& p, os::Point pixel, bool, bool, os::COLORREF color) {
     os::HPEN pen = os::CreatePen(os::PS_SOLID, 1, color);
     os::HPEN old = dc->SelectObject(pen);
-    if (chain.m_count >= 2) window->DrawPtbuf(dc, chain, false);
+    if (chain.m_count >= 2) Context().Space().DrawPtbuf(dc, chain, false);
     if (chain.m_count >= 3) {
-        const os::Point c = window->ToPixel(chain.GetFirst()->x, chain.GetFirst()->y);
+        const os::Point c = Context().Space().ToPixel(chain.GetFirst()->x, chain.GetFirst()->y);
         dc->Ellipse(c.x - 5, c.y - 5, c.x + 6, c.y + 6);
     }
-    if (const CGeVertex* last = chain.GetLast()) window->DrawSegment(dc, last->x, last->y, p.x, p.y);
+    if (const CGeVertex* last = chain.GetLast()) Context().Space().DrawSegment(dc, last->x, last->y, p.x, p.y);
     dc->SelectObject(old);
     os::DeleteObject(pen);
-    DrawPickBox(*window, dc);
-    SetHover(*window, u"TIN_PICKPT", pixel);
+    DrawPickBox(*Window(), dc);
+    SetHover(Context(), u"TIN_PICKPT", pixel);
 }
 
 void RegisterTinCommands() {

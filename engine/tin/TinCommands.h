@@ -14,6 +14,9 @@ class CTinPoint;
 // The shared part: the refusal at Start, the point snap, the right click.
 class CCmd_TIN : public CDefaultCmd {
 public:
+    // The run's one step: points (or triangles) picked in the view.
+    enum class Step : int32_t { None = 0, Pick = 1 };
+
     CCmd_TIN(DrWindow* window, int32_t id, const char16_t* name, const char16_t* promptKey);
 
     bool Start(uint32_t mode) override;

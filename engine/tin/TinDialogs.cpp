@@ -5,6 +5,7 @@
 
 #include "base/TextHelpers.h"
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "core/message.h"
 #include "core/window.h"
 #include "database/entity/DrDbBlock.h"
@@ -15,8 +16,6 @@
 #include "tin/TinWindow.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 using namespace os;
 
@@ -301,6 +300,7 @@ INT_PTR FillDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }  // namespace
 
 void RunTinPropsDialog(DrWindow& window) {
+    const DrCommandContext c(window);
     CTinModel& m = TinModel();
     for (int i = 0; i < kSwitchCount; ++i) g_props.switches[i] = m.m_switches[kSwitches[i].sw];
     g_props.pointColour = m.m_colourCount > 0 ? m.m_pointColours[0] : 255;
@@ -309,7 +309,7 @@ void RunTinPropsDialog(DrWindow& window) {
     g_props.model = &m;
     g_props.tiles = &TinFillTiles();
     g_props.filling = false;
-    const INT_PTR code = DialogBoxParam(nullptr, kTinPropsTemplate, window.Frame().hwnd, PropsDlgProc, 0);
+    const INT_PTR code = DialogBoxParam(nullptr, kTinPropsTemplate, c.Hwnd(), PropsDlgProc, 0);
     g_props.window = nullptr;
     g_props.model = nullptr;
     g_props.tiles = nullptr;
@@ -318,8 +318,8 @@ void RunTinPropsDialog(DrWindow& window) {
         if (m.m_colourCount >= 1) m.m_pointColours[0] = g_props.pointColour;
         for (int i = 0; i < kTinColourCount; ++i) m.m_colours[i] = g_props.colours[i];
     }
-    if (DrDbBlock* block = window.GetBlock()) block->UpdateExtents(nullptr);
-    window.Invalidate();
+    if (DrDbBlock* block = c.GetBlock()) block->UpdateExtents(nullptr);
+    c.Invalidate();
 }
 
 bool RunTinIsoDialog() {
@@ -329,7 +329,8 @@ bool RunTinIsoDialog() {
     g_props.isoStep = m.m_isoStep;
     g_props.boldStep = m.m_boldStep;
     g_props.smooth = m.m_smooth != 0;
-    if (DialogBoxParam(nullptr, kTinIsoTemplate, g_props.window->Frame().hwnd, IsoDlgProc, 0) != 1) return false;
+    if (DialogBoxParam(nullptr, kTinIsoTemplate, DrCommandContext(*g_props.window).Hwnd(), IsoDlgProc, 0) != 1)
+        return false;
     // Refused values leave the model's own.
     m.SetIsoBase(g_props.isoBase);
     m.SetBoldStep(g_props.boldStep);
@@ -342,17 +343,17 @@ bool RunTinIsoDialog() {
 bool RunTinFillDialog() {
     if (!g_props.window || !g_props.model || !g_props.tiles) return false;
     CTinModel& m = *g_props.model;
-    DrWindow& w = *g_props.window;
+    const DrCommandContext c(*g_props.window);
     g_props.fillDz = m.m_fillDz;
     g_props.pixelSize = m.m_fillPixel;
     g_props.coloursValid = g_props.sizeValid = true;
-    if (DialogBoxParam(nullptr, kTinFillTemplate, w.Frame().hwnd, FillDlgProc, 0) != 1) return false;
+    if (DialogBoxParam(nullptr, kTinFillTemplate, c.Hwnd(), FillDlgProc, 0) != 1) return false;
     m.m_fillDz = g_props.fillDz;
     m.m_fillPixel = g_props.pixelSize;
     if (m.m_fillDz >= 0.0) m.SetFillStep(m.m_fillDz);
 
     ProgressBox box;
-    box.Create(w.Frame().instance, w.Frame().hwnd, 300, 100, u"TIN filling");
+    box.Create(c.Instance(), c.Hwnd(), 300, 100, u"TIN filling");
     box.SetText(u"Creating raster image...");
     box.Paint();
     TinFillProgress progress(&box);

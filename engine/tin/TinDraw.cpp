@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/TextHelpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "core/os.h"
 #include "entities/raster/CWvDib.h"
 #include "gdi/dc.h"
@@ -18,7 +19,7 @@
 #include "tin/CTinModel.h"
 #include "tin/CTinTileSet.h"
 #include "tin/TinIsolines.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowDraw.h"
 #include "view/DrWindowOverlays.h"
 #include "view/DrWindowPaintOptions.h"
@@ -54,7 +55,7 @@ private:
 
 os::HPEN Pen(int width, os::COLORREF colour) { return os::CreatePen(os::PS_SOLID, width, colour); }
 
-os::Point Px(const DrWindow& w, double x, double y) { return w.ToPixel(x, y); }
+os::Point Px(const CCoordSpace& space, double x, double y) { return space.ToPixel(x, y); }
 
 void Text(os::HDC dc, os::Point p, const std::u16string& text, os::UINT align) {
     dc->SetTextAlign(align);
@@ -87,14 +88,14 @@ void MarkVisible(CTinModel& m, const CGeRect& view) {
     }
 }
 
-void Arrow(os::HDC dc, const DrWindow& w, const CGePoint& c, double angle, double px) {
+void Arrow(os::HDC dc, const CCoordSpace& space, const CGePoint& c, double angle, double px) {
     const double cs = std::cos(angle), sn = std::sin(angle);
     const CGePoint e{c.x + 24 * px * cs, c.y + 24 * px * sn};
-    const os::Point shaft[2] = {Px(w, c.x, c.y), Px(w, e.x, e.y)};
+    const os::Point shaft[2] = {Px(space, c.x, c.y), Px(space, e.x, e.y)};
     dc->Polyline(shaft, 2);
-    const os::Point head[3] = {Px(w, e.x + 3 * px * sn, e.y - 3 * px * cs),
-                               Px(w, e.x + 12 * px * cs, e.y + 12 * px * sn),
-                               Px(w, e.x - 3 * px * sn, e.y + 3 * px * cs)};
+    const os::Point head[3] = {Px(space, e.x + 3 * px * sn, e.y - 3 * px * cs),
+                               Px(space, e.x + 12 * px * cs, e.y + 12 * px * sn),
+                               Px(space, e.x - 3 * px * sn, e.y + 3 * px * cs)};
     dc->Polygon(head, 3);
 }
 
@@ -108,7 +109,7 @@ void DrawTiles(const DrPaintContext& pc, os::HDC dc, DrWindow& w, CTinModel& m, 
         bool frames;
     } context{pc, dc, &w, &tiles, m.m_switches[kTinShowTiles] != 0};
     tiles.Draw(
-        w.VisibleRect(),
+        DrCommandContext(w).Space().VisibleRect(),
         [](const CWvDib& tile, const CGeRect& world, int, void* user) {
             auto& c = *static_cast<Context*>(user);
             DrawTinTile(c.pc, c.dc, tile, world, c.frames, *c.window, c.tiles->m_pixelSize);
@@ -116,7 +117,8 @@ void DrawTiles(const DrPaintContext& pc, os::HDC dc, DrWindow& w, CTinModel& m, 
         &context);
 }
 
-void DrawGridCells(os::HDC dc, DrWindow& w, CTinModel& m) {
+void DrawGridCells(os::HDC dc, DrWindow& window, CTinModel& m) {
+    const CCoordSpace& space = DrCommandContext(window).Space();
     const os::COLORREF colour = m.m_colours[kTinColTrianVector];
     Selected pen(dc, Pen(1, colour));
     dc->SetTextColor(colour);
@@ -124,8 +126,8 @@ void DrawGridCells(os::HDC dc, DrWindow& w, CTinModel& m) {
         const CTinGridCell* cell = m.GetGridCell(i);
         if (!cell) break;
         if (cell->trians.empty()) continue;
-        w.DrawRect(dc, cell->xmin, cell->ymin, cell->xmax, cell->ymax);
-        Text(dc, Px(w, (cell->xmin + cell->xmax) / 2, (cell->ymin + cell->ymax) / 2),
+        space.DrawRect(dc, cell->xmin, cell->ymin, cell->xmax, cell->ymax);
+        Text(dc, Px(space, (cell->xmin + cell->xmax) / 2, (cell->ymin + cell->ymax) / 2),
              Decimal(int64_t(cell->trians.size())), os::TA_CENTER | os::TA_BASELINE);
     }
 }
@@ -134,19 +136,20 @@ void DrawGridCells(os::HDC dc, DrWindow& w, CTinModel& m) {
 
 const TinDrawCounts& LastTinDrawCounts() { return g_counts; }
 
-void DrawTinTriangles(os::HDC dc, DrWindow& w, CTinModel& m) {
+void DrawTinTriangles(os::HDC dc, DrWindow& window, CTinModel& m) {
+    const CCoordSpace& space = DrCommandContext(window).Space();
     const bool indices = m.m_switches[kTinShowTrianIndices] != 0;
     const bool vectors = m.m_switches[kTinShowWaterflow] != 0;
     const os::COLORREF vector = m.m_colours[kTinColTrianVector];
     Selected outline(dc, Pen(1, m.m_colours[kTinColTrian]));
     if (indices) dc->SetTextColor(m.m_colours[kTinColTrianIndex]);
-    const double px = w.ScaleX();
+    const double px = space.ScaleX();
     for (TinTriangle& t : m.Trians()) {
         uint8_t flags = 0;
         if (t.gridMark) {
             flags = 1;
-            const os::Point pts[3] = {Px(w, t.p[0]->x, t.p[0]->y), Px(w, t.p[1]->x, t.p[1]->y),
-                                      Px(w, t.p[2]->x, t.p[2]->y)};
+            const os::Point pts[3] = {Px(space, t.p[0]->x, t.p[0]->y), Px(space, t.p[1]->x, t.p[1]->y),
+                                      Px(space, t.p[2]->x, t.p[2]->y)};
             const os::Point closed[4] = {pts[0], pts[1], pts[2], pts[0]};
             dc->Polyline(closed, 4);
             double xmin, ymin, xmax, ymax;
@@ -156,7 +159,7 @@ void DrawTinTriangles(os::HDC dc, DrWindow& w, CTinModel& m) {
                 if (vectors) flags |= 2;
                 if (indices) {
                     const TinTriGeometry g = t.Geometry();
-                    Text(dc, Px(w, g.cx, g.cy), Decimal(t.index), os::TA_LEFT | os::TA_TOP);
+                    Text(dc, Px(space, g.cx, g.cy), Decimal(t.index), os::TA_LEFT | os::TA_TOP);
                 }
             }
         }
@@ -170,11 +173,12 @@ void DrawTinTriangles(os::HDC dc, DrWindow& w, CTinModel& m) {
         if (!(t.drawFlags & 2)) continue;
         const TinTriGeometry g = t.Geometry();
         const CGePoint c{g.cx, g.cy};
-        Arrow(dc, w, c, GetAngle(c, {c.x - 30 * g.nx, c.y - 30 * g.ny}), px);
+        Arrow(dc, space, c, GetAngle(c, {c.x - 30 * g.nx, c.y - 30 * g.ny}), px);
     }
 }
 
-void DrawTinIsolines(os::HDC dc, DrWindow& w, CTinModel& m) {
+void DrawTinIsolines(os::HDC dc, DrWindow& window, CTinModel& m) {
+    const CCoordSpace& space = DrCommandContext(window).Space();
     const bool heights = m.m_switches[kTinShowIsoHeights] != 0;
     os::HPEN usual = Pen(1, m.m_colours[kTinColIsoline]);
     os::HPEN bold = Pen(1, m.m_colours[kTinColBoldIsoline]);
@@ -186,7 +190,7 @@ void DrawTinIsolines(os::HDC dc, DrWindow& w, CTinModel& m) {
         const bool isBold = TinIsoBold(*iso);
         dc->SelectObject(isBold ? bold : usual);
         pts.clear();
-        for (const CGeVertex* v = iso->m_pline.GetFirst(); v; v = v->Next()) pts.push_back(Px(w, v->x, v->y));
+        for (const CGeVertex* v = iso->m_pline.GetFirst(); v; v = v->Next()) pts.push_back(Px(space, v->x, v->y));
         if (iso->m_pline.m_closed && !pts.empty()) pts.push_back(pts.front());
         if (pts.size() > 1) dc->Polyline(pts.data(), int(pts.size()));
         dc->SetTextColor(isBold ? m.m_colours[kTinColBoldIsoline] : m.m_colours[kTinColIsoline]);
@@ -206,7 +210,7 @@ void DrawTinIsolines(os::HDC dc, DrWindow& w, CTinModel& m) {
             const os::UINT align = l.kind == kTinLabelStarts ? os::TA_LEFT | os::TA_BASELINE
                                    : l.kind == kTinLabelEnds ? os::TA_RIGHT | os::TA_BASELINE
                                                              : os::TA_CENTER | os::TA_BOTTOM;
-            Text(dc, Px(w, l.x, l.y), label, align);
+            Text(dc, Px(space, l.x, l.y), label, align);
         }
     }
     dc->SelectObject(oldPen);
@@ -214,7 +218,8 @@ void DrawTinIsolines(os::HDC dc, DrWindow& w, CTinModel& m) {
     os::DeleteObject(bold);
 }
 
-void DrawTinPoints(os::HDC dc, DrWindow& w, CTinModel& m) {
+void DrawTinPoints(os::HDC dc, DrWindow& window, CTinModel& m) {
+    const CCoordSpace& space = DrCommandContext(window).Space();
     const int64_t colours = std::max<int64_t>(1, m.m_colourCount);
     std::vector<os::HPEN> pens;
     std::vector<os::HBRUSH> brushes;
@@ -231,7 +236,7 @@ void DrawTinPoints(os::HDC dc, DrWindow& w, CTinModel& m) {
     for (CTinPoint* p = m.FirstPoint(); p; p = p->Next()) {
         if (!p->m_visible) continue;
         const int64_t c = std::min<int64_t>(p->m_colour, colours - 1);
-        const os::Point q = Px(w, p->x, p->y);
+        const os::Point q = Px(space, p->x, p->y);
         if (single) {
             dc->SetPixel(q.x, q.y, colourOf(p->m_colour));
             continue;
@@ -254,11 +259,12 @@ void DrawTinPoints(os::HDC dc, DrWindow& w, CTinModel& m) {
     for (os::HBRUSH brush : brushes) os::DeleteObject(brush);
 }
 
-void DrawTinBoundary(os::HDC dc, DrWindow& w, CTinModel& m) {
+void DrawTinBoundary(os::HDC dc, DrWindow& window, CTinModel& m) {
+    const CCoordSpace& space = DrCommandContext(window).Space();
     CGePolyline polygon;
     if (!m.BuildBndPolygon(polygon)) return;
     std::vector<os::Point> pts;
-    for (const CGeVertex* v = polygon.GetFirst(); v; v = v->Next()) pts.push_back(Px(w, v->x, v->y));
+    for (const CGeVertex* v = polygon.GetFirst(); v; v = v->Next()) pts.push_back(Px(space, v->x, v->y));
     if (pts.empty()) return;
     pts.push_back(pts.front());
     {
@@ -270,8 +276,8 @@ void DrawTinBoundary(os::HDC dc, DrWindow& w, CTinModel& m) {
     dc->SetTextColor(kBoundaryLine);
     int64_t i = 0;
     for (const CGeVertex* v = polygon.GetFirst(); v; v = v->Next(), ++i) {
-        if (!Inside(w.VisibleRect(), v->x, v->y)) continue;
-        const os::Point q = Px(w, v->x, v->y);
+        if (!Inside(space.VisibleRect(), v->x, v->y)) continue;
+        const os::Point q = Px(space, v->x, v->y);
         const os::Point box[5] = {
             {q.x - 2, q.y - 2}, {q.x + 2, q.y - 2}, {q.x + 2, q.y + 2}, {q.x - 2, q.y + 2}, {q.x - 2, q.y - 2}};
         dc->Polyline(box, 5);
@@ -280,26 +286,29 @@ void DrawTinBoundary(os::HDC dc, DrWindow& w, CTinModel& m) {
     }
 }
 
-void DrawTinStepTriangles(os::HDC dc, DrWindow& w, CTinModel& m) {
+void DrawTinStepTriangles(os::HDC dc, DrWindow& window, CTinModel& m) {
+    const CCoordSpace& space = DrCommandContext(window).Space();
     const CTinTriangulator& tri = m.StepTriangulator();
     Selected pen(dc, Pen(1, m.m_colours[kTinColTrian]));
     Selected brush(dc, os::CreateSolidBrush(kStepFill));
-    const CGeRect& view = w.VisibleRect();
+    const CGeRect& view = space.VisibleRect();
     for (int64_t i = 0; i < tri.TriangleCount(); ++i) {
         const CTinTriangulator::Triangle& t = tri.GetTriangle(i);
         const CTinPoint* e[3] = {tri.GetPoint(t.a), tri.GetPoint(t.b), tri.GetPoint(t.c)};
         const double xmin = std::min({e[0]->x, e[1]->x, e[2]->x}), xmax = std::max({e[0]->x, e[1]->x, e[2]->x});
         const double ymin = std::min({e[0]->y, e[1]->y, e[2]->y}), ymax = std::max({e[0]->y, e[1]->y, e[2]->y});
         if (xmax < view.xmin || xmin > view.xmax || ymax < view.ymin || ymin > view.ymax) continue;
-        const os::Point pts[3] = {Px(w, e[0]->x, e[0]->y), Px(w, e[1]->x, e[1]->y), Px(w, e[2]->x, e[2]->y)};
+        const os::Point pts[3] = {Px(space, e[0]->x, e[0]->y), Px(space, e[1]->x, e[1]->y),
+                                  Px(space, e[2]->x, e[2]->y)};
         dc->Polygon(pts, 3);
     }
 }
 
-void DrawTinFronts(os::HDC dc, DrWindow& w, CTinModel& m) {
+void DrawTinFronts(os::HDC dc, DrWindow& window, CTinModel& m) {
+    const CCoordSpace& space = DrCommandContext(window).Space();
     const CTinTriangulator& tri = m.StepTriangulator();
-    const CGeRect& view = w.VisibleRect();
-    const double px = w.ScaleX();
+    const CGeRect& view = space.VisibleRect();
+    const double px = space.ScaleX();
     bool first = true;
     for (int64_t e = tri.FrontFirst(); e >= 0; e = tri.FrontNext(e), first = false) {
         const CTinPoint& a = *tri.GetPoint(tri.FrontFrom(e));
@@ -310,7 +319,7 @@ void DrawTinFronts(os::HDC dc, DrWindow& w, CTinModel& m) {
         const os::COLORREF colour = first ? kFrontCurrent : kFront;
         Selected pen(dc, Pen(first ? 3 : 1, colour));
         Selected brush(dc, os::CreateSolidBrush(colour));
-        const os::Point line[2] = {Px(w, a.x, a.y), Px(w, b.x, b.y)};
+        const os::Point line[2] = {Px(space, a.x, a.y), Px(space, b.x, b.y)};
         dc->Polyline(line, 2);
         const double length = std::hypot(b.x - a.x, b.y - a.y) / px;
         if (!(length > 2.5 * kFrontHead)) continue;
@@ -318,36 +327,38 @@ void DrawTinFronts(os::HDC dc, DrWindow& w, CTinModel& m) {
         const double cs = std::cos(t), sn = std::sin(t);
         const CGePoint base{b.x - kFrontHead * px * cs, b.y - kFrontHead * px * sn};
         const double half = kFrontHead / 4.0 * px;
-        const os::Point head[3] = {line[1], Px(w, base.x - half * sn, base.y + half * cs),
-                                   Px(w, base.x + half * sn, base.y - half * cs)};
+        const os::Point head[3] = {line[1], Px(space, base.x - half * sn, base.y + half * cs),
+                                   Px(space, base.x + half * sn, base.y - half * cs)};
         dc->Polygon(head, 3);
     }
 }
 
 void DrawTinTile(const DrPaintContext& pc, os::HDC dc, const CWvDib& tile, const CGeRect& world, bool frames,
                  DrWindow& w, double pixelSize) {
+    const DrCommandContext c(w);
     const double h = pixelSize / 2.0;
     const CGeRect frame{world.xmin + h, world.ymin + h, world.xmax - h, world.ymax - h};
     if (tile.GetBits()) {
-        if (w.PaintOptions().renderMode == 0)
-            w.Primitives().DrawImage(pc, dc, &tile, {world.xmin, world.ymin}, world.GetWidth(), world.GetHeight(),
+        if (c.PaintOptions().renderMode == 0)
+            c.Primitives().DrawImage(pc, dc, &tile, {world.xmin, world.ymin}, world.GetWidth(), world.GetHeight(),
                                      nullptr, nullptr);
-        else if (w.PaintOptions().renderMode == 10)
-            w.Primitives().DrawImageAA(dc, &tile, {world.xmin, world.ymin}, world.GetWidth(), world.GetHeight());
-        if (frames) w.DrawRect(dc, frame.xmin, frame.ymin, frame.xmax, frame.ymax);
+        else if (c.PaintOptions().renderMode == 10)
+            c.Primitives().DrawImageAA(dc, &tile, {world.xmin, world.ymin}, world.GetWidth(), world.GetHeight());
+        if (frames) c.Space().DrawRect(dc, frame.xmin, frame.ymin, frame.xmax, frame.ymax);
         return;
     }
     if (!frames) return;
-    w.DrawRect(dc, frame.xmin, frame.ymin, frame.xmax, frame.ymax);
-    w.DrawSegment(dc, frame.xmin, frame.ymin, world.xmax, world.ymax);
-    w.DrawSegment(dc, frame.xmin, frame.ymax, world.xmax, world.ymin);
+    c.Space().DrawRect(dc, frame.xmin, frame.ymin, frame.xmax, frame.ymax);
+    c.Space().DrawSegment(dc, frame.xmin, frame.ymin, world.xmax, world.ymax);
+    c.Space().DrawSegment(dc, frame.xmin, frame.ymax, world.xmax, world.ymin);
 }
 
 void DrawTin(const DrPaintContext& pc, os::HDC dc, DrWindow& w, CTinModel& m, const CTinTileSet* tiles) {
     if (m.m_magic != kTinMagic) return;
+    const DrCommandContext c(w);
     const int oldMode = dc->SetBkMode(os::TRANSPARENT);
     os::HGDIOBJ oldFont = dc->SelectObject(os::GetStockObject(os::DEFAULT_GUI_FONT));
-    MarkVisible(m, w.VisibleRect());
+    MarkVisible(m, c.Space().VisibleRect());
     if (m.m_switches[kTinShowFill] && tiles) DrawTiles(pc, dc, w, m, *tiles);
     if (m.m_switches[kTinShowTrians] && g_counts.triangles < kMaxOutlinedTriangles) DrawTinTriangles(dc, w, m);
     if (m.m_switches[kTinShowTiles]) DrawGridCells(dc, w, m);
@@ -360,7 +371,7 @@ void DrawTin(const DrPaintContext& pc, os::HDC dc, DrWindow& w, CTinModel& m, co
             const CTinTriangulator& tri = m.StepTriangulator();
             const std::string s = "Generated Triangles: " + std::to_string(tri.TriangleCount()) +
                                   "   Fronts: " + std::to_string(tri.FrontCount());
-            w.Overlays().DrawTextBox(dc, 3, 3, true, std::u16string(s.begin(), s.end()).c_str());
+            c.Overlays().DrawTextBox(dc, 3, 3, true, std::u16string(s.begin(), s.end()).c_str());
         } else if (m.m_switches[kTinShowBoundary]) {
             DrawTinBoundary(dc, w, m);
         }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/TextHelpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "core/message.h"
 #include "core/window.h"
 #include "dialogs/frame/DrDialogFrame.h"
@@ -11,8 +12,6 @@
 #include "tin/CTinPoint.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 using namespace os;
 
@@ -121,15 +120,16 @@ INT_PTR FieldsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 bool RunTinPointDialog(DrWindow& window, Point click, CTinPoint& point, CTinModel& model) {
+    const DrCommandContext c(window);
     g_point.point = &point;
     g_point.model = &model;
     g_point.x = point.x;
     g_point.y = point.y;
     g_point.z = point.z;
     g_point.click = click;
-    HWND parent = GetParent(window.Frame().hwnd);
-    GetWindowRect(parent ? parent : window.Frame().hwnd, &g_point.parent);
-    const INT_PTR code = DialogBoxParam(nullptr, kTinPointTemplate, window.Frame().hwnd, PointDlgProc, 0);
+    HWND parent = GetParent(c.Hwnd());
+    GetWindowRect(parent ? parent : c.Hwnd(), &g_point.parent);
+    const INT_PTR code = DialogBoxParam(nullptr, kTinPointTemplate, c.Hwnd(), PointDlgProc, 0);
     g_point.point = nullptr;
     g_point.model = nullptr;
     if (code != 1) return false;

@@ -11,6 +11,7 @@
 #include "base/CWvLangTable.h"
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrCommandText.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "commands/framework/DrPlainCommandTable.h"
@@ -34,12 +35,11 @@
 #include "tin/TinWindowOps.h"
 #include "ui/commdlg.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowAids.h"
 #include "view/DrWindowChanges.h"
 #include "view/DrWindowCommandState.h"
 #include "view/DrWindowCursorState.h"
-#include "view/DrWindowFrame.h"
 #include "view/DrWindowOverlays.h"
 #include "view/DrWindowPaintOptions.h"
 #include "view/DrWindowGuard.h"
@@ -78,14 +78,14 @@ const char16_t* NoBoundaryText() {
 }
 
 // A message box of the window; the focus comes back afterwards.
-int Message(DrWindow& w, const char16_t* text, const char16_t* caption, os::UINT type) {
+int Message(const DrCommandContext& c, const char16_t* text, const char16_t* caption, os::UINT type) {
     os::HWND focus = os::GetFocus();
-    const int answer = os::MessageBox(w.Frame().hwnd, text, caption, type);
+    const int answer = os::MessageBox(c.Hwnd(), text, caption, type);
     if (focus) os::SetFocus(focus);
     return answer;
 }
 
-int Message(DrWindow& w, const char16_t* text, os::UINT type) { return w.MessageBox(text, type); }
+int Message(const DrCommandContext& c, const char16_t* text, os::UINT type) { return c.MessageBox(text, type); }
 
 // The key's checked format with the arguments (a key without a built-in
 // text is shown as it stands).
@@ -119,11 +119,11 @@ double ReadNumber(const char16_t* text) {
 }
 
 // The one-value box centred over the window; false when cancelled.
-bool AskNumber(DrWindow& w, const char16_t* captionKey, const char16_t* promptKey, double initial, double& out) {
+bool AskNumber(const DrCommandContext& c, const char16_t* captionKey, const char16_t* promptKey, double initial,
+               double& out) {
     char16_t buffer[kNumberCapacity] = {};
     FormatNumber(initial, buffer, kNumberCapacity, kNumberDecimals, false);
-    if (!RunInputDialog(w.Frame().hwnd, {-1, -1}, Text(captionKey), Text(promptKey), buffer, kNumberCapacity))
-        return false;
+    if (!RunInputDialog(c.Hwnd(), {-1, -1}, Text(captionKey), Text(promptKey), buffer, kNumberCapacity)) return false;
     out = ReadNumber(buffer);
     return true;
 }
@@ -132,14 +132,15 @@ bool IsDialogName(const char16_t* name) { return !name || !name[0] || std::u16st
 
 // The open or save dialog from the last-used folder; the chosen path
 // becomes the last-used one. filter: "title|pattern|..." pairs.
-bool AskFileName(DrWindow& w, bool save, const char16_t* filter, const char16_t* extension, std::u16string& path) {
+bool AskFileName(const DrCommandContext& c, bool save, const char16_t* filter, const char16_t* extension,
+                 std::u16string& path) {
     std::u16string filters = filter;
-    for (char16_t& c : filters)
-        if (c == u'|') c = 0;
+    for (char16_t& ch : filters)
+        if (ch == u'|') ch = 0;
     filters.push_back(0);
     char16_t file[kPathCapacity] = {};
     os::OPENFILENAME ofn;
-    ofn.hwndOwner = w.Frame().hwnd;
+    ofn.hwndOwner = c.Hwnd();
     ofn.lpstrFilter = filters.c_str();
     ofn.lpstrFile = file;
     ofn.nMaxFile = kPathCapacity;
@@ -153,9 +154,9 @@ bool AskFileName(DrWindow& w, bool save, const char16_t* filter, const char16_t*
     return true;
 }
 
-void Redraw(DrWindow& w, bool focus) {
-    w.Invalidate();
-    if (focus) w.TakeFocus();
+void Redraw(const DrCommandContext& c, bool focus) {
+    c.Invalidate();
+    if (focus) c.TakeFocus();
 }
 
 void Renumber() {
@@ -197,25 +198,25 @@ std::u16string ElapsedLine(const ProgressRun& run) {
     return Formatted(u"TIN_ELAPSEDTIME2", int(t / 60000), int((t / 1000) % 60));
 }
 
-void StartProgress(ProgressRun& run, DrWindow& w, const char16_t* titleKey, const std::u16string& line1,
+void StartProgress(ProgressRun& run, const DrCommandContext& c, const char16_t* titleKey, const std::u16string& line1,
                    const std::u16string& line2) {
-    run.window = &w;
+    run.window = &c.Window();
     run.start = run.last = Now();
-    run.wnd.Create(w.Frame().instance, w.Frame().hwnd, Text(titleKey));
+    run.wnd.Create(c.Instance(), c.Hwnd(), Text(titleKey));
     run.wnd.SetTexts(line1.c_str(), line2.c_str(), ElapsedLine(run).c_str());
 }
 
 // The model's x, y extents, or the window's own extents when they are all 0.
-void ZoomToModel(DrWindow& w) {
+void ZoomToModel(const DrCommandContext& c) {
     if (Model().PointCount() == 0) return;
     // The view refuses while locked, and takes the extents for a zero rectangle.
-    w.SetView(CGeRect{Model().m_xmin, Model().m_ymin, Model().m_xmax, Model().m_ymax}, true);
+    c.Space().SetView(CGeRect{Model().m_xmin, Model().m_ymin, Model().m_xmax, Model().m_ymax}, true);
 }
 
-void FinishStep(DrWindow& w) {
+void FinishStep(const DrCommandContext& c) {
     Model().StepFinish();
-    w.Change().SetCrosshair(SavedStepState().crosshair);
-    w.CancelCommand(SavedStepState().selectMode);
+    c.Change().SetCrosshair(SavedStepState().crosshair);
+    c.CancelCommand(SavedStepState().selectMode);
     Renumber();
 }
 
@@ -282,38 +283,39 @@ int TinIsoProgress(double level, int64_t count, CTinModel*, uint64_t user) {
     return 1;
 }
 
-void TinZoom(DrWindow& w) { ZoomToModel(w); }
+void TinZoom(DrWindow& window) { ZoomToModel(DrCommandContext(window)); }
 
-void TinTriangulate(DrWindow& w) {
+void TinTriangulate(DrWindow& window) {
+    const DrCommandContext c(window);
     CTinModel& m = Model();
     if (m.BndCount() < 3) {
-        Message(w, Text(u"TIN_NOBNDR"), Text(u"TIN_TRIANG"), os::MB_OK | os::MB_ICONHAND);
+        Message(c, Text(u"TIN_NOBNDR"), Text(u"TIN_TRIANG"), os::MB_OK | os::MB_ICONHAND);
         return;
     }
     if (m.m_switches[kTinStepSwitch]) {
         if (!m.StepStart()) {
-            Message(w, Text(u"TIN_TRICANTSTART"), os::MB_OK | os::MB_ICONINFORMATION);
+            Message(c, Text(u"TIN_TRICANTSTART"), os::MB_OK | os::MB_ICONINFORMATION);
             return;
         }
-        Message(w, Text(u"TIN_TRISTEPINFO"), os::MB_OK | os::MB_ICONINFORMATION);
-        SavedStepState() = {w.Commands().selectMode, w.PaintOptions().crosshair};
-        w.Change().SetCrosshair(false);
-        w.CancelCommand(false);
-        Redraw(w, true);
+        Message(c, Text(u"TIN_TRISTEPINFO"), os::MB_OK | os::MB_ICONINFORMATION);
+        SavedStepState() = {c.Commands().selectMode, c.PaintOptions().crosshair};
+        c.Change().SetCrosshair(false);
+        c.CancelCommand(false);
+        Redraw(c, true);
         return;
     }
     auto run = std::make_unique<ProgressRun>();
-    StartProgress(*run, w, u"TIN_TRIANG", Formatted(u"TIN_POINTS", 0), Formatted(u"TIN_TRIANGLES", 0));
+    StartProgress(*run, c, u"TIN_TRIANG", Formatted(u"TIN_POINTS", 0), Formatted(u"TIN_TRIANGLES", 0));
     int64_t used = 0, made = 0;
-    const DrWindowGuard guard(w);
+    const DrWindowGuard guard = c.Guard();
     const bool done = m.Triangulate(&used, &made, &TinTriangulationProgress, reinterpret_cast<uint64_t>(run.get()));
     run->wnd.Close();
     if (!guard.Alive()) return;
     // A failed or cancelled run keeps the triangles the model had.
     if (!done) {
-        Message(w, Text(run->cancelled ? u"TIN_TRICANCELLED" : u"TIN_TRICANTSTART"),
+        Message(c, Text(run->cancelled ? u"TIN_TRICANCELLED" : u"TIN_TRICANTSTART"),
                 os::MB_OK | os::MB_ICONINFORMATION);
-        Redraw(w, true);
+        Redraw(c, true);
         return;
     }
     const uint32_t t = Now() - run->start;
@@ -322,108 +324,115 @@ void TinTriangulate(DrWindow& w) {
     text += u"\n" + Formatted(u"TIN_POINTS", int(used));
     text += u"\n" + Formatted(u"TIN_TRIANGLES", int(made));
     text += u"\n" + Formatted(u"TIN_ELAPSEDTIME", minutes, double(t - uint32_t(minutes) * 60000u) / 1000.0);
-    Message(w, text.c_str(), os::MB_OK | os::MB_ICONINFORMATION);
+    Message(c, text.c_str(), os::MB_OK | os::MB_ICONINFORMATION);
     Renumber();
-    Redraw(w, true);
+    Redraw(c, true);
 }
 
-bool TinStepKey(DrWindow& w, os::UINT key, bool shift, bool ctrl) {
+bool TinStepKey(DrWindow& window, os::UINT key, bool shift, bool ctrl) {
+    const DrCommandContext c(window);
     CTinModel& m = Model();
     if (!m.InStepMode()) return false;
     switch (key) {
     case os::VK_RETURN:
     case os::VK_SPACE:
-        if (!m.StepNext()) FinishStep(w);
+        if (!m.StepNext()) FinishStep(c);
         break;
     case os::VK_PRIOR:
     case os::VK_NEXT: {
         const int steps = shift || ctrl ? 100 : 10;
         for (int i = 0; i < steps; ++i) {
             if (!m.StepNext()) {
-                FinishStep(w);
+                FinishStep(c);
                 break;
             }
         }
         break;
     }
     case os::VK_ESCAPE:
-        Message(w, Text(u"TIN_TRICANCELLED"), os::MB_OK | os::MB_ICONINFORMATION);
-        FinishStep(w);
+        Message(c, Text(u"TIN_TRICANCELLED"), os::MB_OK | os::MB_ICONINFORMATION);
+        FinishStep(c);
         break;
     default: break;
     }
-    Redraw(w, true);
+    Redraw(c, true);
     return true;
 }
 
-int64_t TinDeleteDuplicates(DrWindow& w) {
+int64_t TinDeleteDuplicates(DrWindow& window) {
+    const DrCommandContext c(window);
     double delta = 0.0;
-    if (!AskNumber(w, u"TIN_DELDUPPT", u"TIN_ENTERDELTA", TinSettings().duplicateDelta, delta)) return 0;
+    if (!AskNumber(c, u"TIN_DELDUPPT", u"TIN_ENTERDELTA", TinSettings().duplicateDelta, delta)) return 0;
     if (delta >= 0.0)
         TinSettings().duplicateDelta = delta;
     else
         delta = TinSettings().duplicateDelta;
     const int64_t n = Model().DelDupPoints(delta);
     const std::u16string text = n ? Formatted(u"TIN_DUPPTDELETED", int(n)) : std::u16string(Text(u"TIN_NODUPPT"));
-    Message(w, text.c_str(), os::MB_OK | os::MB_ICONINFORMATION);
-    Redraw(w, true);
+    Message(c, text.c_str(), os::MB_OK | os::MB_ICONINFORMATION);
+    Redraw(c, true);
     return n;
 }
 
-bool TinAutoBoundary(DrWindow& w, double distance) {
+bool TinAutoBoundary(DrWindow& window, double distance) {
+    const DrCommandContext c(window);
     if (Model().PointCount() < 3) {
-        Message(w, Text(u"TIN_NOPOINTS"), os::MB_OK | os::MB_ICONHAND);
-        w.TakeFocus();
+        Message(c, Text(u"TIN_NOPOINTS"), os::MB_OK | os::MB_ICONHAND);
+        c.TakeFocus();
         return false;
     }
     if (distance <= 0.0) {
         double asked = 0.0;
-        if (!AskNumber(w, u"TIN_BNDRAUTO", u"TIN_BNDRDIST", TinSettings().boundaryDistance, asked)) return false;
+        if (!AskNumber(c, u"TIN_BNDRAUTO", u"TIN_BNDRDIST", TinSettings().boundaryDistance, asked)) return false;
         if (!(asked > 0.0)) return true;
         TinSettings().boundaryDistance = distance = asked;
     }
     const bool made = Model().BndAuto(distance);
-    Redraw(w, true);
+    Redraw(c, true);
     return made;
 }
 
 namespace {
 
 // The two region deletions: refused without a boundary, asked, counted.
-void DeleteInBoundary(DrWindow& w, const char16_t* questionKey, const char16_t* countKey, const char16_t* captionKey,
-                      int64_t (CTinModel::*remove)()) {
+void DeleteInBoundary(const DrCommandContext& c, const char16_t* questionKey, const char16_t* countKey,
+                      const char16_t* captionKey, int64_t (CTinModel::*remove)()) {
     if (Model().BndCount() < 3) {
-        Message(w, NoBoundaryText(), os::MB_OK | os::MB_ICONHAND);
+        Message(c, NoBoundaryText(), os::MB_OK | os::MB_ICONHAND);
         return;
     }
-    if (Message(w, Text(questionKey), os::MB_YESNO | os::MB_ICONQUESTION) != os::IDYES) return;
+    if (Message(c, Text(questionKey), os::MB_YESNO | os::MB_ICONQUESTION) != os::IDYES) return;
     const int64_t n = (Model().*remove)();
-    Message(w, Formatted(countKey, int(n)).c_str(), Text(captionKey), os::MB_OK | os::MB_ICONINFORMATION);
-    Redraw(w, true);
+    Message(c, Formatted(countKey, int(n)).c_str(), Text(captionKey), os::MB_OK | os::MB_ICONINFORMATION);
+    Redraw(c, true);
 }
 
 }  // namespace
 
-void TinDeleteTrianglesByBoundary(DrWindow& w) {
-    DeleteInBoundary(w, u"TIN_TRIDELB", u"TIN_NDELTRS", u"TIN_CMD_TRIDELB", &CTinModel::DelTriansInBnd);
+void TinDeleteTrianglesByBoundary(DrWindow& window) {
+    DeleteInBoundary(DrCommandContext(window), u"TIN_TRIDELB", u"TIN_NDELTRS", u"TIN_CMD_TRIDELB",
+                     &CTinModel::DelTriansInBnd);
 }
 
-void TinDeletePointsByBoundary(DrWindow& w) {
-    DeleteInBoundary(w, u"TIN_PNTDELB", u"TIN_NDELPTS", u"TIN_CMD_PNTDELB", &CTinModel::DelPointsInBnd);
+void TinDeletePointsByBoundary(DrWindow& window) {
+    DeleteInBoundary(DrCommandContext(window), u"TIN_PNTDELB", u"TIN_NDELPTS", u"TIN_CMD_PNTDELB",
+                     &CTinModel::DelPointsInBnd);
 }
 
-void TinDeleteBoundary(DrWindow& w) {
+void TinDeleteBoundary(DrWindow& window) {
+    const DrCommandContext c(window);
     Model().BndClear();
-    Redraw(w, false);
+    Redraw(c, false);
 }
 
-int64_t TinLoadPoints(DrWindow& w, const char16_t* name) {
+int64_t TinLoadPoints(DrWindow& window, const char16_t* name) {
+    const DrCommandContext c(window);
     std::u16string path = name ? name : u"";
-    if (IsDialogName(name) && !AskFileName(w, false, u"Points file  (*.txt)|*.txt|", u"txt", path)) {
+    if (IsDialogName(name) && !AskFileName(c, false, u"Points file  (*.txt)|*.txt|", u"txt", path)) {
         SetCancelledCode();
         return 0;
     }
-    w.TakeFocus();
+    c.TakeFocus();
     const int64_t before = Model().PointCount();
     // A file that holds no point still gets the question; one that cannot
     // be read does not.
@@ -431,40 +440,41 @@ int64_t TinLoadPoints(DrWindow& w, const char16_t* name) {
     if (!Model().LoadPoints(path.c_str()) && !std::filesystem::is_regular_file(std::filesystem::path(path), ec))
         return 0;
     const int64_t added = Model().PointCount() - before;
-    if (Message(w, Formatted(u"TIN_PTADDED", int(added)).c_str(), os::MB_YESNO | os::MB_ICONINFORMATION) == os::IDYES)
-        TinDeleteDuplicates(w);
+    if (Message(c, Formatted(u"TIN_PTADDED", int(added)).c_str(), os::MB_YESNO | os::MB_ICONINFORMATION) == os::IDYES)
+        TinDeleteDuplicates(window);
     if (added <= 0) return 0;
-    ZoomToModel(w);
+    ZoomToModel(c);
     const CGeRect terrain{Model().m_xmin, Model().m_ymin, Model().m_xmax, Model().m_ymax};
-    if (w.GetBlock() && w.GetBlock()->CountEntities() == 0) {
-        w.SetExtents(terrain, true);
+    if (c.GetBlock() && c.GetBlock()->CountEntities() == 0) {
+        c.SetExtents(terrain, true);
     } else {
-        CGeRect r = w.ExtentsRect();
+        CGeRect r = c.Space().ExtentsRect();
         r.xmin = std::min(r.xmin, terrain.xmin);
         r.ymin = std::min(r.ymin, terrain.ymin);
         r.xmax = std::max(r.xmax, terrain.xmax);
         r.ymax = std::max(r.ymax, terrain.ymax);
-        w.SetExtents(r, true);
+        c.SetExtents(r, true);
     }
-    Redraw(w, false);
+    Redraw(c, false);
     return added;
 }
 
-bool TinSaveFile(DrWindow& w, const char16_t* name, bool boundaryOnly) {
+bool TinSaveFile(DrWindow& window, const char16_t* name, bool boundaryOnly) {
+    const DrCommandContext c(window);
     const int32_t type = TinFileType();
     const char16_t* filter = type == 1   ? u"LandXML file  (*.xml)|*.xml|"
                              : type == 2 ? u"TIN model  (*.tin)|*.tin|"
                                          : u"TIN model  (*.tin)|*.tin|LandXML file  (*.xml)|*.xml|";
     const char16_t* extension = type == 1 ? u"xml" : u"tin";
     if (boundaryOnly && Model().BndCount() < 3) {
-        w.MessageBox(NoBoundaryText(), os::MB_OK | os::MB_ICONHAND);
-        w.TakeFocus();
+        c.MessageBox(NoBoundaryText(), os::MB_OK | os::MB_ICONHAND);
+        c.TakeFocus();
         return false;
     }
     std::u16string path = name ? name : u"";
     if (IsDialogName(name)) {
-        const bool chosen = AskFileName(w, true, filter, extension, path);
-        w.TakeFocus();
+        const bool chosen = AskFileName(c, true, filter, extension, path);
+        c.TakeFocus();
         if (!chosen) {
             SetCancelledCode();
             return false;
@@ -473,19 +483,20 @@ bool TinSaveFile(DrWindow& w, const char16_t* name, bool boundaryOnly) {
     return Model().FileSave(path.c_str(), boundaryOnly);
 }
 
-bool TinLoadFile(DrWindow& w, const char16_t* name) {
+bool TinLoadFile(DrWindow& window, const char16_t* name) {
+    const DrCommandContext c(window);
     CTinModel& m = Model();
     std::u16string path = name ? name : u"";
     bool clear = false;
     if (IsDialogName(name)) {
         if (m.PointCount() > 0) {
             const int answer =
-                Message(w, u"Do you want to clear current TIN data?", os::MB_YESNOCANCEL | os::MB_ICONQUESTION);
+                Message(c, u"Do you want to clear current TIN data?", os::MB_YESNOCANCEL | os::MB_ICONQUESTION);
             if (answer == os::IDCANCEL) return false;
             clear = answer == os::IDYES;
         }
-        const bool chosen = AskFileName(w, false, u"TIN model  (*.tin)|*.tin|TOT file  (*.tot)|*.tot|", u"tin", path);
-        w.TakeFocus();
+        const bool chosen = AskFileName(c, false, u"TIN model  (*.tin)|*.tin|TOT file  (*.tot)|*.tot|", u"tin", path);
+        c.TakeFocus();
         if (!chosen) {
             SetCancelledCode();
             return false;
@@ -506,16 +517,16 @@ bool TinLoadFile(DrWindow& w, const char16_t* name) {
     }
     if (!m.HasGrid()) {
         ProgressBox box;
-        box.Create(w.Frame().instance, w.Frame().hwnd, 300, 100, u"TIN");
+        box.Create(c.Instance(), c.Hwnd(), 300, 100, u"TIN");
         box.SetText(u"Creating TIN tiles...");
         box.Paint();
         m.BuildTrianGrid(&GridProgress, &box);
         box.Close();
     }
-    ZoomToModel(w);
-    w.TakeFocus();
-    if (w.Aids().tinShown) w.UpdateExtents();
-    Redraw(w, false);
+    ZoomToModel(c);
+    c.TakeFocus();
+    if (c.Aids().tinShown) c.UpdateExtents();
+    Redraw(c, false);
     return true;
 }
 
@@ -529,16 +540,18 @@ bool TinTilesPath(const std::u16string& modelPath, std::u16string& out) {
     return out.size() <= 256;
 }
 
-int64_t TinGenerateIsolines(DrWindow& w) {
+int64_t TinGenerateIsolines(DrWindow& window) {
+    const DrCommandContext c(window);
     auto run = std::make_unique<ProgressRun>();
-    StartProgress(*run, w, u"TIN_ISOGEN", Formatted(u"TIN_ISOGEN_Z", 0.0), Formatted(u"TIN_ISOGEN_NUM", 0));
+    StartProgress(*run, c, u"TIN_ISOGEN", Formatted(u"TIN_ISOGEN_Z", 0.0), Formatted(u"TIN_ISOGEN_NUM", 0));
     const int64_t made = Model().GenIsolines(&TinIsoProgress, reinterpret_cast<uint64_t>(run.get()));
     run->wnd.Close();
     return made;
 }
 
-void TinIsolinesToDrawing(DrWindow& w) {
-    DrDbBlock* block = w.GetBlock();
+void TinIsolinesToDrawing(DrWindow& window) {
+    const DrCommandContext c(window);
+    DrDbBlock* block = c.GetBlock();
     if (!block) return;
     CTinModel& m = Model();
     for (auto* iso = static_cast<CItemPline*>(m.Isolines().GetHead()); iso;
@@ -574,48 +587,49 @@ void TinIsolinesToDrawing(DrWindow& w) {
         }
     }
     block->UpdateExtents(nullptr);
-    w.Invalidate();
+    c.Invalidate();
 }
 
-bool RunTinCommand(DrWindow& w, int32_t id) {
+bool RunTinCommand(DrWindow& window, int32_t id) {
+    const DrCommandContext c(window);
     CTinModel& m = Model();
     switch (id) {
     case kCmdTinClear:
-        if (Message(w, Text(u"TIN_ASKCLEAR"), os::MB_YESNO | os::MB_ICONQUESTION) == os::IDYES) {
+        if (Message(c, Text(u"TIN_ASKCLEAR"), os::MB_YESNO | os::MB_ICONQUESTION) == os::IDYES) {
             m.Clear();
-            w.ApplyBlockSettings();
+            c.ApplyBlockSettings();
         }
-        Redraw(w, true);
+        Redraw(c, true);
         return true;
-    case kCmdTinLoad: TinLoadFile(w, nullptr); return true;
-    case kCmdTinSave: TinSaveFile(w, nullptr, false); return true;
-    case kCmdTinProperties: RunTinPropsDialog(w); return true;
-    case kCmdTinLoadPoints: TinLoadPoints(w, nullptr); return true;
-    case kCmdTinDeleteDuplicatePoints: TinDeleteDuplicates(w); return true;
+    case kCmdTinLoad: TinLoadFile(window, nullptr); return true;
+    case kCmdTinSave: TinSaveFile(window, nullptr, false); return true;
+    case kCmdTinProperties: RunTinPropsDialog(window); return true;
+    case kCmdTinLoadPoints: TinLoadPoints(window, nullptr); return true;
+    case kCmdTinDeleteDuplicatePoints: TinDeleteDuplicates(window); return true;
     case kCmdTinDeleteAllTriangles:
-        if (Message(w, Text(u"TIN_ASKDELTR"), os::MB_YESNO | os::MB_ICONQUESTION) == os::IDYES) {
+        if (Message(c, Text(u"TIN_ASKDELTR"), os::MB_YESNO | os::MB_ICONQUESTION) == os::IDYES) {
             m.ClearTrians();
-            w.ApplyBlockSettings();
+            c.ApplyBlockSettings();
         }
-        Redraw(w, true);
+        Redraw(c, true);
         return true;
     case kCmdTinZoomExtents:
-        ZoomToModel(w);
-        Redraw(w, true);
+        ZoomToModel(c);
+        Redraw(c, true);
         return true;
-    case kCmdTinBoundaryAuto: TinAutoBoundary(w, -1.0); return true;
-    case kCmdTinTriangulate: TinTriangulate(w); return true;
-    case kCmdTinBoundaryDeleteTriangle: TinDeleteTrianglesByBoundary(w); return true;
-    case kCmdTinBoundaryDeletePoint: TinDeletePointsByBoundary(w); return true;
-    case kCmdTinBoundaryClear: TinDeleteBoundary(w); return true;
-    case kCmdTinBoundarySave: TinSaveFile(w, nullptr, true); return true;
-    case kCmdTinToDrawing: TinIsolinesToDrawing(w); return true;
+    case kCmdTinBoundaryAuto: TinAutoBoundary(window, -1.0); return true;
+    case kCmdTinTriangulate: TinTriangulate(window); return true;
+    case kCmdTinBoundaryDeleteTriangle: TinDeleteTrianglesByBoundary(window); return true;
+    case kCmdTinBoundaryDeletePoint: TinDeletePointsByBoundary(window); return true;
+    case kCmdTinBoundaryClear: TinDeleteBoundary(window); return true;
+    case kCmdTinBoundarySave: TinSaveFile(window, nullptr, true); return true;
+    case kCmdTinToDrawing: TinIsolinesToDrawing(window); return true;
     case kCmdTinTiles: m.m_switches[kTinShowTiles] = m.m_switches[kTinShowTiles] ? 0 : 1; return true;
     case kCmdTinHeights:
         m.m_switches[kTinHoverZ] = m.m_switches[kTinHoverZ] ? 0 : 1;
-        if (w.Cursor().hover[0]) {
-            w.Overlays().SetHoverText(nullptr, 0, 0, 0);
-            w.Invalidate();
+        if (c.Cursor().hover[0]) {
+            c.Overlays().SetHoverText(nullptr, 0, 0, 0);
+            c.Invalidate();
         }
         return true;
     default: return false;

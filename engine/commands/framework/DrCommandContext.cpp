@@ -17,6 +17,7 @@ bool DrCommandContext::SetBlock(DrDbBlock* block, bool rebuildTabs) const {
     return m_window->SetBlock(block, rebuildTabs);
 }
 void DrCommandContext::UpdateExtents() const { m_window->UpdateExtents(); }
+void DrCommandContext::SetExtents(const CGeRect& rect, bool notify) const { m_window->SetExtents(rect, notify); }
 
 void DrCommandContext::Invalidate() const { m_window->Invalidate(); }
 void DrCommandContext::ShowBackBuffer() const { m_window->ShowBackBuffer(); }
@@ -37,9 +38,11 @@ void DrCommandContext::SetBasePoint(const CGePoint& point) const { m_window->Cha
 void DrCommandContext::SetCursorText(const char16_t* text) const { m_window->Change().SetCursorText(text); }
 void DrCommandContext::ClearCursorText() const { m_window->Change().ClearCursorText(); }
 void DrCommandContext::SetHintText(const char16_t* key) const { m_window->SetHintText(key); }
+void DrCommandContext::CancelCommand(bool selectMode) const { m_window->CancelCommand(selectMode); }
 
 int DrCommandContext::MessageBox(const char16_t* text, os::UINT type) const { return m_window->MessageBox(text, type); }
 os::HWND DrCommandContext::Hwnd() const { return m_window->Frame().hwnd; }
+os::HINSTANCE DrCommandContext::Instance() const { return m_window->Frame().instance; }
 void* DrCommandContext::PropWnd() const { return m_window->Frame().propWnd; }
 bool DrCommandContext::IsOrtho() const { return m_window->IsOrtho(); }
 
@@ -60,3 +63,4 @@ DrWindowPictures& DrCommandContext::Pictures() const { return m_window->Pictures
 DrWindowBlockEdit& DrCommandContext::BlockEdit() const { return m_window->BlockEdit(); }
 DrWindowViewports& DrCommandContext::Viewports() const { return m_window->Viewports(); }
 DrPaintContext DrCommandContext::MakePaintContext() const { return m_window->MakePaintContext(); }
+DrWindowOverlays& DrCommandContext::Overlays() const { return m_window->Overlays(); }

@@ -24,11 +24,13 @@ class DrWindowBlockEdit;
 class DrWindowChanges;
 class DrWindowDraw;
 class DrWindowGuard;
+class DrWindowOverlays;
 class DrWindowPictures;
 class DrWindowPointer;
 class DrWindowPrint;
 class DrWindowViewports;
 struct CGePoint;
+struct CGeRect;
 struct DrDrawingSettings;
 struct DrPaintContext;
 struct DrWindowAids;
@@ -63,6 +65,9 @@ public:
     void ApplyBlockSettings() const;
     bool SetBlock(DrDbBlock* block, bool rebuildTabs) const;
     void UpdateExtents() const;
+    // The window's extents (with the terrain's when shown), the host told
+    // when notify; Space().SetExtents sets the space's alone.
+    void SetExtents(const CGeRect& rect, bool notify) const;
 
     // ---- Redraw ----
     void Invalidate() const;
@@ -89,12 +94,17 @@ public:
     void ClearCursorText() const;
     // The hint line's text by its language key.
     void SetHintText(const char16_t* key) const;
+    // The running command cut short and the window's command state reset
+    // (selectMode: the window goes back to selecting).
+    void CancelCommand(bool selectMode) const;
 
     // ---- Messages and owners ----
     // A message box owned by the window.
     int MessageBox(const char16_t* text, os::UINT type) const;
     // The drawing area, the owner of the command's dialogs and menus.
     os::HWND Hwnd() const;
+    // The module the window was made in (Frame().instance), for its boxes.
+    os::HINSTANCE Instance() const;
     // The docked property window (null without one).
     void* PropWnd() const;
     bool IsOrtho() const;
@@ -120,6 +130,7 @@ public:
     DrWindowViewports& Viewports() const;
     // The context of a paint of this window (view/DrPaintContext.h).
     DrPaintContext MakePaintContext() const;
+    DrWindowOverlays& Overlays() const;
 
 private:
     DrWindow* m_window;
