@@ -6,6 +6,7 @@
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrImageInsertParams.h"
 #include "core/constants.h"
 #include "core/message.h"
@@ -16,8 +17,6 @@
 #include "geometry/CGePoint.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 using namespace os;
 
@@ -402,8 +401,9 @@ bool RunInsertImageDialog(DrWindow* window, DrImageInsertParams* params) {
     g_insert.params = params;
     g_insert.window = window;
     g_insert.filling = false;
+    const DrCommandContext c(window);
     const INT_PTR result =
-        DialogBoxParam(nullptr, kInsertImageTemplate, window ? window->Frame().hwnd : nullptr, InsertImageDlgProc, 0);
+        DialogBoxParam(nullptr, kInsertImageTemplate, c.HasWindow() ? c.Hwnd() : nullptr, InsertImageDlgProc, 0);
     g_insert.params = nullptr;
     g_insert.window = nullptr;
     return result == 1;

@@ -10,6 +10,7 @@
 #include "base/TextHelpers.h"
 #include "base/win32/CWvCtrlGrid.h"
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "core/constants.h"
 #include "core/message.h"
 #include "core/window.h"
@@ -31,8 +32,6 @@
 #include "ui/dialog.h"
 #include "ui/menu.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 using namespace os;
 
@@ -516,14 +515,15 @@ Rect ImagePreviewRect(int width, int height, int32_t pictureWidth, int32_t pictu
 
 int32_t RunImageManager(DrWindow* window) {
     if (!window) return kImageManagerClosed;
+    const DrCommandContext c(*window);
     ImageManager& m = Manager();
     m.Begin(window, kColumns, EngineSettings().imagesColumns, {});
-    if (DrDbBlock* block = window->GetBlock(); block && block->GetDrawing()) m.m_drawing = block->GetDrawing();
+    if (DrDbBlock* block = c.GetBlock(); block && block->GetDrawing()) m.m_drawing = block->GetDrawing();
     m.m_grid.SetCellClick(&OnClick);
     m.m_grid.SetCellRightClick(&OnPopup);
     m.m_grid.SetCellDoubleClick(&OnDoubleClick);
     m.changed = false;
-    INT_PTR result = DialogBoxParam(nullptr, kImageManagerTemplate, window->Frame().hwnd, ImageManagerDlgProc, 0);
+    INT_PTR result = DialogBoxParam(nullptr, kImageManagerTemplate, c.Hwnd(), ImageManagerDlgProc, 0);
     if (result < 0) result = kImageManagerClosed;
     // Unloaded and reloaded pictures: their references take the pictures'
     // proportions again.

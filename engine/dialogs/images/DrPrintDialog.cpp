@@ -9,6 +9,7 @@
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "core/constants.h"
 #include "core/message.h"
 #include "core/window.h"
@@ -17,10 +18,9 @@
 #include "environment/DrEnvironment.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
+#include "view/CCoordSpace.h"
 #include "view/DrPrinter.h"
-#include "view/DrWindow.h"
 #include "view/DrWindowChanges.h"
-#include "view/DrWindowFrame.h"
 #include "view/DrWindowPaper.h"
 #include "view/DrWindowPrint.h"
 
@@ -179,19 +179,19 @@ void ApplyAreaKind(HWND dialog) {
     const LRESULT sel = SendMessage(list, CB_GETCURSEL, 0, 0);
     if (sel < 0) return;
     DrPrintParams& p = *g_print.params;
-    DrWindow& w = *g_print.window;
+    const DrCommandContext c(*g_print.window);
     const int32_t previous = p.m_nAreaKind;
     p.m_nAreaKind = int32_t(SendMessage(list, CB_GETITEMDATA, WPARAM(sel), 0));
     switch (p.m_nAreaKind) {
-        case 1: p.m_rcPrint = w.VisibleRect(); break;
-        case 2: p.m_rcPrint = w.ExtentsRect(); break;
+        case 1: p.m_rcPrint = c.Space().VisibleRect(); break;
+        case 2: p.m_rcPrint = c.Space().ExtentsRect(); break;
         case 3:
             if (previous != 3) {
                 EndDialog(dialog, kPrintPickWindow);
                 return;
             }
             break;
-        case 4: w.Printing().GetPrintArea(w.PaperRect(), w.Paper().layoutUnit, p.m_rcPrint); break;
+        case 4: c.Printing().GetPrintArea(c.Space().PaperRect(), c.Paper().layoutUnit, p.m_rcPrint); break;
         default: break;
     }
     Recompute();
@@ -206,7 +206,7 @@ void FillAreaList(HWND dialog) {
         int32_t kind;
     } items[] = {{u"DG_PRN_DISPLAY", 1}, {u"DG_PRN_EXTENTS", 2}, {u"DG_PRN_WINDOW", 3}, {u"DG_PRN_PAPER", 4}};
     DrPrintParams& p = *g_print.params;
-    const bool paper = g_print.window->Paper().layout;
+    const bool paper = DrCommandContext(*g_print.window).Paper().layout;
     if (paper && p.m_nAreaKind == 0) p.m_nAreaKind = 4;
     if (!paper && (p.m_nAreaKind == 0 || p.m_nAreaKind == 4)) p.m_nAreaKind = 2;
     for (const auto& item : items) {
@@ -362,16 +362,17 @@ bool CentrePrintOffsets(DrPrintParams& p, const DrPrinterSettings& s) {
 
 int32_t RunPrintDialog(DrWindow* window) {
     if (!window) return kPrintCancelled;
+    const DrCommandContext c(*window);
     // The dialog works on a copy of the window's print parameters, which the
     // window takes back however the dialog ends.
-    DrPrintParams params = window->Paper().print;
+    DrPrintParams params = c.Paper().print;
     g_print.window = window;
     g_print.params = &params;
     g_print.printer = &PrinterSettings();
     g_print.params->m_bInch = false;
     g_print.filling = false;
-    const INT_PTR result = DialogBoxParam(nullptr, kPrintDialogTemplate, window->Frame().hwnd, PrintDlgProc, 0);
-    window->Change().SetPrint(params);
+    const INT_PTR result = DialogBoxParam(nullptr, kPrintDialogTemplate, c.Hwnd(), PrintDlgProc, 0);
+    c.Change().SetPrint(params);
     g_print.window = nullptr;
     g_print.params = nullptr;
     g_print.printer = nullptr;

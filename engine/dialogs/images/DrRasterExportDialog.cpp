@@ -5,6 +5,7 @@
 
 #include "base/TextHelpers.h"
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrRasterExportParams.h"
 #include "core/constants.h"
 #include "core/message.h"
@@ -15,8 +16,7 @@
 #include "geometry/CGeRect.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
+#include "view/CCoordSpace.h"
 
 using namespace os;
 
@@ -52,8 +52,8 @@ struct RasterExportState {
 CGeRect RegionRect() {
     const DrRasterExportParams& p = *g_export.params;
     if (p.region == DrRasterExportParams::kExtents && g_export.window)
-        return GrowExportExtents(g_export.window->ExtentsRect(), g_export.typedPixelsPerUnit);
-    if (p.region == DrRasterExportParams::kDisplay && g_export.window) return g_export.window->VisibleRect();
+        return GrowExportExtents(DrCommandContext(*g_export.window).Space().ExtentsRect(), g_export.typedPixelsPerUnit);
+    if (p.region == DrRasterExportParams::kDisplay && g_export.window) return DrCommandContext(*g_export.window).Space().VisibleRect();
     return p.rect;
 }
 
@@ -211,11 +211,12 @@ int32_t RunRasterExportDialog(DrWindow* window, DrRasterExportParams* params) {
     g_export = RasterExportState{};
     g_export.params = params;
     g_export.window = window;
-    if (params->pixelsPerUnit <= 0.0 && window && window->ScaleX() > 0.0)
-        params->pixelsPerUnit = 1.0 / window->ScaleX();
+    const DrCommandContext c(window);
+    if (params->pixelsPerUnit <= 0.0 && c.HasWindow() && c.Space().ScaleX() > 0.0)
+        params->pixelsPerUnit = 1.0 / c.Space().ScaleX();
     g_export.typedPixelsPerUnit = params->pixelsPerUnit;
     const INT_PTR result =
-        DialogBoxParam(nullptr, kRasterExportTemplate, window ? window->Frame().hwnd : nullptr, RasterExportDlgProc, 0);
+        DialogBoxParam(nullptr, kRasterExportTemplate, c.HasWindow() ? c.Hwnd() : nullptr, RasterExportDlgProc, 0);
     g_export = RasterExportState{};
     if (result == kDlgOk) return 1;
     if (result == kPick) return 2;

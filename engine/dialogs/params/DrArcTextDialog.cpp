@@ -7,6 +7,7 @@
 #include "base/TextFormat.h"
 #include "base/win32/Win32Helpers.h"
 #include "commands/framework/DrArcTextOnScreen.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "core/message.h"
 #include "core/window.h"
@@ -23,8 +24,6 @@
 #include "geometry/GeAngle.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 #include "view/DrWindowView.h"
 
 using namespace os;
@@ -197,19 +196,21 @@ namespace dlg {
 
 bool RunArcTextDialog(DrWindow* window, DrDbArcText* text) {
     if (!window || !text) return false;
-    g_arc.drawing = window->GetDrawing();
+    const DrCommandContext c(*window);
+    g_arc.drawing = c.GetDrawing();
     g_arc.text = text;
     g_arc.window = window;
-    const INT_PTR result = DialogBoxParam(nullptr, kArcTextTemplate, window->Frame().hwnd, ArcTextDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kArcTextTemplate, c.Hwnd(), ArcTextDlgProc, 0);
     g_arc.drawing = nullptr;
     g_arc.text = nullptr;
     g_arc.window = nullptr;
-    window->TakeFocus();
+    c.TakeFocus();
     return result == 1;
 }
 
 bool AskArcRadius(DrWindow* window, CGeArc* arc) {
     if (!window || !arc) return false;
+    const DrCommandContext c(*window);
     const CGePoint centre = arc->GetCenter();
     const CGePoint start = GetPolarPoint(centre, arc->start, arc->radius);
     const CGePoint end = GetPolarPoint(centre, arc->start + arc->included, arc->radius);
@@ -221,10 +222,10 @@ bool AskArcRadius(DrWindow* window, CGeArc* arc) {
     char16_t minimumText[64], prompt[128];
     FormatNumber(minimum, minimumText, std::size(minimumText), 5, false);
     FormatText(prompt, std::size(prompt), DlgText(u"DG_ARAD_PROMPT"), minimumText);
-    Point at{window->View().cursorPx, window->View().cursorPy};
+    Point at{c.View().cursorPx, c.View().cursorPy};
     double radius = 0.0;
     do {
-        if (!RunInputDialog(window->Frame().hwnd, at, DlgText(u"DG_ARAD_TITLE"), prompt, text, std::size(text))) return false;
+        if (!RunInputDialog(c.Hwnd(), at, DlgText(u"DG_ARAD_TITLE"), prompt, text, std::size(text))) return false;
         radius = PropParseNumber(text);
     } while (radius < minimum);
 

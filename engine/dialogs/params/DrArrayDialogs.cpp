@@ -9,6 +9,7 @@
 
 #include "base/TextHelpers.h"
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "core/constants.h"
 #include "core/message.h"
 #include "core/window.h"
@@ -21,8 +22,6 @@
 #include "geometry/GeAngle.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 using namespace os;
 
@@ -244,10 +243,11 @@ INT_PTR PolarArrayDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 int32_t Run(ArrayState& state, int templateId, DLGPROC proc, DrWindow* window, DrArrayParams* params) {
     if (!window || !params) return 2;
+    const DrCommandContext c(*window);
     state.window = window;
-    state.drawing = window->GetDrawing();
+    state.drawing = c.GetDrawing();
     state.params = params;
-    const INT_PTR result = DialogBoxParam(nullptr, templateId, window->Frame().hwnd, proc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, templateId, c.Hwnd(), proc, 0);
     state = ArrayState{};
     return int32_t(result);
 }

@@ -6,6 +6,7 @@
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrHatchLineSettings.h"
 #include "core/constants.h"
 #include "core/message.h"
@@ -19,8 +20,6 @@
 #include "geometry/GeAngle.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 using namespace os;
 
@@ -246,12 +245,13 @@ namespace dlg {
 
 bool RunInputCoordsDialog(DrWindow* window, DrDrawing* drawing, const CGePoint* basePoint, CGePoint* point) {
     if (!window || !point) return false;
+    const DrCommandContext c(*window);
     g_coords.window = window;
     g_coords.drawing = drawing;
     g_coords.base = basePoint ? *basePoint : CGePoint{};
     g_coords.point = *point;
-    const INT_PTR result = DialogBoxParam(nullptr, kInputCoordsTemplate, window->Frame().hwnd, CoordsDlgProc, 0);
-    window->TakeFocus();
+    const INT_PTR result = DialogBoxParam(nullptr, kInputCoordsTemplate, c.Hwnd(), CoordsDlgProc, 0);
+    c.TakeFocus();
     g_coords.window = nullptr;
     g_coords.drawing = nullptr;
     if (result != 1) return false;

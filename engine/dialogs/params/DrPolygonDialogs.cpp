@@ -4,6 +4,7 @@
 
 #include "base/TextHelpers.h"
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrPolygonParams.h"
 #include "core/message.h"
 #include "core/window.h"
@@ -14,8 +15,7 @@
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
+#include "view/CCoordSpace.h"
 
 using namespace os;
 
@@ -185,9 +185,10 @@ namespace dlg {
 
 bool RunPolygonDialog(DrWindow* window, DrPolygonParams* params) {
     if (!window || !params) return false;
+    const DrCommandContext c(*window);
     g_polygon.params = *params;
     g_polygon.window = window;
-    const INT_PTR result = DialogBoxParam(nullptr, kPolygonTemplate, window->Frame().hwnd, PolygonDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kPolygonTemplate, c.Hwnd(), PolygonDlgProc, 0);
     g_polygon.window = nullptr;
     if (result != 1) return false;
     *params = g_polygon.params;
@@ -195,21 +196,22 @@ bool RunPolygonDialog(DrWindow* window, DrPolygonParams* params) {
 }
 
 bool RunScaleBlockDialog(DrWindow* window) {
-    DrDbBlock* block = window ? window->GetBlock() : nullptr;
+    const DrCommandContext c(window);
+    DrDbBlock* block = c.GetBlock();
     if (!block) return false;
     g_scale.block = block;
     g_scale.extents = block->GetExtentsOrDefault();
     g_scale.base = block->GetBasePoint();
-    const INT_PTR result = DialogBoxParam(nullptr, kScaleBlockTemplate, window->Frame().hwnd, ScaleBlockDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kScaleBlockTemplate, c.Hwnd(), ScaleBlockDlgProc, 0);
     g_scale.block = nullptr;
-    window->TakeFocus();
+    c.TakeFocus();
     const double s = g_scale.scale;
     if (result != 1 || !(s > 0) || s == 1.0) return false;
     block->ScaleEntities(g_scale.base, s, s);
     block->Regen();
     block->UpdateExtents(nullptr);
-    window->ApplyBlockSettings();
-    window->ZoomExtents();
+    c.ApplyBlockSettings();
+    c.Space().ZoomExtents();
     return true;
 }
 

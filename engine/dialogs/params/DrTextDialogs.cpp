@@ -8,6 +8,7 @@
 
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "core/constants.h"
 #include "core/os.h"
@@ -24,8 +25,6 @@
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 using namespace os;
 
@@ -264,10 +263,11 @@ INT_PTR TextDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 bool Run(DrWindow* window, int templateId) {
-    DrDbBlock* block = window ? window->GetBlock() : nullptr;
+    const DrCommandContext c(window);
+    DrDbBlock* block = c.GetBlock();
     g_text.window = window;
-    g_text.drawing = block ? block->GetDrawing() : (window ? window->GetDrawing() : nullptr);
-    const INT_PTR result = DialogBoxParam(nullptr, templateId, window ? window->Frame().hwnd : nullptr, TextDlgProc, 0);
+    g_text.drawing = block ? block->GetDrawing() : c.GetDrawing();
+    const INT_PTR result = DialogBoxParam(nullptr, templateId, c.HasWindow() ? c.Hwnd() : nullptr, TextDlgProc, 0);
     g_text.window = nullptr;
     g_text.drawing = nullptr;
     g_text.text = nullptr;

@@ -12,6 +12,7 @@
 #include "base/win32/CWvCtrlGrid.h"
 #include "base/win32/CWvTRow.h"
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "core/constants.h"
 #include "core/message.h"
 #include "core/window.h"
@@ -34,10 +35,9 @@
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "view/DrViewOptions.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowAids.h"
 #include "view/DrWindowChanges.h"
-#include "view/DrWindowFrame.h"
 #include "view/DrWindowPaintOptions.h"
 
 using namespace os;
@@ -179,7 +179,10 @@ DrPropertySheet& Sheet() {
 }
 
 DrDrawingSettings& Settings() { return g_info.drawing->Settings(); }
-DrRectSnap* RectSnap() { return g_info.window ? g_info.window->Change().Limits() : nullptr; }
+// The window the dialog runs over (only while g_info.window is set).
+DrCommandContext Shown() { return DrCommandContext(*g_info.window); }
+
+DrRectSnap* RectSnap() { return g_info.window ? Shown().Change().Limits() : nullptr; }
 
 int CountRecords(const DrDbSymbolTable* table) {
     int n = 0;
@@ -223,7 +226,7 @@ void SetRowColour(int32_t id, int32_t colour) {
 bool Switch(int32_t id, bool flip) {
     DrDrawing& d = *g_info.drawing;
     DrDrawingSettings& s = Settings();
-    DrWindow* w = g_info.window;
+    const DrCommandContext c(g_info.window);
     DrRectSnap* snap = RectSnap();
     DrViewOptions& view = ViewOptions();
     auto byte = [flip](uint8_t& v) {
@@ -252,23 +255,23 @@ bool Switch(int32_t id, bool flip) {
             if (flip) d.SetSolidBarcodes(!d.GetSolidBarcodes());
             return d.GetSolidBarcodes();
         case kRowTerrainExtents:
-            if (!w) return false;
-            if (flip) w->Change().ShowTin(!w->Aids().tinShown);
-            return w->Aids().tinShown;
+            if (!c.HasWindow()) return false;
+            if (flip) c.Change().ShowTin(!c.Aids().tinShown);
+            return c.Aids().tinShown;
         case kRowExtentsWithHiddenLayers:
             if (flip) d.SetExtentsWithHiddenLayers(!d.GetExtentsWithHiddenLayers());
             return d.GetExtentsWithHiddenLayers();
         case kRowCommandEntity:  // shown Yes while the window flag is off
-            if (!w) return false;
-            if (flip) w->Change().SetOption(&DrWindowPaintOptions::switch359, !w->PaintOptions().switch359);
-            return !w->PaintOptions().switch359;
+            if (!c.HasWindow()) return false;
+            if (flip) c.Change().SetOption(&DrWindowPaintOptions::switch359, !c.PaintOptions().switch359);
+            return !c.PaintOptions().switch359;
         case kRowRasterNotFast: return flag(view.rasterNotFast);
         case kRowRasterColours: return flag(view.rasterKeepsColors);
         case kRowRasterSkipsNonPrinting: return flag(view.rasterSkipsNonPrinting);
         case kRowBlockBasePoint:
-            if (!w) return false;
-            if (flip) w->Change().SetShowBasePoint(!w->PaintOptions().showBasePoint);
-            return w->PaintOptions().showBasePoint;
+            if (!c.HasWindow()) return false;
+            if (flip) c.Change().SetShowBasePoint(!c.PaintOptions().showBasePoint);
+            return c.PaintOptions().showBasePoint;
         case kRowEntityExtents: return flag(view.extentsOutlines);
         default: return false;
     }
@@ -344,7 +347,7 @@ void FormatValue(int32_t id, char16_t* out, size_t cap) {
         case kRowSplineResolution: FormatText(out, cap, u"%d", int(s.splineResolution)); return;
         case kRowGripsMode: FormatText(out, cap, u"%d", int(d.GetGripsMode())); return;
         case kRowLinetypeView:
-            if (g_info.window) g_info.window->PaintOptions().FormatLtView(out, cap);
+            if (g_info.window) Shown().PaintOptions().FormatLtView(out, cap);
             return;
         case kRowLinearPrecision: FormatText(out, cap, u"%d", int(s.linearPrecision)); return;
         default: dlg::FormatPropertyNumber(RowNumber(id), out, cap); return;
@@ -396,9 +399,9 @@ void StoreValue(int32_t id, const char16_t* text) {
             break;
         case kRowGripsMode: d.SetGripsMode(integer); break;
         case kRowLinetypeView:
-            if (g_info.window && g_info.window->Change().ParseLtView(text)) {
-                EngineSettings().linetypeViewMin = g_info.window->PaintOptions().ltViewMin;
-                EngineSettings().linetypeViewMax = g_info.window->PaintOptions().ltViewMax;
+            if (g_info.window && Shown().Change().ParseLtView(text)) {
+                EngineSettings().linetypeViewMin = Shown().PaintOptions().ltViewMin;
+                EngineSettings().linetypeViewMax = Shown().PaintOptions().ltViewMax;
             }
             break;
         case kRowLinearPrecision:
@@ -589,7 +592,8 @@ void FormatPropertyNumber(double value, char16_t* out, size_t capacity) {
 
 void RunDrawingInfoDialog(DrWindow* window) {
     if (!window) return;
-    DrDrawing* drawing = window->GetDrawing();
+    const DrCommandContext c(*window);
+    DrDrawing* drawing = c.GetDrawing();
     if (!drawing) return;
     g_info.window = window;
     g_info.drawing = drawing;
@@ -600,7 +604,7 @@ void RunDrawingInfoDialog(DrWindow* window) {
     g_info.limits[3] = limits.ymax;
     g_info.limitsOn = drawing->AreViewLimitsOn();
     g_info.extentsWithHidden = drawing->GetExtentsWithHiddenLayers();
-    g_info.tinExtents = window->Aids().tinShown;
+    g_info.tinExtents = c.Aids().tinShown;
 
     DrEngineSettings& settings = EngineSettings();
     int32_t* widths = settings.drawingPropsColumns;
@@ -612,16 +616,16 @@ void RunDrawingInfoDialog(DrWindow* window) {
     grid.SetCellPainter(&PaintCell);
     grid.SetCellClick(&OnClick);
 
-    const INT_PTR result = DialogBoxParam(nullptr, kDrawingInfoTemplate, window->Frame().hwnd, DrawingInfoDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kDrawingInfoTemplate, c.Hwnd(), DrawingInfoDlgProc, 0);
     if (result == kDlgManagerOk) {
         ApplyLimits();
         if (drawing->GetExtentsWithHiddenLayers() != g_info.extentsWithHidden)
-            if (DrDbBlock* block = window->GetBlock()) block->UpdateExtents(nullptr);
-        if (window->Aids().tinShown != g_info.tinExtents) window->UpdateExtents();
-        window->SetView(window->ViewRect(), true);
+            if (DrDbBlock* block = c.GetBlock()) block->UpdateExtents(nullptr);
+        if (c.Aids().tinShown != g_info.tinExtents) c.UpdateExtents();
+        c.Space().SetView(c.Space().ViewRect(), true);
     }
-    window->Invalidate();
-    window->TakeFocus();
+    c.Invalidate();
+    c.TakeFocus();
     for (int i = 0; i < 2; ++i) widths[i] = grid.GetColumn(i)->m_width;
     grid.Clear();
     Sheet().Detach();

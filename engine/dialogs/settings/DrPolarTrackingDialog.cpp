@@ -6,6 +6,7 @@
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "core/constants.h"
 #include "core/message.h"
@@ -24,8 +25,6 @@
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 using namespace os;
 
@@ -211,11 +210,12 @@ namespace dlg {
 
 bool RunPolarTrackingDialog(DrWindow* window, DrPolarTrack* record) {
     if (!window || !record) return false;
+    const DrCommandContext c(*window);
     g_polar.window = window;
-    g_polar.drawing = record->GetDrawing() ? record->GetDrawing() : window->GetDrawing();
+    g_polar.drawing = record->GetDrawing() ? record->GetDrawing() : c.GetDrawing();
     g_polar.copy = *record;
-    const INT_PTR result = DialogBoxParam(nullptr, kPolarTrackingTemplate, window->Frame().hwnd, PolarDlgProc, 0);
-    window->TakeFocus();
+    const INT_PTR result = DialogBoxParam(nullptr, kPolarTrackingTemplate, c.Hwnd(), PolarDlgProc, 0);
+    c.TakeFocus();
     g_polar.window = nullptr;
     g_polar.drawing = nullptr;
     if (result != 1) return false;

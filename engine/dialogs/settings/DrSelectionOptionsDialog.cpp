@@ -1,6 +1,7 @@
 #include "dialogs/settings/DrSelectionOptionsDialog.h"
 
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "core/constants.h"
 #include "core/message.h"
 #include "core/window.h"
@@ -10,8 +11,6 @@
 #include "gdi/gdi.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 #include "view/DrWindowPaintOptions.h"
 #include "view/DrWindowPaper.h"
 
@@ -77,13 +76,15 @@ int32_t* SwatchColor(int id) {
 
 void DrawPreview(const DRAWITEMSTRUCT& item) {
     HDC dc = item.hDC;
-    const DrWindow* w = g_sel.window;
-    const COLORREF back = !w ? 0 : w->Paper().sheetOn ? w->PaintOptions().paperColor : w->PaintOptions().backgroundColor;
+    const DrCommandContext c(g_sel.window);
+    const COLORREF back = !c.HasWindow()       ? 0
+                          : c.Paper().sheetOn ? c.PaintOptions().paperColor
+                                              : c.PaintOptions().backgroundColor;
     FillItemColor(dc, item.rcItem, int32_t(back));
     const Point centre{(item.rcItem.left + item.rcItem.right) / 2, (item.rcItem.top + item.rcItem.bottom) / 2};
     const bool grip = item.CtlID == kGripPreview;
     const DrSelSettings& s = g_sel.copy;
-    HPEN pen = CreatePen(PS_SOLID, 1, grip ? COLORREF(s.gripColorB) : (w ? w->PaintOptions().cursorColor : 0));
+    HPEN pen = CreatePen(PS_SOLID, 1, grip ? COLORREF(s.gripColorB) : (c.HasWindow() ? c.PaintOptions().cursorColor : 0));
     HBRUSH brush = grip ? CreateSolidBrush(COLORREF(s.gripColorF)) : nullptr;
     HPEN oldPen = dc->SelectObject(pen);
     HBRUSH oldBrush = dc->SelectObject(brush ? brush : static_cast<HBRUSH>(GetStockObject(NULL_BRUSH)));
@@ -197,11 +198,12 @@ namespace dlg {
 
 bool RunSelectionOptionsDialog(DrWindow* window) {
     if (!window) return false;
+    const DrCommandContext c(*window);
     g_sel.copy = SelSettings();
     g_sel.window = window;
-    const INT_PTR result = DialogBoxParam(nullptr, kSelectionOptionsTemplate, window->Frame().hwnd, SelectionDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kSelectionOptionsTemplate, c.Hwnd(), SelectionDlgProc, 0);
     if (result == 1) SelSettings() = g_sel.copy;
-    window->TakeFocus();
+    c.TakeFocus();
     g_sel.window = nullptr;
     return result == 1;
 }

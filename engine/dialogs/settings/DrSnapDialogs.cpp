@@ -2,6 +2,7 @@
 
 #include "base/TextHelpers.h"
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/input/DrObjectSnap.h"
 #include "core/constants.h"
 #include "core/message.h"
@@ -16,8 +17,6 @@
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "view/DrViewOptions.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 #include "view/DrWindowAids.h"
 #include "view/DrWindowChanges.h"
 #include "view/DrWindowPaintOptions.h"
@@ -39,13 +38,14 @@ struct CopyState {
 template <class Record>
 bool RunOnCopy(CopyState<Record>& state, DrWindow* window, Record& live, int templateId, DLGPROC proc) {
     state.copy = live;
+    const DrCommandContext c(*window);
     state.copy.SetDrawing(nullptr);
     state.window = window;
     const bool eventsWere = SetEventsEnabled(false);
-    const INT_PTR result = DialogBoxParam(nullptr, templateId, window->Frame().hwnd, proc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, templateId, c.Hwnd(), proc, 0);
     SetEventsEnabled(eventsWere);
     state.window = nullptr;
-    window->TakeFocus();
+    c.TakeFocus();
     if (result != 1) return false;
     live.ApplyFrom(state.copy);
     return true;
@@ -194,9 +194,10 @@ void DrawOsnapItem(const DRAWITEMSTRUCT& item) {
         FillItemColor(dc, r, int32_t(v.snapMarkerColor));
         return;
     }
-    const DrWindow* w = g_osnap.window;
-    FillItemColor(dc, r, int32_t(w ? w->PaintOptions().backgroundColor : 0));
-    HPEN pen = CreatePen(PS_SOLID, 1, id == kMarkerPreview ? v.snapMarkerColor : (w ? w->PaintOptions().foregroundColor : 0));
+    const DrCommandContext c(g_osnap.window);
+    FillItemColor(dc, r, int32_t(c.HasWindow() ? c.PaintOptions().backgroundColor : 0));
+    HPEN pen = CreatePen(PS_SOLID, 1,
+                         id == kMarkerPreview ? v.snapMarkerColor : (c.HasWindow() ? c.PaintOptions().foregroundColor : 0));
     HPEN old = dc->SelectObject(pen);
     HBRUSH hollow = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
     HBRUSH oldBrush = dc->SelectObject(hollow);
@@ -282,15 +283,19 @@ INT_PTR OsnapDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 namespace dlg {
 
 bool RunGridSnapDialog(DrWindow* window) {
-    if (!window || !window->Aids().grid) return false;
-    return RunOnCopy(g_grid, window, *window->Change().Grid(), kGridSnapTemplate, GridDlgProc);
+    if (!window) return false;
+    const DrCommandContext c(*window);
+    if (!c.Aids().grid) return false;
+    return RunOnCopy(g_grid, window, *c.Change().Grid(), kGridSnapTemplate, GridDlgProc);
 }
 
 bool RunOsnapDialog(DrWindow* window) {
-    if (!window || !window->Aids().osnap) return false;
+    if (!window) return false;
+    const DrCommandContext c(*window);
+    if (!c.Aids().osnap) return false;
     // OK takes the modes, the override, the on switch and the reference
     // point, then raises event 119.
-    return RunOnCopy(g_osnap, window, *window->Change().Osnap(), kOsnapTemplate, OsnapDlgProc);
+    return RunOnCopy(g_osnap, window, *c.Change().Osnap(), kOsnapTemplate, OsnapDlgProc);
 }
 
 void RegisterSnapTemplates() {
