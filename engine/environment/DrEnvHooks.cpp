@@ -2,6 +2,7 @@
 
 #include "environment/DrEnvironmentHooks.h"
 
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrPlainCommands.h"
 #include "commands/framework/DrSettingsReach.h"
 #include "commands/input/DrKeyInput.h"
@@ -19,7 +20,6 @@
 #include "environment/ProgressBox.h"
 #include "environment/panels/DrPropWnd.h"
 #include "view/DrWindowHooks.h"
-#include "view/DrWindow.h"
 #include "view/DrWindowPictures.h"
 #include "commands/framework/DrCommandsHooks.h"
 
@@ -45,7 +45,7 @@ void RegisterEnvironmentHooks() {
     // Previews and recent-files pictures: the window's view as a BMP image,
     // the shown block's stored view kept.
     EnvironmentHooks().windowPicture = [](DrWindow& window, int32_t width, int32_t height) {
-        return window.Pictures().RenderToBmpKeepView(width, height);
+        return DrCommandContext(window).Pictures().RenderToBmpKeepView(width, height);
     };
     DatabaseHooks().recentFile = [](const char16_t* fileName, uint8_t flag) { MruList().AddFile(fileName, flag != 0); };
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/CWvLangTable.h"
+#include "commands/framework/DrCommandContext.h"
 #include "core/os.h"
 #include "environment/DrEngineResources.h"
 #include "environment/DrEngineSettings.h"
@@ -13,8 +14,6 @@
 #include "environment/DrPlugin.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 namespace {
 
@@ -293,7 +292,8 @@ void RunPluginsDialog(HWND owner) {
 }
 
 void RunPluginsDialogOn(DrWindow& window) {
-    RunPluginsDialog(window.Frame().hwnd);
-    window.Invalidate();
-    window.TakeFocus();
+    const DrCommandContext c(window);
+    RunPluginsDialog(c.Hwnd());
+    c.Invalidate();
+    c.TakeFocus();
 }
