@@ -7,6 +7,7 @@
 
 #include "base/TextFormat.h"
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "core/constants.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
@@ -18,8 +19,6 @@
 #include "edit/selection/DrSelTransform.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 using namespace os;
 
@@ -69,7 +68,7 @@ void OnBasePointTyped(HWND dialog) {
     GetDlgItemDouble(dialog, kX, kNumberLimit, &base.x);
     GetDlgItemDouble(dialog, kY, kNumberLimit, &base.y);
     g_def.preview->SetBasePoint(base);
-    if (g_def.previewWindow) g_def.previewWindow->Invalidate();
+    if (g_def.previewWindow) DrCommandContext(*g_def.previewWindow).Invalidate();
 }
 
 std::u16string Quoted(const char16_t* name) { return u"\"" + std::u16string(name) + u"\""; }
@@ -124,9 +123,8 @@ INT_PTR DefinitionDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
             SetDialogIcons(dialog);
             {
                 DrFillingScope filling(g_def.filling);
-                g_def.previewWindow = DrWindow::Create(GetDlgItem(dialog, kPreview), 0, 0, 0, 100, 50, 0);
-                g_def.previewWindow->SetInputDisabled(true);
-                if (g_def.preview) g_def.previewWindow->SetBlock(g_def.preview, true);
+                g_def.previewWindow = CreateDialogWindow(GetDlgItem(dialog, kPreview), 100, 50, true);
+                if (g_def.preview) DrCommandContext(*g_def.previewWindow).SetBlock(g_def.preview, true);
                 DrDbBlockTable* table = Blocks();
                 for (DrDbBlock* b = table ? table->FirstBlock() : nullptr; b; b = DrDbBlockTable::Next(b))
                     if (b->IsOrdinary() && !b->IsDeleted() && b != g_def.preview) {
@@ -191,11 +189,12 @@ int CountSelected(const DrDbBlock* block) {
 namespace dlg {
 
 int32_t RunBlockDefinitionDialog(DrWindow* window, DrMakeBlockParams* params) {
-    if (!window || !params || !window->GetDrawing()) return 0;
+    const DrCommandContext c(window);
+    if (!window || !params || !c.GetDrawing()) return 0;
     params->existing = nullptr;
     g_def.window = window;
-    g_def.drawing = window->GetDrawing();
-    g_def.block = window->GetBlock();
+    g_def.drawing = c.GetDrawing();
+    g_def.block = c.GetBlock();
     g_def.selected = CountSelected(g_def.block);
     g_def.params = params;
     const bool eventsWere = SetEventsEnabled(false);
@@ -205,9 +204,9 @@ int32_t RunBlockDefinitionDialog(DrWindow* window, DrMakeBlockParams* params) {
         g_def.preview = SelMakeBlock(*g_def.block, temporary, nullptr, false);
         if (g_def.preview) g_def.preview->SetBasePoint(params->basePoint);
     }
-    const INT_PTR result = DialogBoxParam(nullptr, kBlockDefinitionTemplate, window->Frame().hwnd, DefinitionDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kBlockDefinitionTemplate, c.Hwnd(), DefinitionDlgProc, 0);
     if (g_def.preview) Blocks()->RemoveBlock(g_def.preview);
-    if (g_def.previewWindow) DrWindow::Delete(g_def.previewWindow);
+    DeletePreviewWindow(g_def.previewWindow);
     const DrDialogGeometry place = g_def.place;
     g_def = DefinitionState{};
     g_def.place = place;

@@ -11,6 +11,7 @@
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "core/constants.h"
 #include "core/os.h"
@@ -30,10 +31,8 @@
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
 #include "view/DrWindowBlockEdit.h"
 #include "view/DrWindowChanges.h"
-#include "view/DrWindowFrame.h"
 #include "view/DrWindowPaintOptions.h"
 #include "database/entity/DrEntityTraits.h"
 
@@ -97,7 +96,7 @@ void ShowSelection(HWND dialog, bool storeComment) {
         at >= 0 ? BlockById(Blocks(), uint64_t(SendDlgItemMessage(dialog, kList, LB_GETITEMDATA, WPARAM(at), 0))) : nullptr;
     g_blocks.current = block;
     DrFillingScope filling(g_blocks.filling);
-    if (g_blocks.preview && block) g_blocks.preview->SetBlock(block, false);
+    if (g_blocks.preview && block) DrCommandContext(*g_blocks.preview).SetBlock(block, false);
     SetDlgItemTextF(dialog, kEnts, u"%d", block ? block->CountEntities() : 0);
     SetDlgItemTextF(dialog, kRefs, u"%d", block ? block->GetUsageCount() : 0);
     const char16_t* comment = u"";
@@ -146,12 +145,6 @@ void DrawEntry(const DRAWITEMSTRUCT& item) {
         dc->TextOut(item.rcItem.left + 1, item.rcItem.top + 2, block->GetName(),
                     int(std::char_traits<char16_t>::length(block->GetName())));
     dc->SelectObject(oldFont);
-}
-
-DrWindow* MakePreview(HWND frame) {
-    DrWindow* preview = DrWindow::Create(frame, 0, 0, 0, 100, 50, 0);
-    preview->SetInputDisabled(true);
-    return preview;
 }
 
 void Rename(HWND dialog) {
@@ -224,11 +217,12 @@ INT_PTR BlocksDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             PlaceRemembered(dialog, g_blocks.place, false);
             SetDialogIcons(dialog);
             DrFillingScope filling(g_blocks.filling);
-            g_blocks.preview = MakePreview(GetDlgItem(dialog, kPreview));
-            g_blocks.preview->Change().SetShowBasePoint(g_blocks.window->PaintOptions().showBasePoint);
-            if (g_blocks.current) g_blocks.preview->SetBlock(g_blocks.current, true);
+            g_blocks.preview = CreateDialogWindow(GetDlgItem(dialog, kPreview), 100, 50, true);
+            const DrCommandContext preview(*g_blocks.preview);
+            preview.Change().SetShowBasePoint(DrCommandContext(*g_blocks.window).PaintOptions().showBasePoint);
+            if (g_blocks.current) preview.SetBlock(g_blocks.current, true);
             FillList(dialog);
-            CheckDlgButton(dialog, kShowBase, g_blocks.preview->PaintOptions().showBasePoint ? BST_CHECKED : BST_UNCHECKED);
+            CheckDlgButton(dialog, kShowBase, preview.PaintOptions().showBasePoint ? BST_CHECKED : BST_UNCHECKED);
             CheckDlgButton(dialog, kShowHidden, g_blocks.showHidden ? BST_CHECKED : BST_UNCHECKED);
             SetDialogTexts(dialog, nullptr,
                            {{kNameHeader, u"DG_BLKS_NAME2"}, {kObjRefHeader, u"DG_BLKS_OBJREF"}, {kViewLabel, u"DG_BLKS_VIEW"},
@@ -252,11 +246,13 @@ INT_PTR BlocksDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
                 case kList:
                     if (HIWORD(wParam) == LBN_SELCHANGE) ShowSelection(dialog, true);
                     return 1;
-                case kShowBase:
-                    g_blocks.preview->Change().SetShowBasePoint(!g_blocks.preview->PaintOptions().showBasePoint);
-                    CheckDlgButton(dialog, kShowBase, g_blocks.preview->PaintOptions().showBasePoint ? BST_CHECKED : BST_UNCHECKED);
+                case kShowBase: {
+                    const DrCommandContext preview(*g_blocks.preview);
+                    preview.Change().SetShowBasePoint(!preview.PaintOptions().showBasePoint);
+                    CheckDlgButton(dialog, kShowBase, preview.PaintOptions().showBasePoint ? BST_CHECKED : BST_UNCHECKED);
                     InvalidateRect(GetDlgItem(dialog, kPreview), nullptr, true);
                     return 1;
+                }
                 case kShowHidden: g_blocks.showHidden = !g_blocks.showHidden; FillList(dialog); return 1;
                 case kClose: StoreComment(dialog); EndDialog(dialog, 0); return 1;
                 case kDlgCancel: EndDialog(dialog, 0); return 1;
@@ -296,7 +292,7 @@ int CheckedCount() {
 
 void ShowEntry(HWND dialog, int index) {
     if (index < 0 || index >= int(g_add.entries.size())) return;
-    if (g_add.preview) g_add.preview->SetBlock(g_add.entries[size_t(index)], false);
+    if (g_add.preview) DrCommandContext(*g_add.preview).SetBlock(g_add.entries[size_t(index)], false);
     InvalidateRect(GetDlgItem(dialog, kEntryPreview), nullptr, true);
     SetDlgItemTextF(dialog, kPosition, u"%d/%d", index + 1, int(g_add.entries.size()));
 }
@@ -354,7 +350,7 @@ INT_PTR AddDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_INITDIALOG: {
             PlaceRemembered(dialog, g_add.place, false);
             SetDialogIcons(dialog);
-            g_add.preview = MakePreview(GetDlgItem(dialog, kEntryPreview));
+            g_add.preview = CreateDialogWindow(GetDlgItem(dialog, kEntryPreview), 100, 50, true);
             for (size_t i = 0; i < g_add.entries.size(); ++i)
                 SendDlgItemMessage(dialog, kEntries, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(u"!"));
             SetDlgItemText(dialog, kCountText, u"0");
@@ -429,23 +425,24 @@ void CopyChecked(HWND dialog) {
 namespace dlg {
 
 int32_t RunBlocksDialog(DrWindow* window, HWND owner) {
-    if (!window || !window->GetDrawing()) return 0;
+    const DrCommandContext c(window);
+    if (!window || !c.GetDrawing()) return 0;
     const bool eventsWere = SetEventsEnabled(false);
     g_blocks.window = window;
-    g_blocks.drawing = window->GetDrawing();
+    g_blocks.drawing = c.GetDrawing();
     g_blocks.nested = owner != nullptr;
     DrDbBlockTable* table = Blocks();
     auto* current = static_cast<DrDbBlock*>(table->GetCurrentRecord());
     g_blocks.current = Listed(current) ? current : nullptr;
     g_blocks.drawing->CountRecordUses();
-    const INT_PTR result = DialogBoxParam(nullptr, kBlocksTemplate, owner ? owner : window->Frame().hwnd, BlocksDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kBlocksTemplate, owner ? owner : c.Hwnd(), BlocksDlgProc, 0);
     if (g_blocks.current) {
         if (table->Contains(g_blocks.current) && Listed(g_blocks.current)) table->SetCurrent(g_blocks.current);
         else if (!table->Contains(g_blocks.current)) table->SetCurrentRecord(nullptr);
     }
     if (g_blocks.preview) {
-        window->Change().SetShowBasePoint(g_blocks.preview->PaintOptions().showBasePoint);
-        DrWindow::Delete(g_blocks.preview);
+        c.Change().SetShowBasePoint(DrCommandContext(*g_blocks.preview).PaintOptions().showBasePoint);
+        DeletePreviewWindow(g_blocks.preview);
         g_blocks.preview = nullptr;
     }
     DrDbBlock* chosen = g_blocks.current;
@@ -453,10 +450,10 @@ int32_t RunBlocksDialog(DrWindow* window, HWND owner) {
     g_blocks.drawing = nullptr;
     g_blocks.current = nullptr;
     g_blocks.dialog = nullptr;
-    window->Invalidate();
-    window->TakeFocus();
+    c.Invalidate();
+    c.TakeFocus();
     SetEventsEnabled(eventsWere);
-    if (result == 1 && chosen && chosen->IsOrdinary()) window->BlockEdit().BeginBlockEdit(chosen);
+    if (result == 1 && chosen && chosen->IsOrdinary()) c.BlockEdit().BeginBlockEdit(chosen);
     return int32_t(result);
 }
 
@@ -481,7 +478,7 @@ void RunAddBlocksFromFileDialog(HWND owner) {
     g_add.slots.assign(g_add.entries.size(), 0);
     const INT_PTR result = DialogBoxParam(nullptr, kAddBlocksTemplate, owner, AddDlgProc, 0);
     if (result == 1) CopyChecked(owner);
-    if (g_add.preview) DrWindow::Delete(g_add.preview);
+    DeletePreviewWindow(g_add.preview);
     g_add.preview = nullptr;
     g_add.slots.clear();
     g_add.entries.clear();
@@ -493,9 +490,7 @@ bool AskReloadExistingBlock(void* owner, const char16_t* name) {
     if (g_add.lastAnswer == kAnswerNoToAll) return false;
     char16_t question[600];
     FormatText(question, std::size(question), DlgText(u"BLK_EXIST"), (u"\"" + std::u16string(name ? name : u"") + u"\"").c_str());
-    HWND window = static_cast<HWND>(owner);
-    if (DrWindow* cad = DrWindow::FromHandle(owner)) window = cad->Frame().hwnd;
-    g_add.lastAnswer = AskYesNoAll(window, DlgText(u"DG_BLF_RELOAD"), question);
+    g_add.lastAnswer = AskYesNoAll(DialogOwnerOf(owner), DlgText(u"DG_BLF_RELOAD"), question);
     return g_add.lastAnswer == kAnswerYes || g_add.lastAnswer == kAnswerYesToAll;
 }
 

@@ -4,6 +4,7 @@
 #include "dialogs/blocks/DrInsertBlockDialog.h"
 
 #include "base/TextHelpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "core/constants.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
@@ -14,8 +15,6 @@
 #include "entities/refs/DrDbBlockRef.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 using namespace os;
 
@@ -195,17 +194,18 @@ DrInsertSwitches& InsertSwitches() { return InsertDefaults().switches; }
 namespace dlg {
 
 int32_t RunInsertBlockDialog(DrWindow* window, DrDbBlockRef* reference) {
-    if (!window || !reference || !window->GetDrawing()) return 0;
+    const DrCommandContext c(window);
+    if (!window || !reference || !c.GetDrawing()) return 0;
     DrDbBlock* block = reference->GetRefBlock();
     const CGePoint point = reference->GetInsPoint();
     const double sx = reference->GetScaleX(), sy = reference->GetScaleY(), angle = reference->GetAngle();
     const DrInsertSwitches switches = InsertSwitches();
     g_insert.window = window;
-    g_insert.drawing = window->GetDrawing();
+    g_insert.drawing = c.GetDrawing();
     g_insert.reference = reference;
     DrDbBlockTable* table = Blocks();
     auto* current = static_cast<DrDbBlock*>(table->GetCurrentRecord());
-    const INT_PTR result = DialogBoxParam(nullptr, kInsertBlockTemplate, window->Frame().hwnd, InsertDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kInsertBlockTemplate, c.Hwnd(), InsertDlgProc, 0);
     if (result != 1) {
         reference->SetRefBlock(block);
         reference->SetInsPoint(point);

@@ -8,6 +8,7 @@
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
 #include "base/win32/CWvCtrlGrid.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "core/constants.h"
 #include "core/os.h"
@@ -26,8 +27,6 @@
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 #include "database/entity/DrEntityTraits.h"
 
 using namespace os;
@@ -310,21 +309,22 @@ HMENU BuildXrefsPopup(bool onRow) {
 
 bool RunXrefsDialog(DrWindow* window) {
     if (!window) return false;
-    DrDbBlock* block = window->GetBlock();
+    const DrCommandContext c(*window);
+    DrDbBlock* block = c.GetBlock();
     g_xrefs.window = window;
-    g_xrefs.drawing = block ? block->GetDrawing() : window->GetDrawing();
+    g_xrefs.drawing = block ? block->GetDrawing() : c.GetDrawing();
     CWvCtrlGrid& grid = Grid();
     DeclareGridColumns(grid, kColumns, g_xrefs.widths);
     grid.SetCellClick(&OnClick);
     grid.SetCellRightClick(&OnPopup);
-    const INT_PTR result = DialogBoxParam(nullptr, kXrefsTemplate, window->Frame().hwnd, XrefsDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kXrefsTemplate, c.Hwnd(), XrefsDlgProc, 0);
     for (int i = 0; i < 4; ++i) g_xrefs.widths[i] = grid.GetColumn(i)->m_width;
     grid.Clear();
     g_xrefs.drawing = nullptr;
     g_xrefs.window = nullptr;
     g_xrefs.dialog = nullptr;
     g_xrefs.placed = false;
-    window->TakeFocus();
+    c.TakeFocus();
     return result == 1;
 }
 

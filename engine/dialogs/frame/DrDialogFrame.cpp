@@ -23,6 +23,7 @@
 #include "support/IoFile.h"
 #include "view/DrWindow.h"
 #include "view/DrWindowChanges.h"
+#include "view/DrWindowFrame.h"
 #include "entities/basic/DrPropText.h"
 #include "environment/DrEnvironment.h"
 #include "gdi/dc.h"
@@ -292,12 +293,25 @@ void DrawColorCell(HDC dc, const Rect& cell, int32_t color, const int32_t* foreg
     if (name) dc->TextOut(cell.left + 18, cell.top + 2, name, int(std::char_traits<char16_t>::length(name)));
 }
 
+DrWindow* CreateDialogWindow(HWND frame, int width, int height, bool viewOnly) {
+    DrWindow* w = DrWindow::Create(frame, 0, 0, 0, width, height, 0);
+    if (viewOnly) w->SetInputDisabled(true);
+    return w;
+}
+
 DrWindow* CreatePreviewWindow(HWND frame, DrDbBlock* block) {
-    DrWindow* w = DrWindow::Create(frame, 0, 0, 0, 100, 50, 0);
-    w->SetInputDisabled(true);
+    DrWindow* w = CreateDialogWindow(frame, 100, 50, true);
     w->Change().SetShowBasePoint(false);
     if (block) w->SetBlock(block, false);
     return w;
+}
+
+void DeletePreviewWindow(DrWindow* preview) {
+    if (preview) DrWindow::Delete(preview);
+}
+
+void ResizePreviewWindow(DrWindow* preview, const Rect& item) {
+    preview->Resize(0, 0, item.right - item.left + 1, item.bottom - item.top + 1);
 }
 
 void SetPreviewExtents(DrWindow* preview, DrDbBlock* block) {
@@ -307,6 +321,11 @@ void SetPreviewExtents(DrWindow* preview, DrDbBlock* block) {
     CGeRect e = block->GetExtents();
     if (e.xmin == 0 && e.ymin == 0 && e.xmax == 0 && e.ymax == 0) e = {0.0, 0.0, 100.0, 100.0};
     preview->SetExtents(e, false);
+}
+
+HWND DialogOwnerOf(void* handle) {
+    if (DrWindow* window = DrWindow::FromHandle(handle)) return window->Frame().hwnd;
+    return static_cast<HWND>(handle);
 }
 
 std::FILE* OpenInputFile(const std::u16string& path) {
@@ -336,7 +355,7 @@ void FillItemColor(HDC dc, const Rect& item, int32_t color) {
 
 void FitPreviewWindow(DrWindow* preview, const Rect& item, double factor) {
     if (!preview) return;
-    preview->Resize(0, 0, item.right - item.left + 1, item.bottom - item.top + 1);
+    ResizePreviewWindow(preview, item);
     preview->UpdateExtents();
     CGeRect e = preview->ExtentsRect();
     if (e.xmin == 0 && e.ymin == 0 && e.xmax == 0 && e.ymax == 0) e = {0.0, 0.0, 100.0, 100.0};

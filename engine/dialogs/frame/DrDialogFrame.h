@@ -148,13 +148,23 @@ void FillItemColor(os::HDC dc, const os::Rect& item, int32_t color);
 // it, zoomed to the shown block's extents ((0, 0)-(100, 100) when they are
 // all 0) and then by factor (0.95 unless given) about the centre.
 void FitPreviewWindow(DrWindow* preview, const os::Rect& item, double factor = 0.95);
+// A CAD window as a visible child of a dialog's frame, width x height
+// pixels, showing nothing; with viewOnly it takes no input.
+DrWindow* CreateDialogWindow(os::HWND frame, int width, int height, bool viewOnly);
 // A view-only CAD window as a visible child of a dialog's preview frame,
 // 100 x 50 pixels until the frame is drawn, without base-point mark,
 // showing block (none when null).
 DrWindow* CreatePreviewWindow(os::HWND frame, DrDbBlock* block);
+// Frees a window of the two above (null: nothing).
+void DeletePreviewWindow(DrWindow* preview);
+// A preview window resized to its frame (a WM_DRAWITEM item rectangle).
+void ResizePreviewWindow(DrWindow* preview, const os::Rect& item);
 // Recomputes the block's extents and gives them to the preview window
 // ((0, 0)-(100, 100) when all four are 0); either may be null.
 void SetPreviewExtents(DrWindow* preview, DrDbBlock* block);
+// The owner of a dialog asked for a host's handle: a CAD window's drawing
+// area, else the handle itself as a window.
+os::HWND DialogOwnerOf(void* handle);
 
 // An existing regular file opened for reading (binary), or null: the
 // dialogs' pattern and linetype files.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/TextFormat.h"
+#include "commands/framework/DrCommandContext.h"
 #include "core/constants.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
@@ -16,8 +17,6 @@
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 using namespace os;
 
@@ -112,7 +111,7 @@ void DrTableManager::FormatCaption(char16_t* out, size_t capacity, int count) co
 void DrTableManager::Begin(DrWindow* window, std::span<const DrManagerColumn> columns, int32_t* widths,
                            std::span<const DrManagerButton> buttons) {
     m_window = window;
-    m_drawing = window ? window->GetDrawing() : nullptr;
+    m_drawing = DrCommandContext(window).GetDrawing();
     m_buttons.assign(buttons.begin(), buttons.end());
     m_widths = widths;
     if (m_drawing) m_drawing->CountRecordUses();
@@ -127,7 +126,7 @@ void DrTableManager::End(bool ok) {
     m_grid.Clear();
     ForgetClicks();
     m_buttons.clear();
-    if (m_window) m_window->TakeFocus();
+    if (m_window) DrCommandContext(*m_window).TakeFocus();
     m_window = nullptr;
     m_drawing = nullptr;
     m_dialog = nullptr;
@@ -142,7 +141,7 @@ bool DrTableManager::Run(DrWindow* window, std::span<const DrManagerColumn> colu
     const bool eventsWere = SetEventsEnabled(false);
     Begin(window, columns, widths, buttons);
     if (prepare) prepare();
-    const INT_PTR result = DialogBoxParam(nullptr, templateId, window->Frame().hwnd, proc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, templateId, DrCommandContext(*window).Hwnd(), proc, 0);
     ClosePreview();
     if (after) after();
     End(result == 1);
@@ -306,7 +305,7 @@ void DrTableManager::Finish(HWND dialog, INT_PTR result) {
 }
 
 void DrTableManager::ClosePreview() {
-    if (m_preview) DrWindow::Delete(m_preview);
+    DeletePreviewWindow(m_preview);
     m_preview = nullptr;
 }
 
