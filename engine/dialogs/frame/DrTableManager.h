@@ -20,6 +20,7 @@
 
 #include "base/win32/CWvCtrlGrid.h"
 #include "base/win32/CWvTRow.h"
+#include "commands/framework/DrCommandContext.h"
 #include "core/types.h"
 #include "dialogs/frame/DrDialogFrame.h"
 
@@ -220,6 +221,8 @@ public:
     std::vector<DrDbTableRecord*> SelectedRecords() const;
     static DrDbTableRecord* RecordOf(CWvTRow* row);
     int RowCount() const { return m_grid.m_rowCount; }
+    // The window the manager runs for (none between runs).
+    DrCommandContext Context() const { return DrCommandContext(m_window); }
 
     CWvCtrlGrid m_grid;
     DrWindow* m_window = nullptr;

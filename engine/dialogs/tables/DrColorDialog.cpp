@@ -9,6 +9,7 @@
 
 #include "base/TextFormat.h"
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "core/constants.h"
 #include "core/message.h"
 #include "core/os.h"
@@ -21,7 +22,6 @@
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"
-#include "view/DrWindow.h"
 #include "view/DrWindowPaintOptions.h"
 
 using namespace os;
@@ -135,7 +135,7 @@ void PaintIndexField(const DRAWITEMSTRUCT& item) {
 void PaintStandardField(const DRAWITEMSTRUCT& item) {
     const Rect& c = item.rcItem;
     const int w = (c.right - c.left - 3) / 9, h = ((c.bottom - c.top - 3) / 7) * 3;
-    const COLORREF foreground = g_color.window ? g_color.window->PaintOptions().foregroundColor : 0xFFFFFF;
+    const COLORREF foreground = g_color.window ? DrCommandContext(*g_color.window).PaintOptions().foregroundColor : 0xFFFFFF;
     for (int i = 1; i <= 9; ++i) {
         const int left = c.left + (i - 1) * w + 2;
         PaintCell(item, i, {left, c.top + 2, left + w - 1, c.top + 2 + h},
@@ -303,11 +303,11 @@ bool RunColorDialog(HWND owner, DrWindow* window, uint32_t* color, bool allowSpe
     g_color.allow = allowSpecial;
     g_color.remembered = 7;
     g_color.window = window;
-    g_color.drawing = window ? window->GetDrawing() : nullptr;
+    g_color.drawing = DrCommandContext(window).GetDrawing();
     const INT_PTR result = DialogBoxParam(nullptr, kSelectColorTemplate, owner, ColorDlgProc, 0);
     const bool ok = result == 1;
     if (ok && !(g_color.drawing && g_color.drawing->IsReadOnly())) *color = uint32_t(g_color.newColor);
-    if (window) window->TakeFocus();
+    if (window) DrCommandContext(*window).TakeFocus();
     g_color.window = nullptr;
     g_color.drawing = nullptr;
     return ok;

@@ -10,6 +10,7 @@
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "core/constants.h"
 #include "core/message.h"
@@ -30,8 +31,6 @@
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 using namespace os;
 
@@ -75,7 +74,8 @@ void SetEdited(DrDbDimStyle* style) {
 void UpdatePreview(HWND dialog) {
     if (!g_dim.preview) return;
     BuildDimStylePreview(g_dim.preview, g_dim.edited, g_kind);
-    if (g_dim.previewWindow) g_dim.previewWindow->SetExtents(g_dim.preview->GetExtentsOrDefault(), true);
+    if (g_dim.previewWindow)
+        DrCommandContext(*g_dim.previewWindow).SetExtents(g_dim.preview->GetExtentsOrDefault(), true);
     InvalidateRect(GetDlgItem(dialog, kPreview), nullptr, true);
 }
 
@@ -561,7 +561,8 @@ INT_PTR PageDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 namespace dlg {
 
 bool RunDimStyleDialog(DrWindow* window) {
-    DrDrawing* drawing = window ? window->GetDrawing() : nullptr;
+    const DrCommandContext c(window);
+    DrDrawing* drawing = c.GetDrawing();
     if (!drawing) return false;
     const bool eventsWere = SetEventsEnabled(false);
     g_dim.window = window;
@@ -577,16 +578,16 @@ bool RunDimStyleDialog(DrWindow* window) {
     g_dim.preview = blocks ? blocks->AddBlock(kPreviewBlockName, &existed) : nullptr;
     if (existed) g_dim.preview = nullptr;
     if (g_dim.preview) BuildDimStylePreview(g_dim.preview, g_dim.edited, g_kind);
-    const INT_PTR result = DialogBoxParam(nullptr, kDimStyleTemplate, window->Frame().hwnd, DimStyleDlgProc, 0);
-    if (g_dim.previewWindow) DrWindow::Delete(g_dim.previewWindow);
+    const INT_PTR result = DialogBoxParam(nullptr, kDimStyleTemplate, c.Hwnd(), DimStyleDlgProc, 0);
+    DeletePreviewWindow(g_dim.previewWindow);
     if (g_dim.preview) {
         blocks->RemoveBlock(g_dim.preview);
         drawing->SetModified(wasModified);
     }
     g_dim = DimState{};
     DrDbDimStyle::SetDialogStyle(nullptr);
-    window->Invalidate();
-    window->TakeFocus();
+    c.Invalidate();
+    c.TakeFocus();
     SetEventsEnabled(eventsWere);
     return result == 1;
 }

@@ -9,6 +9,7 @@
 
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
@@ -30,8 +31,6 @@
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 using namespace os;
 
@@ -109,13 +108,13 @@ INT_PTR FillStyleDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     }
 }
 
-bool RunFillStyle(DrWindow* window, DrDbBlock& block) {
+bool RunFillStyle(const DrCommandContext& c, DrDbBlock& block) {
     DrSelSet& selection = block.GetSelSet();
     const DrEntPtr* first = selection.GetFirst();
     g_fill.chosen = first && first->entity ? static_cast<DrDbFilling*>(first->entity->GetFilling()) : nullptr;
-    const INT_PTR result = DialogBoxParam(nullptr, kFillStyleTemplate, window->Frame().hwnd, FillStyleDlgProc, 0);
-    window->Invalidate();
-    window->TakeFocus();
+    const INT_PTR result = DialogBoxParam(nullptr, kFillStyleTemplate, c.Hwnd(), FillStyleDlgProc, 0);
+    c.Invalidate();
+    c.TakeFocus();
     if (result != kDlgManagerOk) return false;
     {
         // One undo step; each change goes through the reported filling property.
@@ -328,7 +327,7 @@ INT_PTR ManagerDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
                     DrDbFillingTable* table = Fillings();
                     if (!f || !table) return 1;
                     if (f->GetUsageCount() != 0) {
-                        g_fill.window->MessageBox(DlgText(u"DG_HAT_NODEL"), MB_OK | MB_ICONERROR);
+                        DrCommandContext(*g_fill.window).MessageBox(DlgText(u"DG_HAT_NODEL"), MB_OK | MB_ICONERROR);
                         return 1;
                     }
                     table->RemoveCurrentFirst(f);
@@ -352,16 +351,16 @@ INT_PTR ManagerDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
     }
 }
 
-bool RunManager(DrWindow* window) {
+bool RunManager(const DrCommandContext& c) {
     const bool eventsWere = SetEventsEnabled(false);
     if (g_fill.drawing) g_fill.drawing->CountRecordUses();
     DrDbFillingTable* table = Fillings();
     g_fill.current = table ? static_cast<DrDbFilling*>(table->GetCurrentRecord()) : nullptr;
     if (!g_fill.current && table) g_fill.current = static_cast<DrDbFilling*>(table->GetFirstRecord());
     g_fill.tab = 0;
-    const INT_PTR result = DialogBoxParam(nullptr, kHatchStylesTemplate, window->Frame().hwnd, ManagerDlgProc, 0);
-    window->Invalidate();
-    window->TakeFocus();
+    const INT_PTR result = DialogBoxParam(nullptr, kHatchStylesTemplate, c.Hwnd(), ManagerDlgProc, 0);
+    c.Invalidate();
+    c.TakeFocus();
     SetEventsEnabled(eventsWere);
     return result == kDlgManagerOk;
 }
@@ -374,11 +373,12 @@ constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 namespace dlg {
 
 bool RunFillingsDialog(DrWindow* window) {
-    DrDbBlock* block = window ? window->GetBlock() : nullptr;
-    if (!block || !window->GetDrawing()) return false;
+    const DrCommandContext c(window);
+    DrDbBlock* block = c.GetBlock();
+    if (!block || !c.GetDrawing()) return false;
     g_fill.window = window;
-    g_fill.drawing = window->GetDrawing();
-    const bool ok = block->GetSelSet().GetCount() > 0 ? RunFillStyle(window, *block) : RunManager(window);
+    g_fill.drawing = c.GetDrawing();
+    const bool ok = block->GetSelSet().GetCount() > 0 ? RunFillStyle(c, *block) : RunManager(c);
     g_fill.window = nullptr;
     g_fill.drawing = nullptr;
     g_fill.chosen = g_fill.current = nullptr;

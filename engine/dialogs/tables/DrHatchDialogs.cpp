@@ -10,6 +10,7 @@
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrHatchParams.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
@@ -23,8 +24,6 @@
 #include "geometry/GeAngle.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 using namespace os;
 
@@ -134,7 +133,7 @@ void BuildPreview(HWND dialog) {
 bool PrepareBlock(DrWindow* window) {
     HatchState& s = State();
     s.window = window;
-    s.drawing = window ? window->GetDrawing() : nullptr;
+    s.drawing = DrCommandContext(window).GetDrawing();
     DrDbBlock* block = s.block.Make(s.drawing, u"Hatch preview");
     s.hatch = block ? static_cast<DrDbHatch*>(block->AddEntity(DrDbHatch::Create(block))) : nullptr;
     return block != nullptr;
@@ -142,7 +141,7 @@ bool PrepareBlock(DrWindow* window) {
 
 void CloseAll() {
     HatchState& s = State();
-    if (s.preview) DrWindow::Delete(s.preview);
+    DeletePreviewWindow(s.preview);
     s.preview = nullptr;
     s.hatch = nullptr;
     s.block.Remove();
@@ -402,6 +401,7 @@ bool RunSelectHatchPatternDialog(HWND owner, DrWindow* window, char16_t* pattern
 
 bool RunHatchDialog(DrWindow* window, DrHatchParams* params) {
     if (!window || !params) return false;
+    const DrCommandContext c(*window);
     HatchState& s = State();
     const bool eventsWere = SetEventsEnabled(false);
     if (!PatternFileExists()) {
@@ -409,7 +409,7 @@ bool RunHatchDialog(DrWindow* window, DrHatchParams* params) {
         char16_t file[kFileDialogFileCapacity] = {};
         FormatText(folder, std::size(folder), u"%s", GetHatchPatternFolder().c_str());
         int index = 1;
-        if (!AskOpenFileName(window->Frame().hwnd, kPatternFilter, u"pat", folder, file, &index)) {
+        if (!AskOpenFileName(c.Hwnd(), kPatternFilter, u"pat", folder, file, &index)) {
             SetEventsEnabled(eventsWere);
             return false;
         }
@@ -418,11 +418,11 @@ bool RunHatchDialog(DrWindow* window, DrHatchParams* params) {
     }
     PrepareBlock(window);
     s.params = params;
-    const INT_PTR result = DialogBoxParam(nullptr, kHatchTemplate, window->Frame().hwnd, HatchDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kHatchTemplate, c.Hwnd(), HatchDlgProc, 0);
     CloseAll();
     params->patternFile = GetCurrentHatchPatternFile();
-    window->Invalidate();
-    window->TakeFocus();
+    c.Invalidate();
+    c.TakeFocus();
     SetEventsEnabled(eventsWere);
     return result == 1;
 }

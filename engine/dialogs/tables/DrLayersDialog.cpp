@@ -10,6 +10,7 @@
 
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "core/constants.h"
 #include "core/os.h"
@@ -34,8 +35,7 @@
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowPaintOptions.h"
 
 using namespace os;
@@ -238,7 +238,7 @@ void DrawCell(HDC dc, const Rect* cell, CWvCtrlGrid*, CWvTRow* row, int32_t colu
         const DrVpLayer* o = m.Override(layer);
         const int32_t color = column == kColor ? (o ? o->GetColor() : layer->GetColor())
                                                : (o ? o->GetFillColor() : layer->GetFillColor());
-        const int32_t foreground = m.m_window ? int32_t(m.m_window->PaintOptions().foregroundColor) : 0xFFFFFF;
+        const int32_t foreground = m.m_window ? int32_t(m.Context().PaintOptions().foregroundColor) : 0xFFFFFF;
         DrawColorCell(dc, *cell, color, &foreground);
         return;
     }
@@ -344,12 +344,13 @@ void ClearLayer() {
     if (!layer || !m.m_window) return;
     char16_t question[600];
     FormatText(question, std::size(question), DlgText(u"DG_LAY_ASK_CLEAR"), layer->GetUsageCount(), layer->GetName());
-    const int answer = DialogMessageBox(m.m_window->Frame().hwnd, question, MB_YESNO | MB_ICONQUESTION);
+    const DrCommandContext c = m.Context();
+    const int answer = DialogMessageBox(c.Hwnd(), question, MB_YESNO | MB_ICONQUESTION);
     SetFocus(m.m_dialog);
     if (answer != IDYES) return;
-    if (DrDbBlock* block = m.m_window->GetBlock()) block->DeleteEntities(layer);
-    m.m_window->ApplyBlockSettings();
-    m.m_window->Invalidate();
+    if (DrDbBlock* block = c.GetBlock()) block->DeleteEntities(layer);
+    c.ApplyBlockSettings();
+    c.Invalidate();
     if (m.m_drawing) m.m_drawing->CountRecordUses();
 }
 
@@ -370,15 +371,16 @@ void LoadShapefile() {
     char16_t file[kFileDialogFileCapacity] = {};
     if (!AskOpenFileName(m.m_dialog, u"ArcView Shapefile  (*.shp)|*.shp|", u"shp", folder, file, nullptr)) return;
     ShapefileFolder() = folder;
-    DrDbBlock* block = m.m_window->GetBlock();
+    const DrCommandContext c = m.Context();
+    DrDbBlock* block = c.GetBlock();
     const int count = block ? ImportShapefile(block, file, layer) : 0;
     char16_t report[1200];
     FormatText(report, std::size(report), DlgText(u"DG_SHP_LOADED"), count, layer->GetName(), file);
-    DialogMessageBox(m.m_window->Frame().hwnd, report, MB_OK | MB_ICONINFORMATION);
+    DialogMessageBox(c.Hwnd(), report, MB_OK | MB_ICONINFORMATION);
     if (count <= 0) return;
-    m.m_window->ApplyBlockSettings();
-    m.m_window->ZoomExtents();
-    m.m_window->Invalidate();
+    c.ApplyBlockSettings();
+    c.Space().ZoomExtents();
+    c.Invalidate();
     if (m.m_drawing) m.m_drawing->CountRecordUses();
 }
 
@@ -511,7 +513,8 @@ int32_t ParseLayerLineWidth(const char16_t* text) {
 }
 
 bool RunLayersDialog(DrWindow* window, DrDbViewport* viewport) {
-    if (!window || !window->GetDrawing()) return false;
+    const DrCommandContext c(window);
+    if (!window || !c.GetDrawing()) return false;
     LayersManager& m = Manager();
     const bool vp = viewport != nullptr;
     const DrManagerButton buttons[3] = {{kButtonNew, vp ? 130 : 127, u"DG_LAY_TT_NEW"},
@@ -529,7 +532,7 @@ bool RunLayersDialog(DrWindow* window, DrDbViewport* viewport) {
     m.m_grid.SetCellRightClick(&OnPopup);
     m.m_grid.SetCellDoubleClick(&OnDoubleClick);
     m.m_grid.SetSelectionChanged(nullptr);
-    const INT_PTR result = DialogBoxParam(nullptr, kLayersTemplate, window->Frame().hwnd, LayersDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kLayersTemplate, c.Hwnd(), LayersDlgProc, 0);
     m.End(result == kLayersAccept);
     m.m_viewport = nullptr;
     return result == kLayersAccept;

@@ -13,6 +13,7 @@
 
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/drawing/DrPaperSize.h"
@@ -27,8 +28,6 @@
 #include "gdi/dc.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 using namespace os;
 
@@ -72,7 +71,7 @@ public:
     // Marked layouts stay in the drawing; the file writer leaves them out.
     void ApplyDeletions() override {}
 
-    DrDbBlock* Shown() const { return m_window ? m_window->GetBlock() : nullptr; }
+    DrDbBlock* Shown() const { return Context().GetBlock(); }
     void FillLayouts(DrDbBlock* select);
     void UpdateText();
     void DeleteLayout();
@@ -192,7 +191,7 @@ void LayoutsManager::DeleteLayout() {
     } else {
         block->SetDeleted(true);
         if (block == Shown())
-            if (DrDbBlock* other = Neighbour(block)) m_window->SetBlock(other, true);
+            if (DrDbBlock* other = Neighbour(block)) Context().SetBlock(other, true);
         UpdateText();
     }
     m_grid.Invalidate();
@@ -205,8 +204,8 @@ void LayoutsManager::MakeLayoutCurrent(DrDbBlock* block) {
         DialogMessageBox(m_dialog, DlgText(m_keys.noCurrent), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    m_window->SetBlock(block, true);
-    m_window->TakeFocus();
+    Context().SetBlock(block, true);
+    Context().TakeFocus();
     UpdateText();
     m_grid.Invalidate();
 }
@@ -401,8 +400,8 @@ namespace dlg {
 
 CWvCtrlGrid& LayoutsGrid() { return Manager().m_grid; }
 
-int LayoutStatusBitmap(const DrDbBlock& block, const DrWindow* window) {
-    if (window && window->GetBlock() == &block) return 175;
+int LayoutStatusBitmap(const DrDbBlock& block, DrWindow* window) {
+    if (window && DrCommandContext(*window).GetBlock() == &block) return 175;
     if (block.IsDeleted()) return 176;
     return block.GetFirstEntity() ? 174 : 177;
 }
@@ -444,7 +443,8 @@ bool RunPageDialog(HWND owner, DrPaperSize* paper) {
 }
 
 bool RunLayoutsDialog(DrWindow* window) {
-    DrDrawing* drawing = window ? window->GetDrawing() : nullptr;
+    const DrCommandContext c(window);
+    DrDrawing* drawing = c.GetDrawing();
     if (!drawing) return false;
     LayoutsManager& m = Manager();
     m.Begin(window, kColumns, m.m_widths, kButtons);
@@ -452,14 +452,14 @@ bool RunLayoutsDialog(DrWindow* window) {
     m.m_grid.SetCellPainter(&DrawCell);
     m.m_grid.SetCellClick(&OnClick);
     m.m_grid.SetCellDoubleClick(&OnDoubleClick);
-    const INT_PTR result = DialogBoxParam(nullptr, kLayoutsTemplate, window->Frame().hwnd, LayoutsDlgProc, 0);
+    const INT_PTR result = DialogBoxParam(nullptr, kLayoutsTemplate, c.Hwnd(), LayoutsDlgProc, 0);
     if (result == 1) {
         drawing->Settings().layoutViewsLinked = m.m_sync ? 1 : 0;
         if (m.m_sync)
-            if (const DrDbBlock* shown = window->GetBlock())
+            if (const DrDbBlock* shown = c.GetBlock())
                 for (DrDbBlock* b = drawing->GetBlockTable()->FirstBlock(); b; b = DrDbBlockTable::Next(b))
                     if (b->IsLayout()) b->SetViewRect(shown->GetViewRect());
-        window->ApplyBlockSettings();
+        c.ApplyBlockSettings();
     }
     m.End(result == 1);
     return result == 1;

@@ -26,7 +26,7 @@ bool RunPageDialog(os::HWND owner, DrPaperSize* paper);
 
 // The status cell's picture of a block (175 shown, 176 marked, 174 with
 // entities, 177 otherwise) and the paper cell's text.
-int LayoutStatusBitmap(const DrDbBlock& block, const DrWindow* window);
+int LayoutStatusBitmap(const DrDbBlock& block, DrWindow* window);
 void LayoutPaperText(const DrDbBlock& block, char16_t* out, size_t capacity);
 CWvCtrlGrid& LayoutsGrid();
 

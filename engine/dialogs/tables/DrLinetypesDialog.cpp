@@ -9,6 +9,7 @@
 
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -26,7 +27,6 @@
 #include "environment/DrEngineSettings.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
-#include "view/DrWindow.h"
 
 using namespace os;
 
@@ -238,7 +238,7 @@ int LinetypeStatusBitmap(const DrDbTableRecord& record) {
 }
 
 bool RunLinetypesDialog(DrWindow* window) {
-    DrDrawing* drawing = window ? window->GetDrawing() : nullptr;
+    DrDrawing* drawing = DrCommandContext(window).GetDrawing();
     if (!drawing) return false;
     LinetypesManager& m = Manager();
     // White on black while the preview shows; the drawing's own colours come

@@ -10,6 +10,7 @@
 #include "base/TextHelpers.h"
 #include "base/win32/CWvCtrlGrid.h"
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
@@ -21,7 +22,6 @@
 #include "environment/DrEnvFolders.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
-#include "view/DrWindow.h"
 
 using namespace os;
 
@@ -266,7 +266,7 @@ void ChooseLinetypeFile(HWND dialog) {
 bool RunLoadLinetypesDialog(HWND owner, DrWindow* window, DrDbLinetype** last, bool* reloaded) {
     if (last) *last = nullptr;
     if (reloaded) *reloaded = false;
-    DrDrawing* drawing = window ? window->GetDrawing() : nullptr;
+    DrDrawing* drawing = DrCommandContext(window).GetDrawing();
     auto* table = drawing ? static_cast<DrDbLinetypeTable*>(drawing->GetTable(kTableLinetype)) : nullptr;
     if (!table) return false;
     if (!FileExists(CurrentLinetypeFile()) && !AskLinetypeFile(owner, kFirstFilter)) return false;

@@ -10,6 +10,7 @@
 
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
@@ -28,9 +29,7 @@
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
 #include "view/DrWindowChanges.h"
-#include "view/DrWindowFrame.h"
 
 using namespace os;
 
@@ -250,7 +249,7 @@ INT_PTR MlineDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             g_ml.filling = true;
             if (DrDbBlock* block = g_ml.block.Get()) {
                 g_ml.preview = CreatePreviewWindow(GetDlgItem(dialog, kPreview), block);
-                g_ml.preview->Change().SetShowHidden(true);
+                DrCommandContext(*g_ml.preview).Change().SetShowHidden(true);
             }
             FillStyles(dialog);
             HWND just = GetDlgItem(dialog, kJustification);
@@ -369,7 +368,8 @@ void RefreshMlineStylePreview(HWND dialog) {
 }
 
 bool RunMlineStylesDialog(DrWindow* window) {
-    DrDrawing* drawing = window ? window->GetDrawing() : nullptr;
+    const DrCommandContext c(window);
+    DrDrawing* drawing = c.GetDrawing();
     DrDbMlineStyleTable* table = drawing ? drawing->GetMlineStyleTable() : nullptr;
     if (!table) return false;
     g_ml.window = window;
@@ -381,8 +381,8 @@ bool RunMlineStylesDialog(DrWindow* window) {
         g_ml.mline = static_cast<DrDbMline*>(block->AddEntity(DrDbMline::Create(block)));
         if (g_ml.mline) g_ml.mline->SetColor(kForegroundColor);
     }
-    const INT_PTR result = DialogBoxParam(nullptr, kMlineStylesTemplate, window->Frame().hwnd, MlineDlgProc, 0);
-    if (g_ml.preview) DrWindow::Delete(g_ml.preview);
+    const INT_PTR result = DialogBoxParam(nullptr, kMlineStylesTemplate, c.Hwnd(), MlineDlgProc, 0);
+    DeletePreviewWindow(g_ml.preview);
     g_ml.preview = nullptr;
     g_ml.mline = nullptr;
     g_ml.block.Remove();
@@ -395,8 +395,8 @@ bool RunMlineStylesDialog(DrWindow* window) {
         table->SortAllLines();
         table->SaveAllBackups(false);
     }
-    window->Invalidate();
-    window->TakeFocus();
+    c.Invalidate();
+    c.TakeFocus();
     g_ml.window = nullptr;
     g_ml.drawing = nullptr;
     g_ml.selected = nullptr;

@@ -11,6 +11,7 @@
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
 #include "base/win32/CWvCtrlGrid.h"
+#include "commands/framework/DrCommandContext.h"
 #include "core/constants.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
@@ -28,9 +29,6 @@
 #include "gdi/dc.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowChanges.h"
-#include "view/DrWindowFrame.h"
 
 using namespace os;
 
@@ -118,10 +116,8 @@ INT_PTR LinetypeDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
             GetClientRect(dialog, &client);
             const int a = corner.x;
             if (g_linetype.preview) {
-                DrWindow* w = DrWindow::Create(GetDlgItem(dialog, kLinetypePreview), 0, 0, 0, 100, 50, 0);
-                w->SetInputDisabled(true);
-                w->Change().SetShowBasePoint(false);
-                w->SetBlock(g_linetype.preview->GetModelSpace(), true);
+                DrWindow* w = CreatePreviewWindow(GetDlgItem(dialog, kLinetypePreview), nullptr);
+                DrCommandContext(*w).SetBlock(g_linetype.preview->GetModelSpace(), true);
                 g_linetype.previewWindow = w;
             }
             CWvCtrlGrid& grid = LinetypeGrid();
@@ -398,7 +394,7 @@ void FormatFontFileSize(int32_t bytes, char16_t* out, size_t capacity) {
 }
 
 bool RunSelectLinetypeDialog(HWND owner, DrWindow* window, DrDbTableRecord** linetype) {
-    DrDrawing* drawing = window ? window->GetDrawing() : nullptr;
+    DrDrawing* drawing = DrCommandContext(window).GetDrawing();
     if (!drawing || !linetype) return false;
     drawing->CountRecordUses();
     g_linetype.window = window;
@@ -418,7 +414,7 @@ bool RunSelectLinetypeDialog(HWND owner, DrWindow* window, DrDbTableRecord** lin
     g_linetype.sample = static_cast<DrDbLine*>(model->AddEntity(new DrDbLine(model, 0)));
     if (g_linetype.sample) g_linetype.sample->SetEnd({100.0, 0.0});
     const INT_PTR result = DialogBoxParam(nullptr, kSelectLinetypeTemplate, owner, LinetypeDlgProc, 0);
-    if (g_linetype.previewWindow) DrWindow::Delete(g_linetype.previewWindow);
+    DeletePreviewWindow(g_linetype.previewWindow);
     g_linetype.previewWindow = nullptr;
     g_linetype.sample = nullptr;
     g_linetype.preview.reset();
@@ -446,7 +442,7 @@ bool RunSelectFontDialog(DrWindow* window, char16_t* fontName, size_t capacity, 
     DeclareGridColumns(grid, kColumns, g_font.widths);
     grid.SetCellPainter(&PaintFontCell);
     grid.SetCellDoubleClick(&FontDoubleClick);
-    const HWND owner = window ? window->Frame().hwnd : nullptr;
+    const HWND owner = window ? DrCommandContext(*window).Hwnd() : nullptr;
     const INT_PTR result = DialogBoxParam(nullptr, kSelectFontTemplate, owner, FontDlgProc, 0);
     grid.Clear();
     g_font.sized = false;

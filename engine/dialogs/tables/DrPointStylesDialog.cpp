@@ -11,6 +11,7 @@
 
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -27,8 +28,8 @@
 #include "gdi/dc.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
+#include "view/CCoordSpace.h"
 #include "view/DrViewOptions.h"
-#include "view/DrWindow.h"
 
 using namespace os;
 
@@ -341,7 +342,8 @@ void RefreshPointStylePreview(HWND dialog, DrDbPntStyle* style) {
 }
 
 bool RunPointStylesDialog(DrWindow* window) {
-    if (!window || !window->GetDrawing()) return false;
+    const DrCommandContext c(window);
+    if (!window || !c.GetDrawing()) return false;
     PointStylesManager& m = Manager();
     // Relative point sizes follow the CAD window's height while the preview runs.
     int32_t& referenceHeight = ViewOptions().pointReferenceHeight;
@@ -353,7 +355,7 @@ bool RunPointStylesDialog(DrWindow* window) {
         m.m_grid.SetSelectionChanged(&OnSelection);
         std::u16string& text = EngineSettings().pointStylesText;
         if (text.empty()) text = kDefaultText;
-        referenceHeight = int32_t(window->PixelHeight());
+        referenceHeight = int32_t(c.Space().PixelHeight());
         m.m_previewDrawing = MakePreviewDrawing();
         DrDbBlock* model = m.m_previewDrawing->GetModelSpace();
         m.m_point = static_cast<DrDbPoint*>(model->AddEntity(DrDbPoint::Create(model)));

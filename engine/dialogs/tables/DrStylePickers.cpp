@@ -11,6 +11,7 @@
 
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "core/os.h"
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
@@ -27,8 +28,7 @@
 #include "gdi/gdi.h"
 #include "ui/controls.h"
 #include "ui/dialog.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
+#include "view/CCoordSpace.h"
 
 using namespace os;
 
@@ -102,7 +102,7 @@ void ShowChoice(HWND dialog) {
         if (text) text->Regen();
         if (g_pick.preview) SetPreviewExtents(g_pick.previewWindow, g_pick.preview->GetModelSpace());
     } else if (g_pick.previewWindow) {
-        g_pick.previewWindow->SetBlock(static_cast<DrDbBlock*>(g_pick.chosen), false);
+        DrCommandContext(*g_pick.previewWindow).SetBlock(static_cast<DrDbBlock*>(g_pick.chosen), false);
     }
     InvalidateRect(GetDlgItem(dialog, kListPreview), nullptr, true);
 }
@@ -182,7 +182,7 @@ INT_PTR ListDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void EndPicker() {
-    if (g_pick.previewWindow) DrWindow::Delete(g_pick.previewWindow);
+    DeletePreviewWindow(g_pick.previewWindow);
     g_pick.previewWindow = nullptr;
     g_pick.text = nullptr;
     g_pick.preview.reset();
@@ -190,7 +190,7 @@ void EndPicker() {
     g_pick.drawing = nullptr;
 }
 
-HWND OwnerOf(HWND owner, DrWindow* window) { return owner ? owner : window->Frame().hwnd; }
+HWND OwnerOf(HWND owner, DrWindow* window) { return owner ? owner : DrCommandContext(*window).Hwnd(); }
 
 // ---- point type -------------------------------------------------------------------
 
@@ -231,9 +231,9 @@ INT_PTR PointDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
                 style->SetKind(g_pick.type);
                 style->SetSize(0.9);
             }
-            DrWindow* w = g_pick.previewWindow;
-            w->Resize(0, 0, item->rcItem.right - item->rcItem.left + 1, item->rcItem.bottom - item->rcItem.top + 1);
-            if (!w->IsViewLocked()) w->ZoomRect(-1, -1, 1, 1);
+            ResizePreviewWindow(g_pick.previewWindow, item->rcItem);
+            const DrCommandContext preview(*g_pick.previewWindow);
+            if (!preview.Space().IsViewLocked()) preview.ZoomRect(-1, -1, 1, 1);
             return 1;
         }
         case WM_COMMAND: {
@@ -301,9 +301,10 @@ DrWindow* PickerPreviewWindow() { return g_pick.previewWindow; }
 DrDbText* TextStylePickerText() { return g_pick.text; }
 
 bool RunSelectBlockDialog(HWND owner, DrWindow* window, DrDbTableRecord** block) {
-    if (!window || !window->GetDrawing() || !block) return false;
+    const DrCommandContext c(window);
+    if (!window || !c.GetDrawing() || !block) return false;
     g_pick.window = window;
-    g_pick.drawing = window->GetDrawing();
+    g_pick.drawing = c.GetDrawing();
     g_pick.chosen = *block;
     g_pick.textStyles = false;
     const INT_PTR result = DialogBoxParam(nullptr, kSelectBlockTemplate, OwnerOf(owner, window), ListDlgProc, 0);
@@ -313,9 +314,10 @@ bool RunSelectBlockDialog(HWND owner, DrWindow* window, DrDbTableRecord** block)
 }
 
 bool RunSelectTextStyleDialog(HWND owner, DrWindow* window, DrDbTableRecord** textStyle, const char16_t* previewText) {
-    if (!window || !window->GetDrawing() || !textStyle) return false;
+    const DrCommandContext c(window);
+    if (!window || !c.GetDrawing() || !textStyle) return false;
     g_pick.window = window;
-    g_pick.drawing = window->GetDrawing();
+    g_pick.drawing = c.GetDrawing();
     g_pick.chosen = *textStyle;
     g_pick.textStyles = true;
     g_pick.previewText = std::u16string(previewText ? previewText : u"").substr(0, kPreviewTextMax);

@@ -12,6 +12,7 @@
 
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "core/constants.h"
 #include "core/os.h"
@@ -37,7 +38,6 @@
 #include "ui/controls.h"
 #include "ui/dialog.h"
 #include "ui/menu.h"
-#include "view/DrWindow.h"
 
 using namespace os;
 
@@ -339,8 +339,8 @@ INT_PTR TextStylesDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
                 HWND place = GetDlgItem(dialog, kPreviewPlace);
                 Rect pr;
                 GetClientRect(place, &pr);
-                m.m_preview = DrWindow::Create(place, 0, 0, 0, std::max(1, pr.right), std::max(1, pr.bottom), 0);
-                m.m_preview->SetBlock(m.m_previewDrawing->GetModelSpace(), false);
+                m.m_preview = CreateDialogWindow(place, std::max(1, pr.right), std::max(1, pr.bottom), false);
+                DrCommandContext(*m.m_preview).SetBlock(m.m_previewDrawing->GetModelSpace(), false);
             }
             SetDlgItemText(dialog, kPreviewEdit, EngineSettings().textStylesSample.c_str());
             m.ShowDialog(kDialog, dialog, client, {{kPreviewGroup, u"DG_TS_PREVIEW"}, {kUpdate, u"DG_TS_BTNPREVIEW"}});
@@ -384,7 +384,7 @@ int TextStyleStatusBitmap(const DrDbTextStyle& style) {
 }
 
 bool RunTextStylesDialog(DrWindow* window) {
-    if (!window || !window->GetDrawing()) return false;
+    if (!window || !DrCommandContext(*window).GetDrawing()) return false;
     TextStylesManager& m = Manager();
     const auto prepare = [&m] {
         m.m_grid.SetCellPainter(&DrawCell);
