@@ -185,6 +185,12 @@ void DrPropWnd::Attach(DrWindow* window) { m_pWindow = window; }
 
 DrWindow* DrPropWnd::GetCadWindow() const { return DrWindow::IsValid(m_pWindow) ? m_pWindow : nullptr; }
 
+// A value typed or picked, set on the selected entities of the shown type
+// (the window's side of the panel).
+void DrPropWnd::ApplyValueTo(int64_t id, const char16_t* text) {
+    if (DrWindow* w = GetCadWindow()) w->SelectionProps().SetSelectionProp(m_nShownType, uint32_t(id), text);
+}
+
 DrDrawing* DrPropWnd::GetDrawing() const {
     DrWindow* w = GetCadWindow();
     return w ? w->GetDrawing() : nullptr;

@@ -12,6 +12,7 @@
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "core/os.h"
@@ -36,9 +37,6 @@
 #include "ui/commdlg.h"
 #include "ui/controls.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
-#include "view/panels/DrWindowSelProps.h"
 #include "view/DrWindowHooks.h"
 
 namespace {
@@ -413,10 +411,6 @@ void DrPropWnd::PaintListValue(const DrPropRow& row, int64_t v, os::HDC dc, cons
 
 // ---- Applying values ----
 
-void DrPropWnd::ApplyValueTo(int64_t id, const char16_t* text) {
-    if (DrWindow* w = GetCadWindow()) w->SelectionProps().SetSelectionProp(m_nShownType, uint32_t(id), text);
-}
-
 void DrPropWnd::ApplyValue(const char16_t* text, bool rebuild) {
     if (m_nCurrentRow < 0 || m_nCurrentRow >= m_nRows) return;
     const DrPropRow& row = m_rows[size_t(m_nCurrentRow)];
@@ -424,7 +418,7 @@ void DrPropWnd::ApplyValue(const char16_t* text, bool rebuild) {
     ApplyValueTo(row.id, text);
     if (rebuildRows) RebuildRows();
     else RefreshValues();
-    if (DrWindow* w = GetCadWindow()) w->Invalidate();
+    if (DrWindow* w = GetCadWindow()) DrCommandContext(*w).Invalidate();
 }
 
 // ---- Editors ----
@@ -518,7 +512,7 @@ void DrPropWnd::RunTextDialog() {
         return;
     ApplyValueTo(target->id, text.data());
     RefreshValues();
-    if (DrWindow* w = GetCadWindow()) w->Invalidate();
+    if (DrWindow* w = GetCadWindow()) DrCommandContext(*w).Invalidate();
 }
 
 void DrPropWnd::RunPatternDialog() {
@@ -529,15 +523,15 @@ void DrPropWnd::RunPatternDialog() {
     if (RunSelectHatchPatternDialog(m_hWnd, w, pattern.data(), pattern.size())) {
         ApplyValueTo(kHatchPatternId, pattern.data());
         RefreshValues();
-        if (w) w->Invalidate();
+        if (w) DrCommandContext(*w).Invalidate();
     }
-    if (w) w->TakeFocus();
+    if (w) DrCommandContext(*w).TakeFocus();
 }
 
 void DrPropWnd::RunConfirmedChoice() {
     const int answer = os::MessageBox(m_hWnd, LangTable().GetText(u"HAT_DEASSOC"), EngineCaption(),
                                       os::MB_YESNO | os::MB_ICONWARNING);
-    if (DrWindow* w = GetCadWindow()) w->TakeFocus();
+    if (DrWindow* w = GetCadWindow()) DrCommandContext(*w).TakeFocus();
     if (answer == os::IDYES) ApplyValue(Decimal(NextChoice(m_rows[size_t(m_nCurrentRow)])).c_str(), true);
 }
 
@@ -554,7 +548,7 @@ void DrPropWnd::RunColorChooser() {
     cc.lpfnHook = &ColorDialogHook;
     const bool chosen = os::ChooseColor(&cc) != 0;
     if (chosen) ApplyValue(Decimal(int64_t(cc.rgbResult)).c_str(), true);
-    if (DrWindow* w = GetCadWindow()) w->TakeFocus();
+    if (DrWindow* w = GetCadWindow()) DrCommandContext(*w).TakeFocus();
 }
 
 void DrPropWnd::CloseEditor(bool apply) {
@@ -603,9 +597,9 @@ void DrPropWnd::OnListPick() {
         RemoveHook(this);
         m_hEditor = nullptr;
         os::PostMessage(list, os::WM_CLOSE, 0, 0);
-        os::PostMessage(w->Frame().hwnd, os::WM_COMMAND, 32201, 0);
+        os::PostMessage(DrCommandContext(*w).Hwnd(), os::WM_COMMAND, 32201, 0);
         ApplyValue(Decimal(value).c_str(), true);
-        if ((w = GetCadWindow())) w->TakeFocus();
+        if ((w = GetCadWindow())) DrCommandContext(*w).TakeFocus();
         return;
     }
     // The list closes on the pick and keeps the keys: Up and Down change the
@@ -634,7 +628,7 @@ void DrPropWnd::OnEditorKey(os::UINT key) {
         // drawing has the keys again; an edit box leaves them with the grid.
         const bool picked = m_nCurrentRow >= 0 && m_nCurrentRow < m_nRows && m_rows[size_t(m_nCurrentRow)].kind == 2;
         CloseEditor(false);
-        if (DrWindow* w = picked ? GetCadWindow() : nullptr) w->TakeFocus();
+        if (DrWindow* w = picked ? GetCadWindow() : nullptr) DrCommandContext(*w).TakeFocus();
         break;
     }
     case os::VK_UP:
@@ -659,5 +653,5 @@ void DrPropWnd::RunAttributeDialog(int index) {
     if (!RunEditStringDialog(m_hWnd, caption, text.data(), text.size(), false)) return;
     ApplyValueTo(id, text.data());
     RefreshValues();
-    if (DrWindow* w = GetCadWindow()) w->Invalidate();
+    if (DrWindow* w = GetCadWindow()) DrCommandContext(*w).Invalidate();
 }
