@@ -5,14 +5,17 @@ For each source of engine/commands and engine/api (tests included) it walks
 the quoted includes the way the build resolves them (scripts/check_layers.py)
 and adds up the lines of the engine/view/ headers reached. It fails when a
 command source, tests aside, sees more than LIMIT lines: a command reaches
-the window through DrWindow.h and the headers of the parts and groups it
-uses, never through all of them. The commands layer's own window machinery
-(MACHINERY: the input dispatch, keys, picking, snaps and grips, the command
-base, line and run, the context menus) works with most of the window's
-groups; its figures are reported, not held to the limit. Run with --all to
+the window through its command context and the headers of the parts and
+groups it uses, never through all of them. The commands layer's own window
+machinery (MACHINERY: the layer's message handler, the input dispatch, keys,
+picking, snaps and grips, the command base, line and run, the context menus)
+works with most of the window's groups; its figures are reported, not held
+to the limit. Run with --all to
 list every source's figure, with --why FILE to list the view headers one
 source sees. A source outside engine/view that includes PRIVATE, the block
-the window holds its groups and parts in, fails too.
+the window holds its groups and parts in, fails too, and so does a command
+source that includes WINDOW: a command works through its command context
+(engine/commands/framework/DrCommandContext.h).
 """
 import os
 import re
@@ -24,10 +27,12 @@ from check_layers import INCLUDE, ROOT, resolve  # noqa: E402
 LIMIT = 1000
 MEASURED = ("engine/commands", "engine/api")
 CHECKED = "engine/commands/"
-MACHINERY = ("engine/commands/input/", "engine/commands/framework/", "engine/commands/tools/DrContextMenus.")
+MACHINERY = ("engine/commands/input/", "engine/commands/framework/", "engine/commands/tools/DrContextMenus.",
+             "engine/commands/DrCommandLayer.")
 VIEW = "engine/view/"
 SOURCES = (".h", ".cpp")
 PRIVATE = "engine/view/DrWindowParts.h"
+WINDOW = "engine/view/DrWindow.h"
 TOPS = ("engine", "bench", "app")
 
 _includes = {}
@@ -102,6 +107,8 @@ def main(args):
     faults = [(lines, source) for lines, source in figures
               if checked(source) and lines > LIMIT]
     private = private_faults()
+    private += [f"{source}: includes {WINDOW}; a command reaches its window through its command context"
+                for _, source in figures if checked(source) and WINDOW in includes_of(source)]
     for fault in private:
         print(fault)
     for lines, source in faults:

@@ -121,11 +121,11 @@ protected:
         step = static_cast<int32_t>(s);
     }
 
-    // The window the command runs in, and the step of its run.
+private:
+    // The window the command runs in (commands reach it through Context()),
+    // and the step of its run (At, GoTo, StepAs).
     DrWindow* window;
     int32_t step = 0;
-
-private:
     DrCommandContext m_context;
     int32_t m_id;
     std::u16string m_name;

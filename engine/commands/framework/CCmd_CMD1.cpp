@@ -3,6 +3,6 @@
 #include "commands/framework/DrPlainCommands.h"
 
 bool CCmd_CMD1::Start(uint32_t mode) {
-    SetResult(DispatchPlainCommand(*window, GetCommandId(), mode));
+    SetResult(DispatchPlainCommand(*Window(), GetCommandId(), mode));
     return false;
 }

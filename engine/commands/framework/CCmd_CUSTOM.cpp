@@ -2,7 +2,7 @@
 
 #include "database/aids/DrSelSettings.h"
 #include "database/undo/DrEvents.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 
 namespace {
 
@@ -40,8 +40,9 @@ CCmd_CUSTOM::~CCmd_CUSTOM() { RaiseStep(*this, kStepDestroyed, NoFields); }
 
 bool CCmd_CUSTOM::Start(uint32_t mode) {
     startMode = int32_t(mode);
-    step = 1;
-    if (window) window->SetHintText(PromptKey().empty() ? nullptr : PromptKey().c_str());
+    // A host command's steps are the host's own numbers.
+    SetStep(1);
+    if (Context().HasWindow()) Context().SetHintText(PromptKey().empty() ? nullptr : PromptKey().c_str());
     return RaiseStep(*this, kStepStart, [&](DrEventRecord::Data& d) { d.ints[2] = int32_t(mode); }) != 0;
 }
 
@@ -96,7 +97,7 @@ void CCmd_CUSTOM::OnPaint(os::HDC dc, os::COLORREF color) {
 }
 
 bool CCmd_CUSTOM::AdjustPoint(const CGePoint& point, CGePoint& out, int32_t mode) {
-    const double pickSize = window ? SelSettings().pickBoxSize * window->ScaleX() : 0.0;
+    const double pickSize = Context().HasWindow() ? SelSettings().pickBoxSize * Context().Space().ScaleX() : 0.0;
     const auto fill = [&](DrEventRecord::Data& d) {
         d.ints[2] = mode;
         d.doubles[1] = point.x;

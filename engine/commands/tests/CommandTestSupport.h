@@ -237,12 +237,12 @@ public:
     bool Start(uint32_t mode) override {
         ++starts;
         startMode = mode;
-        step = 1;
+        SetStep(1);
         return interactive;
     }
     void Finish() override {
         finishes.push_back({IsInterrupted(), EndCode()});
-        step = 0;
+        SetStep(0);
     }
     void OnText(const char16_t* text) override { texts.push_back(text); }
     void OnPoint(const CGePoint& p, os::Point pixel, bool shift, bool ctrl) override {
@@ -250,7 +250,7 @@ public:
         pixels.push_back(pixel);
         lastShift = shift;
         lastCtrl = ctrl;
-        ++step;
+        SetStep(CurrentStep() + 1);
         if (points > 0 && int(clicks.size()) >= points) Exit();
     }
     void OnButtonUp(const CGePoint&, os::Point, bool, bool) override { ++buttonUps; }
