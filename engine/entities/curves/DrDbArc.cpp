@@ -65,12 +65,12 @@ void DrDbArc::Register() {
 
 bool DrDbArc::SetRadius(double r) {
     if (!(r > 1e-6)) return false;
-    const double old = radius;
+    // An equal radius is stored again but not reported as a change; the
+    // after-effects still run.
+    static constexpr DrRecordedFields<DrDbArc> kRadius{{{kIdRadius, [](const DrDbArc& a) { return a.radius; }}},
+                                                       [](DrDbArc& a) { a.AfterChange(); }};
+    DrRecordedChange change(*this, kRadius);
     radius = r;
-    if (EntRecordsNothing(*this)) return true;
-    // An equal radius is stored again but not reported as a change.
-    if (!SameDouble(old, r)) ReportPropDouble(*this, kIdRadius, old, r);
-    AfterChange();
     return true;
 }
 

@@ -57,23 +57,12 @@ double DrDbArrow::GetLength() const { return std::hypot(m_end.x - m_start.x, m_e
 double DrDbArrow::GetDirection() const { return GetAngle(m_start, m_end); }
 
 bool DrDbArrow::StoreCoord(double& field, double v, int32_t propId) {
-    if (SameDouble(field, v)) return false;
-    const double old = field;
-    field = v;
-    if (EntRecordsNothing(*this)) return true;
-    ReportPropDouble(*this, propId, old, v);
-    MarkRegen();
-    return true;
+    return StoreReported(*this, field, v, propId, [this] { MarkRegen(); });
 }
 
 bool DrDbArrow::StoreFactor(double& field, double v, double lo, double hi, int32_t propId) {
     if (!(v >= lo && v <= hi)) return false;
-    if (SameDouble(field, v)) return true;
-    const double old = field;
-    field = v;
-    if (EntRecordsNothing(*this)) return true;
-    ReportPropDouble(*this, propId, old, v);
-    MarkRegen();
+    StoreReported(*this, field, v, propId, [this] { MarkRegen(); });
     return true;
 }
 

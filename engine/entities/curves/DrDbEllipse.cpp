@@ -58,14 +58,10 @@ void DrDbEllipse::Register() {
 }
 
 bool DrDbEllipse::StoreDouble(double& field, double value, int32_t propId) {
-    if (SameDouble(field, value)) return false;
-    const double old = field;
-    field = value;
-    if (EntRecordsNothing(*this)) return true;
-    ReportPropDouble(*this, propId, old, value);
-    UpdateHatchesBoundedBy(this);
-    MarkRegen();
-    return true;
+    return StoreReported(*this, field, value, propId, [this] {
+        UpdateHatchesBoundedBy(this);
+        MarkRegen();
+    });
 }
 
 bool DrDbEllipse::SetCenterX(double x) { return StoreDouble(cx, x, kIdCx); }

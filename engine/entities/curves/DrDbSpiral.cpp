@@ -35,6 +35,13 @@ enum : int {
 
 int64_t SpiralSteps(double turns, int perTurn) { return int64_t(std::floor(turns * perTurn + 0.5)); }
 
+// The centre alone (SetCenter, Move).
+constexpr DrRecordedFields<DrDbSpiral> kCentreRecorded{{
+                                                           {kIdCx, [](const DrDbSpiral& e) { return e.GetCenter().x; }},
+                                                           {kIdCy, [](const DrDbSpiral& e) { return e.GetCenter().y; }},
+                                                       },
+                                                       [](DrDbSpiral& e) { e.MarkRegen(); }};
+
 }  // namespace
 
 DrDbSpiral::DrDbSpiral(DrDbBlock* block, uint64_t id) : DrTableEntity(block, id, kEntSpiral) {}
@@ -44,21 +51,12 @@ void DrDbSpiral::Register() {
 }
 
 bool DrDbSpiral::StoreDouble(double& field, double value, int32_t propId) {
-    if (SameDouble(field, value)) return true;
-    const double old = field;
-    field = value;
-    if (EntRecordsNothing(*this)) return true;
-    ReportPropDouble(*this, propId, old, value);
-    MarkRegen();
+    StoreReported(*this, field, value, propId, [this] { MarkRegen(); });
     return true;
 }
 
 bool DrDbSpiral::StoreBool(bool& field, bool value, int32_t propId) {
-    if (field == value) return true;
-    field = value;
-    if (EntRecordsNothing(*this)) return true;
-    ReportPropBool(*this, propId, !value, value);
-    MarkRegen();
+    StoreReported(*this, field, value, propId, [this] { MarkRegen(); });
     return true;
 }
 
@@ -67,12 +65,8 @@ bool DrDbSpiral::SetCenterY(double y) { return StoreDouble(m_center.y, y, kIdCy)
 
 bool DrDbSpiral::SetCenter(const CGePoint& p) {
     if (SameDouble(p.x, m_center.x) && SameDouble(p.y, m_center.y)) return true;
-    const CGePoint old = m_center;
+    DrRecordedChange change(*this, kCentreRecorded);
     m_center = p;
-    if (EntRecordsNothing(*this)) return true;
-    if (!SameDouble(old.x, p.x)) ReportPropDouble(*this, kIdCx, old.x, p.x);
-    if (!SameDouble(old.y, p.y)) ReportPropDouble(*this, kIdCy, old.y, p.y);
-    MarkRegen();
     return true;
 }
 
@@ -313,13 +307,9 @@ bool DrDbSpiral::MoveGrip(int i, const CGePoint& p, uint32_t keys) {
 }
 
 void DrDbSpiral::Move(double dx, double dy) {
-    const CGePoint old = m_center;
+    DrRecordedChange change(*this, kCentreRecorded);
     m_center.x += dx;
     m_center.y += dy;
-    if (EntRecordsNothing(*this)) return;
-    if (!SameDouble(old.x, m_center.x)) ReportPropDouble(*this, kIdCx, old.x, m_center.x);
-    if (!SameDouble(old.y, m_center.y)) ReportPropDouble(*this, kIdCy, old.y, m_center.y);
-    MarkRegen();
 }
 
 void DrDbSpiral::Scale(const CGePoint* base, double sx, double sy) {

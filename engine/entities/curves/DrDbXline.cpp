@@ -48,21 +48,9 @@ CGePoint DrDbXline::GetDirection() const {
     return {c, s};
 }
 
-bool DrDbXline::SetBaseX(double v) {
-    if (SameDouble(v, x)) return false;
-    const double old = x;
-    x = v;
-    if (!EntRecordsNothing(*this)) ReportPropDouble(*this, kIdBx, old, v);
-    return true;
-}
+bool DrDbXline::SetBaseX(double v) { return StoreReported(*this, x, v, kIdBx); }
 
-bool DrDbXline::SetBaseY(double v) {
-    if (SameDouble(v, y)) return false;
-    const double old = y;
-    y = v;
-    if (!EntRecordsNothing(*this)) ReportPropDouble(*this, kIdBy, old, v);
-    return true;
-}
+bool DrDbXline::SetBaseY(double v) { return StoreReported(*this, y, v, kIdBy); }
 
 bool DrDbXline::SetAngle(double a) {
     const double old = angle;
@@ -72,12 +60,7 @@ bool DrDbXline::SetAngle(double a) {
     return true;
 }
 
-bool DrDbXline::SetRay(bool on) {
-    if (on == ray) return false;
-    ray = on;
-    if (!EntRecordsNothing(*this)) ReportPropBool(*this, kIdRay, !on, on);
-    return true;
-}
+bool DrDbXline::SetRay(bool on) { return StoreReported(*this, ray, on, kIdRay); }
 
 void DrDbXline::SetBasePoint(const CGePoint& p) {
     DrRecordedChange change(*this);

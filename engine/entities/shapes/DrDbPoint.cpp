@@ -25,6 +25,7 @@
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingFileFormat.h"
 #include "database/entity/DrEntityCreate.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -50,6 +51,22 @@ enum : int {
 // label and the older point fields.
 constexpr int32_t kVersionStyleRecord = 74;
 
+// The position (the setters and the transforms) and the label's offset, each
+// followed by the regeneration mark.
+void PointAfter(DrDbPoint& p) { p.MarkRegen(); }
+constexpr DrRecordedFields<DrDbPoint> kPositionRecorded{
+    {
+        {kIdX, [](const DrDbPoint& p) { return p.GetPosition().x; }},
+        {kIdY, [](const DrDbPoint& p) { return p.GetPosition().y; }},
+    },
+    PointAfter};
+constexpr DrRecordedFields<DrDbPoint> kLabelRecorded{
+    {
+        {kIdTextDx, [](const DrDbPoint& p) { return p.GetLabelOffset().x; }},
+        {kIdTextDy, [](const DrDbPoint& p) { return p.GetLabelOffset().y; }},
+    },
+    PointAfter};
+
 DrPointLabelPainter*& Painter() {
     static DrPointLabelPainter* painter = nullptr;
     return painter;
@@ -74,18 +91,10 @@ DrDbPoint::DrDbPoint(DrDbBlock* block, uint64_t id) : DrDbBoundedEntity(block, i
 
 // ---- Setters ----
 
-void DrDbPoint::PositionChanged(const CGePoint& old) {
-    if (EntRecordsNothing(this)) return;
-    if (!SameDouble(old.x, m_pos.x)) ReportPropDouble(*this, kIdX, old.x, m_pos.x);
-    if (!SameDouble(old.y, m_pos.y)) ReportPropDouble(*this, kIdY, old.y, m_pos.y);
-    MarkRegen();
-}
-
 bool DrDbPoint::SetPosition(const CGePoint& p) {
     if (SameDouble(p.x, m_pos.x) && SameDouble(p.y, m_pos.y)) return true;
-    const CGePoint old = m_pos;
+    DrRecordedChange change(*this, kPositionRecorded);
     m_pos = p;
-    PositionChanged(old);
     return true;
 }
 bool DrDbPoint::SetX(double x) { return SetPosition({x, m_pos.y}); }
@@ -102,35 +111,19 @@ bool DrDbPoint::SetStyle(DrDbPntStyle* style) {
 }
 
 bool DrDbPoint::SetBlockAngle(double a) {
-    a = NormalizeAngle(a);
-    if (SameDouble(a, m_blockAngle)) return true;
-    const double old = m_blockAngle;
-    m_blockAngle = a;
-    if (EntRecordsNothing(this)) return true;
-    ReportPropDouble(*this, kIdBlockAngle, old, a);
-    MarkRegen();
+    StoreReported(*this, m_blockAngle, NormalizeAngle(a), kIdBlockAngle, [this] { MarkRegen(); });
     return true;
 }
 
 bool DrDbPoint::SetTextAngle(double a) {
-    a = NormalizeAngle(a);
-    if (SameDouble(a, m_textAngle)) return true;
-    const double old = m_textAngle;
-    m_textAngle = a;
-    if (EntRecordsNothing(this)) return true;
-    ReportPropDouble(*this, kIdTextAngle, old, a);
-    MarkRegen();
+    StoreReported(*this, m_textAngle, NormalizeAngle(a), kIdTextAngle, [this] { MarkRegen(); });
     return true;
 }
 
 bool DrDbPoint::SetLabelOffset(const CGePoint& d) {
     if (SameDouble(d.x, m_labelOffset.x) && SameDouble(d.y, m_labelOffset.y)) return true;
-    const CGePoint old = m_labelOffset;
+    DrRecordedChange change(*this, kLabelRecorded);
     m_labelOffset = d;
-    if (EntRecordsNothing(this)) return true;
-    if (!SameDouble(old.x, d.x)) ReportPropDouble(*this, kIdTextDx, old.x, d.x);
-    if (!SameDouble(old.y, d.y)) ReportPropDouble(*this, kIdTextDy, old.y, d.y);
-    MarkRegen();
     return true;
 }
 bool DrDbPoint::SetLabelDX(double dx) { return SetLabelOffset({dx, m_labelOffset.y}); }
@@ -291,31 +284,27 @@ bool DrDbPoint::MoveGrip(int index, const CGePoint& point, uint32_t) {
 // ---- Transforms ----
 
 void DrDbPoint::Move(double dx, double dy) {
-    const CGePoint old = m_pos;
+    DrRecordedChange change(*this, kPositionRecorded);
     m_pos.x += dx;
     m_pos.y += dy;
-    PositionChanged(old);
 }
 
 void DrDbPoint::Scale(const CGePoint* base, double sx, double sy) {
     if (sx == 0.0 || sy == 0.0) return;
     const CGePoint b = base ? *base : CGePoint{};
-    const CGePoint old = m_pos;
+    DrRecordedChange change(*this, kPositionRecorded);
     m_pos = {b.x + (m_pos.x - b.x) * sx, b.y + (m_pos.y - b.y) * sy};
-    PositionChanged(old);
 }
 
 double DrDbPoint::Rotate(const CGePoint* base, double angle) {
-    const CGePoint old = m_pos;
+    DrRecordedChange change(*this, kPositionRecorded);
     RotatePoint(m_pos, base ? *base : CGePoint{}, angle);
-    PositionChanged(old);
     return angle;
 }
 
 void DrDbPoint::Mirror(const CGeLine& line) {
-    const CGePoint old = m_pos;
+    DrRecordedChange change(*this, kPositionRecorded);
     MirrorPoint(m_pos, line);
-    PositionChanged(old);
 }
 
 // ---- File record ----

@@ -108,7 +108,6 @@ public:
 private:
     bool HasLabel() const;
     bool HasBlockGrip() const;
-    void PositionChanged(const CGePoint& old);
     DrDbPntStyle* FirstStyle() const;
 
     CGePoint m_pos;

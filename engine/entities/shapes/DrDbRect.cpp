@@ -37,6 +37,34 @@ constexpr double kChamferFactor = 0.5857864376;
 constexpr int32_t kVersionGrid = 131;         // the grid and its cells
 constexpr int32_t kVersionStartCorner = 139;  // direction and start corner
 
+// What follows a recorded change of the rectangle: the bounded hatches, the
+// regeneration mark.
+void RectAfter(DrDbRect& r) {
+    UpdateHatchesBoundedBy(&r);
+    r.MarkRegen();
+}
+
+// The centre (SetCenter), and a side with the corner radius it may clamp
+// (SetWidth, SetHeight).
+constexpr DrRecordedFields<DrDbRect> kCentreRecorded{
+    {
+        {DrDbRect::kIdCx, [](const DrDbRect& r) { return r.GetCenter().x; }},
+        {DrDbRect::kIdCy, [](const DrDbRect& r) { return r.GetCenter().y; }},
+    },
+    RectAfter};
+constexpr DrRecordedFields<DrDbRect> kWidthRecorded{
+    {
+        {DrDbRect::kIdWidth, [](const DrDbRect& r) { return r.GetWidth(); }},
+        {DrDbRect::kIdRadius, [](const DrDbRect& r) { return r.GetCornerRadius(); }},
+    },
+    RectAfter};
+constexpr DrRecordedFields<DrDbRect> kHeightRecorded{
+    {
+        {DrDbRect::kIdHeight, [](const DrDbRect& r) { return r.GetHeight(); }},
+        {DrDbRect::kIdRadius, [](const DrDbRect& r) { return r.GetCornerRadius(); }},
+    },
+    RectAfter};
+
 CGePoint* OutlineBuffer() {
     static CGePoint points[DrDbRect::kOutlineCapacity];
     return points;
@@ -80,12 +108,8 @@ void DrDbRect::AfterReport() {
 
 bool DrDbRect::SetCenter(const CGePoint& p) {
     if (SameDouble(p.x, m_center.x) && SameDouble(p.y, m_center.y)) return true;
-    const CGePoint old = m_center;
+    DrRecordedChange change(*this, kCentreRecorded);
     m_center = p;
-    if (EntRecordsNothing(this)) return true;
-    if (!SameDouble(old.x, p.x)) ReportPropDouble(*this, kIdCx, old.x, p.x);
-    if (!SameDouble(old.y, p.y)) ReportPropDouble(*this, kIdCy, old.y, p.y);
-    AfterReport();
     return true;
 }
 bool DrDbRect::SetCenterX(double x) { return SetCenter({x, m_center.y}); }
@@ -102,49 +126,30 @@ void DrDbRect::ClampRadius() {
 bool DrDbRect::SetWidth(double w) {
     if (!(w > kMinSide)) return false;
     if (SameDouble(w, m_width)) return true;
-    const double old = m_width, oldRadius = m_radius;
+    DrRecordedChange change(*this, kWidthRecorded);
     m_width = w;
     ClampRadius();
-    if (EntRecordsNothing(this)) return true;
-    ReportPropDouble(*this, kIdWidth, old, w);
-    if (!SameDouble(oldRadius, m_radius)) ReportPropDouble(*this, kIdRadius, oldRadius, m_radius);
-    AfterReport();
     return true;
 }
 
 bool DrDbRect::SetHeight(double h) {
     if (!(h > kMinSide)) return false;
     if (SameDouble(h, m_height)) return true;
-    const double old = m_height, oldRadius = m_radius;
+    DrRecordedChange change(*this, kHeightRecorded);
     m_height = h;
     ClampRadius();
-    if (EntRecordsNothing(this)) return true;
-    ReportPropDouble(*this, kIdHeight, old, h);
-    if (!SameDouble(oldRadius, m_radius)) ReportPropDouble(*this, kIdRadius, oldRadius, m_radius);
-    AfterReport();
     return true;
 }
 
 bool DrDbRect::SetAngle(double a) {
-    a = NormalizeAngle(a);
-    if (SameDouble(a, m_angle)) return true;
-    const double old = m_angle;
-    m_angle = a;
-    if (EntRecordsNothing(this)) return true;
-    ReportPropDouble(*this, kIdAngle, old, a);
-    AfterReport();
+    StoreReported(*this, m_angle, NormalizeAngle(a), kIdAngle, [this] { AfterReport(); });
     return true;
 }
 
 bool DrDbRect::SetCornerRadius(double r) {
     if (!(r > kMinSide)) r = 0.0;
     r = std::min(r, std::min(m_width, m_height) / 2.0);
-    if (SameDouble(r, m_radius)) return true;
-    const double old = m_radius;
-    m_radius = r;
-    if (EntRecordsNothing(this)) return true;
-    ReportPropDouble(*this, kIdRadius, old, r);
-    AfterReport();
+    StoreReported(*this, m_radius, r, kIdRadius, [this] { AfterReport(); });
     return true;
 }
 
@@ -203,10 +208,7 @@ const DrRecordedFields<DrDbRect> DrDbRect::kRecorded{{
                                                          {kIdHeight, [](const DrDbRect& r) { return r.GetHeight(); }},
                                                          {kIdAngle, [](const DrDbRect& r) { return r.GetAngle(); }},
                                                      },
-                                                     [](DrDbRect& r) {
-                                                         UpdateHatchesBoundedBy(&r);
-                                                         r.MarkRegen();
-                                                     }};
+                                                     RectAfter};
 
 // ---- Derived values ----
 
