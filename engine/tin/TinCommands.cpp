@@ -109,7 +109,7 @@ void CCmd_TIN_ADDPT::OnText(const char16_t* text) { TypedPointAsClick(*this, tex
 void CCmd_TIN_ADDPT::OnPoint(const CGePoint& p, os::Point, bool, bool) {
     model.AddPoint(p.x, p.y, 0.0);
     Redraw();
-    Context().Change().SetLastInputPoint(p);
+    Context().Change().SetLastInput(p, Context().View().lastInputPx);
     SetLastPoint(*Window(), &p);
 }
 

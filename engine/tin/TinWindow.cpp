@@ -215,7 +215,7 @@ void ZoomToModel(const DrCommandContext& c) {
 
 void FinishStep(const DrCommandContext& c) {
     Model().StepFinish();
-    c.Change().SetCrosshair(SavedStepState().crosshair);
+    c.Change().SetOption(&DrWindowPaintOptions::crosshair, SavedStepState().crosshair);
     c.CancelCommand(SavedStepState().selectMode);
     Renumber();
 }
@@ -299,7 +299,7 @@ void TinTriangulate(DrWindow& window) {
         }
         Message(c, Text(u"TIN_TRISTEPINFO"), os::MB_OK | os::MB_ICONINFORMATION);
         SavedStepState() = {c.Commands().selectMode, c.PaintOptions().crosshair};
-        c.Change().SetCrosshair(false);
+        c.Change().SetOption(&DrWindowPaintOptions::crosshair, false);
         c.CancelCommand(false);
         Redraw(c, true);
         return;

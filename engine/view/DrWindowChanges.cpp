@@ -8,7 +8,6 @@
 void DrWindowChanges::SetCursorPixel(int32_t x, int32_t y) { m_g.view.SetCursorPixel(x, y); }
 void DrWindowChanges::SetCursor(const CGePoint& point, int32_t x, int32_t y) { m_g.view.SetCursor(point, x, y); }
 void DrWindowChanges::SetLastInput(const CGePoint& point, os::Point pixel) { m_g.view.SetLastInput(point, pixel); }
-void DrWindowChanges::SetLastInputPoint(const CGePoint& point) { m_g.view.SetLastInputPoint(point); }
 void DrWindowChanges::ForgetLastInput() { m_g.view.ForgetLastInput(); }
 void DrWindowChanges::SetBasePoint(const CGePoint& point) { m_g.view.SetBasePoint(point); }
 void DrWindowChanges::ShiftBasePoint(const CGePoint& point) { m_g.view.ShiftBasePoint(point); }
@@ -37,11 +36,28 @@ void DrWindowChanges::SetCursorText(const char16_t* text, size_t max) { m_g.over
 void DrWindowChanges::SetCursorText(const char16_t* text) {
     m_g.overlays.SetCursorText(text, kDrWindowTextCapacity - 1);
 }
-void DrWindowChanges::SetPanning(bool on) { m_g.overlays.SetPanning(on); }
-void DrWindowChanges::SetGripDrag(bool on) { m_g.overlays.SetGripDrag(on); }
-void DrWindowChanges::SetSelectionStart(const CGePoint& point) { m_g.overlays.SetSelectionStart(point); }
-void DrWindowChanges::SetMouseLeft(bool left) { m_g.overlays.SetMouseLeft(left); }
-void DrWindowChanges::SetCursorSetAgain(bool on) { m_g.overlays.SetCursorSetAgain(on); }
+void DrWindowChanges::BeginPan(os::Point pixel) {
+    m_g.view.SetPanStart(pixel);
+    m_g.overlays.SetPanning(true);
+}
+void DrWindowChanges::EndPan() { m_g.overlays.SetPanning(false); }
+void DrWindowChanges::BeginGripDrag() {
+    m_g.overlays.SetGripDrag(true);
+    m_g.commands.SetPickMode(0);
+}
+void DrWindowChanges::EndGripDrag() {
+    m_g.commands.SetPickMode(1);
+    m_g.overlays.SetGripDrag(false);
+}
+void DrWindowChanges::BeginSelectionWindow(const CGePoint& corner) {
+    m_g.commands.SetPickMode(2);
+    m_g.overlays.SetSelectionStart(corner);
+}
+void DrWindowChanges::PointerLeft() { m_g.overlays.SetMouseLeft(true); }
+void DrWindowChanges::PointerBack() {
+    m_g.overlays.SetMouseLeft(false);
+    m_g.overlays.SetCursorSetAgain(false);
+}
 void DrWindowChanges::SetLastSnap(const CGePoint& point, int32_t kind) { m_g.overlays.SetLastSnap(point, kind); }
 void DrWindowChanges::ClearLastSnap() { m_g.overlays.ClearLastSnap(); }
 
@@ -96,31 +112,19 @@ void DrWindowChanges::SetPaintViewport(DrDbViewport* viewport, os::HRGN clip) { 
 void DrWindowChanges::AddHostGrip(const DrHostGrip& grip) { m_g.hostOptions.AddHostGrip(grip); }
 void DrWindowChanges::ClearHostGrips() { m_g.hostOptions.ClearHostGrips(); }
 DrHostGrip& DrWindowChanges::HostGrip(size_t index) { return m_g.hostOptions.hostGrips[index]; }
-void DrWindowChanges::SetMeasureLineWidth(int32_t width) { m_g.hostOptions.SetMeasureLineWidth(width); }
-void DrWindowChanges::SetMeasureTextHeight(int32_t height) { m_g.hostOptions.SetMeasureTextHeight(height); }
 void DrWindowChanges::SetOptionByte(uint8_t value) { m_g.hostOptions.SetOptionByte(value); }
 void DrWindowChanges::SetOption(bool DrWindowHostOptions::*field, bool on) { m_g.hostOptions.*field = on; }
 void DrWindowChanges::SetOption(os::COLORREF DrWindowHostOptions::*field, os::COLORREF color) {
     m_g.hostOptions.*field = color;
 }
+void DrWindowChanges::SetOption(int32_t DrWindowHostOptions::*field, int32_t value) { m_g.hostOptions.*field = value; }
 
-void DrWindowChanges::SetSystemCursor(bool on) { m_g.paintOptions.SetSystemCursor(on); }
-void DrWindowChanges::SetCrosshair(bool on) { m_g.paintOptions.SetCrosshair(on); }
-void DrWindowChanges::SetCrosshairSize(int32_t size) { m_g.paintOptions.SetCrosshairSize(size); }
-void DrWindowChanges::SetPenWidthMode(int32_t mode) { m_g.paintOptions.SetPenWidthMode(mode); }
-void DrWindowChanges::SetPenWidthUnit(double unit) { m_g.paintOptions.SetPenWidthUnit(unit); }
-void DrWindowChanges::SetShowBasePoint(bool on) { m_g.paintOptions.SetShowBasePoint(on); }
-void DrWindowChanges::SetShowEditFrame(bool on) { m_g.paintOptions.showEditFrame = on; }
 void DrWindowChanges::SetDibResampling(bool on, int32_t mode, int32_t parameter, int32_t stretch) {
     m_g.paintOptions.SetDibResampling(on, mode, parameter, stretch);
 }
-void DrWindowChanges::SetShowHidden(bool on) { m_g.paintOptions.SetShowHidden(on); }
 void DrWindowChanges::RequestSvg(const DrSvgSettings& settings) { m_g.paintOptions.RequestSvg(settings); }
 void DrWindowChanges::ToggleJumps() { m_g.paintOptions.ToggleJumps(); }
 void DrWindowChanges::ShowGridView(const DrGridTrans* grid, int32_t kind) { m_g.paintOptions.ShowGridView(grid, kind); }
-void DrWindowChanges::SetGridViewColors(os::COLORREF lines, os::COLORREF labels) {
-    m_g.paintOptions.SetGridViewColors(lines, labels);
-}
 bool DrWindowChanges::SetLtViewMin(int32_t value) { return m_g.paintOptions.SetLtViewMin(value); }
 bool DrWindowChanges::SetLtViewMax(int32_t value) { return m_g.paintOptions.SetLtViewMax(value); }
 bool DrWindowChanges::ParseLtView(const char16_t* text) { return m_g.paintOptions.ParseLtView(text); }
@@ -128,6 +132,10 @@ void DrWindowChanges::SetOption(bool DrWindowPaintOptions::*field, bool on) { m_
 void DrWindowChanges::SetOption(os::COLORREF DrWindowPaintOptions::*field, os::COLORREF color) {
     m_g.paintOptions.*field = color;
 }
+void DrWindowChanges::SetOption(int32_t DrWindowPaintOptions::*field, int32_t value) {
+    m_g.paintOptions.*field = value;
+}
+void DrWindowChanges::SetOption(double DrWindowPaintOptions::*field, double value) { m_g.paintOptions.*field = value; }
 
 void DrWindowChanges::SetUserValue(int64_t value) { m_g.frame.SetUserValue(value); }
 void DrWindowChanges::SetPropWnd(void* wnd) { m_g.frame.SetPropWnd(wnd); }

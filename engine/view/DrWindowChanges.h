@@ -61,13 +61,13 @@ public:
     void SetCursorPixel(int32_t x, int32_t y);
     void SetCursor(const CGePoint& point, int32_t x, int32_t y);
     void SetLastInput(const CGePoint& point, os::Point pixel);
-    void SetLastInputPoint(const CGePoint& point);
     void ForgetLastInput();
     // The command's base point (the one there was becomes the previous one).
     void SetBasePoint(const CGePoint& point);
     // The host's base point (the previous one is the one before, given or not).
     void ShiftBasePoint(const CGePoint& point);
     void ClearBasePoints();
+    // Where a drag pan goes on from.
     void SetPanStart(os::Point pixel);
     // View changes raise no event 103 while on; the switch before it.
     bool SetNoViewNotify(bool on);
@@ -96,12 +96,19 @@ public:
     // The text beside the cursor, cut to max units.
     void SetCursorText(const char16_t* text, size_t max);
     void SetCursorText(const char16_t* text);
-    void SetPanning(bool on);
-    void SetGripDrag(bool on);
-    void SetSelectionStart(const CGePoint& point);
-    void SetMouseLeft(bool left);
-    // The cursor is set again at the next tracked move.
-    void SetCursorSetAgain(bool on);
+    // A drag pan from a pixel begins (the pan start and the panning switch)
+    // or ends.
+    void BeginPan(os::Point pixel);
+    void EndPan();
+    // A drag of the grips begins (pointing) or ends (picking again).
+    void BeginGripDrag();
+    void EndGripDrag();
+    // A selection window from a corner begins (pick mode 2).
+    void BeginSelectionWindow(const CGePoint& corner);
+    // The pointer left the window, or is back in it (the cursor then needs
+    // setting no more).
+    void PointerLeft();
+    void PointerBack();
     void SetLastSnap(const CGePoint& point, int32_t kind);
     void ClearLastSnap();
 
@@ -150,36 +157,31 @@ public:
     // One of the host's grips (index below HostOptions().hostGrips.size()),
     // as the grip drag and the host's grip functions move and mark it.
     DrHostGrip& HostGrip(size_t index);
-    void SetMeasureLineWidth(int32_t width);
-    void SetMeasureTextHeight(int32_t height);
     void SetOptionByte(uint8_t value);
-    // A switch or colour of the host options a window property puts.
+    // A switch, colour or size of the host options a window property puts.
     void SetOption(bool DrWindowHostOptions::*field, bool on);
     void SetOption(os::COLORREF DrWindowHostOptions::*field, os::COLORREF color);
+    void SetOption(int32_t DrWindowHostOptions::*field, int32_t value);
 
     // ---- Paint options ----
-    void SetSystemCursor(bool on);
-    void SetCrosshair(bool on);
-    void SetCrosshairSize(int32_t size);
-    void SetPenWidthMode(int32_t mode);
-    void SetPenWidthUnit(double unit);
-    void SetShowBasePoint(bool on);
-    void SetShowEditFrame(bool on);
     // Pictures resampled, with the mode, its parameter and the stretch mode.
     void SetDibResampling(bool on, int32_t mode, int32_t parameter, int32_t stretch);
-    void SetShowHidden(bool on);
     // Block paints also write the SVG picture, with these settings.
     void RequestSvg(const DrSvgSettings& settings);
     void ToggleJumps();
     void ShowGridView(const DrGridTrans* grid, int32_t kind);
-    void SetGridViewColors(os::COLORREF lines, os::COLORREF labels);
     // The line-type view limits (false, nothing changed, when out of range).
     bool SetLtViewMin(int32_t value);
     bool SetLtViewMax(int32_t value);
     bool ParseLtView(const char16_t* text);
-    // A switch or colour of the paint options a window property puts.
+    // A switch, colour or value of the paint options that a window property,
+    // a dialog or a picture puts (the cursor's cross-hair and its size, the
+    // pen width mode and unit, what the block paint shows besides the
+    // entities, the grid view's colours ...).
     void SetOption(bool DrWindowPaintOptions::*field, bool on);
     void SetOption(os::COLORREF DrWindowPaintOptions::*field, os::COLORREF color);
+    void SetOption(int32_t DrWindowPaintOptions::*field, int32_t value);
+    void SetOption(double DrWindowPaintOptions::*field, double value);
 
     // ---- Frame and buffers ----
     void SetUserValue(int64_t value);

@@ -37,7 +37,5 @@ struct DrWindowHostOptions {
 
     void AddHostGrip(const DrHostGrip& grip) { hostGrips.push_back(grip); }
     void ClearHostGrips() { hostGrips.clear(); }
-    void SetMeasureLineWidth(int32_t width) { measureLineWidth = width; }
-    void SetMeasureTextHeight(int32_t height) { measureTextHeight = height; }
     void SetOptionByte(uint8_t value) { optionByte = value; }
 };

@@ -81,13 +81,6 @@ struct DrWindowPaintOptions {
         dibResampleModes[1] = parameter;
         dibResampleModes[2] = stretch;
     }
-    void SetSystemCursor(bool on) { systemCursor = on; }
-    void SetCrosshair(bool on) { crosshair = on; }
-    void SetCrosshairSize(int32_t size) { crosshairSize = size; }
-    void SetPenWidthMode(int32_t mode) { penWidthMode = mode; }
-    void SetPenWidthUnit(double unit) { penWidthUnit = unit; }
-    void SetShowBasePoint(bool on) { showBasePoint = on; }
-    void SetShowHidden(bool on) { showHidden = on; }
     // Block paints also write the SVG picture, with these settings.
     void RequestSvg(const DrSvgSettings& settings) {
         svgRequest = true;
@@ -98,10 +91,6 @@ struct DrWindowPaintOptions {
     void ShowGridView(const DrGridTrans* grid, int32_t kind) {
         gridView = grid;
         gridViewKind = grid ? kind : 0;
-    }
-    void SetGridViewColors(os::COLORREF lines, os::COLORREF labels) {
-        gridViewColor = lines;
-        gridLabelColor = labels;
     }
     // The line-type view limits, also the engine-wide ones: the lower at
     // least 1 and under half the upper; false, nothing changed, otherwise.

@@ -583,11 +583,11 @@ bool DrWindowPictures::RenderPicture(const CGeRect& rect, double fw, double fh, 
 
 bool DrWindowPictures::RenderDrawingAtScale(const CGeRect& rect, double u, DrPictureSink& sink) {
     const bool frame = m_w.PaintOptions().showEditFrame, basePoint = m_w.PaintOptions().showBasePoint;
-    m_w.Change().SetShowEditFrame(false);
-    m_w.Change().SetShowBasePoint(false);
+    m_w.Change().SetOption(&DrWindowPaintOptions::showEditFrame, false);
+    m_w.Change().SetOption(&DrWindowPaintOptions::showBasePoint, false);
     const bool made = RenderAtScale(rect, u, sink);
-    m_w.Change().SetShowEditFrame(frame);
-    m_w.Change().SetShowBasePoint(basePoint);
+    m_w.Change().SetOption(&DrWindowPaintOptions::showEditFrame, frame);
+    m_w.Change().SetOption(&DrWindowPaintOptions::showBasePoint, basePoint);
     return made;
 }
 
@@ -638,10 +638,10 @@ std::vector<uint8_t> DrWindowPictures::RenderToBmp(int32_t width, int32_t height
     r.ymin = c.y - half;
     r.ymax = c.y + half;
     const bool basePoint = m_w.PaintOptions().showBasePoint;
-    m_w.Change().SetShowBasePoint(false);
+    m_w.Change().SetOption(&DrWindowPaintOptions::showBasePoint, false);
     CWvDib sized;
     const bool ok = RenderAtScale(r, u, sized);
-    m_w.Change().SetShowBasePoint(basePoint);
+    m_w.Change().SetOption(&DrWindowPaintOptions::showBasePoint, basePoint);
     if (!ok || sized.GetWidth() != width || int32_t(sized.GetRowCount()) != height) return {};
     const uint32_t size = sized.HasPixels() ? sized.SaveBmpMemory(nullptr, false) : 0;
     std::vector<uint8_t> out(size);

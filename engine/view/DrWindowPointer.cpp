@@ -63,10 +63,10 @@ void DrWindowPointer::TrackCursor(uint32_t keys, int x, int y, bool noCursor) {
     change.SetCursorPixel(x, y);
     // A move after the mouse left the window is its way back in.
     if (m_w.Cursor().mouseLeft) {
-        change.SetMouseLeft(false);
+        change.PointerBack();
         if (!noCursor) RestoreCursor();
     } else if (m_w.Cursor().setAgain) {
-        change.SetCursorSetAgain(false);
+        change.PointerBack();
         RestoreCursor();
     }
     const DrWindowView& view = m_w.View();

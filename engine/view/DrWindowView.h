@@ -57,7 +57,6 @@ struct DrWindowView {
         lastInput = point;
         lastInputPx = pixel;
     }
-    void SetLastInputPoint(const CGePoint& point) { lastInput = point; }
     void ForgetLastInput() { SetLastInput({kNoPoint, kNoPoint}, {kNoPixel, kNoPixel}); }
     // The command's base point: a base point there was becomes the previous
     // one, else the previous one stays as it was.

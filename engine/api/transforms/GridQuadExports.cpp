@@ -12,6 +12,7 @@
 #include "geometry/DrQuadTrans.h"
 #include "view/DrWindow.h"
 #include "view/DrWindowChanges.h"
+#include "view/DrWindowPaintOptions.h"
 
 namespace {
 
@@ -86,7 +87,10 @@ void ShowOnWindow(void* window, const DrGridTrans* grid, int mode, uint32_t colo
     DrWindow* w = DrWindow::FromHandle(window);
     if (!w) return;
     w->Change().ShowGridView(grid, mode);
-    if (grid) w->Change().SetGridViewColors(colour1, colour2);
+    if (grid) {
+        w->Change().SetOption(&DrWindowPaintOptions::gridViewColor, colour1);
+        w->Change().SetOption(&DrWindowPaintOptions::gridLabelColor, colour2);
+    }
 }
 
 }  // namespace

@@ -258,18 +258,18 @@ int PutCursor(DrWindow& w, int id, int kind) {
         if (kind == kPropInt64) return w.Pointer().SetCursorById(Slots().int64Value) ? 1 : 0;
         if (kind == kPropInt) return w.Pointer().SetCursorById(Slots().intValue) ? 1 : 0;
         if (!PutBool(kind, b) || (!b && !w.PaintOptions().crosshair)) return 0;
-        w.Change().SetSystemCursor(b);
+        w.Change().SetOption(&DrWindowPaintOptions::systemCursor, b);
         w.Pointer().RestoreCursor();
         return 1;
     case kWndPropCrosshair:
         if (!PutBool(kind, b) || (!b && !w.PaintOptions().systemCursor)) return 0;
-        w.Change().SetCrosshair(b);
+        w.Change().SetOption(&DrWindowPaintOptions::crosshair, b);
         w.Invalidate();
         return 1;
     case kWndPropCrosshairSize: {
         int32_t n = 0;
         if (!PutInt(kind, n) || !CrosshairSizeAllowed(n)) return 0;
-        w.Change().SetCrosshairSize(n);
+        w.Change().SetOption(&DrWindowPaintOptions::crosshairSize, n);
         w.Invalidate();
         return 1;
     }
@@ -401,11 +401,11 @@ int PutDisplay(DrWindow& w, int id, int kind) {
     case kWndPropTextColor: return StoreColor(kind, w, &DrWindowPaintOptions::textColor) ? 1 : 0;
     case kWndPropPenWidthMode:
         if (!PutInt(kind, n) || n < 0 || n > 2) return 0;
-        w.Change().SetPenWidthMode(n);
+        w.Change().SetOption(&DrWindowPaintOptions::penWidthMode, n);
         return 1;
     case kWndPropPenWidthUnit:
         if (!PutDouble(kind, d) || !(d > 0.0)) return 0;
-        w.Change().SetPenWidthUnit(d);
+        w.Change().SetOption(&DrWindowPaintOptions::penWidthUnit, d);
         return 1;
     case kWndPropTransparentFill: return StoreBool(kind, w, &DrWindowHostOptions::transparentFill) ? 1 : 0;
     case kWndPropShowEditFrame: return StoreBool(kind, w, &DrWindowPaintOptions::showEditFrame) ? 1 : 0;
@@ -424,11 +424,11 @@ int PutDisplay(DrWindow& w, int id, int kind) {
     case kWndPropMeasureLineColor: return StoreColor(kind, w, &DrWindowHostOptions::measureLineColor) ? 1 : 0;
     case kWndPropMeasureLineWidth:
         if (!PutInt(kind, n) || n < 0 || n > 10) return 0;
-        w.Change().SetMeasureLineWidth(n);
+        w.Change().SetOption(&DrWindowHostOptions::measureLineWidth, n);
         return 1;
     case kWndPropMeasureTextHeight:
         if (!PutInt(kind, n) || !TextHeightAllowed(n)) return 0;
-        w.Change().SetMeasureTextHeight(n);
+        w.Change().SetOption(&DrWindowHostOptions::measureTextHeight, n);
         return 1;
     case kWndPropMeasureFill: return StoreBool(kind, w, &DrWindowHostOptions::measureFill) ? 1 : 0;
     case kWndPropXlineAngle: {

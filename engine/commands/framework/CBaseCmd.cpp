@@ -53,14 +53,14 @@ void CBaseCmd::SimulatePoint(const CGePoint& point) {
 void CBaseCmd::HideCrossHair() {
     if (m_crossHairHidden) return;
     m_savedCrossHair = window->PaintOptions().crosshair;
-    window->Change().SetCrosshair(false);
+    window->Change().SetOption(&DrWindowPaintOptions::crosshair, false);
     m_crossHairHidden = true;
     window->ShowBackBuffer();
 }
 
 void CBaseCmd::RestoreCrossHair() {
     if (!m_crossHairHidden) return;
-    window->Change().SetCrosshair(m_savedCrossHair);
+    window->Change().SetOption(&DrWindowPaintOptions::crosshair, m_savedCrossHair);
     m_crossHairHidden = false;
     window->ShowBackBuffer();
 }

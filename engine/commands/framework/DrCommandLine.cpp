@@ -121,8 +121,6 @@ void ProcessTypedInput(DrWindow& w, const char16_t* text) {
         if (ParseTypedPoint(w, text, point, true, false)) {
             ApplyGripDrag(w, point, false, false);
             EndGripDrag(w);
-            w.Change().SetPickMode(1);
-            w.Change().SetGripDrag(false);
             SetLastPoint(w, nullptr);
             if (w.Frame().propWnd && WindowHostHooks().updatePropWnd)
                 WindowHostHooks().updatePropWnd(w.Frame().propWnd, true);

@@ -87,7 +87,7 @@ void MagnifierCommand(DrWindow& w, int32_t id) {
 // The cancel id: grips, selection and print preview reset; a running
 // command is cut short.
 void CancelPath(DrWindow& w) {
-    w.Change().SetGripDrag(false);
+    w.Change().EndGripDrag();
     w.Change().ResetPickMode();
     CutShort(w, 0);
     w.ClearSelection(0);

@@ -310,8 +310,7 @@ void ApplyGripDrag(DrWindow& w, const CGePoint& p, bool shift, bool ctrl) {
 }
 
 void EndGripDrag(DrWindow& w) {
-    w.Change().SetPickMode(1);
-    w.Change().SetGripDrag(false);
+    w.Change().EndGripDrag();
     InputOf(w).hotGrip = nullptr;
     w.Change().ClearCursorText();
     w.Invalidate();

@@ -120,15 +120,14 @@ int32_t RaiseInput(DrWindow& w, int32_t id, const EventValues& v) {
 }
 
 void StartPanning(DrWindow& w, int x, int y) {
-    w.Change().SetPanStart({x, y});
-    w.Change().SetPanning(true);
+    w.Change().BeginPan({x, y});
     os::SetCapture(w.Frame().hwnd);
     w.ShowBackBuffer();
     w.Pointer().RestoreCursor();
 }
 
 void StopPanning(DrWindow& w) {
-    w.Change().SetPanning(false);
+    w.Change().EndPan();
     w.UpdateScrollBars();
     w.Invalidate();
     os::ReleaseCapture();
@@ -196,12 +195,10 @@ void IdlePress(DrWindow& w, const DrWindowGuard& guard, bool shift, bool ctrl) {
     if (w.Commands().pickMode == 1) {
         const double h = sel.pickBoxSize * w.ScaleX();
         if (HitGrips(w, {p.x - h, p.y - h, p.x + h, p.y + h}, ctrl)) {
-            w.Change().SetGripDrag(true);
-            w.Change().SetPickMode(0);
+            w.Change().BeginGripDrag();
         } else if (SelectAtPoint(w, p, shift, ctrl) == kPickNothing && sel.pickByRect) {
             if (!guard.Alive()) return;
-            w.Change().SetPickMode(2);
-            w.Change().SetSelectionStart(p);
+            w.Change().BeginSelectionWindow(p);
             w.ShowBackBuffer();
         }
     } else if (w.Commands().pickMode == 2 && !sel.pickDrag) {
@@ -258,7 +255,7 @@ void ToggleDoubleClickZoom(DrWindow& w) {
 // was a pan.
 bool EnterAndPan(DrWindow& w, int x, int y) {
     if (w.Cursor().mouseLeft) {
-        w.Change().SetMouseLeft(false);
+        w.Change().PointerBack();
         w.Pointer().RestoreCursor();
     }
     if (!w.Cursor().panning) return false;
@@ -614,7 +611,7 @@ int HandleInputMessage(DrWindow& w, os::HWND hwnd, os::UINT message, os::WPARAM 
     case os::WM_MOUSEWHEEL: OnMouseWheel(w, int(int16_t(os::HIWORD(wParam))), x, y); return 1;
     case os::WM_MOUSELEAVE:
         InputOf(w).pointerOver = false;
-        w.Change().SetMouseLeft(true);
+        w.Change().PointerLeft();
         w.ShowBackBuffer();
         return 1;
     case os::WM_SETFOCUS: OnSetFocus(w); return 1;

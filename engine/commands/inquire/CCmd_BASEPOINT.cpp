@@ -6,10 +6,11 @@
 #include "database/entity/DrDbBlock.h"
 #include "database/undo/DrUndoList.h"
 #include "view/DrWindowChanges.h"
+#include "view/DrWindowPaintOptions.h"
 
 bool CCmd_BASEPOINT::Start(uint32_t) {
     SetCommandTitle(*Window(), u"CMD_BASEPOINT");
-    Context().Change().SetShowBasePoint(true);
+    Context().Change().SetOption(&DrWindowPaintOptions::showBasePoint, true);
     GoTo(Step::BasePoint);
     return true;
 }

@@ -219,7 +219,7 @@ INT_PTR BlocksDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             DrFillingScope filling(g_blocks.filling);
             g_blocks.preview = CreateDialogWindow(GetDlgItem(dialog, kPreview), 100, 50, true);
             const DrCommandContext preview(*g_blocks.preview);
-            preview.Change().SetShowBasePoint(DrCommandContext(*g_blocks.window).PaintOptions().showBasePoint);
+            preview.Change().SetOption(&DrWindowPaintOptions::showBasePoint, DrCommandContext(*g_blocks.window).PaintOptions().showBasePoint);
             if (g_blocks.current) preview.SetBlock(g_blocks.current, true);
             FillList(dialog);
             CheckDlgButton(dialog, kShowBase, preview.PaintOptions().showBasePoint ? BST_CHECKED : BST_UNCHECKED);
@@ -248,7 +248,7 @@ INT_PTR BlocksDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
                     return 1;
                 case kShowBase: {
                     const DrCommandContext preview(*g_blocks.preview);
-                    preview.Change().SetShowBasePoint(!preview.PaintOptions().showBasePoint);
+                    preview.Change().SetOption(&DrWindowPaintOptions::showBasePoint, !preview.PaintOptions().showBasePoint);
                     CheckDlgButton(dialog, kShowBase, preview.PaintOptions().showBasePoint ? BST_CHECKED : BST_UNCHECKED);
                     InvalidateRect(GetDlgItem(dialog, kPreview), nullptr, true);
                     return 1;
@@ -441,7 +441,7 @@ int32_t RunBlocksDialog(DrWindow* window, HWND owner) {
         else if (!table->Contains(g_blocks.current)) table->SetCurrentRecord(nullptr);
     }
     if (g_blocks.preview) {
-        c.Change().SetShowBasePoint(DrCommandContext(*g_blocks.preview).PaintOptions().showBasePoint);
+        c.Change().SetOption(&DrWindowPaintOptions::showBasePoint, DrCommandContext(*g_blocks.preview).PaintOptions().showBasePoint);
         DeletePreviewWindow(g_blocks.preview);
         g_blocks.preview = nullptr;
     }

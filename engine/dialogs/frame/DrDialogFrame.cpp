@@ -24,6 +24,7 @@
 #include "view/DrWindow.h"
 #include "view/DrWindowChanges.h"
 #include "view/DrWindowFrame.h"
+#include "view/DrWindowPaintOptions.h"
 #include "entities/basic/DrPropText.h"
 #include "environment/DrEnvironment.h"
 #include "gdi/dc.h"
@@ -301,7 +302,7 @@ DrWindow* CreateDialogWindow(HWND frame, int width, int height, bool viewOnly) {
 
 DrWindow* CreatePreviewWindow(HWND frame, DrDbBlock* block) {
     DrWindow* w = CreateDialogWindow(frame, 100, 50, true);
-    w->Change().SetShowBasePoint(false);
+    w->Change().SetOption(&DrWindowPaintOptions::showBasePoint, false);
     if (block) w->SetBlock(block, false);
     return w;
 }

@@ -270,7 +270,7 @@ bool Switch(int32_t id, bool flip) {
         case kRowRasterSkipsNonPrinting: return flag(view.rasterSkipsNonPrinting);
         case kRowBlockBasePoint:
             if (!c.HasWindow()) return false;
-            if (flip) c.Change().SetShowBasePoint(!c.PaintOptions().showBasePoint);
+            if (flip) c.Change().SetOption(&DrWindowPaintOptions::showBasePoint, !c.PaintOptions().showBasePoint);
             return c.PaintOptions().showBasePoint;
         case kRowEntityExtents: return flag(view.extentsOutlines);
         default: return false;

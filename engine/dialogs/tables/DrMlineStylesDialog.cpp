@@ -30,6 +30,7 @@
 #include "ui/dialog.h"
 #include "ui/msgbox.h"
 #include "view/DrWindowChanges.h"
+#include "view/DrWindowPaintOptions.h"
 
 using namespace os;
 
@@ -249,7 +250,7 @@ INT_PTR MlineDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
             g_ml.filling = true;
             if (DrDbBlock* block = g_ml.block.Get()) {
                 g_ml.preview = CreatePreviewWindow(GetDlgItem(dialog, kPreview), block);
-                DrCommandContext(*g_ml.preview).Change().SetShowHidden(true);
+                DrCommandContext(*g_ml.preview).Change().SetOption(&DrWindowPaintOptions::showHidden, true);
             }
             FillStyles(dialog);
             HWND just = GetDlgItem(dialog, kJustification);

@@ -446,12 +446,12 @@ bool DrWindowSelProps::SetSelectionProp(int32_t typeKey, uint32_t id, const char
         const int32_t e = ReadInt32(text);
         if (e < 0 || e > 2) return true;
         if (e != d->GetWidthDisplayMode()) d->SetWidthDisplayMode(e);
-        m_w.Change().SetPenWidthMode(e);
+        m_w.Change().SetOption(&DrWindowPaintOptions::penWidthMode, e);
         return true;
     }
     case kDrwPropWidthScale:
         d->SetWidthScale(v);
-        if (v > 0.0) m_w.Change().SetPenWidthUnit(v);
+        if (v > 0.0) m_w.Change().SetOption(&DrWindowPaintOptions::penWidthUnit, v);
         return true;
     case kDrwPropCurrentWidth: {
         int32_t w;
