@@ -171,7 +171,7 @@ void DrPropWnd::Destroy() {
     CloseEditor(false);
     ClearRows();
     ClearGroups();
-    m_pWindow = nullptr;
+    m_window.reset();
     // The windows go first with their user data cleared, so that no message
     // reaches this object while or after it is freed.
     for (os::HWND h : {m_hGrid, m_hWnd})
@@ -181,9 +181,15 @@ void DrPropWnd::Destroy() {
     m_hWnd = m_hGrid = m_hGroupList = m_hScrollBar = m_hToolTip = nullptr;
 }
 
-void DrPropWnd::Attach(DrWindow* window) { m_pWindow = window; }
+void DrPropWnd::Attach(DrWindow* window) {
+    m_window.reset();
+    if (window) m_window.emplace(*window);
+}
 
-DrWindow* DrPropWnd::GetCadWindow() const { return DrWindow::IsValid(m_pWindow) ? m_pWindow : nullptr; }
+DrWindow* DrPropWnd::GetCadWindow() const {
+    DrWindow* w = m_window ? m_window->Window() : nullptr;
+    return w && w->HasTag() ? w : nullptr;
+}
 
 // A value typed or picked, set on the selected entities of the shown type
 // (the window's side of the panel).

@@ -16,11 +16,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/DrLiveHandles.h"
 #include "core/types.h"
+#include "view/DrWindowGuard.h"
 
 class DrDbBlock;
 class DrDbEntity;
@@ -251,7 +253,9 @@ public:
     uint8_t m_buttonDown[3] = {};
 
 private:
-    DrWindow* m_pWindow = nullptr;
+    // The attached window as a weak handle: a later window at the same
+    // address is not taken for it.
+    std::optional<DrWindowGuard> m_window;
     // The block and its selection's change count when the summary was made.
     const DrDbBlock* m_summaryBlock = nullptr;
     uint64_t m_summaryChanges = 0;
