@@ -127,11 +127,23 @@ void RegisterBarcodeEntities() {
 
 // ---- Setters ----
 
+namespace {
+
+// The box's values that a setter changes alone (the centre, one side, the
+// rotation); nothing follows their reports.
+using B = DrDbBarcode;
+constexpr DrRecordedFields<B> kCentreRecorded{{
+    {B::kIdCenterX, [](const B& b) { return b.GetCenter().x; }},
+    {B::kIdCenterY, [](const B& b) { return b.GetCenter().y; }},
+}};
+constexpr DrRecordedFields<B> kWidthRecorded{{{B::kIdWidth, [](const B& b) { return b.GetBoxWidth(); }}}};
+constexpr DrRecordedFields<B> kHeightRecorded{{{B::kIdHeight, [](const B& b) { return b.GetBoxHeight(); }}}};
+constexpr DrRecordedFields<B> kRotationRecorded{{{B::kIdRotation, [](const B& b) { return b.GetRotation(); }}}};
+
+}  // namespace
+
 bool DrDbBarcode::SetReportedDouble(double& field, int id, double value) {
-    if (SameDouble(field, value)) return true;
-    const double old = field;
-    field = value;
-    ReportPropDouble(*this, id, old, value);
+    StoreReported(*this, field, value, id);
     return true;
 }
 
@@ -144,37 +156,34 @@ bool DrDbBarcode::SetReportedBool(uint8_t& field, int id, bool on) {
 }
 
 bool DrDbBarcode::SetCenter(const CGePoint& p) {
-    const CGePoint old = m_centre;
+    DrRecordedChange change(*this, kCentreRecorded);
     m_centre = p;
-    if (!SameDouble(old.x, p.x)) ReportPropDouble(*this, kIdCenterX, old.x, p.x);
-    if (!SameDouble(old.y, p.y)) ReportPropDouble(*this, kIdCenterY, old.y, p.y);
     return true;
 }
 
 bool DrDbBarcode::SetWidth(double w) {
     if (!(w > kMinSize) || !std::isfinite(w)) return false;
     if (SameDouble(w, m_width)) return true;
-    const double old = m_width;
-    if (IsTwoDimensional()) m_height *= w / old;
+    // A two-dimensional symbol keeps its proportions; only the side set is
+    // reported.
+    DrRecordedChange change(*this, kWidthRecorded);
+    if (IsTwoDimensional()) m_height *= w / m_width;
     m_width = w;
-    ReportPropDouble(*this, kIdWidth, old, w);
     return true;
 }
 
 bool DrDbBarcode::SetHeight(double h) {
     if (!(h > kMinSize) || !std::isfinite(h)) return false;
     if (SameDouble(h, m_height)) return true;
-    const double old = m_height;
-    if (IsTwoDimensional()) m_width *= h / old;
+    DrRecordedChange change(*this, kHeightRecorded);
+    if (IsTwoDimensional()) m_width *= h / m_height;
     m_height = h;
-    ReportPropDouble(*this, kIdHeight, old, h);
     return true;
 }
 
 bool DrDbBarcode::SetRotation(double a) {
-    const double old = rotation;
+    DrRecordedChange change(*this, kRotationRecorded);
     CGeBarcode::SetRotation(a);
-    if (!SameDouble(old, rotation)) ReportPropDouble(*this, kIdRotation, old, rotation);
     return true;
 }
 

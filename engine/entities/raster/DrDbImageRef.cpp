@@ -198,14 +198,24 @@ void DrDbImageRef::Refit() {
 
 namespace {
 
-// Reports the sides of r that changed from ow and oh, and marks r for
-// regeneration.
-bool SizeReported(DrDbImageRef& r, double ow, double oh) {
-    if (ow != r.GetWidth()) ReportPropDouble(r, 5554, ow, r.GetWidth());
-    if (oh != r.GetHeight()) ReportPropDouble(r, 5555, oh, r.GetHeight());
-    r.MarkRegen();
-    return true;
-}
+// The insertion point and the placed size, each set alone: the values that
+// changed are reported, and the reference is marked for regeneration also
+// while its block records nothing.
+void MarkRegenOf(DrDbImageRef& r) { r.MarkRegen(); }
+constexpr DrRecordedFields<DrDbImageRef> kCentreRecorded{
+    {
+        {kIdCx, [](const DrDbImageRef& r) { return r.GetCentre().x; }},
+        {kIdCy, [](const DrDbImageRef& r) { return r.GetCentre().y; }},
+    },
+    MarkRegenOf,
+    true};
+constexpr DrRecordedFields<DrDbImageRef> kSizeRecorded{
+    {
+        {kIdWidth, [](const DrDbImageRef& r) { return r.GetWidth(); }},
+        {kIdHeight, [](const DrDbImageRef& r) { return r.GetHeight(); }},
+    },
+    MarkRegenOf,
+    true};
 
 }  // namespace
 
@@ -222,61 +232,58 @@ bool DrDbImageRef::SetImage(DrDbImage* image) {
 }
 
 bool DrDbImageRef::SetInsPoint(const CGePoint& p) {
-    const CGePoint old = m_centre;
+    DrRecordedChange change(*this, kCentreRecorded);
     m_centre = p;
-    if (old.x != p.x) ReportPropDouble(*this, 5552, old.x, p.x);
-    if (old.y != p.y) ReportPropDouble(*this, 5553, old.y, p.y);
-    Changed();
     return true;
 }
 
 bool DrDbImageRef::SetSize(double w, double h) {
     if (m_squarePixel || !(w > 0.0) || !(h > 0.0)) return false;
-    const double ow = m_width, oh = m_height;
+    DrRecordedChange change(*this, kSizeRecorded);
     m_width = w;
     m_height = h;
-    return SizeReported(*this, ow, oh);
+    return true;
 }
 
 bool DrDbImageRef::SetWidth(double w) {
     if (!(w > 0.0)) return false;
-    const double ow = m_width, oh = m_height;
-    if (m_squarePixel && ow > 0.0) m_height = oh / ow * w;
+    DrRecordedChange change(*this, kSizeRecorded);
+    if (m_squarePixel && m_width > 0.0) m_height = m_height / m_width * w;
     m_width = w;
-    return SizeReported(*this, ow, oh);
+    return true;
 }
 
 bool DrDbImageRef::SetHeight(double h) {
     if (!(h > 0.0)) return false;
-    const double ow = m_width, oh = m_height;
-    if (m_squarePixel && oh > 0.0) m_width = ow / oh * h;
+    DrRecordedChange change(*this, kSizeRecorded);
+    if (m_squarePixel && m_height > 0.0) m_width = m_width / m_height * h;
     m_height = h;
-    return SizeReported(*this, ow, oh);
+    return true;
 }
 
 bool DrDbImageRef::SetScale(double s) {
     if (m_placed || !m_shown || !(s > 0.0)) return false;
-    const double ow = m_width, oh = m_height;
+    DrRecordedChange change(*this, kSizeRecorded);
     m_width = GetUsedPixelWidth() * s;
     m_height = GetUsedPixelHeight() * s;
     m_squarePixel = 1;
-    return SizeReported(*this, ow, oh);
+    return true;
 }
 
 bool DrDbImageRef::SetScaleX(double s) {
     if (m_placed || !m_shown || !(s > 0.0)) return false;
-    const double ow = m_width, oh = m_height;
+    DrRecordedChange change(*this, kSizeRecorded);
     m_width = GetUsedPixelWidth() * s;
     if (m_squarePixel) m_height = GetUsedPixelHeight() * s;
-    return SizeReported(*this, ow, oh);
+    return true;
 }
 
 bool DrDbImageRef::SetScaleY(double s) {
     if (m_placed || !m_shown || !(s > 0.0)) return false;
-    const double ow = m_width, oh = m_height;
+    DrRecordedChange change(*this, kSizeRecorded);
     m_height = GetUsedPixelHeight() * s;
     if (m_squarePixel) m_width = GetUsedPixelWidth() * s;
-    return SizeReported(*this, ow, oh);
+    return true;
 }
 
 bool DrDbImageRef::SetKeepAspect(bool on) {

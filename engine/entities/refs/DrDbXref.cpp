@@ -40,6 +40,17 @@ constexpr size_t kReadCapacity = DrDbXref::kFileNameMax + 1;
 
 bool ScaleAccepted(double s) { return std::fabs(s) > 1e-7 && std::fabs(s) < 1e9; }
 
+// The insertion point and the scales, each pair set alone; nothing follows
+// their reports.
+constexpr DrRecordedFields<DrDbXref> kInsRecorded{{
+    {kIdInsX, [](const DrDbXref& e) { return e.GetInsPoint().x; }},
+    {kIdInsY, [](const DrDbXref& e) { return e.GetInsPoint().y; }},
+}};
+constexpr DrRecordedFields<DrDbXref> kScaleRecorded{{
+    {kIdScaleX, [](const DrDbXref& e) { return e.GetScaleX(); }},
+    {kIdScaleY, [](const DrDbXref& e) { return e.GetScaleY(); }},
+}};
+
 void CopyText(const char16_t* s, char16_t* out, size_t capacity) {
     if (!out || capacity == 0) return;
     size_t n = 0;
@@ -100,39 +111,24 @@ DrDbBlock* DrDbXref::GetModelSpace() const {
 
 // ---- Placement ----
 
-bool DrDbXref::Reporting() const { return !EntRecordsNothing(*this); }
-
 void DrDbXref::SetInsPoint(const CGePoint& p) {
     if (p.x == m_ins.x && p.y == m_ins.y) return;
-    const CGePoint old = m_ins;
+    DrRecordedChange change(*this, kInsRecorded);
     m_ins = p;
-    if (!Reporting()) return;
-    if (old.x != p.x) ReportPropDouble(*this, 5844, old.x, p.x);
-    if (old.y != p.y) ReportPropDouble(*this, 5845, old.y, p.y);
 }
 
 bool DrDbXref::SetScale(double sx, double sy) {
     if (!ScaleAccepted(sx) || !ScaleAccepted(sy)) return false;
-    const double ox = m_sx, oy = m_sy;
+    DrRecordedChange change(*this, kScaleRecorded);
     m_sx = sx;
     m_sy = sy;
-    if (Reporting()) {
-        if (ox != sx) ReportPropDouble(*this, 5846, ox, sx);
-        if (oy != sy) ReportPropDouble(*this, 5847, oy, sy);
-    }
     return true;
 }
 
 bool DrDbXref::SetScaleX(double s) { return SetScale(s, m_sy); }
 bool DrDbXref::SetScaleY(double s) { return SetScale(m_sx, s); }
 
-void DrDbXref::SetAngle(double a) {
-    a = NormalizeAngle(a);
-    if (a == m_angle) return;
-    const double old = m_angle;
-    m_angle = a;
-    if (Reporting()) ReportPropDouble(*this, 5848, old, a);
-}
+void DrDbXref::SetAngle(double a) { StoreReported(*this, m_angle, NormalizeAngle(a), kIdAngle); }
 
 // ---- Box ----
 

@@ -110,7 +110,6 @@ public:
 
 private:
     static const DrPropEntry<DrDbXref> kProps[];
-    bool Reporting() const;
     bool ScaleAbout(const CGePoint& fixed, double f);
 
     DrXrefDrw* m_record = nullptr;

@@ -44,6 +44,13 @@ CGeRect Normalized(const CGeRect& r) {
 
 DrDbEntity* CreateCamera(DrDbBlock* block) { return new DrDbCamera(block, 0); }
 
+// The frame's corner alone (SetLeft, SetBottom, Move); the frame keeps its
+// size, which is not reported.
+constexpr DrRecordedFields<DrDbCamera> kCornerRecorded{{
+    {kPropLeft, [](const DrDbCamera& e) { return e.GetLeft(); }},
+    {kPropBottom, [](const DrDbCamera& e) { return e.GetBottom(); }},
+}};
+
 }  // namespace
 
 void RegisterCameraClass() { RegisterEntityClass(kEntCameraView, &CreateCamera); }
@@ -69,18 +76,16 @@ const DrRecordedFields<DrDbCamera> DrDbCamera::kRecorded{{
 
 void DrDbCamera::SetLeft(double x) {
     if (SameDouble(x, m_frame.xmin)) return;
-    const double old = m_frame.xmin;
-    m_frame.xmax += x - old;
+    DrRecordedChange change(*this, kCornerRecorded);
+    m_frame.xmax += x - m_frame.xmin;
     m_frame.xmin = x;
-    ReportPropDouble(*this, kPropLeft, old, x);
 }
 
 void DrDbCamera::SetBottom(double y) {
     if (SameDouble(y, m_frame.ymin)) return;
-    const double old = m_frame.ymin;
-    m_frame.ymax += y - old;
+    DrRecordedChange change(*this, kCornerRecorded);
+    m_frame.ymax += y - m_frame.ymin;
     m_frame.ymin = y;
-    ReportPropDouble(*this, kPropBottom, old, y);
 }
 
 bool DrDbCamera::SetWidth(double w) {
@@ -226,13 +231,11 @@ bool DrDbCamera::MoveGrip(int index, const CGePoint& point, uint32_t) {
 }
 
 void DrDbCamera::Move(double dx, double dy) {
-    const CGeRect saved = m_frame;
+    DrRecordedChange change(*this, kCornerRecorded);
     m_frame.xmin += dx;
     m_frame.xmax += dx;
     m_frame.ymin += dy;
     m_frame.ymax += dy;
-    if (!SameDouble(saved.xmin, m_frame.xmin)) ReportPropDouble(*this, kPropLeft, saved.xmin, m_frame.xmin);
-    if (!SameDouble(saved.ymin, m_frame.ymin)) ReportPropDouble(*this, kPropBottom, saved.ymin, m_frame.ymin);
 }
 
 void DrDbCamera::Scale(const CGePoint* base, double sx, double sy) {
