@@ -14,10 +14,9 @@
 #include "database/tables/DrDbLayer.h"
 #include "database/tables/DrDbLayerTable.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 #include "view/DrEntityPainter.h"
 #include "view/DrWindowChanges.h"
-#include "view/DrWindowFrame.h"
 #include "view/DrWindowPaintOptions.h"
 #include "view/DrWindowPens.h"
 #include "view/DrWindowView.h"
@@ -36,33 +35,33 @@ void CBaseCmd::CutShort(int32_t code) {
 }
 
 bool CBaseCmd::CheckActiveLayer() {
-    DrDbBlock* block = window ? window->GetBlock() : nullptr;
+    DrDbBlock* block = Context().GetBlock();
     DrDrawing* drawing = block ? block->GetDrawing() : nullptr;
     if (!drawing || !drawing->GetLayerTable()) return true;
     const DrDbLayer* layer = drawing->GetLayerTable()->GetCurrentLayer();
     if (!layer || layer->IsOn()) return true;
-    return window->MessageBox(LangTable().GetText(u"CMD_ACTLAYEROFF"), os::MB_YESNO | os::MB_ICONEXCLAMATION) !=
+    return Context().MessageBox(LangTable().GetText(u"CMD_ACTLAYEROFF"), os::MB_YESNO | os::MB_ICONEXCLAMATION) !=
            os::IDNO;
 }
 
 void CBaseCmd::SimulatePoint(const CGePoint& point) {
-    const os::Point pixel = window->ToPixel(point.x, point.y);
+    const os::Point pixel = Context().Space().ToPixel(point.x, point.y);
     OnPoint(point, pixel, false, false);
 }
 
 void CBaseCmd::HideCrossHair() {
     if (m_crossHairHidden) return;
-    m_savedCrossHair = window->PaintOptions().crosshair;
-    window->Change().SetOption(&DrWindowPaintOptions::crosshair, false);
+    m_savedCrossHair = Context().PaintOptions().crosshair;
+    Context().Change().SetOption(&DrWindowPaintOptions::crosshair, false);
     m_crossHairHidden = true;
-    window->ShowBackBuffer();
+    Context().ShowBackBuffer();
 }
 
 void CBaseCmd::RestoreCrossHair() {
     if (!m_crossHairHidden) return;
-    window->Change().SetOption(&DrWindowPaintOptions::crosshair, m_savedCrossHair);
+    Context().Change().SetOption(&DrWindowPaintOptions::crosshair, m_savedCrossHair);
     m_crossHairHidden = false;
-    window->ShowBackBuffer();
+    Context().ShowBackBuffer();
 }
 
 void CBaseCmd::Exit() {
@@ -72,9 +71,9 @@ void CBaseCmd::Exit() {
 
 int CBaseCmd::Message(const char16_t* key, os::UINT type) {
     const int answer =
-        os::MessageBox(window->Frame().hwnd, LangTable().GetText(key), LangTable().GetText(m_promptKey.c_str()), type);
-    window->Invalidate();
-    window->TakeFocus();
+        os::MessageBox(Context().Hwnd(), LangTable().GetText(key), LangTable().GetText(m_promptKey.c_str()), type);
+    Context().Invalidate();
+    Context().TakeFocus();
     return answer;
 }
 
@@ -105,16 +104,17 @@ void CBaseCmd::FinishInterrupted(int32_t code) {
 }
 
 void CBaseCmd::DrawTransformPreview(DrWindow& target, os::HDC dc, const DrSelTransform& transform) {
-    target.Pens().ResetPenCache();
+    DrCommandContext(target).Pens().ResetPenCache();
     const DrSelTransform copy = transform;
     PreviewSelectionTransform(target, dc, copy);
 }
 
 void CBaseCmd::DrawTempEntity(DrWindow& target, os::HDC dc, DrDbEntity* entity) {
     if (!entity) return;
-    target.Pens().ResetPenCache();
+    const DrCommandContext c(target);
+    c.Pens().ResetPenCache();
     const bool hidden = entity->IsHidden();
     entity->SetFlag(kEntFlagHidden, false);
-    target.EntityPainter().DrawEntity(dc, entity, false, nullptr);
+    c.EntityPainter().DrawEntity(dc, entity, false, nullptr);
     entity->SetFlag(kEntFlagHidden, hidden);
 }

@@ -16,6 +16,9 @@ void DrCommandContext::ApplyBlockSettings() const { m_window->ApplyBlockSettings
 bool DrCommandContext::SetBlock(DrDbBlock* block, bool rebuildTabs) const {
     return m_window->SetBlock(block, rebuildTabs);
 }
+void DrCommandContext::ShowModelSpace() const { m_window->ShowModelSpace(); }
+bool DrCommandContext::ShowPrevLayout() const { return m_window->ShowPrevLayout(); }
+bool DrCommandContext::ShowNextLayout() const { return m_window->ShowNextLayout(); }
 void DrCommandContext::UpdateExtents() const { m_window->UpdateExtents(); }
 void DrCommandContext::SetExtents(const CGeRect& rect, bool notify) const { m_window->SetExtents(rect, notify); }
 
@@ -39,12 +42,14 @@ void DrCommandContext::SetCursorText(const char16_t* text) const { m_window->Cha
 void DrCommandContext::ClearCursorText() const { m_window->Change().ClearCursorText(); }
 void DrCommandContext::SetHintText(const char16_t* key) const { m_window->SetHintText(key); }
 void DrCommandContext::CancelCommand(bool selectMode) const { m_window->CancelCommand(selectMode); }
+void DrCommandContext::Escape(int32_t code, bool cancel) const { m_window->Escape(code, cancel); }
 
 int DrCommandContext::MessageBox(const char16_t* text, os::UINT type) const { return m_window->MessageBox(text, type); }
 os::HWND DrCommandContext::Hwnd() const { return m_window->Frame().hwnd; }
 os::HINSTANCE DrCommandContext::Instance() const { return m_window->Frame().instance; }
 void* DrCommandContext::PropWnd() const { return m_window->Frame().propWnd; }
 bool DrCommandContext::IsOrtho() const { return m_window->IsOrtho(); }
+bool DrCommandContext::SetOrtho(bool on) const { return m_window->SetOrtho(on); }
 
 const DrWindowView& DrCommandContext::View() const { return m_window->View(); }
 const DrWindowCommandState& DrCommandContext::Commands() const { return m_window->Commands(); }
@@ -64,3 +69,5 @@ DrWindowBlockEdit& DrCommandContext::BlockEdit() const { return m_window->BlockE
 DrWindowViewports& DrCommandContext::Viewports() const { return m_window->Viewports(); }
 DrPaintContext DrCommandContext::MakePaintContext() const { return m_window->MakePaintContext(); }
 DrWindowOverlays& DrCommandContext::Overlays() const { return m_window->Overlays(); }
+DrWindowPens& DrCommandContext::Pens() const { return m_window->Pens(); }
+DrEntityPainter& DrCommandContext::EntityPainter() const { return m_window->EntityPainter(); }

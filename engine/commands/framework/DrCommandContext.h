@@ -19,12 +19,14 @@
 class CCoordSpace;
 class DrDbBlock;
 class DrDrawing;
+class DrEntityPainter;
 class DrWindow;
 class DrWindowBlockEdit;
 class DrWindowChanges;
 class DrWindowDraw;
 class DrWindowGuard;
 class DrWindowOverlays;
+class DrWindowPens;
 class DrWindowPictures;
 class DrWindowPointer;
 class DrWindowPrint;
@@ -64,6 +66,11 @@ public:
     // its layers, styles or limits).
     void ApplyBlockSettings() const;
     bool SetBlock(DrDbBlock* block, bool rebuildTabs) const;
+    // The model space, or the layout before or after the one shown (false
+    // without one).
+    void ShowModelSpace() const;
+    bool ShowPrevLayout() const;
+    bool ShowNextLayout() const;
     void UpdateExtents() const;
     // The window's extents (with the terrain's when shown), the host told
     // when notify; Space().SetExtents sets the space's alone.
@@ -97,6 +104,9 @@ public:
     // The running command cut short and the window's command state reset
     // (selectMode: the window goes back to selecting).
     void CancelCommand(bool selectMode) const;
+    // The window's escape: step, pick mode, selection, print preview and
+    // typed input reset; cancel also ends the running command with code.
+    void Escape(int32_t code, bool cancel) const;
 
     // ---- Messages and owners ----
     // A message box owned by the window.
@@ -108,6 +118,8 @@ public:
     // The docked property window (null without one).
     void* PropWnd() const;
     bool IsOrtho() const;
+    // False when the switch was so already.
+    bool SetOrtho(bool on) const;
 
     // ---- State groups, read (each has its own header) ----
     const DrWindowView& View() const;
@@ -131,6 +143,10 @@ public:
     // The context of a paint of this window (view/DrPaintContext.h).
     DrPaintContext MakePaintContext() const;
     DrWindowOverlays& Overlays() const;
+    // The paint's pens and the entity painter, for a command's preview of
+    // its temporary entities.
+    DrWindowPens& Pens() const;
+    DrEntityPainter& EntityPainter() const;
 
 private:
     DrWindow* m_window;

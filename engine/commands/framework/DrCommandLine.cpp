@@ -8,6 +8,7 @@
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
 #include "commands/framework/CBaseCmd.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrCommandRun.h"
 #include "commands/framework/DrCommandText.h"
 #include "commands/framework/DrTypedInput.h"
@@ -15,14 +16,12 @@
 #include "commands/input/DrWindowInput.h"
 #include "core/message.h"
 #include "ui/controls.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowHooks.h"
 #include "view/DrWindowChanges.h"
 #include "view/DrWindowCommandState.h"
 #include "view/DrWindowCursorState.h"
-#include "view/DrWindowFrame.h"
-#include "view/DrWindowView.h"
 #include "view/DrWindowGuard.h"
+#include "view/DrWindowHooks.h"
+#include "view/DrWindowView.h"
 
 namespace {
 
@@ -46,8 +45,8 @@ void ShowHistory(DrWindow& w, DrCommandLineLink& link) {
     os::SendMessage(view, os::EM_LINESCROLL, 0, kScrollToEnd);
 }
 
-CBaseCmd* FindByName(const DrWindow& w, std::u16string_view name) {
-    for (const auto& c : w.Commands().list) {
+CBaseCmd* FindByName(const DrWindowCommandState& commands, std::u16string_view name) {
+    for (const auto& c : commands.list) {
         auto* cmd = dynamic_cast<CBaseCmd*>(c.get());
         if (cmd && SameTextIgnoringCase(cmd->Name(), name)) return cmd;
     }
@@ -60,7 +59,7 @@ void AttachCommandWindow(DrWindow& w, DrCommandLineLink* link) {
     InputOf(w).commandLineWindow = link;
     if (!link) return;
     ShowHistory(w, *link);
-    if (!w.Commands().current) {
+    if (!DrCommandContext(w).Commands().current) {
         link->SetPrompt(nullptr);
         return;
     }
@@ -112,19 +111,19 @@ void SetCommandInput(DrWindow& w, const char16_t* text) {
 }
 
 void ProcessTypedInput(DrWindow& w, const char16_t* text) {
+    const DrCommandContext c(w);
     // The line is taken with or without a command-line window: the window
     // shows the typed text itself.
     if (!text) text = u"";
-    w.Change().SetNotice(nullptr);
-    if (w.Cursor().gripDrag) {
+    c.Change().SetNotice(nullptr);
+    if (c.Cursor().gripDrag) {
         CGePoint point;
         if (ParseTypedPoint(w, text, point, true, false)) {
             ApplyGripDrag(w, point, false, false);
             EndGripDrag(w);
             SetLastPoint(w, nullptr);
-            if (w.Frame().propWnd && WindowHostHooks().updatePropWnd)
-                WindowHostHooks().updatePropWnd(w.Frame().propWnd, true);
-            w.Invalidate();
+            if (c.PropWnd() && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(c.PropWnd(), true);
+            c.Invalidate();
             return;
         }
     }
@@ -135,28 +134,30 @@ void ProcessTypedInput(DrWindow& w, const char16_t* text) {
     std::u16string name = text;
     if (name.empty()) GetRecentCommand(w, 0, &name, nullptr);
     if (CBaseCmd* cmd = name.empty() ? nullptr : FindCommandByName(w, name.c_str(), true)) {
-        w.Change().ClearInput();
+        c.Change().ClearInput();
         const DrWindowGuard guard(w);
         ExecuteCommand(w, cmd->GetCommandId(), 0);
         if (!guard.Alive()) return;
-        w.Invalidate();
+        c.Invalidate();
         SetPrompt(w, nullptr);
-        w.Change().SetCurrentCommand(nullptr);
+        c.Change().SetCurrentCommand(nullptr);
         return;
     }
     char16_t message[kDrWindowTextCapacity];
     FormatLangText(message, kDrWindowTextCapacity, u"UNKNOWN_COMMAND", u'"', name.c_str(), u'"');
     SetPrompt(w, message);
     SetPrompt(w, nullptr);
-    w.Change().SetNotice(message);
+    c.Change().SetNotice(message);
 }
 
 CBaseCmd* FindCommandByName(const DrWindow& w, const char16_t* name, bool useAliases) {
     const std::u16string_view wanted = name ? name : u"";
-    if (CBaseCmd* cmd = FindByName(w, wanted)) return cmd;
+    // The context only reads the window here.
+    const DrWindowCommandState& commands = DrCommandContext(const_cast<DrWindow&>(w)).Commands();
+    if (CBaseCmd* cmd = FindByName(commands, wanted)) return cmd;
     if (!useAliases || wanted.empty()) return nullptr;
     for (const auto& [alias, command] : Aliases())
-        if (SameTextIgnoringCase(alias, wanted)) return FindByName(w, command);
+        if (SameTextIgnoringCase(alias, wanted)) return FindByName(commands, command);
     return nullptr;
 }
 

@@ -2,9 +2,8 @@
 
 #include "base/TextFormat.h"
 #include "commands/framework/CCmd_CUSTOM.h"
+#include "commands/framework/DrCommandContext.h"
 #include "database/props/DrPropValue.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 namespace {
 
@@ -54,14 +53,14 @@ bool PutCustomProp(CCmd_CUSTOM& c, int id, const DrPropValue& value) {
 }  // namespace
 
 bool GetCommandProp(CBaseCmd& cmd, int id, DrPropValue& value) {
-    DrWindow* w = cmd.Window();
+    const DrCommandContext& c = cmd.Context();
     switch (id) {
     case kCmdPropId: value.intValue = cmd.GetCommandId(); return true;
     case kCmdPropStep: value.intValue = cmd.CurrentStep(); return true;
-    case kCmdPropWindow: value.handleValue = w; return true;
-    case kCmdPropNativeWindow: value.handleValue = w ? w->Frame().hwnd : nullptr; return true;
-    case kCmdPropDrawing: value.handleValue = w ? w->GetDrawing() : nullptr; return true;
-    case kCmdPropBlock: value.handleValue = w ? w->GetBlock() : nullptr; return true;
+    case kCmdPropWindow: value.handleValue = cmd.Window(); return true;
+    case kCmdPropNativeWindow: value.handleValue = c.HasWindow() ? c.Hwnd() : nullptr; return true;
+    case kCmdPropDrawing: value.handleValue = c.GetDrawing(); return true;
+    case kCmdPropBlock: value.handleValue = c.GetBlock(); return true;
     case kCmdPropCrossHair: value.boolValue = !cmd.IsCrossHairHidden(); return true;
     default: break;
     }

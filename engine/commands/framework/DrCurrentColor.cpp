@@ -6,18 +6,18 @@
 #include "database/entity/DrDbEntity.h"
 #include "database/props/DrUsedColors.h"
 #include "edit/selection/DrSelection.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
+#include "commands/framework/DrCommandContext.h"
 
 bool EditCurrentColor(DrWindow& window, int32_t propId) {
-    DrDrawing* drawing = window.GetDrawing();
+    const DrCommandContext c(window);
+    DrDrawing* drawing = c.GetDrawing();
     if (!drawing) return false;
     const bool fill = propId == kPropCurrentFillColor;
     uint32_t value = uint32_t(fill ? drawing->GetCurrentFillColor() : drawing->GetCurrentColor());
-    if (!RunColorDialog(window.Frame().hwnd, &window, &value, true)) return false;
+    if (!RunColorDialog(c.Hwnd(), &window, &value, true)) return false;
     const int32_t color = int32_t(value);
 
-    DrDbBlock* block = window.GetBlock();
+    DrDbBlock* block = c.GetBlock();
     bool selected = false;
     for (DrDbEntity* e = block ? block->GetFirstEntity() : nullptr; e; e = e->Next()) {
         if (!e->IsSelected()) continue;

@@ -6,10 +6,10 @@
 #include "base/CWvLangTable.h"
 #include "base/TextFormat.h"
 #include "base/TextHelpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "database/drawing/DrDrawing.h"
 #include "geometry/CGePoint.h"
 #include "geometry/GeAngle.h"
-#include "view/DrWindow.h"
 #include "view/DrWindowChanges.h"
 #include "view/DrWindowView.h"
 
@@ -73,7 +73,8 @@ std::u16string DegMinSec(const DrDrawingSettings& s, double d, int p) {
 
 const DrDrawingSettings& TextSettings(const DrWindow& window) {
     static const DrDrawingSettings defaults;
-    const DrDrawing* drawing = window.GetDrawing();
+    // The context only reads the window here.
+    const DrDrawing* drawing = DrCommandContext(const_cast<DrWindow&>(window)).GetDrawing();
     return drawing ? drawing->GetSettings() : defaults;
 }
 
@@ -117,5 +118,5 @@ void SetCursorText(DrWindow& window, const char16_t* format, const std::u16strin
     FormatText(text, sizeof text / sizeof text[0], format, a.c_str(), b.c_str(), c.c_str(), d.c_str(), e.c_str());
     char16_t shown[kDrWindowTextCapacity];
     FormatText(shown, kDrWindowTextCapacity, u"%s", LangTable().GetText(text));
-    window.Change().SetCursorText(shown);
+    DrCommandContext(window).Change().SetCursorText(shown);
 }

@@ -1,5 +1,6 @@
 #include "commands/framework/DrPlainCommands.h"
 
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrCommandsHooks.h"
 
 #include <charconv>
@@ -30,11 +31,9 @@
 #include "ui/menu.h"
 #include "ui/msgbox.h"
 #include "view/DrViewOptions.h"
-#include "view/DrWindow.h"
 #include "view/DrWindowAids.h"
 #include "view/DrWindowBlockEdit.h"
 #include "view/DrWindowChanges.h"
-#include "view/DrWindowFrame.h"
 #include "view/DrWindowView.h"
 #include "view/DrWindowViewports.h"
 #include "view/DrWindowGuard.h"
@@ -57,7 +56,8 @@ constexpr double kMaxKeyScaleStep = 2.0;
 constexpr char16_t kOriginalStrings[] = u"DR_original.lng";
 
 DrUndoList* UndoListOf(DrWindow& w) {
-    DrDrawing* drawing = w.GetDrawing();
+    const DrCommandContext c(w);
+    DrDrawing* drawing = c.GetDrawing();
     return drawing ? drawing->GetUndoList() : nullptr;
 }
 
@@ -72,28 +72,32 @@ void RaisePlainCommand(DrWindow& w, int32_t id, uint32_t mode) {
 
 // A message box of the window with the focus saved and restored around it.
 void Tell(DrWindow& w, const char16_t* text, os::UINT icon) {
+    const DrCommandContext c(w);
     const os::HWND focus = os::GetFocus();
-    w.MessageBox(text, os::MB_OK | icon);
+    c.MessageBox(text, os::MB_OK | icon);
     if (focus) os::SetFocus(focus);
 }
 
 uint8_t Confirmed(DrWindow& w, bool confirmed) {
-    w.TakeFocus();
+    const DrCommandContext c(w);
+    c.TakeFocus();
     return confirmed ? 1 : 0;
 }
 
 uint8_t PolarTracking(DrWindow& w) {
-    if (!w.Aids().polar) return 0;
-    DrPolarTrack copy = *w.Aids().polar;
+    const DrCommandContext c(w);
+    if (!c.Aids().polar) return 0;
+    DrPolarTrack copy = *c.Aids().polar;
     if (!RunPolarTrackingDialog(&w, &copy)) return Confirmed(w, false);
-    w.Change().SetPolar(copy);
-    w.Change().BuildPolarAngles();
+    c.Change().SetPolar(copy);
+    c.Change().BuildPolarAngles();
     return Confirmed(w, true);
 }
 
 // The dialog edits the window's values; a value outside its range keeps the
 // one before.
 void KeyboardMove(DrWindow& w) {
+    const DrCommandContext c(w);
     const double step = InputOf(w).keyMoveStep, angle = InputOf(w).keyRotateStep, factor = InputOf(w).keyScaleStep;
     if (RunKeyboardMoveDialog(&w)) {
         const DrWindowInput& typed = InputOf(w);
@@ -102,27 +106,29 @@ void KeyboardMove(DrWindow& w) {
                                rotate > 0.0 && rotate <= kMaxKeyRotateStep ? rotate : angle,
                                scale > 1.0 && scale <= kMaxKeyScaleStep ? scale : factor);
     }
-    w.TakeFocus();
+    c.TakeFocus();
 }
 
 // The block scale dialog scales the block's entities itself; the group
 // makes that one undo step.
 void ScaleBlock(DrWindow& w) {
-    if (!w.GetBlock()) return;
+    const DrCommandContext c(w);
+    if (!c.GetBlock()) return;
     {
-        DrUndoGroup group(w.GetDrawing());
+        DrUndoGroup group(c.GetDrawing());
         RunScaleBlockDialog(&w);
     }
-    w.Invalidate();
+    c.Invalidate();
 }
 
 void ChooseColor(DrWindow& w) {
+    const DrCommandContext c(w);
     {
-        DrUndoGroup group(w.GetDrawing());
+        DrUndoGroup group(c.GetDrawing());
         EditCurrentColor(w, kPropCurrentColor);
     }
-    w.Invalidate();
-    w.TakeFocus();
+    c.Invalidate();
+    c.TakeFocus();
 }
 
 bool HasLiveEntity(const DrDbBlock* block) {
@@ -133,11 +139,13 @@ bool HasLiveEntity(const DrDbBlock* block) {
 
 // The text of the one-value input at the mouse cursor; false when cancelled.
 bool AskFindText(DrWindow& w, const char16_t* titleKey, const char16_t* prompt, char16_t* text) {
-    const os::Point at{w.View().cursorPx, w.View().cursorPy};
-    return RunInputDialog(w.Frame().hwnd, at, LangTable().GetText(titleKey), prompt, text, kFindTextCapacity);
+    const DrCommandContext c(w);
+    const os::Point at{c.View().cursorPx, c.View().cursorPy};
+    return RunInputDialog(c.Hwnd(), at, LangTable().GetText(titleKey), prompt, text, kFindTextCapacity);
 }
 
 uint8_t FindById(DrWindow& w, DrDrawing& drawing) {
+    const DrCommandContext c(w);
     char16_t text[kFindTextCapacity] = {};
     if (!AskFindText(w, u"FIND_BY_ID", LangTable().GetText(u"PROMPT_ID"), text)) return 0;
     std::string digits;
@@ -152,10 +160,10 @@ uint8_t FindById(DrWindow& w, DrDrawing& drawing) {
             Tell(w, u"Entity is deleted", os::MB_ICONSTOP);
             return 0;
         }
-        if (b != w.GetBlock()) w.SetBlock(b, true);
+        if (b != c.GetBlock()) c.SetBlock(b, true);
         UnselectAll(*b);
         SelectEntity(*b, e, true);
-        w.ZoomToSelection();
+        c.ZoomToSelection();
         return 1;
     }
     Tell(w, u"Not Found", os::MB_ICONSTOP);
@@ -163,10 +171,11 @@ uint8_t FindById(DrWindow& w, DrDrawing& drawing) {
 }
 
 uint8_t FindBlockRefs(DrWindow& w, DrDrawing& drawing) {
+    const DrCommandContext c(w);
     char16_t text[kFindTextCapacity] = {};
     if (!AskFindText(w, u"FIND_BLOCKREFS", u"Block name", text)) return 0;
     DrDbBlock* target = drawing.GetBlockTable()->FindBlock(text);
-    DrDbBlock* block = w.GetBlock();
+    DrDbBlock* block = c.GetBlock();
     UnselectAll(*block);
     int found = 0;
     for (DrDbEntity* e = target ? block->GetFirstEntity() : nullptr; e; e = e->Next()) {
@@ -183,57 +192,64 @@ uint8_t FindBlockRefs(DrWindow& w, DrDrawing& drawing) {
     char16_t message[64];
     FormatText(message, 64, u"%d entities have been found", found);
     Tell(w, message, os::MB_ICONSTOP);
-    w.ZoomToSelection();
+    c.ZoomToSelection();
     return 1;
 }
 
 uint8_t Find(DrWindow& w) {
-    DrDbBlock* block = w.GetBlock();
-    DrDrawing* drawing = w.GetDrawing();
+    const DrCommandContext c(w);
+    DrDbBlock* block = c.GetBlock();
+    DrDrawing* drawing = c.GetDrawing();
     if (!block || !drawing || !HasLiveEntity(block)) {
-        w.MessageBox(LangTable().GetText(u"DG_QS_NOENTS"), os::MB_OK | os::MB_ICONEXCLAMATION);
+        c.MessageBox(LangTable().GetText(u"DG_QS_NOENTS"), os::MB_OK | os::MB_ICONEXCLAMATION);
         return 0;
     }
     os::HMENU menu = os::CreatePopupMenu();
     if (!menu) return 0;
     os::AppendMenu(menu, os::MF_STRING, kFindById, LangTable().GetText(u"FIND_BY_ID"));
     os::AppendMenu(menu, os::MF_STRING, kFindBlockRefs, LangTable().GetText(u"FIND_BLOCKREFS"));
-    os::Point at{w.View().cursorPx, w.View().cursorPy};
-    os::ClientToScreen(w.Frame().hwnd, &at);
-    const os::UINT choice = os::UINT(
-        os::TrackPopupMenu(menu, os::TPM_RETURNCMD | os::TPM_NONOTIFY, at.x, at.y, 0, w.Frame().hwnd, nullptr));
+    os::Point at{c.View().cursorPx, c.View().cursorPy};
+    os::ClientToScreen(c.Hwnd(), &at);
+    const os::UINT choice =
+        os::UINT(os::TrackPopupMenu(menu, os::TPM_RETURNCMD | os::TPM_NONOTIFY, at.x, at.y, 0, c.Hwnd(), nullptr));
     os::DestroyMenu(menu);
     uint8_t result = 0;
     if (choice == kFindById) result = FindById(w, *drawing);
     else if (choice == kFindBlockRefs) result = FindBlockRefs(w, *drawing);
-    w.TakeFocus();
+    c.TakeFocus();
     return result;
 }
 
 void UndoRedo(DrWindow& w, bool redo) {
+    const DrCommandContext c(w);
     DrUndoList* undo = UndoListOf(w);
-    DrDbBlock* block = w.GetBlock();
+    DrDbBlock* block = c.GetBlock();
     if (!undo || !block) return;
     if (redo ? undo->Redo(block) : undo->Undo(block)) {
-        if (!redo) w.ApplyBlockSettings();
-        w.Invalidate();
+        if (!redo) c.ApplyBlockSettings();
+        c.Invalidate();
         return;
     }
     if (!CommandsHooks().plainEnvironment.undoMessages || CommandsHooks().plainEnvironment.undoMessages())
-        w.MessageBox(LangTable().GetText(redo ? u"REDO_EMPTY" : u"UNDO_EMPTY"), os::MB_OK | os::MB_ICONEXCLAMATION);
+        c.MessageBox(LangTable().GetText(redo ? u"REDO_EMPTY" : u"UNDO_EMPTY"), os::MB_OK | os::MB_ICONEXCLAMATION);
 }
 
 // The layouts act only while a layout (model space or paper) is shown.
 void ShowLayout(DrWindow& w, int32_t id) {
-    DrDbBlock* block = w.GetBlock();
+    const DrCommandContext c(w);
+    DrDbBlock* block = c.GetBlock();
     if (!block || block->IsOrdinary()) return;
-    if (id == 423) w.ShowNextLayout();
-    else if (id == 424) w.ShowPrevLayout();
-    else w.ShowModelSpace();
+    if (id == 423)
+        c.ShowNextLayout();
+    else if (id == 424)
+        c.ShowPrevLayout();
+    else
+        c.ShowModelSpace();
 }
 
 // The default strings into "DR_original.lng" of the engine folder.
 void SaveOriginalStrings(DrWindow& w) {
+    const DrCommandContext c(w);
     CWvLangTable& table = LangTable();
     table.SetName(u"English");
     std::u16string path =
@@ -246,12 +262,13 @@ void SaveOriginalStrings(DrWindow& w) {
                saved ? u"Original strings have been saved into the file\n%s" : u"Can not write the file\n%s",
                saved ? table.GetFileName() : path.c_str());
     Tell(w, message, saved ? os::MB_ICONINFORMATION : os::MB_ICONSTOP);
-    w.TakeFocus();
+    c.TakeFocus();
 }
 
 void ToggleEntityExtents(DrWindow& w) {
+    const DrCommandContext c(w);
     ViewOptions().extentsOutlines = !ViewOptions().extentsOutlines;
-    w.Invalidate();
+    c.Invalidate();
 }
 
 // The adaptors of the plain command list's actions.
@@ -272,20 +289,23 @@ uint8_t Settings(DrWindow& w, int32_t) {
 // focus back.
 template <auto Dialog>
 uint8_t TableDialog(DrWindow& w, int32_t) {
+    const DrCommandContext c(w);
     Dialog(&w);
-    w.Invalidate();
-    w.TakeFocus();
+    c.Invalidate();
+    c.TakeFocus();
     return 0;
 }
 
 // The actions that are more than a call.
 uint8_t ReportOnly(DrWindow&, int32_t) { return 0; }
 uint8_t ToggleOrtho(DrWindow& w, int32_t) {
-    w.SetOrtho(!w.IsOrtho());
+    const DrCommandContext c(w);
+    c.SetOrtho(!c.IsOrtho());
     return 0;
 }
 uint8_t ZoomSelection(DrWindow& w, int32_t) {
-    w.ZoomToSelection();
+    const DrCommandContext c(w);
+    c.ZoomToSelection();
     return 0;
 }
 uint8_t ShowLayoutCommand(DrWindow& w, int32_t id) {
@@ -293,24 +313,29 @@ uint8_t ShowLayoutCommand(DrWindow& w, int32_t id) {
     return 0;
 }
 uint8_t ActivateViewport(DrWindow& w, int32_t) {
-    w.Viewports().SetViewportActiveAtCursor(true);
+    const DrCommandContext c(w);
+    c.Viewports().SetViewportActiveAtCursor(true);
     return 0;
 }
 uint8_t DeactivateViewport(DrWindow& w, int32_t) {
-    w.Viewports().SetViewportActiveAtCursor(false);
+    const DrCommandContext c(w);
+    c.Viewports().SetViewportActiveAtCursor(false);
     return 0;
 }
 uint8_t SwitchViewport(DrWindow& w, int32_t) {
-    w.Viewports().SwitchViewportAtCursor();
+    const DrCommandContext c(w);
+    c.Viewports().SwitchViewportAtCursor();
     return 0;
 }
 uint8_t EndBlockEditing(DrWindow& w, int32_t) {
-    w.BlockEdit().EndBlockEdit();
+    const DrCommandContext c(w);
+    c.BlockEdit().EndBlockEdit();
     return 0;
 }
 uint8_t Layers(DrWindow& w, int32_t) {
+    const DrCommandContext c(w);
     RunLayersDialog(&w, static_cast<DrDbViewport*>(InputOf(w).menuViewport));
-    w.TakeFocus();
+    c.TakeFocus();
     return 0;
 }
 uint8_t FillColor(DrWindow& w, int32_t) {
@@ -318,9 +343,10 @@ uint8_t FillColor(DrWindow& w, int32_t) {
     return 0;
 }
 uint8_t BlocksDialog(DrWindow& w, int32_t) {
+    const DrCommandContext c(w);
     RunBlocksDialog(&w, nullptr);
-    w.Invalidate();
-    w.TakeFocus();
+    c.Invalidate();
+    c.TakeFocus();
     return 0;
 }
 uint8_t ClipboardCut(DrWindow& w, int32_t) {
@@ -348,11 +374,13 @@ uint8_t PointsArray(DrWindow& w, int32_t) {
     return 0;
 }
 uint8_t SelectOn(DrWindow& w, int32_t) {
-    w.CancelCommand(true);
+    const DrCommandContext c(w);
+    c.CancelCommand(true);
     return 0;
 }
 uint8_t SelectOff(DrWindow& w, int32_t) {
-    w.CancelCommand(false);
+    const DrCommandContext c(w);
+    c.CancelCommand(false);
     return 0;
 }
 uint8_t Terrain(DrWindow& w, int32_t id) {
@@ -372,13 +400,15 @@ uint8_t HatchSelectedWithPattern(DrWindow& w, int32_t) {
     return 0;
 }
 uint8_t Jumps(DrWindow& w, int32_t) {
-    w.Change().ToggleJumps();
-    w.Invalidate();
+    const DrCommandContext c(w);
+    c.Change().ToggleJumps();
+    c.Invalidate();
     return 0;
 }
 uint8_t LineArray(DrWindow& w, int32_t) {
+    const DrCommandContext c(w);
     RunLineArrayDialog(&w);
-    w.TakeFocus();
+    c.TakeFocus();
     return 0;
 }
 

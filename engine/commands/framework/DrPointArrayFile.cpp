@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/win32/Win32Helpers.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrUndoGroup.h"
 #include "commands/tools/DrEcwPlacement.h"
 #include "database/drawing/DrProgress.h"
@@ -12,8 +13,6 @@
 #include "database/undo/DrEntReport.h"
 #include "entities/civil/DrDbPtArray.h"
 #include "entities/create/DrCivilCreate.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 #include "view/DrWindowHooks.h"
 
 namespace {
@@ -31,7 +30,8 @@ void CopyInto(char16_t (&to)[N], std::u16string_view text) {
 
 }  // namespace
 
-bool ImportPointsArray(DrWindow& w, DrDbPtArray* array) {
+bool ImportPointsArray(DrWindow& window, DrDbPtArray* array) {
+    const DrCommandContext w(window);
     DrDbBlock* block = w.GetBlock();
     if (!block) return false;
     char16_t folder[kFileDialogFolderCapacity];
@@ -44,7 +44,7 @@ bool ImportPointsArray(DrWindow& w, DrDbPtArray* array) {
         if (cut != std::u16string_view::npos) CopyInto(folder, path.substr(0, cut));
         CopyInto(file, array->GetFileName());
     }
-    if (!AskOpenFileName(w.Frame().hwnd, kPointsArrayFilter, u"txt", folder, file, nullptr)) {
+    if (!AskOpenFileName(w.Hwnd(), kPointsArrayFilter, u"txt", folder, file, nullptr)) {
         w.TakeFocus();
         return false;
     }
@@ -55,7 +55,7 @@ bool ImportPointsArray(DrWindow& w, DrDbPtArray* array) {
     ImportFolder()[n] = 0;
     const auto caption = WindowHostHooks().engineCaption;
     std::unique_ptr<DrProgressBox> progress =
-        OpenProgressBox(w.Frame().hwnd, kProgressWidth, kProgressHeight, caption ? caption() : u"");
+        OpenProgressBox(w.Hwnd(), kProgressWidth, kProgressHeight, caption ? caption() : u"");
     {
         DrUndoGroup group(block->GetDrawing());
         if (array) {

@@ -4,11 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "commands/framework/DrCommandContext.h"
 #include "core/constants.h"
 #include "core/message.h"
 #include "database/drawing/DrDrawing.h"
 #include "geometry/GeAngle.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowView.h"
 
 namespace {
@@ -132,18 +133,20 @@ double ParseTypedAngle(const DrDrawingSettings* settings, const char16_t* text) 
 }
 
 bool ParseTypedPoint(const DrWindow& window, const char16_t* text, CGePoint& out, bool valueOnly, bool angleOnly) {
+    // The context only reads the window here.
+    const DrCommandContext c(const_cast<DrWindow&>(window));
     if (!text) return false;
-    const CGePoint last = window.View().hasBasePoint ? window.View().basePoint : CGePoint{};
+    const CGePoint last = c.View().hasBasePoint ? c.View().basePoint : CGePoint{};
     const size_t length = Length(text);
     const char16_t* end = text + length;
     if (text[0] == u'b') {
-        if (!window.View().hasBasePoint) return false;
+        if (!c.View().hasBasePoint) return false;
         out = last;
         return true;
     }
     const bool relative = text[0] == u'@';
     if (const char16_t* lt = Find(text, end, u'<')) {
-        const double angle = TypedAngle(window.GetDrawingSettings(), lt + 1, size_t(end - (lt + 1)));
+        const double angle = TypedAngle(c.GetDrawingSettings(), lt + 1, size_t(end - (lt + 1)));
         const double distance = ReadNumber(relative ? text + 1 : text, lt);
         out = relative ? last : CGePoint{};
         MovePolar(out, angle, distance);
@@ -164,12 +167,12 @@ bool ParseTypedPoint(const DrWindow& window, const char16_t* text, CGePoint& out
     }
     if (valueOnly) return false;
     if (angleOnly) {
-        out = GetPolarPoint(last, TypedAngle(window.GetDrawingSettings(), text, length), 1000.0);
+        out = GetPolarPoint(last, TypedAngle(c.GetDrawingSettings(), text, length), 1000.0);
         return true;
     }
     const double distance = ReadNumber(text, end);
-    const CGePoint cursor = window.View().cursor;
-    const double closeBy = 5.0 * window.ScaleX();
+    const CGePoint cursor = c.View().cursor;
+    const double closeBy = 5.0 * c.Space().ScaleX();
     if (distance == 0.0 || (std::fabs(cursor.x - last.x) <= closeBy && std::fabs(cursor.y - last.y) <= closeBy)) return false;
     out = GetPolarPoint(last, GetAngle(last, cursor), distance);
     return true;

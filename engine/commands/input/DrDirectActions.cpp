@@ -4,8 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "commands/framework/DrUndoGroup.h"
+#include "commands/framework/DrCommandContext.h"
 #include "commands/framework/DrCommandRun.h"
+#include "commands/framework/DrUndoGroup.h"
 #include "commands/framework/DrDialogEntries.h"
 #include "commands/framework/DrPlainCommands.h"
 #include "commands/input/DrWindowInput.h"
@@ -26,9 +27,8 @@
 #include "entities/shapes/DrDbShape.h"
 #include "geometry/GeAngle.h"
 #include "geometry/GeFillet.h"
-#include "view/DrWindow.h"
+#include "view/CCoordSpace.h"
 #include "view/DrWindowBlockEdit.h"
-#include "view/DrWindowFrame.h"
 #include "view/DrWindowHooks.h"
 #include "view/DrWindowGuard.h"
 #include "database/undo/DrRecordedChange.h"
@@ -44,20 +44,23 @@ constexpr uint32_t kLineContinueMode = 3;
 constexpr uint32_t kPolylineContinueMode = 2;
 
 void RefreshPropWnd(DrWindow& w) {
-    if (w.Frame().propWnd && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(w.Frame().propWnd, true);
+    const DrCommandContext c(w);
+    if (c.PropWnd() && WindowHostHooks().updatePropWnd) WindowHostHooks().updatePropWnd(c.PropWnd(), true);
 }
 
 // Property window refreshed, grips rebuilt, focus taken.
 void Refresh(DrWindow& w) {
+    const DrCommandContext c(w);
     RefreshPropWnd(w);
-    if (DrDbBlock* block = w.GetBlock()) block->GetSelSet().BuildGrips(false);
-    w.Invalidate();
-    w.TakeFocus();
+    if (DrDbBlock* block = c.GetBlock()) block->GetSelSet().BuildGrips(false);
+    c.Invalidate();
+    c.TakeFocus();
 }
 
 void RegenAndRefresh(DrWindow& w, DrDbEntity& e) {
+    const DrCommandContext c(w);
     e.Regen();
-    if (DrDbBlock* block = w.GetBlock()) block->UpdateExtents(&e);
+    if (DrDbBlock* block = c.GetBlock()) block->UpdateExtents(&e);
     Refresh(w);
 }
 
@@ -91,10 +94,11 @@ CGePoint LineGripPoint(const DrDbLine& line, int32_t grip) {
 }
 
 void RotateLine(DrWindow& w, double angle) {
+    const DrCommandContext c(w);
     auto* line = TargetAs<DrDbLine>(w);
     if (!line) return;
     {
-        DrUndoGroup group(w.GetDrawing());
+        DrUndoGroup group(c.GetDrawing());
         const CGePoint pivot = LineGripPoint(*line, MenuTarget().grip);
         line->Rotate(&pivot, angle);
     }
@@ -118,12 +122,13 @@ void ContinueFromLine(DrWindow& w, double turn) {
 // Changes the arc and records every defining value that differs.
 template <class Change>
 void ChangeArc(DrWindow& w, Change change) {
+    const DrCommandContext c(w);
     auto* arc = TargetAs<DrDbArc>(w);
     if (!arc) return;
     DrRecordedChange recorded(*arc);
     bool changed = false;
     {
-        DrUndoGroup group(w.GetDrawing());
+        DrUndoGroup group(c.GetDrawing());
         changed = change(*arc);
         if (changed && group.Recording())
             recorded.Record();
@@ -131,7 +136,8 @@ void ChangeArc(DrWindow& w, Change change) {
             recorded.Cancel();
     }
     if (changed) RegenAndRefresh(w, *arc);
-    else w.TakeFocus();
+    else
+        c.TakeFocus();
 }
 
 bool ReverseArc(DrDbArc& arc) {
@@ -194,19 +200,21 @@ bool SetAllRadii(DrDbPolyline& pline, double radius) {
 
 template <class Change>
 void ChangePolyline(DrWindow& w, Change change) {
+    const DrCommandContext c(w);
     auto* pline = TargetAs<DrDbPolyline>(w);
     DrVertex* v = pline ? TargetVertex(*pline) : nullptr;
     if (!v) {
-        w.TakeFocus();
+        c.TakeFocus();
         return;
     }
     bool changed = false;
     {
-        DrUndoGroup group(w.GetDrawing());
+        DrUndoGroup group(c.GetDrawing());
         changed = change(*pline, *v);
     }
     if (changed) RegenAndRefresh(w, *pline);
-    else w.TakeFocus();
+    else
+        c.TakeFocus();
 }
 
 // A polyline vertex value through the prompt; the value is reported as
@@ -226,33 +234,35 @@ void PromptVertexValue(DrWindow& w, bool fillet) {
 
 // The vertices from a points file, one undo step; on success editing ends.
 void PolylineFromFile(DrWindow& w) {
+    const DrCommandContext c(w);
     auto* pline = TargetAs<DrDbPolyline>(w);
     if (!pline) return;
     const DrWindowGuard guard(w);
     bool loaded = false;
     {
-        DrUndoGroup group(w.GetDrawing());
+        DrUndoGroup group(c.GetDrawing());
         loaded = PolylineFromPointsFile(w, *pline);
     }
     if (!loaded || !guard.Alive()) return;
     pline->Regen();
-    if (DrDbBlock* block = w.GetBlock()) block->UpdateExtents(pline);
-    w.Escape(0, true);
-    w.Invalidate();
+    if (DrDbBlock* block = c.GetBlock()) block->UpdateExtents(pline);
+    c.Escape(0, true);
+    c.Invalidate();
 }
 
 // Closing or opening can change vertices too (a spline gains its closing
 // vertex, an opened bulge polyline loses its last bulge): the geometry is
 // recorded, then the flag, so undo turns the flag back first.
 void ToggleClosed(DrWindow& w) {
+    const DrCommandContext c(w);
     constexpr int32_t kPropClosed = 5302;
     auto* pline = TargetAs<DrDbPolyline>(w);
     if (!pline || !TargetVertex(*pline)) {
-        w.TakeFocus();
+        c.TakeFocus();
         return;
     }
     {
-        DrUndoGroup group(w.GetDrawing());
+        DrUndoGroup group(c.GetDrawing());
         std::vector<uint8_t> before = GeometryOf(*pline);
         const bool closed = pline->IsClosed();
         pline->SetClosed(!closed);
@@ -263,11 +273,12 @@ void ToggleClosed(DrWindow& w) {
 }
 
 void ContinuePolyline(DrWindow& w) {
+    const DrCommandContext c(w);
     auto* pline = TargetAs<DrDbPolyline>(w);
     DrVertex* v = pline ? TargetVertex(*pline) : nullptr;
     if (!v) return;
     if (v == pline->GetFirstVertex()) {
-        DrUndoGroup group(w.GetDrawing());
+        DrUndoGroup group(c.GetDrawing());
         pline->Reverse();
     }
     InputOf(w).contextPolyline = pline->GetId();
@@ -284,28 +295,31 @@ DrVertex* MlineVertex(DrDbMline& mline) {
 }
 
 void ChangeMline(DrWindow& w, int32_t id) {
+    const DrCommandContext c(w);
     auto* mline = TargetAs<DrDbMline>(w);
     DrVertex* v = mline ? MlineVertex(*mline) : nullptr;
     bool changed = false;
     if (v) {
-        DrUndoGroup group(w.GetDrawing());
+        DrUndoGroup group(c.GetDrawing());
         std::vector<uint8_t> before = GeometryOf(*mline);
         if (id == 32148) changed = mline->GetVertexCount() >= 3 && mline->DeleteVertex(v);
         else
-            changed = mline->InsertVertexNear(v, w.ScaleX(), id == 32150) != nullptr;
+            changed = mline->InsertVertexNear(v, c.Space().ScaleX(), id == 32150) != nullptr;
         if (changed) RecordGeometry(group, *mline, std::move(before));
     }
     if (changed) RegenAndRefresh(w, *mline);
-    else w.TakeFocus();
+    else
+        c.TakeFocus();
 }
 
 void ChangeRoadPlan(DrWindow& w, int32_t id) {
+    const DrCommandContext c(w);
     auto* plan = TargetAs<DrDbRPlan>(w);
     if (!plan) return;
     const DrMenuTarget& t = MenuTarget();
     bool changed = false;
     {
-        DrUndoGroup group(w.GetDrawing());
+        DrUndoGroup group(c.GetDrawing());
         std::vector<uint8_t> before = GeometryOf(*plan);
         if (id == 32143) {
             DrRPlanRec* end = plan->GetVertex(t.segment);
@@ -317,12 +331,13 @@ void ChangeRoadPlan(DrWindow& w, int32_t id) {
             DrRPlanRec* v = plan->GetVertex(t.vertex);
             changed = v && plan->GetVertexCount() >= 3 && plan->DeleteVertex(v);
         } else {
-            changed = RunVertexParamsDialog(w.Frame().hwnd, plan);
+            changed = RunVertexParamsDialog(c.Hwnd(), plan);
         }
         if (changed) RecordGeometry(group, *plan, std::move(before));
     }
     if (changed) RegenAndRefresh(w, *plan);
-    else w.TakeFocus();
+    else
+        c.TakeFocus();
 }
 
 void SetCurrentVertex(DrWindow& w) {
@@ -345,12 +360,13 @@ double& RememberedTotalRadius() {
 }
 
 bool OnPopupCommand(DrWindow& w, int32_t id) {
+    const DrCommandContext c(w);
     InputOf(w).swallowClick = false;
     switch (id) {
     case 32121: case 32141: case 32147: SetCurrentVertex(w); break;
     case 32122: case 32123:
         ChangePolyline(w, [&](DrDbPolyline& p, DrVertex& v) {
-            return p.InsertVertexNear(&v, w.ScaleX(), id == 32123) != nullptr;
+            return p.InsertVertexNear(&v, c.Space().ScaleX(), id == 32123) != nullptr;
         });
         break;
     case 32124: ContinuePolyline(w); break;
@@ -401,16 +417,16 @@ bool OnPopupCommand(DrWindow& w, int32_t id) {
         // Triangulate, the boundary's deletions and removal, the save: the
         // terrain layer's plain commands 266-270.
         RunTerrainCommand(w, id - 32180 + 266);
-        w.Invalidate();
+        c.Invalidate();
         break;
     case 32191:
-        if (DrDrawing* drawing = w.GetDrawing())
+        if (DrDrawing* drawing = c.GetDrawing())
             if (auto* block = dynamic_cast<DrDbBlock*>(drawing->GetBlockTable()->GetCurrentRecord()))
-                w.BlockEdit().BeginBlockEdit(block);
+                c.BlockEdit().BeginBlockEdit(block);
         break;
     case 32193:
         if (DrDbShape* shape = MenuTarget().shape; shape && MenuTarget().window == &w)
-            w.BlockEdit().BeginShapeEdit(shape);
+            c.BlockEdit().BeginShapeEdit(shape);
         break;
     default: break;
     }
