@@ -130,11 +130,7 @@ double DrDbLine::GetAngle() const { return ::GetAngle(Start(), End()); }
 
 bool DrDbLine::SetCoord(double& field, double v, int id) {
     NoteChange();
-    if (SameDouble(field, v)) return false;
-    const double old = field;
-    field = v;
-    ReportPropDouble(*this, id, old, v);
-    return true;
+    return StoreReported(*this, field, v, id);
 }
 
 bool DrDbLine::SetStartX(double v) { return SetCoord(x1, v, kPropLineStartX); }

@@ -63,33 +63,37 @@ bool DrDbLeader::SetText(const char16_t* text) {
 
 bool DrDbLeader::SetOriginPoint(const CGePoint& p) {
     if (Same(p, m_origin)) return false;
-    const CGePoint old = m_origin;
+    static constexpr DrRecordedFields<DrDbLeader> kOrigin{{
+        {kIdOriginX, [](const DrDbLeader& l) { return l.m_origin.x; }},
+        {kIdOriginY, [](const DrDbLeader& l) { return l.m_origin.y; }},
+    }};
+    // Marked for regeneration also in a preview, before the reports.
+    DrRecordedChange change(*this, kOrigin);
     m_origin = p;
     MarkRegen();
-    if (EntRecordsNothing(*this)) return true;
-    if (!SameDouble(old.x, p.x)) ReportPropDouble(*this, kIdOriginX, old.x, p.x);
-    if (!SameDouble(old.y, p.y)) ReportPropDouble(*this, kIdOriginY, old.y, p.y);
     return true;
 }
 
 bool DrDbLeader::SetTextPoint(const CGePoint& p) {
     if (Same(p, m_tp)) return false;
-    const CGePoint old = m_tp;
+    static constexpr DrRecordedFields<DrDbLeader> kTextPoint{{
+        {kIdTpX, [](const DrDbLeader& l) { return l.m_tp.x; }},
+        {kIdTpY, [](const DrDbLeader& l) { return l.m_tp.y; }},
+    }};
+    DrRecordedChange change(*this, kTextPoint);
     m_tp = p;
     MarkRegen();
-    if (EntRecordsNothing(*this)) return true;
-    if (!SameDouble(old.x, p.x)) ReportPropDouble(*this, kIdTpX, old.x, p.x);
-    if (!SameDouble(old.y, p.y)) ReportPropDouble(*this, kIdTpY, old.y, p.y);
     return true;
 }
 
 bool DrDbLeader::SetLandingDist(double distance) {
     if (!(distance >= 0.0) || !std::isfinite(distance)) return false;
     if (SameDouble(distance, m_landingDist)) return true;
-    const double old = m_landingDist;
+    static constexpr DrRecordedFields<DrDbLeader> kLanding{
+        {{kIdLandingDist, [](const DrDbLeader& l) { return l.m_landingDist; }}}};
+    DrRecordedChange change(*this, kLanding);
     m_landingDist = distance;
     MarkRegen();
-    if (!EntRecordsNothing(*this)) ReportPropDouble(*this, kIdLandingDist, old, distance);
     return true;
 }
 

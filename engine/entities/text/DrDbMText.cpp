@@ -122,10 +122,11 @@ bool DrDbMText::SetRotation(double a) {
     if (std::isnan(a)) return false;
     a = NormalizeAngle(a);
     if (SameDouble(a, m_rotation)) return true;
-    const double old = m_rotation;
+    static constexpr DrRecordedFields<DrDbMText> kRotation{
+        {{kIdRotation, [](const DrDbMText& t) { return t.m_rotation; }}}};
+    DrRecordedChange change(*this, kRotation);
     m_rotation = a;
     UpdateSinCos();
-    ReportPropDouble(*this, kIdRotation, old, a);
     return true;
 }
 

@@ -141,9 +141,10 @@ bool DrDbText::SetWidthFactor(double w) {
 }
 
 bool DrDbText::SetRotation(double a) {
-    const double old = m_rotation;
+    static constexpr DrRecordedFields<DrDbText> kRotation{
+        {{kIdRotation, [](const DrDbText& t) { return t.m_rotation; }}}};
+    DrRecordedChange change(*this, kRotation);
     m_rotation = NormalizeAngle(a);
-    if (!SameDouble(old, m_rotation)) ReportPropDouble(*this, kIdRotation, old, m_rotation);
     return true;
 }
 

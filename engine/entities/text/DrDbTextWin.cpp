@@ -22,6 +22,7 @@
 #include "database/undo/DrUndoList.h"
 #include "entities/basic/DrBasicCreate.h"
 #include "database/undo/DrEntReport.h"
+#include "database/undo/DrRecordedChange.h"
 #include "entities/basic/DrPropTable.h"
 #include "entities/basic/DrPropText.h"
 #include "entities/fonts/CWvStyleFont.h"
@@ -121,10 +122,12 @@ bool DrDbTextWin::SetAlign(int code) {
 bool DrDbTextWin::SetHeight(double h) {
     if (std::isnan(h) || h < -50.0) return false;
     if (SameDouble(h, m_height)) return true;
-    const double old = m_height;
+    static constexpr DrRecordedFields<DrDbTextWin> kHeight{
+        {{kIdHeight, [](const DrDbTextWin& t) { return t.m_height; }}}};
+    // Marked for regeneration also in a preview, before the report.
+    DrRecordedChange change(*this, kHeight);
     m_height = h;
     MarkRegen();
-    ReportPropDouble(*this, kIdHeight, old, h);
     return true;
 }
 

@@ -24,6 +24,7 @@
 #include "geometry/GeAngle.h"
 #include "base/SnapshotBytes.h"
 #include "database/entity/DrEntityCreate.h"
+#include "database/undo/DrRecordedChange.h"
 
 namespace {
 
@@ -55,26 +56,24 @@ DrDbViewport::~DrDbViewport() {
 
 // ---- Change reports ----
 
-DrDbViewport::State DrDbViewport::Snapshot() const {
-    return {m_left, m_bottom, m_right, m_top, m_center.x, m_center.y, m_scale, m_angle};
-}
-
-void DrDbViewport::ReportChanges(const State& old) {
-    const State now = Snapshot();
-    const double before[8] = {old.left, old.bottom, old.right, old.top, old.cx, old.cy, old.scale, old.angle};
-    const double after[8] = {now.left, now.bottom, now.right, now.top, now.cx, now.cy, now.scale, now.angle};
-    const int ids[8] = {kPropLeft, kPropBottom, kPropRight, kPropTop, kPropCenterX, kPropCenterY, kPropScale, kPropAngle};
-    for (int i = 0; i < 8; ++i)
-        if (!SameDouble(before[i], after[i])) ReportPropDouble(*this, ids[i], before[i], after[i]);
-}
+const DrRecordedFields<DrDbViewport> DrDbViewport::kRecorded{{
+    {kPropLeft, [](const DrDbViewport& v) { return v.m_left; }},
+    {kPropBottom, [](const DrDbViewport& v) { return v.m_bottom; }},
+    {kPropRight, [](const DrDbViewport& v) { return v.m_right; }},
+    {kPropTop, [](const DrDbViewport& v) { return v.m_top; }},
+    {kPropCenterX, [](const DrDbViewport& v) { return v.m_center.x; }},
+    {kPropCenterY, [](const DrDbViewport& v) { return v.m_center.y; }},
+    {kPropScale, [](const DrDbViewport& v) { return v.m_scale; }},
+    {kPropAngle, [](const DrDbViewport& v) { return v.m_angle; }},
+}};
 
 void DrDbViewport::Normalize() {
     if (m_left > m_right) std::swap(m_left, m_right);
     if (m_bottom > m_top) std::swap(m_bottom, m_top);
 }
 
-void DrDbViewport::Apply(const State& old, bool update) {
-    ReportChanges(old);
+void DrDbViewport::Apply(DrRecordedChange<DrDbViewport>& change, bool update) {
+    change.Record();
     if (update) UpdateActVport();
 }
 
@@ -85,97 +84,97 @@ void DrDbViewport::UpdateActVport() {
 // ---- Rectangle ----
 
 void DrDbViewport::SetLeft(double x) {
-    const State old = Snapshot();
+    DrRecordedChange change(*this);
     const double w = m_right - m_left;
     m_left = x;
     m_right = x + w;
     Normalize();
-    Apply(old, true);
+    Apply(change, true);
 }
 
 void DrDbViewport::SetBottom(double y) {
-    const State old = Snapshot();
+    DrRecordedChange change(*this);
     const double h = m_top - m_bottom;
     m_bottom = y;
     m_top = y + h;
     Normalize();
-    Apply(old, true);
+    Apply(change, true);
 }
 
 void DrDbViewport::SetRight(double x) {
-    const State old = Snapshot();
+    DrRecordedChange change(*this);
     m_right = x;
     Normalize();
-    Apply(old, true);
+    Apply(change, true);
 }
 
 void DrDbViewport::SetTop(double y) {
-    const State old = Snapshot();
+    DrRecordedChange change(*this);
     m_top = y;
     Normalize();
-    Apply(old, true);
+    Apply(change, true);
 }
 
 void DrDbViewport::SetWidth(double w) {
-    const State old = Snapshot();
+    DrRecordedChange change(*this);
     if (w > 0.0) m_right = m_left + w;
-    Apply(old, true);
+    Apply(change, true);
 }
 
 void DrDbViewport::SetHeight(double h) {
-    const State old = Snapshot();
+    DrRecordedChange change(*this);
     if (h > 0.0) m_top = m_bottom + h;
-    Apply(old, true);
+    Apply(change, true);
 }
 
 void DrDbViewport::SetRect(const CGePoint& a, const CGePoint& b) {
-    const State old = Snapshot();
+    DrRecordedChange change(*this);
     m_left = a.x;
     m_bottom = a.y;
     m_right = b.x;
     m_top = b.y;
-    Apply(old, true);
+    Apply(change, true);
 }
 
 // ---- View ----
 
 void DrDbViewport::SetView(const CGePoint& centre, double scale, double angle) {
-    const State old = Snapshot();
+    DrRecordedChange change(*this);
     m_center = centre;
     if (scale > 0.0) m_scale = scale;
     m_angle = NormalizeAngle(angle);
-    Apply(old, true);
+    Apply(change, true);
 }
 
 void DrDbViewport::SetViewCenterX(double x) {
-    const State old = Snapshot();
+    DrRecordedChange change(*this);
     m_center.x = x;
-    Apply(old, true);
+    Apply(change, true);
 }
 
 void DrDbViewport::SetViewCenterY(double y) {
-    const State old = Snapshot();
+    DrRecordedChange change(*this);
     m_center.y = y;
-    Apply(old, true);
+    Apply(change, true);
 }
 
 void DrDbViewport::SetViewCenter(const CGePoint& centre) {
-    const State old = Snapshot();
+    DrRecordedChange change(*this);
     m_center = centre;
-    Apply(old, false);
+    Apply(change, false);
 }
 
 void DrDbViewport::SetViewScale(double scale, bool update) {
     if (!(scale > 0.0)) return;
-    const State old = Snapshot();
+    DrRecordedChange change(*this);
     m_scale = scale;
-    Apply(old, update);
+    Apply(change, update);
 }
 
 void DrDbViewport::SetViewAngle(double angle, bool update) {
-    const State old = Snapshot();
+    DrRecordedChange change(*this);
     m_angle = angle;
-    Apply(old, update);
+    Apply(change, update);
 }
 
 CGePoint DrDbViewport::PaperToModel(const CGePoint& paper) const {
@@ -460,7 +459,7 @@ bool DrDbViewport::GetGripPoint(int index, DrGrip& grip) {
 
 bool DrDbViewport::MoveGrip(int index, const CGePoint& point, uint32_t) {
     if (index < 0 || index > 4) return false;
-    const State old = Snapshot();
+    DrRecordedChange change(*this);
     if (index == 0) {
         const CGePoint c = GetPaperCenter();
         const double dx = point.x - c.x, dy = point.y - c.y;
@@ -477,22 +476,22 @@ bool DrDbViewport::MoveGrip(int index, const CGePoint& point, uint32_t) {
         m_bottom = std::min(o.y, point.y);
         m_top = std::max(o.y, point.y);
     }
-    Apply(old, true);
+    Apply(change, true);
     return true;
 }
 
 void DrDbViewport::Move(double dx, double dy) {
     if (dx == 0.0 && dy == 0.0) return;
-    const State old = Snapshot();
+    DrRecordedChange change(*this);
     m_left += dx;
     m_right += dx;
     m_bottom += dy;
     m_top += dy;
-    Apply(old, false);
+    Apply(change, false);
 }
 
 void DrDbViewport::Scale(const CGePoint* base, double sx, double sy) {
-    const State old = Snapshot();
+    DrRecordedChange change(*this);
     const CGePoint b = base ? *base : CGePoint{};
     const CGePoint c = GetPaperCenter();
     const CGePoint nc{b.x + (c.x - b.x) * sx, b.y + (c.y - b.y) * sy};
@@ -502,18 +501,18 @@ void DrDbViewport::Scale(const CGePoint* base, double sx, double sy) {
     m_bottom = nc.y - hh;
     m_top = nc.y + hh;
     Normalize();
-    Apply(old, true);
+    Apply(change, true);
 }
 
 double DrDbViewport::Rotate(const CGePoint* base, double angle) {
-    const State old = Snapshot();
+    DrRecordedChange change(*this);
     const CGePoint c = GetPaperCenter();
     const CGePoint nc = RotatePointTo(c, base ? *base : CGePoint{}, angle);
     m_left += nc.x - c.x;
     m_right += nc.x - c.x;
     m_bottom += nc.y - c.y;
     m_top += nc.y - c.y;
-    Apply(old, true);
+    Apply(change, true);
     return m_angle;
 }
 

@@ -12,6 +12,10 @@
 
 class DrActVport;
 class DrDbLayer;
+template <class E>
+class DrRecordedChange;
+template <class E>
+struct DrRecordedFields;
 class DrVpLayer;
 
 // Entity flag: the view scale is fixed (the scale row is read-only and
@@ -44,6 +48,9 @@ public:
     DrDbViewport(DrDbBlock* block, uint64_t id);
     ~DrDbViewport() override;
     static DrDbViewport* Create(DrDbBlock* block) { return new DrDbViewport(block, 0); }
+
+    // The rectangle and the view an operation records (DrRecordedChange).
+    static const DrRecordedFields<DrDbViewport> kRecorded;
 
     // ---- Paper rectangle ----
     double GetLeft() const { return m_left; }
@@ -167,16 +174,10 @@ public:
 private:
     friend class DrActVport;
 
-    struct State {
-        double left, bottom, right, top, cx, cy, scale, angle;
-    };
-    State Snapshot() const;
-    // Reports every value that differs from the snapshot.
-    void ReportChanges(const State& old);
     void Normalize();
-    // Stores the rectangle (and view) and reports what changed; the record is
-    // updated when asked.
-    void Apply(const State& old, bool update);
+    // Reports what changed of the rectangle (and view); the record is updated
+    // when asked.
+    void Apply(DrRecordedChange<DrDbViewport>& change, bool update);
 
     double m_left = 0.0;
     double m_bottom = 0.0;
