@@ -16,6 +16,7 @@
 #include "entities/basic/DrBasicCreate.h"
 #include "entities/basic/DrPropTable.h"
 #include "database/undo/DrEntReport.h"
+#include "database/undo/DrRecordedChange.h"
 #include "entities/basic/DrPropText.h"
 #include "geometry/CGeInsXform.h"
 #include "geometry/CGeLine.h"
@@ -236,69 +237,63 @@ bool DrDbFace::GetGripPoint(int index, DrGrip& grip) {
 bool DrDbFace::MoveGrip(int index, const CGePoint& point, uint32_t) {
     // A triangle has no fourth grip: its corner 3 only follows corner 2.
     if (index < 0 || index > 3 || (index == 3 && m_count == 3)) return false;
-    DrFaceCorner before[4];
-    std::copy(std::begin(m_corners), std::end(m_corners), before);
+    DrRecordedChange change(*this);
     m_corners[index].x = point.x;
     m_corners[index].y = point.y;
     const bool preview = EntRecordsNothing(*this);
     if (index == 2 && m_count == 3 && !preview) m_corners[3] = m_corners[2];
-    AfterTransform(before);
     return true;
 }
 
 // ---- Transforms ----
 
-void DrDbFace::AfterTransform(const DrFaceCorner* before) {
-    if (EntRecordsNothing(*this)) return;
-    for (int i = 0; i < 4; ++i) {
-        if (!SameDouble(before[i].x, m_corners[i].x))
-            ReportPropDouble(*this, kIdFirstCoord + 3 * i, before[i].x, m_corners[i].x);
-        if (!SameDouble(before[i].y, m_corners[i].y))
-            ReportPropDouble(*this, kIdFirstCoord + 3 * i + 1, before[i].y, m_corners[i].y);
-    }
-    MarkRegen();
-}
+const DrRecordedFields<DrDbFace> DrDbFace::kRecorded{
+    {
+        {kIdFirstCoord, [](const DrDbFace& f) { return f.m_corners[0].x; }},
+        {kIdFirstCoord + 1, [](const DrDbFace& f) { return f.m_corners[0].y; }},
+        {kIdFirstCoord + 3, [](const DrDbFace& f) { return f.m_corners[1].x; }},
+        {kIdFirstCoord + 4, [](const DrDbFace& f) { return f.m_corners[1].y; }},
+        {kIdFirstCoord + 6, [](const DrDbFace& f) { return f.m_corners[2].x; }},
+        {kIdFirstCoord + 7, [](const DrDbFace& f) { return f.m_corners[2].y; }},
+        {kIdFirstCoord + 9, [](const DrDbFace& f) { return f.m_corners[3].x; }},
+        {kIdFirstCoord + 10, [](const DrDbFace& f) { return f.m_corners[3].y; }},
+    },
+    [](DrDbFace& f) { f.MarkRegen(); }};
 
 void DrDbFace::Move(double dx, double dy) {
     if (dx == 0.0 && dy == 0.0) return;
-    DrFaceCorner before[4];
-    std::copy(std::begin(m_corners), std::end(m_corners), before);
+    DrRecordedChange change(*this);
     for (DrFaceCorner& c : m_corners) {
         c.x += dx;
         c.y += dy;
     }
-    AfterTransform(before);
+    change.Record();
     UpdateHatchesBoundedBy(this);
 }
 
 void DrDbFace::Scale(const CGePoint* base, double sx, double sy) {
     const CGePoint b = base ? *base : CGePoint{};
-    DrFaceCorner before[4];
-    std::copy(std::begin(m_corners), std::end(m_corners), before);
+    DrRecordedChange change(*this);
     for (DrFaceCorner& c : m_corners) {
         c.x = b.x + (c.x - b.x) * sx;
         c.y = b.y + (c.y - b.y) * sy;
     }
-    AfterTransform(before);
 }
 
 double DrDbFace::Rotate(const CGePoint* base, double angle) {
     const CGePoint b = base ? *base : CGePoint{};
-    DrFaceCorner before[4];
-    std::copy(std::begin(m_corners), std::end(m_corners), before);
+    DrRecordedChange change(*this);
     for (DrFaceCorner& c : m_corners) {
         CGePoint p{c.x, c.y};
         RotatePoint(p, b, angle);
         c.x = p.x;
         c.y = p.y;
     }
-    AfterTransform(before);
     return angle;
 }
 
 void DrDbFace::Mirror(const CGeLine& line) {
-    DrFaceCorner before[4];
-    std::copy(std::begin(m_corners), std::end(m_corners), before);
+    DrRecordedChange change(*this);
     for (DrFaceCorner& c : m_corners) {
         if (line.x1 == line.x2) {
             c.x = 2.0 * line.x1 - c.x;
@@ -311,7 +306,6 @@ void DrDbFace::Mirror(const CGeLine& line) {
             c.y = p.y;
         }
     }
-    AfterTransform(before);
 }
 
 // ---- Properties ----

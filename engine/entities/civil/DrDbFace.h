@@ -9,6 +9,9 @@
 
 #include "database/entity/DrDbEntity.h"
 
+template <class E>
+struct DrRecordedFields;
+
 struct DrFaceCorner {
     double x = 0.0;
     double y = 0.0;
@@ -24,6 +27,9 @@ public:
     static constexpr int kIdFirstCoord = 6281;
     static constexpr int kIdFirstEdge = 6293;
     static constexpr int kIdEdgeFlags = 6297;
+    // The x and y of the corners an operation records (DrRecordedChange);
+    // then the face is marked for regeneration.
+    static const DrRecordedFields<DrDbFace> kRecorded;
 
     DrDbFace(DrDbBlock* block, uint64_t id);
     // A face with all corners at the origin, all edges visible and no
@@ -82,8 +88,6 @@ public:
 private:
     // The corners the outline uses: 3 or 4 (3 while none are counted).
     int OutlineCorners() const { return m_count == 4 ? 4 : 3; }
-    // Reports the x and y of every corner that differ from the snapshot.
-    void AfterTransform(const DrFaceCorner* before);
 
     uint8_t m_edges = 0;
     DrFaceCorner m_corners[4];

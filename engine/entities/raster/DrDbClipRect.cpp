@@ -52,6 +52,12 @@ int32_t LeadingNumber(const char16_t* t) {
     return int32_t(negative ? -n : n);
 }
 
+// The centre set alone; nothing follows its reports.
+constexpr DrRecordedFields<DrDbClipRect> kCentreRecorded{{
+    {5392, [](const DrDbClipRect& r) { return r.GetCentre().x; }},
+    {5393, [](const DrDbClipRect& r) { return r.GetCentre().y; }},
+}};
+
 }  // namespace
 
 static DrDbEntity* CreateClipRect(DrDbBlock* block) { return new DrDbClipRect(block, 0); }
@@ -66,11 +72,9 @@ void DrDbClipRect::SetName(const char16_t* name) { CopyText(name, m_name, kNameL
 // ---- Setters ----
 
 bool DrDbClipRect::SetCentre(const CGePoint& p) {
-    const CGePoint old = m_centre;
-    if (old.x == p.x && old.y == p.y) return true;
+    if (m_centre.x == p.x && m_centre.y == p.y) return true;
+    DrRecordedChange change(*this, kCentreRecorded);
     m_centre = p;
-    if (old.x != p.x) ReportPropDouble(*this, 5392, old.x, p.x);
-    if (old.y != p.y) ReportPropDouble(*this, 5393, old.y, p.y);
     return true;
 }
 bool DrDbClipRect::SetX(double x) { return SetCentre({x, m_centre.y}); }
