@@ -12,16 +12,8 @@
 #include "environment/DrEnvFolders.h"
 #include "environment/DrEnvironment.h"
 #include "sys/help.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 namespace {
-
-// The native window of a CAD window handle: live, tagged, with a window.
-os::HWND CadWindowHwnd(void* handle) {
-    const DrWindow* window = DrWindow::FromHandle(handle);
-    return window ? window->Frame().hwnd : nullptr;
-}
 
 DrValueBoxPlace PlaceBox(os::HWND owner, int32_t x, int32_t y) {
     DrValueBoxPlace place;
@@ -105,7 +97,7 @@ DRAPI int32_t drDgGetValue(DrHandle window, int32_t x, int32_t y, const char16_t
         if (!window) {
             owner = os::GetActiveWindow();
         } else if (!os::IsWindow(owner)) {
-            owner = CadWindowHwnd(window);
+            owner = ApiWindowHwnd(window);
             if (!owner) {
                 DrApiError::SetCode(DR_ERR_WRONG_OBJECT);
                 return 0;

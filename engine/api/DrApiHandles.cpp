@@ -9,6 +9,8 @@
 #include "database/tables/DrRecordHandle.h"
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrEvents.h"
+#include "view/DrWindow.h"
+#include "view/DrWindowFrame.h"
 
 CWvObject* ApiClassObject(const void* handle, uint16_t tag) {
     if (!DrLiveHandles::Contains(handle, DrLiveKind::ClassObject)) return nullptr;
@@ -45,4 +47,11 @@ void* ApiMagicObject(const void* handle, DrLiveKind kind, uint32_t magic) {
 void*& ApiCurrentWindow() {
     static void* window = nullptr;
     return window;
+}
+
+DrWindow* ApiWindow(void* handle) { return DrWindow::FromHandle(handle); }
+
+os::HWND ApiWindowHwnd(void* handle) {
+    const DrWindow* window = DrWindow::FromHandle(handle);
+    return window ? window->Frame().hwnd : nullptr;
 }

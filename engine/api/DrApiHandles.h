@@ -6,11 +6,13 @@
 #include <cstdint>
 
 #include "base/DrLiveHandles.h"
+#include "core/types.h"
 
 class CWvObject;
 class DrDbEntity;
 class DrDbTableRecord;
 class DrDrawing;
+class DrWindow;
 struct DrEventRecord;
 
 // A live CWvObject with that class tag, else null.
@@ -25,6 +27,10 @@ DrEventRecord* ApiEventRecord(const void* handle);
 // A live object registered with that kind whose first 32-bit word is the
 // magic word (the engine's panels and working objects).
 void* ApiMagicObject(const void* handle, DrLiveKind kind, uint32_t magic);
+// A live CAD window whose drawing area lives, else null.
+DrWindow* ApiWindow(void* handle);
+// The drawing area of such a window, else null.
+os::HWND ApiWindowHwnd(void* handle);
 // The API's current window: the window handle the last window-taking
 // function was given (valid or not).
 void*& ApiCurrentWindow();

@@ -18,7 +18,6 @@
 #include "entities/refs/DrAttrib.h"
 #include "tin/CTinModel.h"
 #include "view/CPaintObjects.h"
-#include "view/DrWindow.h"
 
 namespace {
 
@@ -74,7 +73,7 @@ void* AsAny(void* h) { return h; }
 // A multipolygon is an engine object with its check word kept in the object:
 // the live-handle set tells it.
 void* AsMpgon(void* h) { return MpgonFromHandle(h); }
-void* AsWindow(void* h) { return DrWindow::FromHandle(h); }
+void* AsWindow(void* h) { return ApiWindow(h); }
 // Terrain points and triangles are records of the model, not objects.
 void* AsTinPoint(void* h) { return TinApiPoint(h); }
 void* AsTinTrian(void* h) { return TinApiTrian(h); }

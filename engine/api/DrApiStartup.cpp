@@ -20,7 +20,6 @@
 #include "api/window/WindowProps.h"
 #include "api/DrApiError.h"
 #include "tin/TinWindowOps.h"
-#include "view/DrWindow.h"
 #include "view/DrWindowHooks.h"
 
 namespace {

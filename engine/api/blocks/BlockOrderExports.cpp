@@ -22,8 +22,6 @@
 #include "database/tables/DrDbTableRecord.h"
 #include "environment/DrEnvironment.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 namespace {
 
@@ -31,7 +29,7 @@ namespace {
 // for anything else.
 os::HWND NativeWindow(DrHandle handle) {
     if (!handle) return nullptr;
-    if (DrWindow* w = DrWindow::FromHandle(handle)) return w->Frame().hwnd;
+    if (const os::HWND area = ApiWindowHwnd(handle)) return area;
     auto* hwnd = static_cast<os::HWND>(handle);
     return os::IsWindow(hwnd) ? hwnd : nullptr;
 }

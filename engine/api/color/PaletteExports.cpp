@@ -9,6 +9,7 @@
 #include "DraftelCore.h"
 #include "api/DrApiError.h"
 #include "api/DrApiFrame.h"
+#include "api/DrApiHandles.h"
 #include "api/color/PaletteFile.h"
 #include "base/win32/Win32Helpers.h"
 #include "core/os.h"
@@ -17,8 +18,6 @@
 #include "dialogs/frame/DrDialogsHooks.h"
 #include "dialogs/tables/DrColorDialog.h"
 #include "environment/DrEnvFolders.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 namespace {
 
@@ -40,9 +39,9 @@ char16_t* PaletteFolder() {
 // is neither).
 os::HWND DialogOwner(DrHandle window) {
     if (!window) return os::GetActiveWindow();
-    if (DrWindow* w = DrWindow::FromHandle(window)) {
+    if (const os::HWND area = ApiWindowHwnd(window)) {
         DrApiError::SetCode(0);
-        return w->Frame().hwnd;
+        return area;
     }
     auto* hwnd = static_cast<os::HWND>(window);
     if (os::IsWindow(hwnd)) return hwnd;

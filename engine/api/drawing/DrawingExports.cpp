@@ -8,6 +8,7 @@
 #include "api/DrApiFrame.h"
 #include "api/drawing/DrawingArgs.h"
 #include "api/image/ApiCamera.h"
+#include "commands/framework/DrCommandContext.h"
 #include "base/CWvLangTable.h"
 #include "dialogs/blocks/DrBlocksDialog.h"
 #include "base/DrLiveHandleWalk.h"
@@ -36,7 +37,6 @@
 #include "database/tables/DrRecordHandle.h"
 #include "database/tables/DrTableType.h"
 #include "database/undo/DrUndoList.h"
-#include "view/DrWindow.h"
 
 namespace {
 
@@ -114,8 +114,8 @@ bool IsRecordInUse(DrDrawing& drawing, DrDbTableRecord* record) {
     });
     if (used) return true;
     for (const void* w : CollectLiveHandles(DrLiveKind::Window)) {
-        const DrWindow* window = DrWindow::FromHandle(const_cast<void*>(w));
-        if (window && window->GetBlock() == record) return true;
+        DrWindow* window = ApiWindow(const_cast<void*>(w));
+        if (window && DrCommandContext(*window).GetBlock() == record) return true;
     }
     return false;
 }
@@ -201,7 +201,7 @@ DrDbBlock* CopyBlocks(DrDrawing& target, DrDrawing& source, const char16_t* bloc
 // The layout iteration mode (tests).
 void ResetDrawingIteration() { g_layoutIteration = false; }
 
-DrWindow* WindowArg(void* handle) { return DrWindow::FromHandle(handle); }
+DrWindow* WindowArg(void* handle) { return ApiWindow(handle); }
 
 extern "C" {
 
@@ -227,9 +227,10 @@ DRAPI int32_t drDeleteDrawing(DrHandle hDrw) {
         if (!drawing) return 0;
         // Windows that show one of its blocks let go of it first.
         for (const void* w : CollectLiveHandles(DrLiveKind::Window)) {
-            DrWindow* window = DrWindow::FromHandle(const_cast<void*>(w));
-            if (window && window->GetBlock() && window->GetBlock()->GetDrawing() == drawing)
-                window->SetBlock(nullptr, true);
+            DrWindow* window = ApiWindow(const_cast<void*>(w));
+            if (!window) continue;
+            const DrCommandContext c(*window);
+            if (c.GetBlock() && c.GetBlock()->GetDrawing() == drawing) c.SetBlock(nullptr, true);
         }
         DeleteDrawingObject(drawing);
         return 1;
@@ -241,13 +242,13 @@ DRAPI int32_t drDrwNew(DrHandle hDrw, const char16_t* fileName, DrHandle hWnd) {
         DrDrawing* drawing = DrawingArg(hDrw);
         if (!drawing) return 0;
         DrApiError::ClearCustomText();
-        DrWindow* window = WindowArg(hWnd);
-        if (window) window->SetBlock(nullptr, true);
+        const DrCommandContext window(WindowArg(hWnd));
+        if (window.HasWindow()) window.SetBlock(nullptr, true);
         drawing->Reset();
         if (fileName && fileName[0]) drawing->SetFileName(fileName);
-        if (window) {
-            window->SetBlock(drawing->GetBlockTable()->FirstBlock(), true);
-            window->TakeFocus();
+        if (window.HasWindow()) {
+            window.SetBlock(drawing->GetBlockTable()->FirstBlock(), true);
+            window.TakeFocus();
         }
         return 1;
     });

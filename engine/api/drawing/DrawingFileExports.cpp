@@ -14,6 +14,7 @@
 #include "dialogs/blocks/DrBlocksDialog.h"
 #include "api/DrApiHooks.h"
 #include "api/drawing/DrawingArgs.h"
+#include "commands/framework/DrCommandContext.h"
 #include "base/CWvLangTable.h"
 #include "base/ObjectId.h"
 #include "base/TextFormat.h"
@@ -37,8 +38,7 @@
 #include "support/PathBytes.h"
 #include "support/TextForms.h"
 #include "ui/msgbox.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
+#include "view/CCoordSpace.h"
 
 namespace {
 
@@ -54,15 +54,16 @@ constexpr int32_t kPreviewHeight = 225;
 // engine property 33 is on.
 std::unique_ptr<DrProgressBox> FileProgress(DrWindow* window, const char16_t* caption) {
     if (!window || !Environment().fileProgress) return nullptr;
-    return OpenProgressBox(window->Frame().hwnd, 390, 100, caption);
+    return OpenProgressBox(DrCommandContext(*window).Hwnd(), 390, 100, caption);
 }
 
 // The preview stored in a saved file: the window's view as a BMP picture;
 // the shown block keeps its view rectangle.
 std::vector<uint8_t> Preview(DrWindow* window) {
+    const DrCommandContext c(window);
     const DrWindowPictureFn render = EnvironmentHooks().windowPicture;
     if (!window || !render) return {};
-    DrDbBlock* block = window->GetBlock();
+    DrDbBlock* block = c.GetBlock();
     const CGeRect view = block ? block->GetViewRect() : CGeRect{};
     std::vector<uint8_t> picture = render(*window, kPreviewWidth, kPreviewHeight);
     if (block) block->SetViewRect(view);
@@ -78,7 +79,7 @@ std::filesystem::path PathOf(const std::u16string& name) {
     return std::filesystem::path(p);
 }
 
-os::HWND OwnerOf(DrWindow* window) { return window ? window->Frame().hwnd : os::GetActiveWindow(); }
+os::HWND OwnerOf(DrWindow* window) { return window ? DrCommandContext(*window).Hwnd() : os::GetActiveWindow(); }
 
 // The message of a failed load or save: the key's text with the file's
 // name, the reason on the line under it. A long path gives up its middle,
@@ -165,9 +166,10 @@ DrDbBlock* ShownBlock(DrDrawing& drawing) {
 // The window shows the drawing after a load (or its reset) and takes the
 // focus.
 void Show(DrDrawing& drawing, DrWindow* window) {
+    const DrCommandContext c(window);
     if (!window) return;
-    window->SetBlock(ShownBlock(drawing), true);
-    window->TakeFocus();
+    c.SetBlock(ShownBlock(drawing), true);
+    c.TakeFocus();
 }
 
 bool SameName(const std::u16string& a, const char16_t* b) {
@@ -209,6 +211,7 @@ bool CopyDrawing(DrDrawing& target, DrDrawing& source) {
 // a cancelled dialog (error 3) or a failure the user was told of (error 6).
 bool SaveDrawing(DrDrawing* drawing, const std::u16string& given, bool backup, DrWindow* window, os::HWND owner,
                  std::u16string& file) {
+    const DrCommandContext c(window);
     // A drawing read through an import plug-in alone cannot be written
     // under its own name: it goes through the dialog, which offers a
     // native drawing beside the file it came from.
@@ -232,9 +235,8 @@ bool SaveDrawing(DrDrawing* drawing, const std::u16string& given, bool backup, D
 
     // The layout the file records as current: the window's block when it
     // belongs to this drawing, else the drawing's own, else the first.
-    DrDbBlock* layout = window && window->GetBlock() && window->GetBlock()->GetDrawing() == drawing
-                            ? window->GetBlock()
-                            : ShownBlock(*drawing);
+    DrDbBlock* layout =
+        window && c.GetBlock() && c.GetBlock()->GetDrawing() == drawing ? c.GetBlock() : ShownBlock(*drawing);
     DrDbBlock* recorded = drawing->GetCurrentLayout();
     if (layout && (layout->IsModelSpace() || layout->IsLayout()) && drawing->SetCurrentLayout(layout, true))
         recorded = layout;
@@ -253,7 +255,7 @@ bool SaveDrawing(DrDrawing* drawing, const std::u16string& given, bool backup, D
         ShowMessage(owner, u"CANT_FILE_SAVE", file, LastFileErrorText().c_str());
         if (DrApiError::Code() == 0) DrApiError::SetCode(DR_ERR_SAVE);
     }
-    if (window) window->TakeFocus();
+    if (window) c.TakeFocus();
     return ok;
 }
 
@@ -282,11 +284,12 @@ DRAPI int32_t drDrwLoad(DrHandle hDrw, const char16_t* fileName, DrHandle hWnd) 
         if (!drawing) return 0;
         DrApiError::ClearCustomText();
         DrWindow* window = WindowArg(hWnd);
+        const DrCommandContext c(window);
         const os::HWND owner = OwnerOf(window);
         std::u16string file;
         bool fromRecent = false;
         if (!ChooseFileToRead(fileName, owner, file, fromRecent)) {
-            if (window) window->TakeFocus();
+            if (window) c.TakeFocus();
             return 0;
         }
         double view[4] = {};
@@ -294,10 +297,10 @@ DRAPI int32_t drDrwLoad(DrHandle hDrw, const char16_t* fileName, DrHandle hWnd) 
                              (view[0] != 0 || view[1] != 0 || view[2] != 0 || view[3] != 0);
         // The window lets go of its block while the drawing may change; a
         // failed load changes nothing, and the window shows that block again.
-        DrDbBlock* shown = window ? window->GetBlock() : nullptr;
+        DrDbBlock* shown = window ? c.GetBlock() : nullptr;
         if (window) {
             RememberDrawingInRecentFiles(window, false);
-            window->SetBlock(nullptr, true);
+            c.SetBlock(nullptr, true);
         }
         char16_t text[DrDrawing::kErrorTextCapacity] = {};
         // A file read or written goes into the recent-files list (the
@@ -309,16 +312,16 @@ DRAPI int32_t drDrwLoad(DrHandle hDrw, const char16_t* fileName, DrHandle hWnd) 
             ShowLoadNote(owner, file, text);
             if (window) {
                 ReloadXrefs(*drawing, owner);
-                window->SetBlock(ShownBlock(*drawing), true);
-                if (hasView && drawing->GetRecentFilesFlag() == 0) window->ZoomRect(view[0], view[1], view[2], view[3]);
-                window->TakeFocus();
+                c.SetBlock(ShownBlock(*drawing), true);
+                if (hasView && drawing->GetRecentFilesFlag() == 0) c.ZoomRect(view[0], view[1], view[2], view[3]);
+                c.TakeFocus();
                 RaiseLoaded(*drawing, *window);
             }
             return 1;
         }
         if (window) {
-            window->SetBlock(shown, true);
-            window->TakeFocus();
+            c.SetBlock(shown, true);
+            c.TakeFocus();
         }
         DrApiError::SetCustomText(text);
         if (DrApiError::Code() == 0) {
@@ -333,7 +336,8 @@ DRAPI int32_t drDrwSave(DrHandle hDrw, const char16_t* fileName, int32_t backup,
     return ApiCall(0, [&] {
         // A native window is only the owner of dialogs and messages.
         DrWindow* window = WindowArg(hWnd);
-        os::HWND owner = window ? window->Frame().hwnd : nullptr;
+        const DrCommandContext c(window);
+        os::HWND owner = window ? c.Hwnd() : nullptr;
         if (!window && hWnd && os::IsWindow(static_cast<os::HWND>(hWnd))) owner = static_cast<os::HWND>(hWnd);
         if (!owner) owner = os::GetActiveWindow();
         DrDrawing* drawing = DrawingArg(hDrw);
@@ -342,7 +346,7 @@ DRAPI int32_t drDrwSave(DrHandle hDrw, const char16_t* fileName, int32_t backup,
         const std::u16string given = fileName ? fileName : u"";
         if (given.empty()) {
             DrApiError::SetCode(DR_ERR_FILENAME);
-            if (window) window->TakeFocus();
+            if (window) c.TakeFocus();
             return 0;
         }
         std::u16string file;
@@ -352,7 +356,7 @@ DRAPI int32_t drDrwSave(DrHandle hDrw, const char16_t* fileName, int32_t backup,
             // A save that stops on an error of its own still says why.
             ShowMessage(owner, u"CANT_FILE_SAVE", file.empty() ? given : file, ReasonOfException().c_str());
             DrApiError::SetCode(DR_ERR_SAVE);
-            if (window) window->TakeFocus();
+            if (window) c.TakeFocus();
             return 0;
         }
     });
@@ -363,6 +367,7 @@ DRAPI int32_t drDrwInsert(DrHandle hDrw, const char16_t* fileName, int32_t mode,
         DrDrawing* drawing = DrawingArg(hDrw);
         if (!drawing) return 0;
         DrWindow* window = WindowArg(hWnd);
+        const DrCommandContext c(window);
         std::u16string file;
         bool fromRecent = false;
         if (!ChooseFileToRead(fileName, OwnerOf(window), file, fromRecent)) return 0;
@@ -378,9 +383,9 @@ DRAPI int32_t drDrwInsert(DrHandle hDrw, const char16_t* fileName, int32_t mode,
         }
         ShowLoadNote(OwnerOf(window), file, text);
         if (window) {
-            window->TakeFocus();
-            window->ApplyBlockSettings();
-            window->ZoomExtents();
+            c.TakeFocus();
+            c.ApplyBlockSettings();
+            c.Space().ZoomExtents();
         }
         return 1;
     });
@@ -391,6 +396,7 @@ DRAPI int32_t drDrwLoadMem(DrHandle hDrw, const void* data, uint64_t size, DrHan
         DrDrawing* drawing = DrawingArg(hDrw);
         if (!drawing) return 0;
         DrWindow* window = WindowArg(hWnd);
+        const DrCommandContext c(window);
         if (drawing->LoadMem(data, size)) {
             if (window) {
                 Show(*drawing, window);
@@ -401,7 +407,7 @@ DRAPI int32_t drDrwLoadMem(DrHandle hDrw, const void* data, uint64_t size, DrHan
         // The drawing is as it was.
         DrApiError::SetCustomText(u"Can't load from memory");
         if (DrApiError::Code() == 0) DrApiError::SetCode(DR_ERR_LOAD);
-        if (window) window->TakeFocus();
+        if (window) c.TakeFocus();
         return 0;
     });
 }

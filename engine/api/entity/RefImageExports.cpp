@@ -18,7 +18,6 @@
 #include "entities/viewport/DrDbViewport.h"
 #include "entities/viewport/DrVportCmd.h"
 #include "geometry/CGePolyline.h"
-#include "view/DrWindow.h"
 #include "database/entity/DrEntityTraits.h"
 
 namespace {
@@ -110,7 +109,7 @@ int32_t drVportLayerCmd(DrHandle hVport, int32_t command, DrHandle hLayer) {
 
 int32_t drVportLayerDlg(DrHandle hVport, DrHandle hWnd) {
     return ApiCall<int32_t>(0, [=]() -> int32_t {
-        DrWindow* window = DrWindow::FromHandle(hWnd);
+        DrWindow* window = ApiWindow(hWnd);
         DrApiError::SetCode(window ? 0 : 1);
         auto* viewport = static_cast<DrDbViewport*>(ApiEntity(hVport, kEntViewport));
         if (!window || !viewport) return 0;

@@ -22,8 +22,6 @@
 #include "entities/raster/DrDbImage.h"
 #include "environment/DrEnvFolders.h"
 #include "sys/resources.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 namespace {
 
@@ -177,9 +175,9 @@ int32_t drImageLoad(void* hImage, const char16_t* fileName, void* owner) {
             if (owner && os::IsWindow(static_cast<os::HWND>(owner))) {
                 parent = static_cast<os::HWND>(owner);
             } else if (owner) {
-                DrWindow* window = DrWindow::FromHandle(owner);
-                DrApiError::SetCode(window ? DR_ERR_NONE : DR_ERR_WRONG_OBJECT);
-                if (window) parent = window->Frame().hwnd;
+                const os::HWND area = ApiWindowHwnd(owner);
+                DrApiError::SetCode(area ? DR_ERR_NONE : DR_ERR_WRONG_OBJECT);
+                if (area) parent = area;
             }
             if (!AskImageFileName(parent, name, DrDbImage::kPathCapacity)) return 0;
         }

@@ -4,21 +4,20 @@
 #include "DraftelCore.h"
 #include "api/DrApiError.h"
 #include "api/DrApiFrame.h"
+#include "api/DrApiHandles.h"
 #include "api/create/ApiCreateState.h"
 #include "core/os.h"
 #include "view/DrBlockPrint.h"
 #include "view/DrPrinter.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 
 extern "C" {
 
 DRAPI int32_t drPrintSetup(DrHandle wnd) {
     return ApiCall<int32_t>(0, [&]() -> int32_t {
-        DrWindow* window = DrWindow::FromHandle(wnd);
-        DrApiError::SetCode(window ? 0 : 1);
+        const os::HWND area = ApiWindowHwnd(wnd);
+        DrApiError::SetCode(area ? 0 : 1);
         // Not an engine window: the value is the native window itself.
-        os::HWND owner = window ? window->Frame().hwnd : static_cast<os::HWND>(wnd);
+        os::HWND owner = area ? area : static_cast<os::HWND>(wnd);
         if (!owner || PrinterSettings().noPrinter) return 0;
         os::HWND focus = os::GetFocus();
         const int32_t result = ShowPrintDialog(owner);

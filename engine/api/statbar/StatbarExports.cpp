@@ -6,13 +6,12 @@
 
 #include "DrApiError.h"
 #include "DrApiFrame.h"
+#include "DrApiHandles.h"
 #include "DraftelCore.h"
 #include "core/os.h"
 #include "environment/DrDefaultStrings.h"
 #include "environment/DrEnvFolders.h"
 #include "environment/ProgressBox.h"
-#include "view/DrWindow.h"
-#include "view/DrWindowFrame.h"
 #include "view/panels/DrStatbar.h"
 
 namespace {
@@ -89,13 +88,13 @@ int32_t drProgressCreate(DrHandle owner, int32_t width, int32_t height, const ch
         } else if (os::IsWindow(static_cast<os::HWND>(owner))) {
             parent = static_cast<os::HWND>(owner);
         } else {
-            const DrWindow* window = DrWindow::FromHandle(owner);
-            if (!window || !os::IsWindow(window->Frame().hwnd)) {
+            const os::HWND area = ApiWindowHwnd(owner);
+            if (!area) {
                 DrApiError::SetCode(DR_ERR_WRONG_OBJECT);
                 return 0;
             }
             DrApiError::SetCode(DR_ERR_NONE);
-            parent = window->Frame().hwnd;
+            parent = area;
         }
         const char16_t* title = ResolveKeyReference(caption ? caption : u"");
         if (!box.Create(EngineModule(), parent, width, height, title)) return 0;

@@ -17,7 +17,6 @@
 #include "tin/TinIsolines.h"
 #include "tin/TinProps.h"
 #include "tin/TinWindowOps.h"
-#include "view/DrWindow.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ int32_t Clamp32(int64_t v) {
 // else sets error 1 and gives null (the bare operation runs).
 DrWindow* WindowRule(void* handle) {
     ApiCurrentWindow() = handle;
-    DrWindow* window = DrWindow::FromHandle(handle);
+    DrWindow* window = ApiWindow(handle);
     DrApiError::SetCode(window ? DR_ERR_NONE : DR_ERR_WRONG_OBJECT);
     return window;
 }

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "DraftelCore.h"
+#include "api/DrApiHandles.h"
 #include "api/transforms/GridTransforms.h"
+#include "commands/framework/DrCommandContext.h"
 #include "base/DrLiveHandleWalk.h"
 #include "base/DrLiveHandles.h"
 #include "geometry/DrGridTrans.h"
 #include "geometry/DrQuadTrans.h"
-#include "view/DrWindow.h"
 #include "view/DrWindowChanges.h"
 #include "view/DrWindowPaintOptions.h"
 
@@ -80,16 +81,17 @@ DrQuadTrans* QuadFromHandle(const void* handle) {
 
 namespace {
 
-bool IsCadWindow(void* window) { return DrWindow::FromHandle(window) != nullptr; }
+bool IsCadWindow(void* window) { return ApiWindow(window) != nullptr; }
 
-// A window deleted meanwhile is skipped: FromHandle knows only live ones.
+// A window deleted meanwhile is skipped: ApiWindow knows only live ones.
 void ShowOnWindow(void* window, const DrGridTrans* grid, int mode, uint32_t colour1, uint32_t colour2) {
-    DrWindow* w = DrWindow::FromHandle(window);
+    DrWindow* w = ApiWindow(window);
     if (!w) return;
-    w->Change().ShowGridView(grid, mode);
+    DrWindowChanges change = DrCommandContext(*w).Change();
+    change.ShowGridView(grid, mode);
     if (grid) {
-        w->Change().SetOption(&DrWindowPaintOptions::gridViewColor, colour1);
-        w->Change().SetOption(&DrWindowPaintOptions::gridLabelColor, colour2);
+        change.SetOption(&DrWindowPaintOptions::gridViewColor, colour1);
+        change.SetOption(&DrWindowPaintOptions::gridLabelColor, colour2);
     }
 }
 
