@@ -36,8 +36,9 @@ public:
         return out.size() >= 3;
     }
     void Draw(DrWindow& window, const DrPaintContext& pc, os::HDC dc) override {
-        if (TinModel().PointCount() > 0) DrawTin(pc, dc, window, TinModel(), &TinFillTiles());
+        if (Draws()) DrawTin(pc, dc, window, TinModel(), &TinFillTiles());
     }
+    bool Draws() const override { return TinModel().PointCount() > 0; }
 };
 
 DrTinModelLink* Link() {

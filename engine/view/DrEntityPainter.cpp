@@ -150,6 +150,8 @@ void DrEntityPainter::DrawEntity(const DrPaintContext& outer, os::HDC dc, DrDbEn
     const DrViewOptions& options = outer.options;
     const bool raster = m_w.Paint().rasterRender != 0;
     const bool fast = raster && !options.rasterNotFast ? true : m_w.Cursor().panning;
+    // What a type's painter draws may take the panning form.
+    if (m_w.Cursor().panning) m_w.Pictures().NotePanForm();
     const double tessScale = fast && !raster && options.coarseWhileDragging ? 3.0 * m_w.ScaleX() : m_w.ScaleX();
     DrPaintContext pc = outer;
     pc.pixelSize = m_w.ScaleX();

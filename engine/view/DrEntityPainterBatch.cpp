@@ -93,6 +93,7 @@ bool DrEntityPainter::BatchPlainLine(const DrPaintContext& pc, DrDbEntity& e, bo
     // One pixel: a dot, except in the outline form, which leaves it out.
     if (a == b) {
         if (!outline) batch.AddDot(a, pen.color);
+        if (outline && m_w.Cursor().panning) m_w.Pictures().NotePanForm();
     } else {
         batch.Add(a, b, pen.color);
     }

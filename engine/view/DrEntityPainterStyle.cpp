@@ -105,8 +105,11 @@ DrEntityPainter::EntityPen DrEntityPainter::ComputeEntityPen(const DrPaintContex
             const int mode = m_w.Paint().printing ? 1 : m_w.PaintOptions().penWidthMode;
             const bool weights =
                 m_w.Paint().printing || (mode != 0 && !(m_w.Cursor().panning && !pc.options.panKeepsLineWidths));
-            int32_t w = entity.GetWidth();
-            if (weights && w != 0 && w != kWidthByBlock) {
+            // The pen's width with or without the line weights.
+            auto widthWith = [&](bool withWeights) {
+                int32_t width = pen.width;
+                int32_t w = entity.GetWidth();
+                if (!withWeights || w == 0 || w == kWidthByBlock) return width;
                 const DrDbLayer* layer = LayerOf(entity);
                 if (w == kWidthByLayer) w = state ? state->GetWidth() : layer ? layer->GetLineWeight() : 0;
                 if (w == kWidthDefault) w = DefaultLineWeight(entity);
@@ -115,14 +118,20 @@ DrEntityPainter::EntityPen DrEntityPainter::ComputeEntityPen(const DrPaintContex
                     if (mode == 1) {
                         double s = m_w.ScaleX();
                         if (m_w.Paint().printing && !m_w.Paint().scaleLineweights) s *= m_w.Paint().printScale;
-                        pen.width = PixelFromDouble(mm / s + 0.5);
+                        width = PixelFromDouble(mm / s + 0.5);
                     } else {
-                        pen.width = PixelFromDouble(mm / m_w.PaintOptions().penWidthUnit + 0.49);
+                        width = PixelFromDouble(mm / m_w.PaintOptions().penWidthUnit + 0.49);
                     }
                 } else if (w == 0) {
-                    pen.width = 0;
+                    width = 0;
                 }
-            }
+                return width;
+            };
+            const int32_t width = widthWith(weights);
+            // Without the weights while panning: the settled view's pen may be wider.
+            if (weights != (m_w.Paint().printing || mode != 0) && widthWith(!weights) != width)
+                m_w.Pictures().NotePanForm();
+            pen.width = width;
         }
     }
     if (m_w.Paint().printing && m_w.Paint().printNoColor)

@@ -318,6 +318,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
                 if (batch.On() && p.thin) {
                     if (e.a == e.b) {
                         if (!outline) batch.AddDot(e.a, p.pen.color);
+                        if (outline && Cursor().panning) m_pictures.NotePanForm();
                     } else {
                         batch.Add(e.a, e.b, p.pen.color);
                     }
@@ -423,6 +424,8 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
                                 out[made++] = {e.a, e.b, p.pen.color};
                             else if (!outline)
                                 out[made++] = {e.a, {e.a.x + 1, e.a.y + 1}, p.pen.color};
+                            else
+                                part.quick = false;  // left out: this thread notes it
                             part.lastLineStyle = g.style;
                         }
                     }

@@ -32,6 +32,10 @@ struct DrKeptPicture {
     uint64_t invalidations = 0;
     // The widest entity pen of the picture, in pixels.
     int32_t widestPen = 1;
+    // Something of the picture is drawn in the panning form (a text as its
+    // frame, a curve coarser, a pen thinner): it is no picture of the view
+    // once the pan has ended.
+    bool panForm = false;
     // The pans in progress (DrPanScope), the count before the outermost and
     // whether something besides the pan asked for a paint meanwhile.
     int32_t panDepth = 0;
@@ -45,6 +49,7 @@ struct DrKeptPicture {
     int32_t paintWidestPen = 1;
     bool paintNotMovable = false;
     bool paintCut = false;
+    bool paintPanForm = false;
     // While a strip is painted: the culling rectangle (drawing units) the
     // paint context is limited to.
     bool stripCull = false;
@@ -54,6 +59,7 @@ struct DrKeptPicture {
         paintWidestPen = 1;
         paintNotMovable = false;
         paintCut = false;
+        paintPanForm = false;
     }
     void NotePen(int32_t width) {
         if (width > paintWidestPen) paintWidestPen = width;

@@ -280,6 +280,7 @@ void DrWindowDraw::DrawDibZoomed(const DrPaintContext& pc, os::HDC dc, const CWv
 
 void DrWindowDraw::DrawMpgon(const DrPaintContext& pc, os::HDC dc, const CWvList& mpgon, bool filled, bool border) {
     const bool fill = filled && !(m_w.Cursor().panning && pc.options.panUnfilledMpgons);
+    if (fill != filled) m_w.Pictures().NotePanForm();
     if (fill) dc->BeginPath();
     for (const CWvObject* o = mpgon.GetHead(); o; o = o->m_next) {
         PixelRun run(false);

@@ -69,6 +69,9 @@ public:
     // Paints the model into the window (after the block, before the
     // overlays); nothing unless the model implements it.
     virtual void Draw(DrWindow&, const DrPaintContext&, os::HDC) {}
+    // Whether Draw paints anything now: a picture without the model's is
+    // moved by a pan (the model's picture is painted whole).
+    virtual bool Draws() const { return true; }
 };
 
 // What the layers above give the window.

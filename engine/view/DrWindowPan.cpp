@@ -69,7 +69,7 @@ bool ViewCanMove(const DrWindow& w) {
     if (w.Buffers().backImageShown || w.Paper().printPreview || w.Paint().printing || w.Paint().rasterRender != 0)
         return false;
     if (ViewOptions().watermarkText[0] || w.Cursor().hover[0] || !w.HostOptions().hostGrips.empty()) return false;
-    if (w.Aids().tin || w.Commands().inputState == 2) return false;
+    if ((w.Aids().tin && w.Aids().tin->Draws()) || w.Commands().inputState == 2) return false;
     if (const DrGridSnap* grid = w.Aids().grid;
         grid && grid->IsGridOn() && (grid->AreLinesDotted() || grid->AreBoldLinesDotted()))
         return false;
@@ -167,7 +167,7 @@ DrDrawnCheck::~DrDrawnCheck() {
 // How far (pixels of the new view, from its left or top edge) the entities
 // reach that have a point in the band where the pixel's rounding changes
 // side: x drawing units in [x0, x1) for the columns, y in (y0, y1] for the
-// rows, each within the span of the other axis both views show. -1 when
+// rows, with extents that reach the span of the other axis both views show. -1 when
 // none does.
 // A line drawn as one thin or wide stroke between its ends (no widths,
 // arrows, fill or shown linetype), else null.
@@ -198,22 +198,26 @@ EdgeReach ReachOverEdges(DrWindow& w, const DrKeptPicture& k, int dx, int dy, in
     const CGeRect columns{k.left + (std::min(0, dx) - 1.5) * s, spanYmin, k.left + (std::max(0, dx) + 0.5) * s,
                           spanYmax};
     const CGeRect rows{spanXmin, k.top - (std::max(0, dy) + 0.5) * s, spanXmax, k.top - (std::min(0, dy) - 1.5) * s};
-    auto inside = [](const CGeRect& r, double x, double y) {
-        return x >= r.xmin && x <= r.xmax && y >= r.ymin && y <= r.ymax;
-    };
     auto touches = [](const CGeRect& r, const CGeRect& x) {
         return x.xmax >= r.xmin && x.xmin <= r.xmax && x.ymax >= r.ymin && x.ymin <= r.ymax;
     };
     // Marks drawn about a point without extents reach this far.
     const double markReach = 32.0 * s;
     // A plain line is stepped from its two ends alone; anything else by any
-    // point within its extents.
+    // point within its extents. A line's end counts wherever it lies along
+    // the edge (one beyond the other axis's span steps the line across the
+    // view all the same): its extents must touch the span.
     auto note = [&](const CGeRect& x, const DrBlockPaintIndex::Segment* ends) {
-        auto reaches = [&](const CGeRect& band) {
-            return ends ? inside(band, ends->x1, ends->y1) || inside(band, ends->x2, ends->y2) : touches(band, x);
+        auto reaches = [&](const CGeRect& band, bool columnsBand) {
+            if (!touches(band, x)) return false;
+            if (!ends) return true;
+            auto in = [&](double px, double py) {
+                return columnsBand ? px >= band.xmin && px <= band.xmax : py >= band.ymin && py <= band.ymax;
+            };
+            return in(ends->x1, ends->y1) || in(ends->x2, ends->y2);
         };
-        if (dx != 0 && reaches(columns)) reach.columns = std::max(reach.columns, (x.xmax - w.Left()) / s);
-        if (dy != 0 && reaches(rows)) reach.rows = std::max(reach.rows, (w.Top() - x.ymin) / s);
+        if (dx != 0 && reaches(columns, true)) reach.columns = std::max(reach.columns, (x.xmax - w.Left()) / s);
+        if (dy != 0 && reaches(rows, false)) reach.rows = std::max(reach.rows, (w.Top() - x.ymin) / s);
     };
     auto noteEntity = [&](const DrDbEntity& e) {
         if (e.IsErased()) return;
@@ -256,7 +260,10 @@ bool DrWindowPictures::PaintMovedPicture(os::HDC dc, os::HBITMAP keptPicture) {
 
     k.valid = false;
     const int width = int(w.PixelWidth()), height = int(w.PixelHeight());
-    if (!kept || k.width != width || k.height != height || k.block != w.GetBlock() || k.panning != w.Cursor().panning ||
+    // A picture painted while panning serves the settled view where nothing
+    // of it was drawn in the panning form.
+    const bool panningAsNow = k.panning == w.Cursor().panning || (k.panning && !k.panForm);
+    if (!kept || k.width != width || k.height != height || k.block != w.GetBlock() || !panningAsNow ||
         k.widestPen > kWidestMovedPen)
         return false;
     if (k.invalidations != os::GetInvalidationCount(w.Frame().hwnd) || !ViewCanMove(w)) return false;
@@ -267,7 +274,6 @@ bool DrWindowPictures::PaintMovedPicture(os::HDC dc, os::HBITMAP keptPicture) {
     if (!(std::fabs(fx - rx) <= kWholePixelSlack && std::fabs(fy - ry) <= kWholePixelSlack)) return false;
     if (!(std::fabs(rx) < width && std::fabs(ry) < height)) return false;
     const int dx = int(rx), dy = int(ry);
-    if (dx == 0 && dy == 0) return false;
     const bool hatched = UsesHatchBrush(w);
     if (hatched && (dx % kHatchPeriod != 0 || dy % kHatchPeriod != 0)) return false;
     os::Surface* surface = dc->GetSurface();
@@ -276,6 +282,11 @@ bool DrWindowPictures::PaintMovedPicture(os::HDC dc, os::HBITMAP keptPicture) {
     if (!from || from->Width() != surface->Width() || from->Height() != surface->Height() ||
         from->BitsPerPixel() != surface->BitsPerPixel())
         return false;
+    // The view it shows (the end of a drag): the picture as it is.
+    if (dx == 0 && dy == 0) {
+        if (from.get() != surface) MovePixels(*from, *surface, {0, 0, width, height}, 0, 0);
+        return true;
+    }
 
     // The part of the old picture that stays exact: what still lies in the
     // view, less the band along each edge that moved.
@@ -323,4 +334,5 @@ void DrWindowPictures::KeepPicture(bool moved, uint64_t asked) {
     k.panning = w.Cursor().panning;
     k.invalidations = asked;
     k.widestPen = moved ? std::max(k.widestPen, k.paintWidestPen) : k.paintWidestPen;
+    k.panForm = moved ? k.panForm || k.paintPanForm : k.paintPanForm;
 }

@@ -130,6 +130,7 @@ CPaintPen* DrWindowPens::CreatePaintPen(const DrPaintContext& pc, int64_t key, o
     int w = 1;
     if (m_w.Cursor().panning && pc.options.panKeepsLineWidths) {
         w = 1;
+        if (width != 0.0) m_w.Pictures().NotePanForm();
     } else if (width > 0.0 && m_paint.printing) {
         if (m_w.PaintOptions().penWidthMode == 0)
             w = 1;

@@ -94,6 +94,9 @@ public:
     void NotePaintPen(int32_t width) { m_buffers.kept.NotePen(width); }
     void NotePaintNotMovable() { m_buffers.kept.paintNotMovable = true; }
     void NotePaintCut() { m_buffers.kept.paintCut = true; }
+    // The paint in progress drew something in the panning form, other than
+    // the settled view draws it.
+    void NotePanForm() { m_buffers.kept.paintPanForm = true; }
 
     // ---- The paint cycle ----
     // The GDI and anti-aliased modes: the paint into the back buffer, the

@@ -127,9 +127,14 @@ void StartPanning(DrWindow& w, int x, int y) {
 }
 
 void StopPanning(DrWindow& w) {
-    w.Change().EndPan();
-    w.UpdateScrollBars();
-    w.Invalidate();
+    {
+        // The view stays: a picture painted while panning that holds nothing
+        // in the panning form is the settled one.
+        DrPanScope pan(w);
+        w.Change().EndPan();
+        w.UpdateScrollBars();
+        w.Invalidate();
+    }
     os::ReleaseCapture();
     w.Pointer().RestoreCursor();
 }

@@ -24,6 +24,7 @@
 #include "view/tests/WindowTestAccess.h"
 #include "view/DrWindowDefs.h"
 #include "commands/framework/DrCommandsHooks.h"
+#include "view/DrWindowHooks.h"
 
 namespace {
 
@@ -40,6 +41,9 @@ int32_t NotePaint(DrEventRecord* r) {
     if (r->data.ints[1] == 0) PaintedBoxes().push_back(box);
     return 0;
 }
+
+// Steps of a drag in every direction.
+constexpr os::Point kDragSteps[] = {{37, 11}, {-5, 0}, {0, -23}, {-61, 40}, {9, -9}, {120, 0}, {0, 90}, {-4, -7}};
 
 // The hatch dialog's answer: a pattern of two line families from a file.
 struct PatternAnswer {
@@ -157,6 +161,32 @@ protected:
         return strips;
     }
 
+    // A middle-button drag of kDragSteps from a whole paint, each picture
+    // checked (a drag paints with thin pens; past the threshold each step
+    // pans), and the picture after the release: how many steps moved the
+    // picture, and whether the release painted.
+    std::pair<int, bool> Drag(const char* what) {
+        window->Invalidate();
+        os::headless::PumpMessages();
+        PaintedBoxes().clear();
+        int x = 200, y = 150;
+        os::headless::MouseDown(View(), x, y, os::input::Button::Middle);
+        os::headless::PumpMessages();
+        int moved = 0;
+        for (const os::Point& d : kDragSteps) {
+            x += d.x;
+            y += d.y;
+            os::headless::MouseMove(View(), x, y);
+            os::headless::PumpMessages();
+            moved += CheckPicture(what);
+        }
+        os::headless::MouseUp(View(), x, y, os::input::Button::Middle);
+        os::headless::PumpMessages();
+        const bool painted = !PaintedBoxes().empty();
+        EXPECT_FALSE(CheckPicture(what));
+        return {moved, painted};
+    }
+
     os::HWND View() const { return window->Frame().hwnd; }
 };
 
@@ -165,30 +195,9 @@ protected:
 TEST_F(PanPictureTest, DragsMoveThePictureWithTheWholePaintsPixels) {
     SelSettings().enableGrips = false;
     SelSettings().hatchFill = false;
-    window->Invalidate();
-    os::headless::PumpMessages();
-    PaintedBoxes().clear();
-    // Steps of a drag in every direction, each picture moved on from the one
-    // before (a drag paints with thin pens); past the threshold each step
-    // pans.
-    int x = 200, y = 150;
-    os::headless::MouseDown(View(), x, y, os::input::Button::Middle);
-    os::headless::PumpMessages();
-    const os::Point steps[] = {{37, 11}, {-5, 0}, {0, -23}, {-61, 40}, {9, -9}, {120, 0}, {0, 90}, {-4, -7}};
-    int moved = 0;
-    for (const os::Point& d : steps) {
-        x += d.x;
-        y += d.y;
-        os::headless::MouseMove(View(), x, y);
-        os::headless::PumpMessages();
-        moved += CheckPicture("drag step");
-    }
     // Steps whose new edge cuts long lines that reach far into the view
     // paint whole; the others move the picture.
-    EXPECT_GE(moved, 2);
-    os::headless::MouseUp(View(), x, y, os::input::Button::Middle);
-    os::headless::PumpMessages();
-    EXPECT_FALSE(CheckPicture("after the drag"));
+    EXPECT_GE(Drag("drag").first, 2);
 }
 
 TEST_F(PanPictureTest, ScrollBarsAndArrowKeysGiveTheWholePaintsPixels) {
@@ -252,4 +261,33 @@ TEST_F(PanPictureTest, AnythingButAPanPaintsWhole) {
     window->Invalidate();
     os::headless::PumpMessages();
     EXPECT_FALSE(CheckPicture("pan and selection"));
+}
+
+TEST_F(PanPictureTest, ADragOverLinesEndsOnItsLastPicture) {
+    SelSettings().enableGrips = false;
+    SelSettings().hatchFill = false;
+    DrWindowTestAccess::PaintOptions(*window).penWidthMode = 0;
+    // A terrain link that paints nothing lets the picture move; one that
+    // paints, or anything drawn in the panning form (the texts as frames),
+    // paints the settled view whole.
+    struct Terrain : DrTinModelLink {
+        bool draws = false;
+        uint32_t GetTag() const override { return kTag; }
+        CGeRect GetExtents() const override { return {}; }
+        bool Draws() const override { return draws; }
+    } terrain;
+    DrWindowTestAccess::Aids(*window).tin = &terrain;
+    const auto [textsMoved, textsPainted] = Drag("texts");
+    EXPECT_GE(textsMoved, 1);
+    EXPECT_TRUE(textsPainted);
+    for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next())
+        if (e->GetType() != kEntLine) e->SetErased(true);
+    const auto [linesMoved, linesPainted] = Drag("lines");
+    EXPECT_GE(linesMoved, 1);
+    EXPECT_FALSE(linesPainted);
+    terrain.draws = true;
+    const auto [terrainMoved, terrainPainted] = Drag("terrain");
+    EXPECT_EQ(terrainMoved, 0);
+    EXPECT_TRUE(terrainPainted);
+    DrWindowTestAccess::Aids(*window).tin = nullptr;
 }

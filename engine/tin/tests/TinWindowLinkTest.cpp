@@ -32,7 +32,9 @@ TEST_F(TinWindowLink, TheWindowSeesTheModelAndItsHeights) {
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(link->GetTag(), DrTinModelLink::kTag);
 
+    EXPECT_FALSE(link->Draws());  // no points: the window's picture holds none of the model
     MakeGrid(M(), 2);  // z = x + 2 y
+    EXPECT_TRUE(link->Draws());
     const CGeRect r = link->GetExtents();
     EXPECT_EQ(r.xmax, 2.0);
     EXPECT_EQ(r.ymax, 2.0);
