@@ -594,15 +594,26 @@ void DrBlockPaintIndex::GrowCell(size_t i) {
     m_cells[CellOf(g)].box.Include(ExtentsOf(g));
 }
 
-const std::vector<uint32_t>& DrBlockPaintIndex::VisibleIn(const CGeRect& view) { return Collect(view, false); }
+const std::vector<uint32_t>& DrBlockPaintIndex::VisibleIn(const CGeRect& view) {
+    return Collect(view, Selection::kAll);
+}
 
-const std::vector<uint32_t>& DrBlockPaintIndex::SelectedIn(const CGeRect& view) { return Collect(view, true); }
+const std::vector<uint32_t>& DrBlockPaintIndex::SelectedIn(const CGeRect& view) {
+    return Collect(view, Selection::kSelected);
+}
 
-const std::vector<uint32_t>& DrBlockPaintIndex::Collect(const CGeRect& view, bool selected) {
+const std::vector<uint32_t>& DrBlockPaintIndex::UnselectedIn(const CGeRect& view) {
+    return Collect(view, Selection::kUnselected);
+}
+
+const std::vector<uint32_t>& DrBlockPaintIndex::Collect(const CGeRect& view, Selection which) {
     MarkVisible(view);
     m_visible.clear();
     for (size_t w = 0; w < m_marks.size(); ++w) {
-        const uint64_t wanted = (selected ? m_asked[w] | m_selected[w] : ~uint64_t(0)) & ~m_heldBits[w];
+        const uint64_t wanted = (which == Selection::kSelected     ? m_asked[w] | m_selected[w]
+                                 : which == Selection::kUnselected ? ~m_selected[w]
+                                                                   : ~uint64_t(0)) &
+                                ~m_heldBits[w];
         for (uint64_t bits = m_marks[w] & wanted; bits; bits &= bits - 1)
             m_visible.push_back(uint32_t(w * 64 + size_t(__builtin_ctzll(bits))));
     }

@@ -87,6 +87,8 @@ public:
     const std::vector<uint32_t>& VisibleIn(const CGeRect& view);
     // Of those, the asked entries and the selected lines.
     const std::vector<uint32_t>& SelectedIn(const CGeRect& view);
+    // Of those, all but the selected lines.
+    const std::vector<uint32_t>& UnselectedIn(const CGeRect& view);
     // How many times the grid was made.
     uint64_t GridBuilds() const { return m_gridBuilds; }
 
@@ -141,9 +143,10 @@ private:
     // The cell's box grown to hold entry i's line.
     void GrowCell(size_t i);
     void MarkVisible(const CGeRect& view);
-    // The entries marked visible in view (selected: of those, the asked
-    // entries and the selected lines), in order.
-    const std::vector<uint32_t>& Collect(const CGeRect& view, bool selected);
+    // The entries marked visible in view, in order: all of them, the asked
+    // entries and the selected lines, or all but the selected lines.
+    enum class Selection { kAll, kSelected, kUnselected };
+    const std::vector<uint32_t>& Collect(const CGeRect& view, Selection which);
 
     // Entity address to entry, made at the first update.
     void MakeLookup();

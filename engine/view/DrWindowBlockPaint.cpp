@@ -335,7 +335,10 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
             }
             return giveWay();
         };
-        const std::vector<uint32_t>& visible = selectedPass ? index->SelectedIn(cull) : index->VisibleIn(cull);
+        // The pass that leaves the selection out never visits its lines.
+        const std::vector<uint32_t>& visible = selectedPass ? index->SelectedIn(cull)
+                                               : filter     ? index->UnselectedIn(cull)
+                                                            : index->VisibleIn(cull);
         if (selectedPass) {
             // The selected lines with the selection pen: a dot, or the line
             // between its ends' pixels as the highlighted outline draws it.

@@ -574,8 +574,24 @@ void DrDbBlock::UpdateStaleExtents() {
     if (m_extentsStale) RegenMarked();
 }
 
+DrDbBlock::WalkStamp DrDbBlock::StampNow() const {
+    return {DrDbEntity::GetChangeCount(), m_entities.GetChangeCount(), DrDbTableRecord::GetFlagChangeCount(),
+            m_kind != kBlockLayout};
+}
+
+bool DrDbBlock::ExtentsWalked() const {
+    const WalkStamp now = StampNow();
+    return m_walked.exact && now.exact && m_walked.entities == now.entities && m_walked.list == now.list &&
+           m_walked.records == now.records;
+}
+
 bool DrDbBlock::RegenMarked() {
     m_allRegenerated = 1;
+    if (ExtentsWalked()) {
+        FixViewRect();
+        return true;
+    }
+    WalkStamp stamp = StampNow();
     // The extents are gathered in the same walk while nothing was
     // regenerated; a regeneration may change entities visited before (a
     // hatch follows its boundaries), so after one they are walked again.
@@ -605,6 +621,7 @@ bool DrDbBlock::RegenMarked() {
         UpdateExtentsNoneStanding();
     else
         SetExtentsAndNotify(r);
+    m_walked = stamp;
     return m_allRegenerated != 0;
 }
 
@@ -646,6 +663,7 @@ void DrDbBlock::RegenVisible() {
 
 void DrDbBlock::ResetExtents() {
     m_extents = {};
+    m_walked.exact = false;
     for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) e->MarkRegen();
     m_allRegenerated = 0;
 }
@@ -653,6 +671,7 @@ void DrDbBlock::ResetExtents() {
 void DrDbBlock::UpdateExtents(DrDbEntity* entity) {
     if (entity) {
         if (!CountsForExtents(entity)) return;
+        m_walked.exact = false;
         if (m_extents.IsZero() || entity == GetFirstEntity())
             m_extents = entity->GetExtents();
         else
@@ -661,9 +680,13 @@ void DrDbBlock::UpdateExtents(DrDbEntity* entity) {
         return;
     }
     ++m_extentsWalks;
+    WalkStamp stamp = StampNow();
     bool any = false;
     CGeRect r;
     for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
+        if (e->IsErased()) continue;
+        // One standing with a regeneration mark leaves RegenMarked work.
+        if (e->NeedsRegen()) stamp.exact = false;
         if (!InBlockExtents(e)) continue;
         if (!any) {
             r = e->GetExtents();
@@ -672,15 +695,18 @@ void DrDbBlock::UpdateExtents(DrDbEntity* entity) {
             r.Include(e->GetExtents());
         }
     }
-    if (!any) {
+    if (!any)
         UpdateExtentsNoneStanding();
-        return;
-    }
-    SetExtentsAndNotify(r);
+    else
+        SetExtentsAndNotify(r);
+    m_walked = stamp;
 }
 
 void DrDbBlock::UpdateExtentsNoneStanding() {
+    // Every entity erased: none needs regenerating.
+    const WalkStamp stamp = StampNow();
     SetExtentsAndNotify(m_kind == kBlockLayout ? GetPaperRect() : CGeRect{});
+    m_walked = stamp;
 }
 
 // ---- Picking ----

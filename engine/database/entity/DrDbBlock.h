@@ -211,7 +211,10 @@ public:
     void RegenVisible();
     void ResetExtents();
     // All four extents values to zero (not computed), nothing else.
-    void ClearExtents() { m_extents = {}; }
+    void ClearExtents() {
+        m_extents = {};
+        m_walked.exact = false;
+    }
     // With an entity the extents grow by it; without, they are rebuilt.
     void UpdateExtents(DrDbEntity* entity);
     // What UpdateExtents(nullptr) makes of a block whose entities are all
@@ -221,7 +224,10 @@ public:
     // inside an edit's undo group: the extents are stale until that group
     // ends or a walk makes them again (UpdateExtents(nullptr), Regen).
     bool IsExtentsStale() const { return m_extentsStale != 0; }
-    void SetExtentsStale(bool on) { m_extentsStale = on ? 1 : 0; }
+    void SetExtentsStale(bool on) {
+        m_extentsStale = on ? 1 : 0;
+        if (on) m_walked.exact = false;
+    }
     // RegenMarked for stale extents (the entities marked for regeneration
     // regenerated, the extents made again); nothing when they are not stale.
     void UpdateStaleExtents();
@@ -229,6 +235,12 @@ public:
     // that work, for tests; RegenMarked's pass that regenerated something
     // gathers nothing and hands over to UpdateExtents(nullptr)).
     uint64_t GetExtentsWalks() const { return m_extentsWalks; }
+    // The extents are what a walk makes of the entities and none standing
+    // needs regenerating, as the last walk (or the erase of them all) found
+    // and nothing changed since: no entity, the entity list nor a table
+    // record's flags. RegenMarked then has nothing to do and walks nothing
+    // (not for a layout, whose extents follow its paper).
+    bool ExtentsWalked() const;
     bool IsAllRegenerated() const { return m_allRegenerated != 0; }
 
     // ---- Picking ----
@@ -330,6 +342,14 @@ private:
     uint8_t m_eventsSuppressed = 0;
     uint8_t m_extentsStale = 0;
     uint64_t m_extentsWalks = 0;
+    // The change counts when the extents were last walked, and whether that
+    // walk found them exact (nothing standing to regenerate).
+    struct WalkStamp {
+        uint64_t entities = 0, list = 0, records = 0;
+        bool exact = false;
+    };
+    WalkStamp StampNow() const;
+    WalkStamp m_walked;
     RubberBand m_rubberBand;
     double m_scale = 1.0;
     uint8_t m_holdsAlpha = 0;

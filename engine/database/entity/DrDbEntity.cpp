@@ -355,6 +355,9 @@ bool DrDbEntity::IsTinyCurve(double length) const {
 double DrDbEntity::GetLength() const { return EntityTypeHas(GetType(), kTraitMeasured) ? GetCurveLength() : 0.0; }
 
 double DrDbBoundedEntity::SetExtents(const CGeRect& rect) {
+    if (!(rect.xmin == m_extents.xmin && rect.ymin == m_extents.ymin && rect.xmax == m_extents.xmax &&
+          rect.ymax == m_extents.ymax))
+        NoteExtentsChange();
     m_extents = rect;
     m_size = std::hypot(rect.GetWidth(), rect.GetHeight());
     return m_size;

@@ -326,6 +326,10 @@ public:
     }
     // The blocks with a change log, counted by the blocks (+1, -1).
     static void WatchChanges(int delta) { s_watchedBlocks.fetch_add(delta, std::memory_order_relaxed); }
+    // Extents kept that Regen worked out anew: counted with the changes
+    // (extents gathered over them are stale), not logged (the change that
+    // moved them was).
+    void NoteExtentsChange() const { s_changes.fetch_add(1, std::memory_order_relaxed); }
 
     // ---- Common fields ----
     int32_t GetKey() const { return m_key; }

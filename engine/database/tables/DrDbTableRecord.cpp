@@ -63,6 +63,19 @@ void KeysChanged() { KeyChanges().fetch_add(1, std::memory_order_relaxed); }
 
 uint64_t DrDbTableRecord::GetKeyChangeCount() { return KeyChanges().load(std::memory_order_relaxed); }
 
+namespace {
+
+std::atomic<uint64_t>& FlagChanges() {
+    static std::atomic<uint64_t> changes{0};
+    return changes;
+}
+
+}  // namespace
+
+uint64_t DrDbTableRecord::GetFlagChangeCount() { return FlagChanges().load(std::memory_order_relaxed); }
+
+void DrDbTableRecord::NoteFlagsChanged() { FlagChanges().fetch_add(1, std::memory_order_relaxed); }
+
 DrDbTableRecord::DrDbTableRecord(DrDrawing* drawing, int32_t tableType)
     : CWvObject(0, uint16_t(tableType), kTableRecordTag), m_drawing(drawing), m_serial(TakeSerial()) {}
 
@@ -83,6 +96,7 @@ uint32_t DrDbTableRecord::SetDeleted(bool deleted) {
     m_status = 0;
     KeysChanged();
     m_flags = deleted ? (m_flags | kFlagDeleted) : old;
+    NoteFlagsChanged();
     return old;
 }
 
@@ -159,6 +173,7 @@ void DrDbTableRecord::CopyUserValues(const DrDbTableRecord& other) {
 void DrDbTableRecord::CopyBase(const DrDbTableRecord& other) {
     if (&other == this) return;
     m_flags = other.m_flags;
+    NoteFlagsChanged();
     CopyText(m_description, kDescriptionCapacity, other.m_description);
     CopyUserValues(other);
     m_status = other.m_status;
@@ -180,6 +195,7 @@ void DrDbTableRecord::RestoreSnapshot() {
     std::copy(std::begin(m_snapshot->name), std::end(m_snapshot->name), m_name);
     std::copy(std::begin(m_snapshot->description), std::end(m_snapshot->description), m_description);
     m_flags = m_snapshot->flags;
+    NoteFlagsChanged();
     m_status = m_snapshot->status;
     KeysChanged();
 }
@@ -329,6 +345,7 @@ bool DrDbTableRecord::ReadBase(CWvStream& stream) {
     SetDescription(text);
 
     m_flags = uint32_t(stream.ReadInt32());
+    NoteFlagsChanged();
     m_status = stream.m_fileVersion >= kVersionStatus ? stream.ReadInt32() : 0;
     KeysChanged();
     if (stream.m_fileVersion >= kVersionUserValues) {

@@ -64,7 +64,10 @@ public:
     void SetDescription(const char16_t* text);
 
     uint32_t GetFlags() const { return m_flags; }
-    void SetFlags(uint32_t flags) { m_flags = flags; }
+    void SetFlags(uint32_t flags) {
+        m_flags = flags;
+        NoteFlagsChanged();
+    }
     bool IsDeleted() const { return (m_flags & kFlagDeleted) != 0; }
     // Status := 0 and sets or clears the deleted mark; answers the old flags
     // without the mark.
@@ -136,8 +139,14 @@ public:
     // Grows whenever the name or the status of any record changes: the keys
     // of the tables' sorted and name indexes.
     static uint64_t GetKeyChangeCount();
+    // Grows whenever the flags of any record change (a layer turned off or
+    // on, frozen, locked): what the blocks' extents depend on besides their
+    // entities.
+    static uint64_t GetFlagChangeCount();
 
 protected:
+    static void NoteFlagsChanged();
+
     // Model space and paper layouts answer the name they show and keep their
     // status at 0; every other record answers null.
     virtual const char16_t* GetLayoutDisplayName() const { return nullptr; }

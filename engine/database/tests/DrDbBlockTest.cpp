@@ -458,3 +458,52 @@ TEST_F(BlockFixture, CopyIntoAnotherDrawing) {
     EXPECT_EQ(copy->GetFilling(), other.GetFillingTable()->FindByName(u"Solid"));
     EXPECT_TRUE(copy->HasXDataText());
 }
+
+TEST_F(BlockFixture, RegenMarkedWalksOnlyWhereSomethingChangedSinceAWalk) {
+    DrDbBlock block(&drawing, kBlockModel);
+    DrDbTableRecord* side = AddRecord(kTableLayer, u"side");
+    AddSegment(block, 0, 0, 1, 1);
+    TestEntity* b = AddSegment(block, 5, -2, 6, 1);
+    b->SetLayer(side);
+    block.UpdateExtents(nullptr);
+    auto walksOf = [&](auto&& change) {
+        change();
+        const uint64_t walks = block.GetExtentsWalks();
+        EXPECT_TRUE(block.RegenMarked());
+        return block.GetExtentsWalks() - walks;
+    };
+    // Nothing changed since the walk: none again, the same extents.
+    EXPECT_TRUE(block.ExtentsWalked());
+    EXPECT_EQ(walksOf([] {}), 0u);
+    EXPECT_EQ(block.GetExtents().xmax, 6);
+    // A layer turned off, an entity whose Regen moved its extents, one
+    // marked for regeneration, one left out of the list: walked again.
+    EXPECT_EQ(walksOf([&] { side->SetFlags(side->GetFlags() | 0x8); }), 1u);
+    EXPECT_EQ(block.GetExtents().xmax, 1);
+    EXPECT_EQ(walksOf([] {}), 0u);
+    side->SetFlags(side->GetFlags() & ~0x8u);
+    EXPECT_EQ(walksOf([&] {
+                  b->Move(2, 0);
+                  b->Regen();
+              }),
+              1u);
+    EXPECT_EQ(block.GetExtents().xmax, 8);
+    b->MarkRegen();
+    block.UpdateExtents(nullptr);  // leaves the mark: RegenMarked regenerates
+    EXPECT_FALSE(block.ExtentsWalked());
+    walksOf([] {});
+    EXPECT_FALSE(b->NeedsRegen());
+    EXPECT_TRUE(block.ExtentsWalked());
+    block.SetExtentsStale(true);
+    EXPECT_FALSE(block.ExtentsWalked());
+    EXPECT_EQ(walksOf([] {}), 1u);
+    // Every entity erased: none standing, nothing to walk.
+    for (DrDbEntity* e = block.GetFirstEntity(); e; e = e->Next()) e->SetErased(true);
+    block.UpdateExtentsNoneStanding();
+    EXPECT_EQ(walksOf([] {}), 0u);
+    EXPECT_TRUE(block.GetExtents().IsZero());
+    // A layout's extents follow its paper: always walked.
+    DrDbBlock layout(&drawing, kBlockLayout);
+    layout.UpdateExtents(nullptr);
+    EXPECT_FALSE(layout.ExtentsWalked());
+}
