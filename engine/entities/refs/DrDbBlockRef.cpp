@@ -280,17 +280,11 @@ bool DrDbBlockRef::SetInsPoint(const CGePoint& p, bool force) {
 }
 
 void DrDbBlockRef::SetInsX(double x) {
-    if (x == m_ins.x) return;
-    const double old = m_ins.x;
-    m_ins.x = x;
-    if (Reporting()) ReportDouble(5532, old, x);
+    StoreReported(*this, m_ins.x, x, 5532, [this] { MarkRegen(); });
 }
 
 void DrDbBlockRef::SetInsY(double y) {
-    if (y == m_ins.y) return;
-    const double old = m_ins.y;
-    m_ins.y = y;
-    if (Reporting()) ReportDouble(5533, old, y);
+    StoreReported(*this, m_ins.y, y, 5533, [this] { MarkRegen(); });
 }
 
 bool DrDbBlockRef::SetScale(double sx, double sy) {
@@ -309,28 +303,18 @@ bool DrDbBlockRef::SetScaleUniform(double s) { return SetScale(s, s); }
 
 bool DrDbBlockRef::SetScaleX(double s) {
     if (!ScaleAccepted(s)) return false;
-    if (s == m_sx) return true;
-    const double old = m_sx;
-    m_sx = s;
-    if (Reporting()) ReportDouble(5535, old, s);
+    StoreReported(*this, m_sx, s, 5535, [this] { MarkRegen(); });
     return true;
 }
 
 bool DrDbBlockRef::SetScaleY(double s) {
     if (!ScaleAccepted(s)) return false;
-    if (s == m_sy) return true;
-    const double old = m_sy;
-    m_sy = s;
-    if (Reporting()) ReportDouble(5536, old, s);
+    StoreReported(*this, m_sy, s, 5536, [this] { MarkRegen(); });
     return true;
 }
 
 void DrDbBlockRef::SetAngle(double a) {
-    a = NormalizeAngle(a);
-    if (a == m_angle) return;
-    const double old = m_angle;
-    m_angle = a;
-    if (Reporting()) ReportDouble(5538, old, a);
+    StoreReported(*this, m_angle, NormalizeAngle(a), 5538, [this] { MarkRegen(); });
 }
 
 bool DrDbBlockRef::SetArrayCols(int n) {
