@@ -1,7 +1,8 @@
 #include "commands/input/DrWindowInput.h"
-#include "view/DrWindowHooks.h"
 
 #include <memory>
+
+#include "view/DrWindow.h"
 
 DrWindowInput& InputOf(DrWindow& window) {
     if (!window.GetInputState()) window.SetInputState(std::make_unique<DrWindowInput>());

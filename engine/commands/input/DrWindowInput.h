@@ -11,11 +11,11 @@
 #include "geometry/CGePoint.h"
 #include "geometry/CGeRect.h"
 #include "geometry/GeAngle.h"
-#include "view/DrWindow.h"
 #include "view/DrWindowCommand.h"
 #include "view/DrWindowView.h"
 
 class DrActVport;
+class DrWindow;
 struct DrGrip;
 
 struct DrWindowInput : DrWindowLayerState {
