@@ -70,4 +70,5 @@ DrWindowViewports& DrCommandContext::Viewports() const { return m_window->Viewpo
 DrPaintContext DrCommandContext::MakePaintContext() const { return m_window->MakePaintContext(); }
 DrWindowOverlays& DrCommandContext::Overlays() const { return m_window->Overlays(); }
 DrWindowPens& DrCommandContext::Pens() const { return m_window->Pens(); }
+os::HDC DrCommandContext::PaintDC() const { return m_window->GetPaintDC(); }
 DrEntityPainter& DrCommandContext::EntityPainter() const { return m_window->EntityPainter(); }

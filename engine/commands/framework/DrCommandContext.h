@@ -146,6 +146,9 @@ public:
     // The paint's pens and the entity painter, for a command's preview of
     // its temporary entities.
     DrWindowPens& Pens() const;
+    // The DC of the paint in progress (null outside one), which the host's
+    // paint functions draw on.
+    os::HDC PaintDC() const;
     DrEntityPainter& EntityPainter() const;
 
 private:
