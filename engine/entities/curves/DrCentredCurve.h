@@ -1,5 +1,5 @@
 // The centre setters of a curve on a table whose geometry keeps its centre
-// in cx, cy (arc, circle; E::kIdCx, E::kIdCy are its ids). Each stores the
+// in cx, cy (arc, circle, ellipse; E::kIdCx, E::kIdCy are its ids). Each stores the
 // centre, and unless the block records nothing reports each coordinate that
 // changed and runs AfterChange: a reported change of the curve's shape, which
 // the hatches it bounds follow and which marks it for regeneration.

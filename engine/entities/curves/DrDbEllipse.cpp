@@ -48,7 +48,7 @@ double SenseSweep(double from, double to, bool ccw) {
 
 }  // namespace
 
-DrDbEllipse::DrDbEllipse(DrDbBlock* block, uint64_t id) : DrTableEntity(block, id, kEntEllipse) {
+DrDbEllipse::DrDbEllipse(DrDbBlock* block, uint64_t id) : DrCentredCurve(block, id, kEntEllipse) {
     a = b = 1.0;
     SetFlag(kEntFlagClosed, true);
 }
@@ -58,20 +58,7 @@ void DrDbEllipse::Register() {
 }
 
 bool DrDbEllipse::StoreDouble(double& field, double value, int32_t propId) {
-    return StoreReported(*this, field, value, propId, [this] {
-        UpdateHatchesBoundedBy(this);
-        MarkRegen();
-    });
-}
-
-bool DrDbEllipse::SetCenterX(double x) { return StoreDouble(cx, x, kIdCx); }
-bool DrDbEllipse::SetCenterY(double y) { return StoreDouble(cy, y, kIdCy); }
-
-bool DrDbEllipse::SetCenter(const CGePoint& p) {
-    return CurveSetCentre(*this, cx, cy, p, {kIdCx, kIdCy}, [this] {
-        UpdateHatchesBoundedBy(this);
-        MarkRegen();
-    });
+    return StoreReported(*this, field, value, propId, [this] { AfterChange(); });
 }
 
 bool DrDbEllipse::SetRadius1(double r) { return r > 0.0 && StoreDouble(a, r, kIdR1); }
@@ -92,8 +79,7 @@ bool DrDbEllipse::SetArcAngle(double angle) {
     if (EntRecordsNothing(*this)) return true;
     UpdateClosed();
     ReportPropDouble(*this, kIdSweep, old, included);
-    UpdateHatchesBoundedBy(this);
-    MarkRegen();
+    AfterChange();
     return true;
 }
 
@@ -103,8 +89,7 @@ bool DrDbEllipse::SetSector(bool on) {
     UpdateClosed();
     if (EntRecordsNothing(*this)) return true;
     ReportPropBool(*this, kIdSector, !on, on);
-    UpdateHatchesBoundedBy(this);
-    MarkRegen();
+    AfterChange();
     return true;
 }
 
@@ -137,10 +122,7 @@ const DrRecordedFields<DrDbEllipse> DrDbEllipse::kRecorded{
         {kIdSweep, [](const DrDbEllipse& e) { return e.included; }},
         {kIdSector, [](const DrDbEllipse& e) { return e.sector ? 1.0 : 0.0; }, true},
     },
-    [](DrDbEllipse& e) {
-        UpdateHatchesBoundedBy(&e);
-        e.MarkRegen();
-    }};
+    [](DrDbEllipse& e) { e.AfterChange(); }};
 
 DrDbEllipse* AddEllipseTo(DrDbBlock* block, const CGePoint& c, double r1, double r2, double rot, double s,
                           double sweep) {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "database/entity/DrDbEntity.h"
-#include "entities/basic/DrTableEntity.h"
+#include "entities/curves/DrCentredCurve.h"
 #include "geometry/CGeEllipse.h"
 
 template <class E>
@@ -12,7 +12,7 @@ struct DrPropEntry;
 template <class E>
 struct DrRecordedFields;
 
-class DrDbEllipse : public DrTableEntity<DrDbEllipse>, public CGeEllipse {
+class DrDbEllipse : public DrCentredCurve<DrDbEllipse>, public CGeEllipse {
 public:
     // Property ids.
     enum : int {
@@ -40,9 +40,6 @@ public:
     static DrDbEllipse* Create(DrDbBlock* block) { return new DrDbEllipse(block, 0); }
     static void Register();
 
-    bool SetCenterX(double x);
-    bool SetCenterY(double y);
-    bool SetCenter(const CGePoint& p);
     bool SetRadius1(double r);
     bool SetRadius2(double r);
     bool SetRatio(double k);
