@@ -439,7 +439,7 @@ void BM_PanMillionLines(benchmark::State& state) {
             window->Pan(sign * dx * window->ScaleX(), sign * dy * window->ScaleY());
             window->Invalidate();
         }
-        if (!keep) window->Change().ForgetKeptPicture();
+        if (!keep) window->Pictures().ForgetKeptPicture();
         os::UpdateWindow(area);
     }
     window->SetBlock(nullptr, false);

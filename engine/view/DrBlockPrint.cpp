@@ -44,7 +44,7 @@ int32_t PrintInWindow(DrDbBlock& block, Prepare prepare) {
     if (const DrLayoutInfo* info = block.GetLayoutInfo()) PrintParamsFromLayout(*info, params);
     prepare(*window, params);
     SetPrintDocName(PrintJobName(block).c_str());
-    window->Change().SetPrint(params);
+    window->Printing().SetPrint(params);
     const bool printed = window->Printing().Print(*device, params);
     window->SetBlock(nullptr, false);
     delete window;

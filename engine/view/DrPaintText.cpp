@@ -133,7 +133,7 @@ void ForgetPaintFont(const CWvFont* font) {
     if (!font) return;
     for (const void* handle : CollectLiveHandles(DrLiveKind::Window)) {
         auto* window = static_cast<DrWindow*>(const_cast<void*>(handle));
-        if (window->Paint().font == font) window->Change().SetPaintFont(nullptr);
+        if (window->Paint().font == font) window->Pens().SetFont(nullptr);
     }
 }
 
@@ -374,7 +374,7 @@ void PaintWatermarkText(DrWindow& window, const DrPaintContext& pc, os::HDC dc, 
     if (!source) return;
     CWvFont temporary;
     if (!temporary.CopyFrom(*source)) return;
-    window.Change().SetPaintFont(&temporary);
+    window.Pens().SetFont(&temporary);
     DrawTextWith(window, pc, dc, t, x, y, text);
-    window.Change().SetPaintFont(nullptr);
+    window.Pens().SetFont(nullptr);
 }

@@ -519,6 +519,5 @@ DrDbBlock* DrWindow::GetBlock() const { return m_view.block; }
 os::HDC DrWindow::GetPaintDC() const { return Paint().dc; }
 void DrWindow::SetInputState(std::unique_ptr<DrWindowLayerState> state) { m_inputState = std::move(state); }
 DrWindowChanges DrWindow::Change() {
-    return DrWindowChanges(
-        {m_view, m_frame, m_commands, m_aids, m_hostOptions, m_paintOptions, m_pens, m_print, m_pictures, m_overlays});
+    return DrWindowChanges({m_view, m_frame, m_commands, m_aids, m_hostOptions, m_paintOptions, m_overlays});
 }

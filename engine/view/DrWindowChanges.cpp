@@ -97,18 +97,6 @@ DrOsnap* DrWindowChanges::Osnap() { return Aids().osnap; }
 DrPolarTrack* DrWindowChanges::Polar() { return Aids().polar; }
 DrRectSnap* DrWindowChanges::Limits() { return Aids().limits; }
 
-void DrWindowChanges::SetPrintRect(const CGeRect& rect) { m_g.print.SetPrintRect(rect); }
-void DrWindowChanges::SetPrint(const DrPrintParams& params) { m_g.print.SetPrint(params); }
-void DrWindowChanges::EndPreview() { m_g.print.EndPreview(); }
-void DrWindowChanges::SetPaper(const DrPaperSize& size) { m_g.print.SetPaper(size); }
-bool DrWindowChanges::SetPaperBySize(double a, double b) { return m_g.print.SetPaperBySize(a, b); }
-void DrWindowChanges::ShowSheet(bool on) { m_g.print.ShowSheet(on); }
-void DrWindowChanges::SetSheetPos(const CGePoint& point) { m_g.print.SetSheetPos(point); }
-
-os::HDC DrWindowChanges::SetPaintDC(os::HDC dc) { return m_g.pens.SetPaintDC(dc); }
-void DrWindowChanges::SetPaintFont(CWvFont* font) { m_g.pens.SetFont(font); }
-void DrWindowChanges::SetPaintViewport(DrDbViewport* viewport, os::HRGN clip) { m_g.pens.SetViewport(viewport, clip); }
-
 void DrWindowChanges::AddHostGrip(const DrHostGrip& grip) { m_g.hostOptions.AddHostGrip(grip); }
 void DrWindowChanges::ClearHostGrips() { m_g.hostOptions.ClearHostGrips(); }
 DrHostGrip& DrWindowChanges::HostGrip(size_t index) { return m_g.hostOptions.hostGrips[index]; }
@@ -141,7 +129,3 @@ void DrWindowChanges::SetUserValue(int64_t value) { m_g.frame.SetUserValue(value
 void DrWindowChanges::SetPropWnd(void* wnd) { m_g.frame.SetPropWnd(wnd); }
 void DrWindowChanges::SetRulersShown(bool on) { m_g.frame.rulers = on; }
 void DrWindowChanges::SetCursorHandle(os::HCURSOR cursor) { m_g.frame.cursor = cursor; }
-uint8_t* DrWindowChanges::SetHostPixels(int32_t width, int32_t height) {
-    return m_g.pictures.SetHostPixels(width, height);
-}
-void DrWindowChanges::ForgetKeptPicture() { m_g.pictures.ForgetKeptPicture(); }

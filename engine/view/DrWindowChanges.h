@@ -14,7 +14,6 @@
 #include "geometry/CGePoint.h"
 #include "geometry/CGeRect.h"
 
-class CWvFont;
 class DrGridSnap;
 class DrGridTrans;
 class DrOsnap;
@@ -22,16 +21,10 @@ class DrPolarTrack;
 class DrRectSnap;
 class DrWindowCommand;
 struct DrHostGrip;
-struct DrPaperSize;
-struct DrPrintParams;
 struct DrSvgSettings;
-class DrDbViewport;
 struct DrWindowAids;
 struct DrWindowCommandState;
 class DrWindowOverlays;
-class DrWindowPens;
-class DrWindowPictures;
-class DrWindowPrint;
 struct DrWindowFrame;
 struct DrWindowHostOptions;
 struct DrWindowPaintOptions;
@@ -45,11 +38,7 @@ struct DrWindowStateRefs {
     DrWindowAids& aids;
     DrWindowHostOptions& hostOptions;
     DrWindowPaintOptions& paintOptions;
-    // The parts that hold the paint state, the paper and print settings, the
-    // buffers and the cursor's state.
-    DrWindowPens& pens;
-    DrWindowPrint& print;
-    DrWindowPictures& pictures;
+    // The part that holds the cursor's state.
     DrWindowOverlays& overlays;
 };
 
@@ -134,22 +123,9 @@ public:
     DrPolarTrack* Polar();
     DrRectSnap* Limits();
 
-    // ---- Paper and print ----
-    void SetPrintRect(const CGeRect& rect);
-    void SetPrint(const DrPrintParams& params);
-    void EndPreview();
-    void SetPaper(const DrPaperSize& size);
-    // The paper of two sides (DrPaperSize::SetBySize; false when refused).
-    bool SetPaperBySize(double a, double b);
-    void ShowSheet(bool on);
-    void SetSheetPos(const CGePoint& point);
-
-    // ---- Paint: the DC the host's paint functions draw on, the font ----
-    // The DC before it returned.
-    os::HDC SetPaintDC(os::HDC dc);
-    void SetPaintFont(CWvFont* font);
-    // The viewport being painted and its clip region (none: null).
-    void SetPaintViewport(DrDbViewport* viewport, os::HRGN clip);
+    // Paper and print, the paint's DC, font and viewport, the kept and the
+    // host's pictures are changed through their parts' own operations
+    // (DrWindowPrint, DrWindowPens, DrWindowPictures).
 
     // ---- The host's options: grips, measurements, option byte ----
     void AddHostGrip(const DrHostGrip& grip);
@@ -190,10 +166,6 @@ public:
     void SetRulersShown(bool on);
     // The cursor set by id (window property 338).
     void SetCursorHandle(os::HCURSOR cursor);
-    // The host's picture of width x height pixels (4 bytes each), to fill.
-    uint8_t* SetHostPixels(int32_t width, int32_t height);
-    // The back buffer's picture is no longer the view's: a pan paints whole.
-    void ForgetKeptPicture();
 
 private:
     DrWindowAids& Aids() { return m_g.aids; }

@@ -211,9 +211,9 @@ bool DrWindowOverlays::DrawCursorMarks(const DrPaintContext& pc, os::HDC dc, os:
             d.doubles[2] = point.y;
             d.ints[1] = px;
             d.ints[2] = py;
-            m_w.Change().SetPaintDC(dc);
+            m_w.Pens().SetPaintDC(dc);
             raise.Call();
-            m_w.Change().SetPaintDC(nullptr);
+            m_w.Pens().SetPaintDC(nullptr);
             m_w.Pens().ClearPaintObjects();
             if (raise.Answer() != 0) return true;
         }
@@ -271,7 +271,7 @@ void DrWindowOverlays::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os:
         hooks.drawGripDrag(m_w, dc, color, m_w.View().cursor, shift, ctrl);
     if (m_w.Commands().current) {
         if (fromLast > m_w.ScaleX()) {
-            m_w.Change().SetPaintDC(dc);
+            m_w.Pens().SetPaintDC(dc);
             const int mode = dc->SetBkMode(os::TRANSPARENT);
             m_w.Commands().current->OnMouseMove(dc, m_w.View().cursor, {x, y}, shift, ctrl, color);
             if (m_w.View().hasBasePoint) {
@@ -279,7 +279,7 @@ void DrWindowOverlays::DrawOverlays(os::HDC dc, int x, int y, uint32_t keys, os:
                 dc->Arc(b.x - 2, b.y - 2, b.x + 3, b.y + 3, b.x + 3, b.y, b.x + 3, b.y);
             }
             dc->SetBkMode(mode);
-            m_w.Change().SetPaintDC(nullptr);
+            m_w.Pens().SetPaintDC(nullptr);
         }
     }
     DrawPromptBox(dc);

@@ -62,12 +62,12 @@ void DrWindowViewports::DrawViewportEntity(const DrPaintContext& pc, os::HDC dc,
             dc->ExtSelectClipRgn(clip, os::RGN_AND);
             DrDbViewport* previous = m_w.Paint().viewport;
             os::HRGN previousClip = m_w.Paint().viewportClip;
-            m_w.Change().SetPaintViewport(&viewport, clip);
+            m_w.Pens().SetViewport(&viewport, clip);
             for (DrDbEntity* e = model->GetFirstEntity(); e; e = e->Next()) {
                 if (e->IsErased() || e->IsHidden() || !ViewportShowsLayer(viewport, *e)) continue;
                 m_w.EntityPainter().DrawEntity(pc, dc, e, false, &level);
             }
-            m_w.Change().SetPaintViewport(previous, previousClip);
+            m_w.Pens().SetViewport(previous, previousClip);
             dc->RestoreDC(saved);
             os::DeleteObject(clip);
         }

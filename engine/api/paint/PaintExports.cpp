@@ -346,7 +346,7 @@ int32_t drPaint_FontSelect(void* hWnd, void* hFont) {
     return WithWindow(hWnd, [&](const DrCommandContext& w, os::HDC) {
         auto* font = static_cast<CWvFont*>(ApiClassObject(hFont, CWvFont::kTag));
         if (!font) return 0;
-        w.Change().SetPaintFont(font);
+        w.Pens().SetFont(font);
         return 1;
     });
 }

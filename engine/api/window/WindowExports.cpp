@@ -45,6 +45,7 @@
 #include "view/DrWindowPaper.h"
 #include "view/DrWindowPictures.h"
 #include "view/DrWindowPointer.h"
+#include "view/DrWindowPrint.h"
 #include "view/DrWindowView.h"
 #include "view/panels/DrWindowNavigation.h"
 #include "view/panels/DrWindowTabs.h"
@@ -194,7 +195,7 @@ bool ReadBackBuffer(const DrWindow& w, std::vector<uint8_t>& pixels) {
 
 void WriteBackBuffer(DrWindow& w, const std::vector<uint8_t>& pixels) {
     // The picture is the host's now: a pan paints it whole.
-    w.Change().ForgetKeptPicture();
+    w.Pictures().ForgetKeptPicture();
     os::BITMAPINFO bmi = BackBufferInfo(w);
     os::HDC screen = os::GetDC(nullptr);
     os::SetDIBits(screen, w.Buffers().back, 0, w.PixelHeight(), pixels.data(), &bmi, os::DIB_RGB_COLORS);
@@ -573,7 +574,7 @@ DRAPI int32_t drWndTabClear(DrHandle hWnd) {
 }
 
 DRAPI int32_t drWndPaperEnable(DrHandle hWnd, int32_t on) {
-    return WithWindow(hWnd, [&](DrWindow* w) { w->Change().ShowSheet(on != 0); });
+    return WithWindow(hWnd, [&](DrWindow* w) { w->Printing().ShowSheet(on != 0); });
 }
 
 DRAPI int32_t drWndPaperSetSize(DrHandle hWnd, int32_t paperId, int32_t landscape) {
@@ -581,7 +582,7 @@ DRAPI int32_t drWndPaperSetSize(DrHandle hWnd, int32_t paperId, int32_t landscap
         DrPaperSize paper = w->Paper().paper;
         if (!paper.SetById(paperId)) return 0;
         paper.SetLandscape(landscape != 0);
-        w->Change().SetPaper(paper);
+        w->Printing().SetPaper(paper);
         return 1;
     });
 }
@@ -589,12 +590,12 @@ DRAPI int32_t drWndPaperSetSize(DrHandle hWnd, int32_t paperId, int32_t landscap
 DRAPI int32_t drWndPaperSetSize2(DrHandle hWnd, double width, double height) {
     return ApiCall(0, [&] {
         DrWindow* w = CheckedWindow(hWnd);
-        return w && w->Change().SetPaperBySize(width, height) ? 1 : 0;
+        return w && w->Printing().SetPaperBySize(width, height) ? 1 : 0;
     });
 }
 
 DRAPI int32_t drWndPaperSetPos(DrHandle hWnd, double x, double y) {
-    return WithWindow(hWnd, [&](DrWindow* w) { w->Change().SetSheetPos({x, y}); });
+    return WithWindow(hWnd, [&](DrWindow* w) { w->Printing().SetSheetPos({x, y}); });
 }
 
 DRAPI int32_t drWndMagnifier(DrHandle hWnd, int32_t on, int32_t width, int32_t height, int32_t zoomIndex,
@@ -635,7 +636,7 @@ DRAPI int32_t DrWnd_Set_Display_Buffer(DrHandle hWnd, const void* pixels, int32_
         // its picture top-down, as its back buffer is.
         const auto* from = static_cast<const uint8_t*>(pixels);
         const size_t rowBytes = size_t(width) * 4;
-        uint8_t* to = w->Change().SetHostPixels(width, height);
+        uint8_t* to = w->Pictures().SetHostPixels(width, height);
         for (int32_t y = 0; y < height; ++y)
             std::memcpy(to + size_t(y) * rowBytes, from + size_t(height - 1 - y) * rowBytes, rowBytes);
         // The back buffer is what the external-picture mode shows.

@@ -13,6 +13,7 @@
 #include "database/aids/DrOsnap.h"
 #include "database/aids/DrPolarTrack.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowPrint.h"
 #include "view/DrWindowHooks.h"
 #include "view/DrWindowChanges.h"
 #include "view/DrWindowCommandState.h"
@@ -91,7 +92,7 @@ void CancelPath(DrWindow& w) {
     w.Change().ResetPickMode();
     CutShort(w, 0);
     w.ClearSelection(0);
-    w.Change().EndPreview();
+    w.Printing().EndPreview();
     if (w.Frame().hwnd) os::KillTimer(w.Frame().hwnd, kTimerPrintPreview);
     w.Change().ClearCursorText();
 }

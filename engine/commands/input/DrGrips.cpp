@@ -266,7 +266,7 @@ void PreviewGripDrag(DrWindow& w, os::HDC dc, const CGePoint& p, os::COLORREF co
 }
 
 void DrawGripDrag(DrWindow& w, os::HDC dc, os::COLORREF color, const CGePoint& p, bool shift, bool ctrl) {
-    const os::HDC saved = w.Change().SetPaintDC(dc);
+    const os::HDC saved = w.Pens().SetPaintDC(dc);
     if (w.GetBlock()) PreviewGripDrag(w, dc, p, color, shift, ctrl);
     // The host hearing a grip may change its grips: each is read afresh by
     // its index and handed over as a copy.
@@ -275,7 +275,7 @@ void DrawGripDrag(DrWindow& w, os::HDC dc, os::COLORREF color, const CGePoint& p
         if (g.hot) RaiseHostGrip(w, kEventGripMoving, g, p, shift, ctrl, dc, color);
     }
     w.Pens().ClearPaintObjects();
-    w.Change().SetPaintDC(saved);
+    w.Pens().SetPaintDC(saved);
 }
 
 void ApplyGripDrag(DrWindow& w, const CGePoint& p, bool shift, bool ctrl) {

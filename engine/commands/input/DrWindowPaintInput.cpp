@@ -7,6 +7,7 @@
 #include "database/undo/DrEvents.h"
 #include "gdi/dc.h"
 #include "view/DrWindow.h"
+#include "view/DrWindowPens.h"
 #include "view/DrWindowChanges.h"
 #include "view/DrWindowCommandState.h"
 #include "view/DrWindowFrame.h"
@@ -36,9 +37,9 @@ bool CommandStartTick(DrWindow& w) {
 void PaintCommandOverlay(DrWindow& w, os::HDC dc) {
     if (CBaseCmd* command = GetRunningCommand(w)) {
         // The command may draw through the host's paint functions.
-        w.Change().SetPaintDC(dc);
+        w.Pens().SetPaintDC(dc);
         command->OnPaint(dc, w.PaintOptions().cursorColor);
-        w.Change().SetPaintDC(nullptr);
+        w.Pens().SetPaintDC(nullptr);
         return;
     }
     if (w.Commands().current) return;

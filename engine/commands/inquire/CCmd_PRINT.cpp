@@ -62,7 +62,7 @@ bool CCmd_PRINT::Start(uint32_t mode) {
 }
 
 void CCmd_PRINT::OnRectangle(const CGePoint& a, const CGePoint& b) {
-    Context().Change().SetPrintRect({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+    Context().Printing().SetPrintRect({std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
     if (!Start(0)) Exit();
 }
 

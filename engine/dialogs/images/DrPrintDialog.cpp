@@ -372,7 +372,7 @@ int32_t RunPrintDialog(DrWindow* window) {
     g_print.params->m_bInch = false;
     g_print.filling = false;
     const INT_PTR result = DialogBoxParam(nullptr, kPrintDialogTemplate, c.Hwnd(), PrintDlgProc, 0);
-    c.Change().SetPrint(params);
+    c.Printing().SetPrint(params);
     g_print.window = nullptr;
     g_print.params = nullptr;
     g_print.printer = nullptr;
