@@ -8,3 +8,5 @@ DrWindowGuard::DrWindowGuard(DrWindow& window) : m_window(&window), m_life(windo
 bool DrWindowGuard::Alive() const {
     return DrLiveHandles::Contains(m_window, DrLiveKind::Window) && m_window->m_life == m_life;
 }
+
+DrWindow* DrWindowGuard::Tagged() const { return Alive() && m_window->HasTag() ? m_window : nullptr; }

@@ -16,6 +16,9 @@ public:
     bool Alive() const;
     // The window while it lives; else null.
     DrWindow* Window() const { return Alive() ? m_window : nullptr; }
+    // The window while it lives and is not being destroyed (its tag still
+    // set): what a panel holding a window may still work on; else null.
+    DrWindow* Tagged() const;
 
 private:
     DrWindow* m_window;

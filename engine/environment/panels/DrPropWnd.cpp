@@ -186,10 +186,7 @@ void DrPropWnd::Attach(DrWindow* window) {
     if (window) m_window.emplace(*window);
 }
 
-DrWindow* DrPropWnd::GetCadWindow() const {
-    DrWindow* w = m_window ? m_window->Window() : nullptr;
-    return w && w->HasTag() ? w : nullptr;
-}
+DrWindow* DrPropWnd::GetCadWindow() const { return m_window ? m_window->Tagged() : nullptr; }
 
 // A value typed or picked, set on the selected entities of the shown type
 // (the window's side of the panel).

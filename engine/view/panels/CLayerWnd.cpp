@@ -62,10 +62,7 @@ CLayerWnd& CLayerWnd::Instance() {
 
 bool CLayerWnd::IsOpen() const { return m_hWnd && os::IsWindow(m_hWnd); }
 
-DrWindow* CLayerWnd::LiveWindow() const {
-    DrWindow* w = m_window ? m_window->Window() : nullptr;
-    return w && w->HasTag() ? w : nullptr;
-}
+DrWindow* CLayerWnd::LiveWindow() const { return m_window ? m_window->Tagged() : nullptr; }
 
 DrDrawing* CLayerWnd::LiveDrawing() const {
     return DrLiveHandles::Contains(m_pDrawing, DrLiveKind::Drawing) ? m_pDrawing : nullptr;
