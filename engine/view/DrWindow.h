@@ -279,6 +279,14 @@ private:
     const DrWindowCursorState& m_cursorGroup;
     const DrWindowPaper& m_paperGroup;
     const DrWindowPaintState& m_paintGroup;
+    // BlockPaintMayGiveWay's last answer, for the block and its list's change
+    // count then: the count of a large block is a walk of its first entities.
+    struct GiveWayAnswer {
+        const DrDbBlock* block = nullptr;
+        uint64_t listChanges = 0;
+        bool answer = false;
+    };
+    mutable GiveWayAnswer m_giveWay;
     // Tests set the groups directly (view/tests/WindowTestAccess.h).
     friend struct DrWindowTestAccess;
 

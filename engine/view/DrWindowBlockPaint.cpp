@@ -93,10 +93,17 @@ DrPaintContext DrWindow::MakePaintContext() {
 }
 
 bool DrWindow::BlockPaintMayGiveWay() const {
+    DrDbBlock* block = m_view.block;
+    if (!block) return false;
+    // Only a hint (whether a pass looks for input): a block made later at the
+    // same address with the same change count may take the old answer.
+    const uint64_t changes = block->GetEntityList().GetChangeCount();
+    if (m_giveWay.block == block && m_giveWay.listChanges == changes) return m_giveWay.answer;
     int64_t count = 0;
-    for (const DrDbEntity* e = m_view.block ? m_view.block->GetFirstEntity() : nullptr; e; e = e->Next())
-        if (++count > kGiveWayCount) return true;
-    return false;
+    bool answer = false;
+    for (const DrDbEntity* e = block->GetFirstEntity(); e && !answer; e = e->Next()) answer = ++count > kGiveWayCount;
+    m_giveWay = {block, changes, answer};
+    return answer;
 }
 
 bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedCount) {

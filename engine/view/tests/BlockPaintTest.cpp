@@ -153,8 +153,12 @@ TEST_F(BlockPaintTest, OneSelectedLineShowsItsVertexNumbers) {
 }
 
 TEST_F(BlockPaintTest, ALongPassGivesWayToAWaitingWheel) {
+    EXPECT_FALSE(window->BlockPaintMayGiveWay());
     AddTimed(model, {10, 10, 60, 60}, 200);
+    // The answer kept for the small block does not outlive the entities added.
+    EXPECT_FALSE(window->BlockPaintMayGiveWay());
     for (int i = 0; i < 120000; ++i) AddTimed(model, {50, 50, 50.5, 50.5});
+    EXPECT_TRUE(window->BlockPaintMayGiveWay());
     os::PostMessage(window->Frame().hwnd, os::WM_MOUSEWHEEL, 0, 0);
     canvas.dc->SetRecorder(nullptr);
     int64_t count = 0;
