@@ -410,6 +410,18 @@ public:
         m_flags = on ? (m_flags | bit) : (m_flags & ~bit);
         NoteChange();
     }
+    // SetFlag for one entity of a run (a selection of a whole block) whose
+    // caller counts the run's changes once at its end (NoteChanges): the
+    // flags and the change logs as SetFlag leaves them, and the same count
+    // after the run, without a locked add an entity (each waits for every
+    // store before it). Nothing may read the change count during the run.
+    void SetFlagInRun(uint32_t bit, bool on) {
+        m_flags = on ? (m_flags | bit) : (m_flags & ~bit);
+        if (s_watchedBlocks.load(std::memory_order_relaxed) != 0) NoteWatched(false);
+    }
+    static void NoteChanges(uint64_t count) {
+        if (count != 0) s_changes.fetch_add(count, std::memory_order_relaxed);
+    }
     bool IsErased() const { return HasFlag(kEntFlagErased); }
     bool IsSelected() const { return HasFlag(kEntFlagSelected); }
     bool IsHidden() const { return HasFlag(kEntFlagHidden); }

@@ -62,13 +62,33 @@ bool DrSelSet::SetSelected(DrDbEntity* entity, bool select) {
     return true;
 }
 
+int64_t DrSelSet::SelectFrom(DrDbEntity* first) {
+    int64_t selected = 0;
+    for (DrDbEntity* e = first; e; e = e->Next()) {
+        if (e->IsSelected()) continue;
+        m_items.Add(new DrEntPtr(e));
+        e->SetFlagInRun(kEntFlagSelected, true);
+        ++selected;
+    }
+    DrDbEntity::NoteChanges(uint64_t(selected));
+    m_count += selected;
+    m_changes += uint64_t(selected);
+    return selected;
+}
+
 void DrSelSet::UnmarkSelected(DrDbEntity* e) { e->SetFlag(kEntFlagHighlight | kEntFlagSelected, false); }
 
 void DrSelSet::Clear() {
-    // Each entity loses its marks as its item goes: one walk of the items.
-    m_items.RemoveAll([](CWvObject* item) {
-        if (DrDbEntity* e = static_cast<DrEntPtr*>(item)->entity) UnmarkSelected(e);
+    // Each entity loses its marks as its item goes: one walk of the items,
+    // the entities' change count raised once for it.
+    uint64_t unmarked = 0;
+    m_items.RemoveAll([&unmarked](CWvObject* item) {
+        if (DrDbEntity* e = static_cast<DrEntPtr*>(item)->entity) {
+            e->SetFlagInRun(kEntFlagHighlight | kEntFlagSelected, false);
+            ++unmarked;
+        }
     });
+    DrDbEntity::NoteChanges(unmarked);
     Init();
 }
 

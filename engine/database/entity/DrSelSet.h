@@ -64,6 +64,10 @@ public:
 
     // Select: false when already selected. Unselect: false when not selected.
     bool SetSelected(DrDbEntity* entity, bool select);
+    // SetSelected(e, true) for first and each entity after it (Next) that is
+    // not selected, in that order, the entities' change count raised once
+    // for the run: the number selected.
+    int64_t SelectFrom(DrDbEntity* first);
     // Clears the highlight and selection marks of the listed entities, empties
     // both lists and turns box mode off.
     void Clear();

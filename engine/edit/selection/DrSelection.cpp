@@ -96,8 +96,7 @@ bool SelectEntity(DrDbBlock& block, DrDbEntity* entity, bool select) {
 int SelectAll(DrDbBlock& block) {
     UnselectAll(block);
     DrSelSet& set = block.GetSelSet();
-    for (DrDbEntity* e = block.GetFirstEntity(); e; e = e->Next())
-        if (!e->IsSelected()) set.SetSelected(e, true);
+    set.SelectFrom(block.GetFirstEntity());
     const int64_t count = set.GetCount();
     RaiseSelectionChanged(block, set.GetFirst() ? set.GetFirst()->entity : nullptr, true, count);
     return int(count);

@@ -4,6 +4,7 @@
 
 
 #include "SelectionTestSupport.h"
+#include "database/entity/DrEntityChangeLog.h"
 #include "geometry/GeAngle.h"
 
 namespace {
@@ -80,6 +81,75 @@ TEST_F(SelectionSet, SelectAllOfAnEmptyBlockNamesNoEntity) {
     EXPECT_EQ(SelectAll(model), 0);
     ASSERT_EQ(Events(151).size(), 1u);
     EXPECT_EQ(Events(151)[0].entity, nullptr);
+}
+
+// What a selection leaves behind: the items in order, the counts the set
+// and the entities keep, and the change log's notes.
+struct SelectionTrace {
+    std::vector<DrDbEntity*> items;
+    std::vector<uint64_t> ids;
+    std::vector<uint32_t> flags;
+    int64_t count = 0;
+    uint64_t setChanges = 0;
+    uint64_t entityChanges = 0;
+    std::vector<uintptr_t> notes;
+    bool operator==(const SelectionTrace&) const = default;
+};
+
+// Selecting a whole block in one run leaves what selecting each entity does
+// (the entity counts too), and so does the run's clear.
+TEST_F(SelectionSet, SelectingFromAnEntityInOneRunMatchesSelectingEachAndClearsAlike) {
+    DrDbLine* a = Line(0, 0, 1, 0);
+    DrDbLine* marked = Line(0, 1, 1, 1);
+    DrDbLine* b = Line(0, 2, 1, 2);
+    DrDbLine* picked = Line(0, 3, 1, 3);
+    Line(0, 4, 1, 4);
+    marked->SetFlag(kEntFlagSelected, true);  // a mark without an item stays as it is
+    DrEntityChangeLog log;
+    log.Watch(&model);
+    DrSelSet& set = model.GetSelSet();
+    auto trace = [&](auto select) {
+        set.Clear();
+        set.SetSelected(picked, true);
+        log.Clear();
+        const uint64_t setBefore = set.GetChangeCount(), entitiesBefore = DrDbEntity::GetChangeCount();
+        select();
+        SelectionTrace t;
+        for (DrEntPtr* p = set.GetFirst(); p; p = p->Next()) {
+            t.items.push_back(p->entity);
+            t.ids.push_back(p->m_id);
+        }
+        for (DrDbEntity* e : Entities()) t.flags.push_back(e->GetFlags());
+        t.count = set.GetCount();
+        t.setChanges = set.GetChangeCount() - setBefore;
+        t.entityChanges = DrDbEntity::GetChangeCount() - entitiesBefore;
+        t.notes = log.Notes();
+        return t;
+    };
+    const SelectionTrace each = trace([&] {
+        for (DrDbEntity* e = model.GetFirstEntity(); e; e = e->Next())
+            if (!e->IsSelected()) set.SetSelected(e, true);
+    });
+    const SelectionTrace run = trace([&] { EXPECT_EQ(set.SelectFrom(model.GetFirstEntity()), 3); });
+    EXPECT_EQ(run, each);
+    EXPECT_EQ(run.items.size(), 4u);
+    EXPECT_EQ(run.items[1], a);
+    EXPECT_EQ(run.ids[1], a->GetId());
+    EXPECT_EQ(run.entityChanges, 3u);
+
+    // The clear notes every item's entity once, last item first.
+    b->SetFlag(kEntFlagHighlight, true);
+    log.Clear();
+    const uint64_t before = DrDbEntity::GetChangeCount();
+    std::vector<uintptr_t> expected;
+    for (auto it = run.items.rbegin(); it != run.items.rend(); ++it) expected.push_back(uintptr_t(*it));
+    set.Clear();
+    EXPECT_EQ(DrDbEntity::GetChangeCount() - before, 4u);
+    EXPECT_EQ(log.Notes(), expected);
+    EXPECT_FALSE(b->HasFlag(kEntFlagHighlight | kEntFlagSelected));
+    EXPECT_TRUE(marked->IsSelected());
+    EXPECT_EQ(set.GetCount(), 0);
+    EXPECT_EQ(set.SelectFrom(nullptr), 0);
 }
 
 struct PickCase {
