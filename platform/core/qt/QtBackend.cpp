@@ -31,7 +31,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -283,15 +285,28 @@ input::Button ButtonOf(Qt::MouseButton b) {
   }
 }
 
-// The back buffer as an opaque image (the layer keeps 0 in the fourth byte).
-QImage OpaqueImage(const Surface& s) {
-  QImage img(s.Width(), s.Height(), QImage::Format_RGB32);
-  for (int y = 0; y < s.Height(); ++y) {
+// The pixels of area (within the surface) as an opaque image (the layer
+// keeps 0 in the fourth byte).
+QImage OpaqueImage(const Surface& s, const QRect& area) {
+  QImage img(area.width(), area.height(), QImage::Format_RGB32);
+  for (int y = 0; y < area.height(); ++y) {
     auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < s.Width(); ++x) row[x] = 0xFF000000u | s.Get(x, y);
+    const int sy = area.top() + y, sx = area.left();
+    if (s.BitsPerPixel() == 32) {
+      const std::uint8_t* from = s.Row(sy) + std::size_t(sx) * 4;
+      for (int x = 0; x < area.width(); ++x) {
+        std::uint32_t v;
+        std::memcpy(&v, from + std::size_t(x) * 4, 4);
+        row[x] = 0xFF000000u | (v & 0x00FFFFFFu);
+      }
+    } else {
+      for (int x = 0; x < area.width(); ++x) row[x] = 0xFF000000u | s.Get(sx + x, sy);
+    }
   }
   return img;
 }
+
+QImage OpaqueImage(const Surface& s) { return OpaqueImage(s, QRect(0, 0, s.Width(), s.Height())); }
 
 QColor SysColor(int index) {
   const COLORREF c = GetSysColor(index);
@@ -313,7 +328,7 @@ class HostWidget final : public QWidget {
  protected:
   bool focusNextPrevChild(bool) override { return false; }
 
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* e) override {
     WindowData* w = Find(hwnd);
     if (!w) return;
     // A window already inside its own paint is only shown, not painted again.
@@ -331,8 +346,12 @@ class HostWidget final : public QWidget {
       p.setPen(SysColor(COLOR_BTNSHADOW));
       p.drawRect(rect().adjusted(0, 0, -1, -1));
     }
-    if (const std::shared_ptr<Surface> back = BackBuffer(hwnd))
-      p.drawImage(QPoint(in.left, in.top), OpaqueImage(*back));
+    // Only what this paint shows is converted: a whole window's pixels each
+    // time cost milliseconds a frame where a strip or the cursor changed.
+    if (const std::shared_ptr<Surface> back = BackBuffer(hwnd)) {
+      const QRect area = e->rect().translated(-in.left, -in.top) & QRect(0, 0, back->Width(), back->Height());
+      if (!area.isEmpty()) p.drawImage(QPoint(in.left + area.left(), in.top + area.top()), OpaqueImage(*back, area));
+    }
     if (w->menuBarPixels) p.drawImage(QPoint(in.left, in.top - w->menuBarHeight), OpaqueImage(*w->menuBarPixels));
     if ((w->style & (WS_VSCROLL | WS_HSCROLL)) && !painting_)
       for (const FramePiece& piece : PaintFrame(hwnd))

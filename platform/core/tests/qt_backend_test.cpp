@@ -94,6 +94,14 @@ TEST_F(QtBackendTest, ShownWindowGetsWmPaintAndItsPixelsCanBeGrabbed) {
   EXPECT_EQ(image.pixelColor(5, 5), QColor(255, 0, 0));
   EXPECT_EQ(image.pixelColor(25, 35), QColor(0, 0, 255));
   EXPECT_EQ(image.pixelColor(159, 119), QColor(255, 0, 0));
+  // A paint of part of the window (rendered to the image's corner) shows that
+  // part's pixels and leaves the rest.
+  QImage part(160, 120, QImage::Format_RGB32);
+  part.fill(QColor(0, 255, 0));
+  widget->render(&part, QPoint(), QRegion(20, 30, 10, 10));
+  EXPECT_EQ(part.pixelColor(5, 5), QColor(0, 0, 255));
+  EXPECT_EQ(part.pixelColor(12, 5), QColor(0, 255, 0));
+  EXPECT_EQ(part.pixelColor(25, 35), QColor(0, 255, 0));
 
   // An invalidation repaints through the model's WM_PAINT again.
   Recorder::Get().Reset();
