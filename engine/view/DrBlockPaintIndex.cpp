@@ -112,20 +112,35 @@ void DrBlockPaintIndex::ClearStyles() {
     m_orphans.clear();
 }
 
-DrBlockPaintIndex::Segment DrBlockPaintIndex::Read(DrDbEntity& e) {
-    // An erased entity is never painted; it is kept for its unerasing.
-    if (e.IsErased()) return {0.0, 0.0, 0.0, 0.0, kSkipped, 0};
-    // A line keeps nothing regenerated (its extents come from its ends): its
-    // mark is cleared here, as painting it would, and it is taken as plain.
-    if (e.GetType() == kEntLine && e.NeedsRegen()) e.RegenOnly();
-    if (!PlainLine(e)) return {0.0, 0.0, 0.0, 0.0, kAsked, 0};
-    const auto& line = static_cast<const DrDbLine&>(e);
-    return {line.x1, line.y1, line.x2, line.y2, StyleOf(e), 0};
+bool DrBlockPaintIndex::ReadRegenerates(const DrDbEntity& e) {
+    return !e.IsErased() && e.GetType() == kEntLine && e.NeedsRegen();
 }
 
-uint32_t DrBlockPaintIndex::StyleOf(DrDbEntity& e) {
-    const StyleKey key{e.GetLayer(), e.GetLinetype(), e.GetBlock(),        e.GetColor(),
-                       e.GetFlags(), e.GetWidth(),    e.GetLinetypeScale()};
+DrBlockPaintIndex::Segment DrBlockPaintIndex::ReadEnds(const DrDbEntity& e) {
+    // An erased entity is never painted; it is kept for its unerasing.
+    if (e.IsErased()) return {0.0, 0.0, 0.0, 0.0, kSkipped, 0};
+    if (!PlainLine(e)) return {0.0, 0.0, 0.0, 0.0, kAsked, 0};
+    const auto& line = static_cast<const DrDbLine&>(e);
+    return {line.x1, line.y1, line.x2, line.y2, 0, 0};
+}
+
+DrBlockPaintIndex::StyleKey DrBlockPaintIndex::KeyOf(const DrDbEntity& e) {
+    return {e.GetLayer(), e.GetLinetype(), e.GetBlock(),        e.GetColor(),
+            e.GetFlags(), e.GetWidth(),    e.GetLinetypeScale()};
+}
+
+DrBlockPaintIndex::Segment DrBlockPaintIndex::Read(DrDbEntity& e) {
+    // A line keeps nothing regenerated (its extents come from its ends): its
+    // mark is cleared here, as painting it would, and it is taken as plain.
+    if (ReadRegenerates(e)) e.RegenOnly();
+    Segment g = ReadEnds(e);
+    if (g.style != kAsked && g.style != kSkipped) g.style = StyleOf(e);
+    return g;
+}
+
+uint32_t DrBlockPaintIndex::StyleOf(DrDbEntity& e) { return StyleOf(KeyOf(e), &e, 1); }
+
+uint32_t DrBlockPaintIndex::StyleOf(const StyleKey& key, DrDbEntity* e, uint32_t lines) {
     if (m_lastStyle == kAsked || !(key == m_lastKey)) {
         auto [at, added] = m_styles.try_emplace(key, 0);
         if (added) {
@@ -143,8 +158,8 @@ uint32_t DrBlockPaintIndex::StyleOf(DrDbEntity& e) {
         m_lastKey = key;
         m_lastStyle = at->second;
     }
-    if (!m_styleEntities[m_lastStyle]) m_styleEntities[m_lastStyle] = &e;
-    ++m_styleLines[m_lastStyle];
+    if (!m_styleEntities[m_lastStyle]) m_styleEntities[m_lastStyle] = e;
+    m_styleLines[m_lastStyle] += lines;
     return m_lastStyle;
 }
 
@@ -290,62 +305,155 @@ bool DrBlockPaintIndex::UpdateEntries(DrDbBlock& block) {
 
 bool DrBlockPaintIndex::Reread(DrDbBlock& block) {
     // The list kept its order, so it holds the entries' entities that were
-    // not destroyed, in order, and behind them what it gained. Each entry is
-    // read again where it is; a line whose ends stayed keeps its place. The
-    // lines that leave, join or change their cells are placed after the
-    // reading, one by one (each a fetch of a cell far from the last), or,
-    // past a 32nd of the lines, by making the grid again at once. The
-    // styles are numbered afresh.
+    // not destroyed, in order, and behind them what it gained; where it did
+    // not change at all since (its change count says so) it holds just
+    // those, and is not walked. Each entry is read again where it is; a line
+    // whose ends stayed keeps its place. The lines that leave, join or change
+    // their cells are placed after the reading, one by one (each a fetch of a
+    // cell far from the last), or, past a 32nd of the lines, by making the
+    // grid again at once. The styles are numbered afresh.
     ClearStyles();
     const size_t n = m_entities.size();
-    const size_t moveLimit = LogLimit(m_lines);
-    bool regrid = false;
-    m_moves.clear();
-    auto isLine = [](uint32_t style) { return style != kAsked && style != kSkipped; };
-    // Entry i, before old (a line where wasLine, held or not), to be placed again.
-    auto noteMove = [&](size_t i, const Segment& old, bool wasLine) {
-        if (regrid) return;
-        if (m_moves.size() >= moveLimit) {
-            regrid = true;
-            return;
+    size_t kept = n;
+    DrDbEntity* gained = nullptr;
+    if (block.GetEntityList().GetChangeCount() != m_listChanges) {
+        size_t i = 0;
+        DrDbEntity* e = block.GetFirstEntity();
+        for (; e; e = e->Next(), ++i) {
+            while (i < n && !m_entities[i]) ++i;
+            if (i == n) break;
+            // Another entity here: one was destroyed (its address may be
+            // that of a new one): made afresh.
+            if (m_entities[i] != e) return false;
         }
-        const bool inCell = wasLine && !IsLoose(i);
-        m_moves.emplace_back(uint32_t(i), inCell ? uint32_t(CellOf(old)) : kNoEntry);
-    };
-    size_t i = 0;
-    DrDbEntity* e = block.GetFirstEntity();
-    for (; e; e = e->Next(), ++i) {
-        while (i < n && !m_entities[i]) ++i;
-        if (i == n) break;
-        // Another entity here: one was destroyed (its address may be that
-        // of a new one): made afresh.
-        if (m_entities[i] != e) return false;
-        Segment& g = m_segments[i];
-        Segment now = Read(*e);
-        const uint32_t place = g.place;
-        const Segment old = g;
-        const bool held = IsHeld(i);
-        const bool wasLine = isLine(old.style) || held, line = isLine(now.style);
-        // An erased line keeps its place and its ends, held.
-        const bool hold = wasLine && now.style == kSkipped && e->IsErased();
-        if (hold) {
-            now = {old.x1, old.y1, old.x2, old.y2, kSkipped, 0};
-            if (!held) SetHeld(i, true);
-        } else if (held) {
-            SetHeld(i, false);
-        }
-        g = now;
-        g.place = place;
-        Mark(i);
-        const bool sameEnds = old.x1 == now.x1 && old.y1 == now.y1 && old.x2 == now.x2 && old.y2 == now.y2;
-        // A loose line is tested by its own extents wherever it lies.
-        if (!hold && (wasLine || line) && !(wasLine && line && (sameEnds || IsLoose(i)))) noteMove(i, old, wasLine);
+        kept = i;
+        gained = e;
     }
+    const size_t moveLimit = LogLimit(m_lines);
+    auto isLine = [](uint32_t style) { return style != kAsked && style != kSkipped; };
+
+    // The entries before kept are read on the workers, in parts of whole
+    // words of the bits (the GUI thread waits, so the entities are only
+    // read). A part numbers its own styles in the order of their first
+    // lines, and they are numbered in order of the parts after, which gives
+    // the numbers reading along the list gives. A part with a line to
+    // regenerate is read again once the GUI thread regenerated it.
+    struct Part {
+        std::vector<StyleKey> keys;       // the part's styles, by its own number
+        std::vector<DrDbEntity*> firsts;  // the first line of each
+        std::vector<uint32_t> lines;      // and its count of lines
+        std::vector<uint32_t> numbers;    // the style numbers they took
+        // Entries to place again and the cell each was in, at most one more
+        // than the limit.
+        std::vector<std::pair<uint32_t, uint32_t>> moves;
+        bool regenerates = false;  // not read: a line to regenerate first
+    };
+    const size_t chunk = m_readChunk;
+    const size_t parts = (kept + chunk - 1) / chunk;
+    std::vector<Part> read(parts);
+    auto readPart = [&](size_t c, bool regenerated) {
+        Part& part = read[c];
+        part = Part{};
+        const size_t from = c * chunk, to = std::min(kept, from + chunk);
+        if (!regenerated) {
+            for (size_t i = from; i < to; ++i) {
+                if (m_entities[i] && ReadRegenerates(*m_entities[i])) {
+                    part.regenerates = true;
+                    return;
+                }
+            }
+        }
+        std::unordered_map<StyleKey, uint32_t, StyleHash> styles;
+        StyleKey lastKey{};
+        uint32_t last = kAsked;
+        for (size_t i = from; i < to; ++i) {
+            DrDbEntity* e = m_entities[i];
+            if (!e) continue;
+            Segment& g = m_segments[i];
+            Segment now = ReadEnds(*e);
+            if (isLine(now.style)) {
+                const StyleKey key = KeyOf(*e);
+                if (last == kAsked || !(key == lastKey)) {
+                    auto [at, added] = styles.try_emplace(key, uint32_t(part.keys.size()));
+                    if (added) {
+                        part.keys.push_back(key);
+                        part.firsts.push_back(e);
+                        part.lines.push_back(0);
+                    }
+                    lastKey = key;
+                    last = at->second;
+                }
+                ++part.lines[last];
+                now.style = last;
+            }
+            const uint32_t place = g.place;
+            const Segment old = g;
+            const bool held = IsHeld(i);
+            const bool wasLine = isLine(old.style) || held, line = isLine(now.style);
+            // An erased line keeps its place and its ends, held.
+            const bool hold = wasLine && now.style == kSkipped && e->IsErased();
+            if (hold) {
+                now = {old.x1, old.y1, old.x2, old.y2, kSkipped, 0};
+                if (!held) SetHeld(i, true);
+            } else if (held) {
+                SetHeld(i, false);
+            }
+            g = now;
+            g.place = place;
+            const bool sameEnds = old.x1 == now.x1 && old.y1 == now.y1 && old.x2 == now.x2 && old.y2 == now.y2;
+            // A loose line is tested by its own extents wherever it lies.
+            if (!hold && (wasLine || line) && !(wasLine && line && (sameEnds || IsLoose(i))) &&
+                part.moves.size() <= moveLimit) {
+                const bool inCell = wasLine && !IsLoose(i);
+                part.moves.emplace_back(uint32_t(i), inCell ? uint32_t(CellOf(old)) : kNoEntry);
+            }
+        }
+    };
+    os::ParallelFor(parts, [&](size_t c) { readPart(c, false); });
+    std::vector<size_t> regenerating;
+    for (size_t c = 0; c < parts; ++c) {
+        if (!read[c].regenerates) continue;
+        regenerating.push_back(c);
+        for (size_t i = c * chunk, end = std::min(kept, i + chunk); i < end; ++i)
+            if (m_entities[i] && ReadRegenerates(*m_entities[i])) m_entities[i]->RegenOnly();
+    }
+    os::ParallelFor(regenerating.size(), [&](size_t k) { readPart(regenerating[k], true); });
+
+    // The parts' styles numbered in order; their lines take the numbers and
+    // their bits.
+    size_t moves = 0;
+    for (Part& part : read) {
+        for (size_t s = 0; s < part.keys.size(); ++s)
+            part.numbers.push_back(StyleOf(part.keys[s], part.firsts[s], part.lines[s]));
+        moves += part.moves.size();
+    }
+    os::ParallelFor(parts, [&](size_t c) {
+        const std::vector<uint32_t>& numbers = read[c].numbers;
+        for (size_t i = c * chunk, end = std::min(kept, i + chunk); i < end; ++i) {
+            if (!m_entities[i]) continue;
+            Segment& g = m_segments[i];
+            if (isLine(g.style)) g.style = numbers[g.style];
+            Mark(i);
+        }
+    });
+    bool regrid = moves > moveLimit;
+    m_moves.clear();
+    if (!regrid) {
+        m_moves.reserve(moves);
+        for (const Part& part : read) m_moves.insert(m_moves.end(), part.moves.begin(), part.moves.end());
+    }
+    std::vector<Part>().swap(read);
+
     // The entries behind the list's last old entity: destroyed.
-    for (; i < n; ++i) {
+    for (size_t i = kept; i < n; ++i) {
         if (!m_entities[i]) continue;
         Segment& g = m_segments[i];
-        if (isLine(g.style) || IsHeld(i)) noteMove(i, g, true);
+        if (!regrid && (isLine(g.style) || IsHeld(i))) {
+            if (m_moves.size() >= moveLimit)
+                regrid = true;
+            else
+                m_moves.emplace_back(uint32_t(i), IsLoose(i) ? kNoEntry : uint32_t(CellOf(g)));
+        }
         SetHeld(i, false);
         g.style = kSkipped;
         Mark(i);
@@ -365,7 +473,7 @@ bool DrBlockPaintIndex::Reread(DrDbBlock& block) {
         }
     }
     std::vector<std::pair<uint32_t, uint32_t>>().swap(m_moves);
-    for (; e; e = e->Next()) Append(e);
+    for (DrDbEntity* e = gained; e; e = e->Next()) Append(e);
     if (regrid) BuildGrid();
     return true;
 }

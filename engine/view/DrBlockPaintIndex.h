@@ -93,6 +93,7 @@ public:
     uint64_t GridBuilds() const { return m_gridBuilds; }
 
 private:
+    friend struct DrBlockPaintIndexTestAccess;
     // What a plain line's pen and the pass's tests read of it.
     struct StyleKey {
         const DrDbTableRecord* layer;
@@ -115,7 +116,15 @@ private:
 
     // The entry as its entity is now, its style counted.
     Segment Read(DrDbEntity& e);
+    // Whether reading e regenerates it (on the GUI thread, then).
+    static bool ReadRegenerates(const DrDbEntity& e);
+    // The entry as e is now but for its style (a plain line's is 0): a pure
+    // read, for the workers, of an entity whose read does not regenerate it.
+    static Segment ReadEnds(const DrDbEntity& e);
+    static StyleKey KeyOf(const DrDbEntity& e);
     uint32_t StyleOf(DrDbEntity& e);
+    // The style's number, its lines counted, e its line where it has none.
+    uint32_t StyleOf(const StyleKey& key, DrDbEntity* e, uint32_t lines);
     void ReleaseStyle(uint32_t style, size_t entry);
     // Entry i's segment read again from its entity (gone: never painted).
     void Refresh(size_t i);
@@ -203,6 +212,8 @@ private:
     std::vector<DrDbEntity*> m_added;  // work list of an update
     // Work list of a rereading: an entry and the cell it was in.
     std::vector<std::pair<uint32_t, uint32_t>> m_moves;
+    // The entries a worker reads again at a time: whole words of the bits.
+    size_t m_readChunk = 4096;
     std::vector<uint64_t> m_marks;    // one bit an entry: visited in this paint
     std::vector<uint32_t> m_visible;  // the marked entries, in order
 };

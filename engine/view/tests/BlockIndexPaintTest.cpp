@@ -31,6 +31,65 @@
 #include "view/DrEntityPainter.h"
 #include "view/tests/WindowTestAccess.h"
 
+// The index's state, compared whole: two indexes of a block that agree here
+// paint the same.
+struct DrBlockPaintIndexTestAccess {
+    static void SetReadChunk(DrBlockPaintIndex& x, size_t entries) { x.m_readChunk = entries; }
+    // The entries of the entities there are, their styles and bits.
+    static void ExpectSameEntries(const DrBlockPaintIndex& a, const DrBlockPaintIndex& b, const char* what) {
+        size_t j = 0;
+        for (size_t i = 0; i < a.m_entities.size(); ++i, ++j) {
+            if (!a.m_entities[i]) {
+                --j;
+                continue;
+            }
+            while (j < b.m_entities.size() && !b.m_entities[j]) ++j;
+            ASSERT_LT(j, b.m_entities.size()) << what;
+            ASSERT_EQ(a.m_entities[i], b.m_entities[j]) << what << ", entry " << i;
+            const DrBlockPaintIndex::Segment &g = a.m_segments[i], &h = b.m_segments[j];
+            ASSERT_EQ(g.style, h.style) << what << ", entry " << i;
+            ASSERT_TRUE(g.style == DrBlockPaintIndex::kSkipped ||
+                        (g.x1 == h.x1 && g.y1 == h.y1 && g.x2 == h.x2 && g.y2 == h.y2))
+                << what << ", entry " << i;
+            auto bit = [](const std::vector<uint64_t>& bits, size_t k) { return (bits[k / 64] >> (k % 64)) & 1; };
+            ASSERT_EQ(bit(a.m_asked, i), bit(b.m_asked, j)) << what << ", entry " << i;
+            ASSERT_EQ(bit(a.m_selected, i), bit(b.m_selected, j)) << what << ", entry " << i;
+        }
+        EXPECT_EQ(a.m_styleEntities, b.m_styleEntities) << what;
+        EXPECT_TRUE(a.m_styleKeys == b.m_styleKeys) << what;
+        EXPECT_EQ(a.m_styleLines, b.m_styleLines) << what;
+        EXPECT_EQ(a.m_freeStyles, b.m_freeStyles) << what;
+    }
+    // All of it, the places in the grid too.
+    static void ExpectSame(const DrBlockPaintIndex& a, const DrBlockPaintIndex& b, const char* what) {
+        ExpectSameEntries(a, b, what);
+        EXPECT_EQ(a.m_entities, b.m_entities) << what;
+        ASSERT_EQ(a.m_segments.size(), b.m_segments.size()) << what;
+        for (size_t i = 0; i < a.m_segments.size(); ++i) {
+            const DrBlockPaintIndex::Segment &g = a.m_segments[i], &h = b.m_segments[i];
+            ASSERT_TRUE(g.x1 == h.x1 && g.y1 == h.y1 && g.x2 == h.x2 && g.y2 == h.y2 && g.style == h.style &&
+                        g.place == h.place)
+                << what << ", entry " << i;
+        }
+        EXPECT_EQ(a.m_gone, b.m_gone) << what;
+        EXPECT_EQ(a.m_asked, b.m_asked) << what;
+        EXPECT_EQ(a.m_selected, b.m_selected) << what;
+        EXPECT_EQ(a.m_heldBits, b.m_heldBits) << what;
+        EXPECT_EQ(a.m_lines, b.m_lines) << what;
+        EXPECT_EQ(a.m_members, b.m_members) << what;
+        EXPECT_EQ(a.m_loose, b.m_loose) << what;
+        EXPECT_EQ(a.m_looseBits, b.m_looseBits) << what;
+        ASSERT_EQ(a.m_cells.size(), b.m_cells.size()) << what;
+        for (size_t c = 0; c < a.m_cells.size(); ++c) {
+            const auto &x = a.m_cells[c], &y = b.m_cells[c];
+            ASSERT_TRUE(x.first == y.first && x.count == y.count && x.box.xmin == y.box.xmin &&
+                        x.box.ymin == y.box.ymin && x.box.xmax == y.box.xmax && x.box.ymax == y.box.ymax)
+                << what << ", cell " << c;
+        }
+        EXPECT_EQ(a.GridBuilds(), b.GridBuilds()) << what;
+    }
+};
+
 namespace {
 
 constexpr int kWidth = 300, kHeight = 200;
@@ -475,4 +534,91 @@ TEST_F(BlockIndexPaintTest, EditsUpdateTheIndexToPaintAsAFreshIndexDoes) {
     undo->Clear();
     fresh->SetBlock(nullptr, false);
     DrWindow::Delete(fresh);
+}
+
+TEST_F(BlockIndexPaintTest, EntriesReadAgainInSmallPartsEqualThemReadAtOnce) {
+    // More entities than an overflowing log holds: lines of several styles,
+    // dots, wide lines and circles (asked), so that every part numbers its
+    // styles in another order than the block's.
+    DrDbLayer* cyan = drawing.GetLayerTable()->AddLayer(u"CYAN", 0xFFFF00, nullptr, -3);
+    ASSERT_NE(cyan, nullptr);
+    const int32_t colours[] = {0x0000FF, kColorByLayer, 0x00FFFF, 0xFF00FF};
+    Random next(11);
+    for (int i = 0; i < 9000; ++i) {
+        const double x = next(400) - 50, y = next(300) - 50;
+        if (i % 700 == 0) {
+            AddCircle(model, {x, y}, 5)->Regen();
+            continue;
+        }
+        const double len = i % 9 == 0 ? 0.0 : next(30), a = next(6.2832);
+        DrDbLine* l = AddLine(model, {x, y}, {x + len * std::cos(a), y + len * std::sin(a)});
+        l->SetColor(colours[(i / 50 + i) % 4]);
+        if (i % 7 == 0) l->SetLayer(cyan);
+        if (i % 301 == 0) l->SetWidthRaw(100);
+        l->Regen();
+        lines.push_back(l);
+    }
+    // One reads the whole block at once, the other in parts of 64 entries,
+    // on the workers; both read the entries as an index made afresh does.
+    DrBlockPaintIndex whole, parts;
+    DrBlockPaintIndexTestAccess::SetReadChunk(whole, size_t(1) << 30);
+    DrBlockPaintIndexTestAccess::SetReadChunk(parts, 64);
+    whole.Build(*model);
+    parts.Build(*model);
+    DrUndoList* undo = drawing.GetUndoList();
+    ASSERT_NE(undo, nullptr);
+    auto eachLine = [&](const std::function<void(size_t, DrDbLine&)>& f) {
+        for (size_t i = 0; i < lines.size(); ++i)
+            if (lines[i]) f(i, *lines[i]);
+    };
+    struct Edit {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Edit edits[] = {
+        {"all selected, a few marked to regenerate",
+         [&] {
+             eachLine([&](size_t i, DrDbLine& l) {
+                 SelectEntity(*model, &l, true);
+                 if (i % 500 == 3) l.MarkRegen();
+             });
+         }},
+        {"colours swapped, lines moved across cells",
+         [&] {
+             eachLine([&](size_t i, DrDbLine& l) {
+                 l.SetColor(colours[(i + 1) % 4]);
+                 if (i % 40 == 0) l.Move(i % 80 ? 120 : -90, 40);
+             });
+         }},
+        {"all erased",
+         [&] {
+             undo->BeginGroup();
+             eachLine([](size_t, DrDbLine& l) { l.SetErased(true); });
+             undo->EndGroup();
+         }},
+        {"their undo", [&] { EXPECT_TRUE(undo->Undo(model)); }},
+        {"their redo", [&] { EXPECT_TRUE(undo->Redo(model)); }},
+        {"undone again, the last line destroyed and lines added",
+         [&] {
+             EXPECT_TRUE(undo->Undo(model));
+             undo->Clear();
+             model->GetEntityList().Delete(lines.back());
+             lines.back() = nullptr;
+             eachLine([&](size_t i, DrDbLine& l) {
+                 if (i % 3 == 0) l.SetErased(true);
+                 if (i % 500 == 7) l.MarkRegen();
+             });
+             for (int i = 0; i < 100; ++i) AddLine(model, {next(300), next(200)}, {next(300), next(200)});
+         }},
+    };
+    for (const Edit& edit : edits) {
+        edit.apply();
+        // The parts first: they regenerate the marked lines.
+        EXPECT_FALSE(parts.Update(*model)) << edit.what;
+        EXPECT_FALSE(whole.Update(*model)) << edit.what;
+        DrBlockPaintIndexTestAccess::ExpectSame(parts, whole, edit.what);
+        DrBlockPaintIndex fresh;
+        fresh.Build(*model);
+        DrBlockPaintIndexTestAccess::ExpectSameEntries(parts, fresh, edit.what);
+    }
 }
