@@ -14,8 +14,9 @@
 // at each paint the entries of the entities that changed, ended or were
 // added at the end of the list are read again, in place. Where the log
 // overflowed (more entities changed than looking them up one by one would
-// pay for) every entry is read again in place, along the list, and the grid
-// is made again only where many lines leave their cells. It is made afresh
+// pay for) every entry is read again in place, in parts on the workers (the
+// list walked only where it changed), and the grid is made again only where
+// many lines leave their cells. It is made afresh
 // when the list's order changed, when an entity the list had is gone in an
 // overflowed log, and at the first paint of a block.
 #pragma once
