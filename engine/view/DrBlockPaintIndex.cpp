@@ -581,6 +581,10 @@ void DrBlockPaintIndex::BuildGrid() {
     m_columnScale = w > 0.0 ? m_columns / w : 0.0;
     m_rowScale = h > 0.0 ? m_rows / h : 0.0;
     m_cells.assign(size_t(m_columns) * size_t(m_rows), Cell{});
+    m_columnMin.assign(size_t(m_columns), INFINITY);
+    m_columnMax.assign(size_t(m_columns), -INFINITY);
+    m_rowMin.assign(size_t(m_rows), INFINITY);
+    m_rowMax.assign(size_t(m_rows), -INFINITY);
     m_members.assign(lines, kNoEntry);
     if (!lines) return;
 
@@ -643,8 +647,12 @@ void DrBlockPaintIndex::BuildGrid() {
         });
     });
     uint32_t start = 0;
-    for (Cell& cell : m_cells) {
-        if (cell.count) cell.box = Widened(cell.box);
+    for (size_t c = 0; c < m_cells.size(); ++c) {
+        Cell& cell = m_cells[c];
+        if (cell.count) {
+            cell.box = Widened(cell.box);
+            IncludeInCell(c, cell.box);
+        }
         cell.first = start;
         start += cell.count;
         cell.count = 0;
@@ -662,12 +670,13 @@ void DrBlockPaintIndex::AddToGrid(size_t i) {
     Segment& g = m_segments[i];
     if (m_columns > 0) {
         // The place of a line that left the cell.
-        Cell& cell = m_cells[CellOf(g)];
+        const size_t c = CellOf(g);
+        const Cell& cell = m_cells[c];
         const auto begin = m_members.begin() + cell.first, end = begin + cell.count;
         const auto free = std::find(begin, end, kNoEntry);
         if (free != end) {
             *free = uint32_t(i);
-            cell.box.Include(ExtentsOf(g));
+            IncludeInCell(c, ExtentsOf(g));
             return;
         }
     }
@@ -699,7 +708,17 @@ void DrBlockPaintIndex::Leave(size_t i, uint32_t cell) {
 
 void DrBlockPaintIndex::GrowCell(size_t i) {
     const Segment& g = m_segments[i];
-    m_cells[CellOf(g)].box.Include(ExtentsOf(g));
+    IncludeInCell(CellOf(g), ExtentsOf(g));
+}
+
+void DrBlockPaintIndex::IncludeInCell(size_t cell, const CGeRect& x) {
+    CGeRect& box = m_cells[cell].box;
+    if (&box != &x) box.Include(x);
+    const size_t column = cell % size_t(m_columns), row = cell / size_t(m_columns);
+    m_columnMin[column] = std::min(m_columnMin[column], box.xmin);
+    m_columnMax[column] = std::max(m_columnMax[column], box.xmax);
+    m_rowMin[row] = std::min(m_rowMin[row], box.ymin);
+    m_rowMax[row] = std::max(m_rowMax[row], box.ymax);
 }
 
 const std::vector<uint32_t>& DrBlockPaintIndex::VisibleIn(const CGeRect& view) {
@@ -730,11 +749,19 @@ const std::vector<uint32_t>& DrBlockPaintIndex::Collect(const CGeRect& view, Sel
 
 void DrBlockPaintIndex::MarkVisible(const CGeRect& view) {
     std::copy(m_asked.begin(), m_asked.end(), m_marks.begin());
-    for (const Cell& cell : m_cells) {
-        if (cell.count == 0 || !cell.box.Overlaps(view)) continue;
-        for (uint32_t k = cell.first, end = cell.first + cell.count; k < end; ++k) {
-            const uint32_t i = m_members[k];
-            if (i != kNoEntry) m_marks[i / 64] |= Bit(i);
+    // Only the cells of the columns and rows whose spans reach the view can.
+    m_reachedColumns.clear();
+    for (size_t c = 0; c < size_t(m_columns); ++c)
+        if (m_columnMax[c] >= view.xmin && m_columnMin[c] <= view.xmax) m_reachedColumns.push_back(uint32_t(c));
+    for (size_t r = 0; r < size_t(m_rows) && !m_reachedColumns.empty(); ++r) {
+        if (!(m_rowMax[r] >= view.ymin && m_rowMin[r] <= view.ymax)) continue;
+        for (const uint32_t c : m_reachedColumns) {
+            const Cell& cell = m_cells[r * size_t(m_columns) + c];
+            if (cell.count == 0 || !cell.box.Overlaps(view)) continue;
+            for (uint32_t k = cell.first, end = cell.first + cell.count; k < end; ++k) {
+                const uint32_t i = m_members[k];
+                if (i != kNoEntry) m_marks[i / 64] |= Bit(i);
+            }
         }
     }
     for (const uint32_t i : m_loose)

@@ -152,6 +152,8 @@ private:
     void Leave(size_t i, uint32_t cell);
     // The cell's box grown to hold entry i's line.
     void GrowCell(size_t i);
+    // The cell's box grown to hold x, and its column's and row's spans with it.
+    void IncludeInCell(size_t cell, const CGeRect& x);
     void MarkVisible(const CGeRect& view);
     // The entries marked visible in view, in order: all of them, the asked
     // entries and the selected lines, or all but the selected lines.
@@ -195,6 +197,11 @@ private:
     double m_columnScale = 0.0, m_rowScale = 0.0;  // cells per unit
     size_t m_lines = 0;
     std::vector<Cell> m_cells;
+    // The span of the cells' boxes of each column along x and of each row
+    // along y, so that a view visits the cells of the columns and rows it
+    // reaches rather than every cell.
+    std::vector<double> m_columnMin, m_columnMax, m_rowMin, m_rowMax;
+    std::vector<uint32_t> m_reachedColumns;
     std::vector<uint32_t> m_members;
     std::vector<uint32_t> m_loose;
     uint64_t m_gridBuilds = 0;
