@@ -261,6 +261,33 @@ TEST_F(UndoList, ManyIdsFindTheEntitiesTheListSearchFinds) {
     }
 }
 
+// Ids that grow along the list up to its last entity, whose id falls back
+// between the first two: the ids asked for in order find it (as the list
+// search does) though the walk along the list passed where it would be,
+// beside an id asked twice and an id of none.
+TEST_F(UndoList, ManyIdsFindAnEntityPastWhereTheListIdsFall) {
+    constexpr int kEntities = 200;  // above the finder's threshold for an index
+    std::vector<UndoEntity*> e;
+    for (int i = 0; i < kEntities; ++i) {
+        e.push_back(Add(block, i, 0, i + 1, 0));
+        e.back()->SetId(uint64_t(1000 + 2 * i));
+    }
+    e.back()->SetId(1001);
+    std::vector<uint64_t> ids;
+    for (UndoEntity* x : e) ids.push_back(x->GetId());
+    ids.push_back(1003);
+    ids.push_back(1002);
+    std::sort(ids.begin(), ids.end());
+    for (UndoEntity* x : e) x->SetFlag(kEntFlagErased, true);
+    undo.BeginGroup();
+    undo.RecordSelErase(ids);
+    undo.EndGroup();
+    ASSERT_TRUE(undo.Undo(&block));
+    for (int i = 0; i < kEntities; ++i) EXPECT_FALSE(e[size_t(i)]->IsErased()) << i;
+    ASSERT_TRUE(undo.Redo(&block));
+    for (int i = 0; i < kEntities; ++i) EXPECT_TRUE(e[size_t(i)]->IsErased()) << i;
+}
+
 TEST_F(UndoList, AlignJoinExplodeAndUnknownIds) {
     std::vector<UndoEntity*> e;
     for (int i = 0; i < 6; ++i) e.push_back(Add(block, i, 0, i + 1, 0));

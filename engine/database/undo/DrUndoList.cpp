@@ -111,12 +111,12 @@ bool RestoreCommonRecord(DrDbEntity& e, int32_t id, int64_t recordId) {
 
 // Finds the undo block's entities by id, the first entity of an id, as the
 // list search does. A record with many ids looks them up without a search
-// of the list each: while the block's ids grow along its list (so each is
-// there once) and the ids asked for grow too, one cursor walks the list
-// beside them; otherwise the block's entities are indexed once, in one
-// table of open addressing sized for them (the first entity of an id wins),
-// so that undoing a large selection stays linear and allocates nothing per
-// entity.
+// of the list each: while the ids asked for grow, one cursor walks the list
+// beside them as long as the block's ids grow along it too, which the walk
+// checks as it goes (a missing id has the rest of the list checked once);
+// otherwise the block's entities are indexed once, in one table of open
+// addressing sized for them (the first entity of an id wins), so that
+// undoing a large selection stays linear and allocates nothing per entity.
 class EntityFinder {
 public:
     static constexpr size_t kIndexedLookups = 64;
@@ -125,9 +125,6 @@ public:
         if (!block || lookups < kIndexedLookups) return;
         m_bulk = true;
         m_cursor = block->GetFirstEntity();
-        for (const DrDbEntity* e = m_cursor; e && m_ordered; e = e->Next())
-            m_ordered = !e->Next() || e->GetId() < e->Next()->GetId();
-        if (!m_ordered) MakeIndex();
     }
     DrDbEntity* operator()(uint64_t id) {
         if (!m_block) return nullptr;
@@ -135,8 +132,8 @@ public:
         if (m_ordered && (!m_asked || id >= m_last)) {
             m_asked = true;
             m_last = id;
-            while (m_cursor && m_cursor->GetId() < id) m_cursor = m_cursor->Next();
-            return m_cursor && m_cursor->GetId() == id ? m_cursor : nullptr;
+            DrDbEntity* e = Walk(id);
+            if (m_ordered) return e;
         }
         if (m_slots.empty()) MakeIndex();
         m_ordered = false;
@@ -148,6 +145,27 @@ private:
         uint64_t id = 0;
         DrDbEntity* entity = nullptr;
     };
+    // Moves the cursor to the first entity of an id not below id. Every
+    // entity passed has a smaller id, so the cursor's entity is the first of
+    // id when it has it; a miss holds only while the rest of the list grows
+    // too. Clears m_ordered at the first id out of order.
+    DrDbEntity* Walk(uint64_t id) {
+        while (m_cursor && m_cursor->GetId() < id) {
+            DrDbEntity* next = m_cursor->Next();
+            if (next && next->GetId() <= m_cursor->GetId()) {
+                m_ordered = false;
+                return nullptr;
+            }
+            m_cursor = next;
+        }
+        if (m_cursor && m_cursor->GetId() == id) return m_cursor;
+        if (!m_restChecked) {
+            m_restChecked = true;
+            for (const DrDbEntity* e = m_cursor; e && m_ordered; e = e->Next())
+                m_ordered = !e->Next() || e->GetId() < e->Next()->GetId();
+        }
+        return nullptr;
+    }
     void MakeIndex() {
         size_t n = 0;
         for (DrDbEntity* e = m_block->GetFirstEntity(); e; e = e->Next()) ++n;
@@ -171,6 +189,7 @@ private:
     bool m_bulk = false;
     bool m_ordered = true;
     bool m_asked = false;
+    bool m_restChecked = false;
     uint64_t m_last = 0;
     DrDbEntity* m_cursor = nullptr;
     size_t m_mask = 0;
@@ -559,12 +578,19 @@ void DrUndoList::RecordPlineReduce(DrDbEntity* pline) { AppendRef(new CUndoPline
 
 void DrUndoList::RecordSelErase(const CWvList& ids) { RecordSelErase(IdsOf(ids)); }
 
-void DrUndoList::RecordSelErase(std::vector<uint64_t> ids) {
+void DrUndoList::RecordSelErase(std::vector<uint64_t> ids, const DrDbBlock* block) {
     auto* r = new CUndoSelEdit;
     r->subKind = kSelEditErase;
     r->ids = std::move(ids);
     r->ids.shrink_to_fit();
+    if (block) r->blockId = block->m_id;
     Append(r);
+}
+
+bool DrUndoList::IdsAscend(const DrDbBlock& block) {
+    for (const DrDbEntity* e = block.GetFirstEntity(); e; e = e->Next())
+        if (e->Next() && e->GetId() >= e->Next()->GetId()) return false;
+    return true;
 }
 
 void DrUndoList::RecordSelMove(const CWvList& ids, double dx, double dy) {
@@ -909,7 +935,12 @@ void DrUndoList::ApplyEntGeometry(CUndoEntGeometry& r, bool undo) {
 }
 
 void DrUndoList::ApplySelEdit(CUndoSelEdit& r, bool undo) {
-    EntityFinder find(m_block, r.ids.size());
+    DrDbBlock* block = m_block;
+    if (r.blockId) {
+        DrDbBlockTable* table = m_drawing ? m_drawing->GetBlockTable() : nullptr;
+        block = table ? static_cast<DrDbBlock*>(table->FindById(r.blockId)) : nullptr;
+    }
+    EntityFinder find(block, r.ids.size());
     for (uint64_t id : r.ids) {
         DrDbEntity* e = find(id);
         if (!e) continue;

@@ -242,6 +242,10 @@ public:
     CUndoSelEdit() : CUndoRecord(kUndoSelEdit) {}
     int32_t subKind = 0;
     std::vector<uint64_t> ids;
+    // An erase that is the only record of its entities' erased flags: the
+    // block erased in, by its record id, whichever block undo is called
+    // with (a block no longer there is left alone). 0: the block undone in.
+    uint64_t blockId = 0;
     CGePoint pointA;
     CGePoint pointB;
     double value = 0.0;
@@ -378,7 +382,13 @@ public:
     void RecordPlineReduce(DrDbEntity* pline);
     // Id lists: any list whose items carry entity ids in their id field.
     void RecordSelErase(const CWvList& ids);
-    void RecordSelErase(std::vector<uint64_t> ids);
+    // block: the block erased in, where the record alone is to bring the
+    // entities back (their erased flags were not recorded one by one); null
+    // where each entity's flag has a record of its own beside it.
+    void RecordSelErase(std::vector<uint64_t> ids, const DrDbBlock* block = nullptr);
+    // The block's entity ids grow along its list: each id is there once, so
+    // an id record finds again exactly the entities it was made of.
+    static bool IdsAscend(const DrDbBlock& block);
     void RecordSelMove(const CWvList& ids, double dx, double dy);
     void RecordSelRotate(const CWvList& ids, const CGePoint& base, double angle);
     void RecordSelScale(const CWvList& ids, const CGePoint& base, double factor);

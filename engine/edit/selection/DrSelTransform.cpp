@@ -20,6 +20,7 @@
 #include "entities/curves/DrDbCircle.h"
 #include "entities/refs/DrDbBlockRef.h"
 #include "database/undo/DrEntReport.h"
+#include "database/entity/DrEntPropIds.h"
 
 namespace {
 
@@ -181,6 +182,64 @@ private:
     bool m_whole = true;
 };
 
+// Whether the ids an unheard erase records find its entities again, so that
+// the erase record alone brings them back: while the visits follow the
+// block's list and its ids grow along it up to the entity visited, each
+// entity erased is the first of its id, which is the one an id record finds.
+// Until then the erased flags go unrecorded. At the first visit that does
+// not hold, a walk asks whether the ids grow along the whole list; where
+// not, the flags of the entities erased so far are recorded then, and the
+// rest as they are erased.
+class EraseRecord {
+public:
+    EraseRecord(DrDbBlock& block, DrUndoList* undo) : m_block(block), m_undo(undo), m_next(block.GetFirstEntity()) {}
+
+    // Before the visit of e, with the ids erased so far.
+    void Visiting(const DrDbEntity& e, const std::vector<uint64_t>& ids) {
+        if (!m_walking || !m_undo || Reach(e)) return;
+        m_walking = false;
+        if (DrUndoList::IdsAscend(m_block)) return;
+        m_alone = false;
+        // The entities erased so far lie in the list's order, ids growing.
+        size_t i = 0;
+        for (DrDbEntity* x = m_block.GetFirstEntity(); x && i < ids.size(); x = x->Next())
+            if (x->GetId() == ids[i]) {
+                m_undo->RecordEntPropBool(x, kEntPropErased, 0, 1);
+                ++i;
+            }
+    }
+    // The erase's record alone brings the entities back: their flags are
+    // not recorded.
+    bool Alone() const { return m_undo && m_alone; }
+
+private:
+    // Walks the list up to e; false where e lies behind, or the ids do not
+    // grow on the way (an id passed not below e's: in a list of growing ids
+    // e cannot lie further on).
+    bool Reach(const DrDbEntity& e) {
+        const uint64_t id = e.GetId();
+        for (; m_next && m_next != &e; m_next = m_next->Next()) {
+            const uint64_t x = m_next->GetId();
+            if ((m_passed && x <= m_last) || x >= id) return false;
+            m_last = x;
+            m_passed = true;
+        }
+        if (!m_next || (m_passed && id <= m_last)) return false;
+        m_last = id;
+        m_passed = true;
+        m_next = m_next->Next();
+        return true;
+    }
+
+    DrDbBlock& m_block;
+    DrUndoList* m_undo;
+    DrDbEntity* m_next;
+    uint64_t m_last = 0;
+    bool m_passed = false;
+    bool m_walking = true;
+    bool m_alone = true;
+};
+
 // Copies at most capacity - 1 units of text and terminates.
 void CopyText(char16_t* out, size_t capacity, const char16_t* text) {
     size_t i = 0;
@@ -219,11 +278,20 @@ void SelErase(DrDbBlock& block) {
     const bool heard = EventHeard(kEventErased) || EventHeard(kEventEntPropChanged) || EventHeard(kEventBlockExtents);
     const DrDrawing* drawing = block.GetDrawing();
     const bool readOnly = !heard && drawing && drawing->IsReadOnly();
+    // Unheard, the erase record alone brings the entities back where each id
+    // finds its entity again: their erased flags go unrecorded (the rest of
+    // each report stays), a record per entity fewer to make and to apply.
+    EraseRecord record(block, records && !heard ? undo : nullptr);
     auto erase = [&](DrDbEntity* e) {
         if (!e || (heard ? e->IsLocked() : readOnly || e->IsOnLockedLayer())) return;
+        record.Visiting(*e, ids);
+        const bool alone = record.Alone();
+        if (alone) undo->SetRecordingRaw(false);
+        const bool erased = e->SetErased(true);
+        if (alone) undo->SetRecordingRaw(true);
         // Only an entity this call erased is unerased by undo: one that was
         // erased already, or refuses, stays as it is.
-        if (e->SetErased(true) && records) ids.push_back(e->GetId());
+        if (erased && records) ids.push_back(e->GetId());
         UpdateHatchesBoundedBy(e);
     };
     if (heard) {
@@ -245,7 +313,7 @@ void SelErase(DrDbBlock& block) {
         block.UpdateExtentsNoneStanding();
     else
         block.UpdateExtents(nullptr);
-    if (records) undo->RecordSelErase(std::move(ids));
+    if (records) undo->RecordSelErase(std::move(ids), record.Alone() ? &block : nullptr);
     if (any) RaiseSelectionChanged(block, only, false, count);
 }
 

@@ -223,6 +223,78 @@ TEST_F(SelTransform, EraseGivesTheSameResultWhetherOrNotAHostHearsIt) {
     }
 }
 
+// Unheard, an erase whose ids each find their entity again is its one undo
+// record; heard, or with the block's ids out of their list's order, each
+// erased flag is recorded beside it (from the start, or from where the ids
+// first fall). All give the same flags, extents and modified state after
+// the erase, its undo and its redo, undone in the block erased in or in
+// another one.
+TEST_F(SelTransform, EraseAsOneRecordUndoesAsTheRecordsPerEntityDid) {
+    DrDbBlock* other = drawing.GetBlockTable()->AddBlock(u"Other", nullptr);
+    ASSERT_NE(other, nullptr);
+    enum Moved { kNone, kLastToHead, kLastAfterFourth };
+    struct Case {
+        const char* name;
+        bool heard;
+        Moved moved;
+        std::vector<int> selected;  // in the order of selection
+        size_t records;             // in the erase's group
+    };
+    const std::vector<int> all = {0, 1, 2, 3, 5, 6};
+    const Case cases[] = {
+        {"heard", true, kNone, all, 4},
+        {"unheard", false, kNone, all, 1},
+        {"selected in reverse", false, kNone, {6, 5, 3, 2, 1, 0}, 1},
+        {"ids falling at the head", false, kLastToHead, all, 4},
+        {"ids falling after the first erased", false, kLastAfterFourth, all, 4},
+    };
+    for (const bool inOther : {false, true}) {
+        std::vector<double> seen[3];
+        for (const Case& k : cases) {
+            SCOPED_TRACE(std::string(k.name) + (inOther ? ", undone in another block" : ""));
+            ResetEventRecords();
+            if (k.heard) GetEventRecord(kEventErased)->SetProc(RecordEvent, 0, nullptr);
+            Undo().Clear();
+            model.DeleteEntities();
+            // Erased by the call: the first and the last two; the second is on
+            // a locked layer, the third erased before, the fourth refuses, the
+            // fifth is not selected.
+            std::vector<DrDbEntity*> lines;
+            for (int i = 0; i < 7; ++i) lines.push_back(Line(i, -i, i + 1, 2 * i));
+            lines[1]->SetLayer(locked);
+            lines[2]->SetFlag(kEntFlagErased, true);
+            lines[3]->SetFlag(kEntFlagNotErasable, true);
+            if (k.moved == kLastToHead) model.GetEntityList().MoveToHead(lines[6]);
+            if (k.moved == kLastAfterFourth) model.GetEntityList().MoveAfter(lines[6], lines[3]);
+            model.UpdateExtents(nullptr);
+            for (int i : k.selected) model.GetSelSet().SetSelected(lines[size_t(i)], true);
+
+            std::vector<double> now[3];
+            auto note = [&](std::vector<double>& out) {
+                for (DrDbEntity* e : lines) out.push_back(e->IsErased() ? 1 : 0);
+                const CGeRect& r = model.GetExtents();
+                out.insert(out.end(), {r.xmin, r.ymin, r.xmax, r.ymax, drawing.IsModified() ? 1.0 : 0.0});
+                drawing.SetModified(false);
+            };
+            drawing.SetModified(false);
+            Undo().BeginGroup();
+            SelErase(model);
+            Undo().EndGroup();
+            EXPECT_EQ(LastGroup().size(), k.records);
+            note(now[0]);
+            ASSERT_TRUE(Undo().Undo(inOther ? other : &model));
+            note(now[1]);
+            ASSERT_TRUE(Undo().Redo(inOther ? other : &model));
+            note(now[2]);
+            EXPECT_EQ(now[0][0] + now[1][0] + now[2][0], 2.0);  // erased, back, erased again
+            for (int step = 0; step < 3; ++step) {
+                if (seen[step].empty()) seen[step] = now[step];
+                EXPECT_EQ(now[step], seen[step]) << step;
+            }
+        }
+    }
+}
+
 // The block's extents after an erase are those of what stands, whether the
 // erase left nothing (found without a walk over the erased lines) or some
 // entity stands: one refused, one not selected, the selection out of the
