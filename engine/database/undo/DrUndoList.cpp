@@ -109,6 +109,13 @@ bool RestoreCommonRecord(DrDbEntity& e, int32_t id, int64_t recordId) {
     return true;
 }
 
+// The ids grow along the list from e on.
+bool IdsGrowFrom(const DrDbEntity* e) {
+    for (; e; e = e->Next())
+        if (e->Next() && e->GetId() >= e->Next()->GetId()) return false;
+    return true;
+}
+
 // Finds the undo block's entities by id, the first entity of an id, as the
 // list search does. A record with many ids looks them up without a search
 // of the list each: while the ids asked for grow, one cursor walks the list
@@ -161,8 +168,7 @@ private:
         if (m_cursor && m_cursor->GetId() == id) return m_cursor;
         if (!m_restChecked) {
             m_restChecked = true;
-            for (const DrDbEntity* e = m_cursor; e && m_ordered; e = e->Next())
-                m_ordered = !e->Next() || e->GetId() < e->Next()->GetId();
+            m_ordered = IdsGrowFrom(m_cursor);
         }
         return nullptr;
     }
@@ -587,11 +593,7 @@ void DrUndoList::RecordSelErase(std::vector<uint64_t> ids, const DrDbBlock* bloc
     Append(r);
 }
 
-bool DrUndoList::IdsAscend(const DrDbBlock& block) {
-    for (const DrDbEntity* e = block.GetFirstEntity(); e; e = e->Next())
-        if (e->Next() && e->GetId() >= e->Next()->GetId()) return false;
-    return true;
-}
+bool DrUndoList::IdsAscend(const DrDbBlock& block) { return IdsGrowFrom(block.GetFirstEntity()); }
 
 void DrUndoList::RecordSelMove(const CWvList& ids, double dx, double dy) {
     auto* r = new CUndoSelEdit;
