@@ -342,184 +342,190 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
             }
             return giveWay();
         };
+        // The selected pass's entry: a selected line with the selection pen,
+        // a dot, or the line between its ends' pixels as the highlighted
+        // outline draws it; false when the pass ends.
+        auto paintSelected = [&](uint32_t i, Prepared& e, const PixelMap& preparedWith) {
+            if (e.kind == kAskedEntry) return !paintAsked(index->Entity(i)) || giveWay();
+            const StylePen& p = penOf(e.style);
+            if (p.skipped || e.kind == kOutside) return true;
+            if (!(toPixel == preparedWith)) pixelsOf(index->SegmentAt(i), toPixel, e);
+            if (e.kind == kDot) {
+                selectionStroke(e.a, {e.a.x + 1, e.a.y + 1});
+            } else if (!p.outline) {
+                drawEntity(index->Entity(i));
+            } else {
+                if (!imageScale) SetImageWindowScale(ScaleX());
+                imageScale = true;
+                if (!(e.a == e.b)) selectionStroke(e.a, e.b);
+            }
+            return giveWay();
+        };
         // The pass that leaves the selection out never visits its lines.
         const std::vector<uint32_t>& visible = selectedPass ? index->SelectedIn(cull)
                                                : filter     ? index->UnselectedIn(cull)
                                                             : index->VisibleIn(cull);
-        if (selectedPass) {
-            // The selected lines with the selection pen: a dot, or the line
-            // between its ends' pixels as the highlighted outline draws it.
-            for (const uint32_t i : visible) {
-                bool painted = false;
-                if (index->Style(i) == DrBlockPaintIndex::kAsked) {
-                    painted = paintAsked(index->Entity(i));
-                } else if (const StylePen& p = penOf(index->Style(i)); !p.skipped) {
-                    Prepared e;
-                    prepare(i, toPixel, e);
-                    painted = e.kind != kOutside;
-                    if (e.kind == kDot) {
-                        selectionStroke(e.a, {e.a.x + 1, e.a.y + 1});
-                    } else if (e.kind == kLine && !p.outline) {
-                        drawEntity(index->Entity(i));
-                    } else if (e.kind == kLine) {
-                        if (!imageScale) SetImageWindowScale(ScaleX());
-                        imageScale = true;
-                        if (!(e.a == e.b)) selectionStroke(e.a, e.b);
+        // Ranges of entries worked out on the workers while the range
+        // before is painted. While no entity drawn by its type's painter
+        // may have changed the pens, the workers also make a range's
+        // plain lines into the batch's segments (a quick part), from a
+        // copy of the styles' pens taken while no worker runs; a part
+        // with an asked entry, or a line its type's painter draws, is
+        // left as prepared entries for this thread.
+        constexpr size_t kRange = 32768, kTask = 2048, kQuickStyles = 4096;
+        constexpr uint32_t kNoStyle = DrBlockPaintIndex::kAsked;
+        // A zoomed view's lines lie all over the index: each is fetched
+        // some way ahead of its turn.
+        constexpr size_t kAhead = 16;
+        struct Part {
+            bool quick = false;
+            bool drawsNothing = true;  // by the pens copied: no asked entry, no line drawn by its painter
+            uint32_t segments = 0, painted = 0;
+            uint32_t lastLineStyle = kNoStyle;
+        };
+        struct Range {
+            size_t from = 0, count = 0;
+            bool quick = false;
+            uint64_t pensAt = 0;  // drawnEntities when the pens were copied
+            PixelMap map{};
+            std::vector<Prepared> prepared;
+            std::vector<os::Dc::ThinSegment> segments;
+            std::vector<Part> parts;
+        };
+        const size_t n = visible.size();
+        const bool quickPass = batch.On() && index->StyleCount() <= kQuickStyles;
+        std::vector<StylePen> quickPens(quickPass ? index->StyleCount() : 0);
+        uint64_t quickPensAt = ~uint64_t(0);
+        auto work = [&](Range& r, size_t t) {
+            Part& part = r.parts[t];
+            part = Part{};
+            const size_t begin = t * kTask, end = std::min(r.count, begin + kTask);
+            if (r.quick) {
+                os::Dc::ThinSegment* out = r.segments.data() + begin;
+                uint32_t made = 0, painted = 0;
+                part.quick = true;
+                for (size_t k = begin; k < end && part.quick; ++k) {
+                    if (k + kAhead < end) index->Prefetch(visible[r.from + k + kAhead]);
+                    const DrBlockPaintIndex::Segment& g = index->SegmentAt(visible[r.from + k]);
+                    if (g.style == DrBlockPaintIndex::kAsked) {
+                        part.quick = false;
+                        break;
                     }
-                }
-                if (painted && !giveWay()) {
-                    finished = false;
-                    break;
-                }
-            }
-        } else {
-            // Ranges of entries worked out on the workers while the range
-            // before is painted. While no entity drawn by its type's painter
-            // may have changed the pens, the workers also make a range's
-            // plain lines into the batch's segments (a quick part), from a
-            // copy of the styles' pens taken while no worker runs; a part
-            // with an asked entry, or a line its type's painter draws, is
-            // left as prepared entries for this thread.
-            constexpr size_t kRange = 32768, kTask = 2048, kQuickStyles = 4096;
-            constexpr uint32_t kNoStyle = DrBlockPaintIndex::kAsked;
-            // A zoomed view's lines lie all over the index: each is fetched
-            // some way ahead of its turn.
-            constexpr size_t kAhead = 16;
-            struct Part {
-                bool quick = false;
-                bool drawsNothing = true;  // by the pens copied: no asked entry, no line drawn by its painter
-                uint32_t segments = 0, painted = 0;
-                uint32_t lastLineStyle = kNoStyle;
-            };
-            struct Range {
-                size_t from = 0, count = 0;
-                bool quick = false;
-                uint64_t pensAt = 0;  // drawnEntities when the pens were copied
-                PixelMap map{};
-                std::vector<Prepared> prepared;
-                std::vector<os::Dc::ThinSegment> segments;
-                std::vector<Part> parts;
-            };
-            const size_t n = visible.size();
-            const bool quickPass = batch.On() && index->StyleCount() <= kQuickStyles;
-            std::vector<StylePen> quickPens(quickPass ? index->StyleCount() : 0);
-            uint64_t quickPensAt = ~uint64_t(0);
-            auto work = [&](Range& r, size_t t) {
-                Part& part = r.parts[t];
-                part = Part{};
-                const size_t begin = t * kTask, end = std::min(r.count, begin + kTask);
-                if (r.quick) {
-                    os::Dc::ThinSegment* out = r.segments.data() + begin;
-                    uint32_t made = 0, painted = 0;
-                    part.quick = true;
-                    for (size_t k = begin; k < end && part.quick; ++k) {
-                        if (k + kAhead < end) index->Prefetch(visible[r.from + k + kAhead]);
-                        const DrBlockPaintIndex::Segment& g = index->SegmentAt(visible[r.from + k]);
-                        if (g.style == DrBlockPaintIndex::kAsked) {
-                            part.quick = false;
-                            break;
-                        }
-                        const StylePen& p = quickPens[g.style];
-                        if (p.skipped) continue;
-                        Prepared e;
-                        prepare(visible[r.from + k], r.map, e);
-                        if (e.kind == kOutside) continue;
-                        ++painted;
-                        if (e.kind == kDot) {
-                            out[made++] = {e.a, {e.a.x + 1, e.a.y + 1}, p.dot};
-                        } else if (!p.thin) {
+                    const StylePen& p = quickPens[g.style];
+                    if (p.skipped) continue;
+                    Prepared e;
+                    prepare(visible[r.from + k], r.map, e);
+                    if (e.kind == kOutside) continue;
+                    ++painted;
+                    if (e.kind == kDot) {
+                        out[made++] = {e.a, {e.a.x + 1, e.a.y + 1}, selectedPass ? 0 : p.dot};
+                    } else if (selectedPass) {
+                        // The selection pen's outline, or the line drawn
+                        // highlighted by its type's painter.
+                        if (!p.outline) {
                             part.quick = false;
                         } else {
-                            if (!(e.a == e.b))
-                                out[made++] = {e.a, e.b, p.pen.color};
-                            else if (!outline)
-                                out[made++] = {e.a, {e.a.x + 1, e.a.y + 1}, p.pen.color};
-                            else
-                                part.quick = false;  // left out: this thread notes it
+                            if (!(e.a == e.b)) out[made++] = {e.a, e.b, 0};
                             part.lastLineStyle = g.style;
                         }
+                    } else if (!p.thin) {
+                        part.quick = false;
+                    } else {
+                        if (!(e.a == e.b))
+                            out[made++] = {e.a, e.b, p.pen.color};
+                        else if (!outline)
+                            out[made++] = {e.a, {e.a.x + 1, e.a.y + 1}, p.pen.color};
+                        else
+                            part.quick = false;  // left out: this thread notes it
+                        part.lastLineStyle = g.style;
                     }
-                    if (part.quick) {
-                        part.segments = made;
-                        part.painted = painted;
-                        return;
+                }
+                if (part.quick) {
+                    part.segments = made;
+                    part.painted = painted;
+                    return;
+                }
+                part.lastLineStyle = kNoStyle;
+            }
+            for (size_t k = begin; k < end; ++k) {
+                if (k + kAhead < end) index->Prefetch(visible[r.from + k + kAhead]);
+                Prepared& e = r.prepared[k];
+                prepare(visible[r.from + k], r.map, e);
+                if (e.kind == kAskedEntry ||
+                    (e.kind == kLine &&
+                     (quickPens.empty() || !(selectedPass ? quickPens[e.style].outline : quickPens[e.style].thin))))
+                    part.drawsNothing = false;
+            }
+        };
+        Range ranges[2];
+        for (Range& r : ranges) {
+            r.prepared.resize(std::min(n, kRange));
+            if (quickPass) r.segments.resize(std::min(n, kRange));
+            r.parts.resize((std::min(n, kRange) + kTask - 1) / kTask);
+        }
+        os::WorkGroup workers;
+        // Range c + 1 is started once range c is worked out, before it is
+        // painted: quick only where painting c draws no entity (as far as
+        // the pens copied tell; a part is worked out again here if one did).
+        auto startRange = [&](Range& r, size_t from, const Range* before) {
+            r.from = from;
+            r.count = std::min(kRange, n - from);
+            r.map = toPixel;
+            r.quick =
+                quickPass &&
+                (!before || std::all_of(before->parts.begin(),
+                                        before->parts.begin() + std::ptrdiff_t((before->count + kTask - 1) / kTask),
+                                        [](const Part& p) { return p.drawsNothing; }));
+            if (r.quick && quickPensAt != drawnEntities) {
+                for (uint32_t style = 0; style < quickPens.size(); ++style) workOutPen(style, quickPens[style]);
+                quickPensAt = drawnEntities;
+            }
+            r.pensAt = quickPensAt;
+            const size_t tasks = (r.count + kTask - 1) / kTask;
+            // A small drawing's few entries are not worth waking a worker.
+            if (tasks == 1)
+                work(r, 0);
+            else
+                workers.Start(tasks, [&r, &work](size_t t) { work(r, t); });
+        };
+        // One range's parts painted in order; false when the pass ends.
+        auto paintRange = [&](Range& r) {
+            for (size_t t = 0, tasks = (r.count + kTask - 1) / kTask; t < tasks; ++t) {
+                Part& part = r.parts[t];
+                const size_t begin = t * kTask, end = std::min(r.count, begin + kTask);
+                PixelMap preparedWith = r.map;
+                if (part.quick && (drawnEntities != r.pensAt || !(toPixel == r.map))) {
+                    // An entity drawn before changed what the part was made with.
+                    for (size_t k = begin; k < end; ++k) prepare(visible[r.from + k], toPixel, r.prepared[k]);
+                    part.quick = false;
+                    preparedWith = toPixel;
+                }
+                if (part.quick) {
+                    batch.Append(r.segments.data() + begin, part.segments);
+                    if (part.lastLineStyle != kNoStyle) {
+                        const StylePen& p = quickPens[part.lastLineStyle];
+                        if (!selectedPass) m_pens.SetBatchPen(p.pen.color, p.pen.width, p.pen.style);
+                        if (!imageScale) SetImageWindowScale(ScaleX());
+                        imageScale = true;
                     }
-                    part.lastLineStyle = kNoStyle;
+                    if (!giveWayAfter(part.painted)) return false;
+                    continue;
                 }
                 for (size_t k = begin; k < end; ++k) {
-                    if (k + kAhead < end) index->Prefetch(visible[r.from + k + kAhead]);
-                    Prepared& e = r.prepared[k];
-                    prepare(visible[r.from + k], r.map, e);
-                    if (e.kind == kAskedEntry || (e.kind == kLine && (quickPens.empty() || !quickPens[e.style].thin)))
-                        part.drawsNothing = false;
+                    const uint32_t i = visible[r.from + k];
+                    if (!(selectedPass ? paintSelected(i, r.prepared[k], preparedWith)
+                                       : paintPrepared(i, r.prepared[k], preparedWith)))
+                        return false;
                 }
-            };
-            Range ranges[2];
-            for (Range& r : ranges) {
-                r.prepared.resize(std::min(n, kRange));
-                if (quickPass) r.segments.resize(std::min(n, kRange));
-                r.parts.resize((std::min(n, kRange) + kTask - 1) / kTask);
             }
-            os::WorkGroup workers;
-            // Range c + 1 is started once range c is worked out, before it is
-            // painted: quick only where painting c draws no entity (as far as
-            // the pens copied tell; a part is worked out again here if one did).
-            auto startRange = [&](Range& r, size_t from, const Range* before) {
-                r.from = from;
-                r.count = std::min(kRange, n - from);
-                r.map = toPixel;
-                r.quick =
-                    quickPass &&
-                    (!before || std::all_of(before->parts.begin(),
-                                            before->parts.begin() + std::ptrdiff_t((before->count + kTask - 1) / kTask),
-                                            [](const Part& p) { return p.drawsNothing; }));
-                if (r.quick && quickPensAt != drawnEntities) {
-                    for (uint32_t style = 0; style < quickPens.size(); ++style) workOutPen(style, quickPens[style]);
-                    quickPensAt = drawnEntities;
-                }
-                r.pensAt = quickPensAt;
-                const size_t tasks = (r.count + kTask - 1) / kTask;
-                // A small drawing's few entries are not worth waking a worker.
-                if (tasks == 1)
-                    work(r, 0);
-                else
-                    workers.Start(tasks, [&r, &work](size_t t) { work(r, t); });
-            };
-            // One range's parts painted in order; false when the pass ends.
-            auto paintRange = [&](Range& r) {
-                for (size_t t = 0, tasks = (r.count + kTask - 1) / kTask; t < tasks; ++t) {
-                    Part& part = r.parts[t];
-                    const size_t begin = t * kTask, end = std::min(r.count, begin + kTask);
-                    PixelMap preparedWith = r.map;
-                    if (part.quick && (drawnEntities != r.pensAt || !(toPixel == r.map))) {
-                        // An entity drawn before changed what the part was made with.
-                        for (size_t k = begin; k < end; ++k) prepare(visible[r.from + k], toPixel, r.prepared[k]);
-                        part.quick = false;
-                        preparedWith = toPixel;
-                    }
-                    if (part.quick) {
-                        batch.Append(r.segments.data() + begin, part.segments);
-                        if (part.lastLineStyle != kNoStyle) {
-                            const StylePen& p = quickPens[part.lastLineStyle];
-                            m_pens.SetBatchPen(p.pen.color, p.pen.width, p.pen.style);
-                            if (!imageScale) SetImageWindowScale(ScaleX());
-                            imageScale = true;
-                        }
-                        if (!giveWayAfter(part.painted)) return false;
-                        continue;
-                    }
-                    for (size_t k = begin; k < end; ++k)
-                        if (!paintPrepared(visible[r.from + k], r.prepared[k], preparedWith)) return false;
-                }
-                return true;
-            };
-            if (n) startRange(ranges[0], 0, nullptr);
-            for (size_t from = 0, c = 0; from < n && finished; from += kRange, ++c) {
-                workers.Wait();
-                Range& r = ranges[c % 2];
-                if (from + kRange < n) startRange(ranges[(c + 1) % 2], from + kRange, &r);
-                finished = paintRange(r);
-            }
+            return true;
+        };
+        if (n) startRange(ranges[0], 0, nullptr);
+        for (size_t from = 0, c = 0; from < n && finished; from += kRange, ++c) {
+            workers.Wait();
+            Range& r = ranges[c % 2];
+            if (from + kRange < n) startRange(ranges[(c + 1) % 2], from + kRange, &r);
+            finished = paintRange(r);
         }
     }
     settle();
