@@ -679,27 +679,33 @@ void DrDbBlock::UpdateExtents(DrDbEntity* entity) {
         FixViewRect();
         return;
     }
-    ++m_extentsWalks;
-    WalkStamp stamp = StampNow();
-    bool any = false;
-    CGeRect r;
-    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
-        if (e->IsErased()) continue;
-        // One standing with a regeneration mark leaves RegenMarked work.
-        if (e->NeedsRegen()) stamp.exact = false;
-        if (!InBlockExtents(e)) continue;
-        if (!any) {
-            r = e->GetExtents();
-            any = true;
-        } else {
-            r.Include(e->GetExtents());
-        }
+    ExtentsWalk walk(*this);
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) walk.Add(e);
+    walk.Finish();
+}
+
+void DrDbBlock::ExtentsWalk::Add(const DrDbEntity* e) {
+    if (e->IsErased()) return;
+    // One standing with a regeneration mark leaves RegenMarked work.
+    if (e->NeedsRegen()) m_exact = false;
+    if (!InBlockExtents(e)) return;
+    if (!m_any) {
+        m_rect = e->GetExtents();
+        m_any = true;
+    } else {
+        m_rect.Include(e->GetExtents());
     }
-    if (!any)
-        UpdateExtentsNoneStanding();
+}
+
+void DrDbBlock::ExtentsWalk::Finish() {
+    ++m_block.m_extentsWalks;
+    WalkStamp stamp = m_block.StampNow();
+    if (!m_exact) stamp.exact = false;
+    if (!m_any)
+        m_block.UpdateExtentsNoneStanding();
     else
-        SetExtentsAndNotify(r);
-    m_walked = stamp;
+        m_block.SetExtentsAndNotify(m_rect);
+    m_block.m_walked = stamp;
 }
 
 void DrDbBlock::UpdateExtentsNoneStanding() {

@@ -220,6 +220,22 @@ public:
     // What UpdateExtents(nullptr) makes of a block whose entities are all
     // erased, without the walk over them: empty (a layout's, its paper).
     void UpdateExtentsNoneStanding();
+    // The walk of UpdateExtents(nullptr), given the entities by a walk of
+    // the caller's own: each entity of the block once, in the list's order,
+    // as it stands when Finish makes the extents (what UpdateExtents(nullptr)
+    // makes then).
+    class ExtentsWalk {
+    public:
+        explicit ExtentsWalk(DrDbBlock& block) : m_block(block) {}
+        void Add(const DrDbEntity* e);
+        void Finish();
+
+    private:
+        DrDbBlock& m_block;
+        CGeRect m_rect;
+        bool m_any = false;
+        bool m_exact = true;
+    };
     // An entity of the block changed where it lies (or joined, or left)
     // inside an edit's undo group: the extents are stale until that group
     // ends or a walk makes them again (UpdateExtents(nullptr), Regen).

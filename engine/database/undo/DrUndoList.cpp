@@ -1,6 +1,7 @@
 #include "database/undo/DrUndoList.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
@@ -13,6 +14,7 @@
 #include "geometry/CGeLine.h"
 #include "database/entity/DrEntPropIds.h"
 #include "database/drawing/DrDrawingPropId.h"
+#include "database/undo/DrEvents.h"
 
 namespace {
 
@@ -146,6 +148,19 @@ public:
         m_ordered = false;
         return m_slots[SlotOf(id)].entity;
     }
+    // The block's extents walk is given each entity the cursor passes, in
+    // the list's order, once the lookups are done with it (they ask for no
+    // id below the cursor's).
+    void Follow(DrDbBlock::ExtentsWalk& walk) {
+        if (m_bulk) m_walk = &walk;
+    }
+    // Gives the walk the rest of the list; false where the cursor did not
+    // follow the whole list (the index found the entities instead).
+    bool PassRest() {
+        if (!m_walk || !m_ordered) return false;
+        for (; m_cursor; m_cursor = m_cursor->Next()) m_walk->Add(m_cursor);
+        return true;
+    }
 
 private:
     struct Slot {
@@ -163,6 +178,7 @@ private:
                 m_ordered = false;
                 return nullptr;
             }
+            if (m_walk) m_walk->Add(m_cursor);
             m_cursor = next;
         }
         if (m_cursor && m_cursor->GetId() == id) return m_cursor;
@@ -198,6 +214,7 @@ private:
     bool m_restChecked = false;
     uint64_t m_last = 0;
     DrDbEntity* m_cursor = nullptr;
+    DrDbBlock::ExtentsWalk* m_walk = nullptr;
     size_t m_mask = 0;
     std::vector<Slot> m_slots;
 };
@@ -943,6 +960,15 @@ void DrUndoList::ApplySelEdit(CUndoSelEdit& r, bool undo) {
         block = table ? static_cast<DrDbBlock*>(table->FindById(r.blockId)) : nullptr;
     }
     EntityFinder find(block, r.ids.size());
+    // An erase alone in its group that no host hears changes nothing but the
+    // erased flags of the entities found: the walk of the extents follows the
+    // finder along the list of the block undone in, while it is hot.
+    std::optional<DrDbBlock::ExtentsWalk> walk;
+    if (r.subKind == kSelEditErase && block && block == m_block && r.m_prev && r.m_prev->m_type == kUndoBegin &&
+        r.m_next && r.m_next->m_type == kUndoEnd && !EventHeard(kEventErased) && !EventHeard(kEventEntPropChanged)) {
+        walk.emplace(*block);
+        find.Follow(*walk);
+    }
     for (uint64_t id : r.ids) {
         DrDbEntity* e = find(id);
         if (!e) continue;
@@ -969,6 +995,11 @@ void DrUndoList::ApplySelEdit(CUndoSelEdit& r, bool undo) {
             continue;
         }
         e->Regen();
+    }
+    if (walk && find.PassRest()) {
+        ++m_extentsWalks;
+        walk->Finish();
+        return;
     }
     UpdateBlockExtents();
 }

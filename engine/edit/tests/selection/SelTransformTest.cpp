@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,71 @@ TEST_F(SelTransform, EraseAsOneRecordUndoesAsTheRecordsPerEntityDid) {
                 if (seen[step].empty()) seen[step] = now[step];
                 EXPECT_EQ(now[step], seen[step]) << step;
             }
+        }
+    }
+}
+
+// The undo and redo of a large erase alone in its group gather the block's
+// extents beside the lookups of the erased lines; with a host hearing the
+// flags change they walk the block afterwards. Both make the same extents
+// (bit for bit, -0 against 0 too), walk marks and extents events, whatever
+// stands beside the erased lines: lines not selected, hidden, on a layer
+// that is off, marked for regeneration.
+TEST_F(SelTransform, UndoOfALargeEraseMakesTheExtentsAWalkMakes) {
+    DrDbTableRecord* off = AddRecord(kTableLayer, u"Off", 0x8);
+    struct Case {
+        const char* name;
+        bool standing;  // some lines stand beside the erased ones
+        bool marked;    // a standing line is marked for regeneration
+    };
+    const Case cases[] = {{"all erased", false, false}, {"some standing", true, false}, {"one marked", true, true}};
+    constexpr int kLines = 100;  // above the undo finder's threshold
+    for (const Case& k : cases) {
+        std::vector<double> seen;
+        for (const bool heard : {true, false}) {
+            SCOPED_TRACE(std::string(k.name) + (heard ? ", heard" : ""));
+            ResetEventRecords();
+            SeenEvents().clear();
+            Undo().Clear();
+            model.DeleteEntities();
+            std::vector<DrDbLine*> lines;
+            for (int i = 0; i < kLines; ++i) {
+                const double x = (i % 7) * (i % 2 ? -1.0 : 1.0), y = i % 5 == 0 ? -0.0 : 0.0;
+                lines.push_back(Line(x, y, x + (i % 3), y + (i % 4)));
+            }
+            if (k.standing) {
+                lines[kLines / 2]->SetHidden(true);
+                lines[kLines / 3]->SetLayer(off);
+            }
+            model.UpdateExtents(nullptr);
+            for (int i = 0; i < kLines; ++i)
+                if (!k.standing || (i != 0 && i != kLines / 4 && i != kLines - 1))
+                    model.GetSelSet().SetSelected(lines[size_t(i)], true);
+            Undo().BeginGroup();
+            SelErase(model);
+            Undo().EndGroup();
+            ASSERT_EQ(LastGroup().size(), 1u);
+            if (k.marked) lines[kLines / 4]->MarkRegen();
+            GetEventRecord(kEventBlockExtents)->SetProc(RecordEvent, 0, nullptr);
+            if (heard) GetEventRecord(kEventErased)->SetProc(RecordEvent, 0, nullptr);
+            std::vector<double> now;
+            auto note = [&] {
+                const CGeRect& r = model.GetExtents();
+                for (double v : {r.xmin, r.ymin, r.xmax, r.ymax})
+                    now.insert(now.end(), {v, std::signbit(v) ? 1.0 : 0.0});
+                now.push_back(model.ExtentsWalked() ? 1 : 0);
+                now.push_back(double(Events(kEventBlockExtents).size()));
+            };
+            const uint64_t walks = model.GetExtentsWalks();
+            ASSERT_TRUE(Undo().Undo(&model));
+            note();
+            ASSERT_TRUE(Undo().Redo(&model));
+            note();
+            ASSERT_TRUE(Undo().Undo(&model));
+            note();
+            EXPECT_EQ(model.GetExtentsWalks() - walks, 3u);
+            if (seen.empty()) seen = now;
+            EXPECT_EQ(now, seen);
         }
     }
 }
