@@ -64,14 +64,17 @@ bool CountsForExtents(const DrDbEntity* e) { return !EntityTypeHas(e->GetType(),
 
 // An entity without size counts where it stands (a point, a line of no
 // length); one whose extents are all zero drew nothing, unless it is a point,
-// whose extents are its position.
-bool DrawsSomething(const DrDbEntity* e) {
-    return !e->HasNoSize() || EntityTypeHas(e->GetType(), kTraitPointMark) || !e->GetExtents().IsZero();
+// whose extents are its position. x: the entity's extents, asked for once.
+bool DrawsSomething(const DrDbEntity* e, const CGeRect& x) {
+    return !e->HasNoSize() || EntityTypeHas(e->GetType(), kTraitPointMark) || !x.IsZero();
 }
 
-// What the block's extents are made of: the entities standing, shown and drawing something.
-bool InBlockExtents(const DrDbEntity* e) {
-    return !e->IsErased() && !e->IsHidden() && e->IsLayerOn() && CountsForExtents(e) && DrawsSomething(e);
+// What the block's extents are made of: the entities standing, shown and
+// drawing something; x takes the extents of one that counts.
+bool InBlockExtents(const DrDbEntity* e, CGeRect& x) {
+    if (e->IsErased() || e->IsHidden() || !e->IsLayerOn() || !CountsForExtents(e)) return false;
+    x = e->GetExtents();
+    return DrawsSomething(e, x);
 }
 
 }  // namespace
@@ -604,12 +607,13 @@ bool DrDbBlock::RegenMarked() {
             e->SetFlag(kEntFlagRegen, false);
             regenerated = true;
         }
-        if (regenerated || !InBlockExtents(e)) continue;
+        CGeRect x;
+        if (regenerated || !InBlockExtents(e, x)) continue;
         if (!any) {
-            r = e->GetExtents();
+            r = x;
             any = true;
         } else {
-            r.Include(e->GetExtents());
+            r.Include(x);
         }
     }
     if (regenerated) {
@@ -636,12 +640,14 @@ bool DrDbBlock::Regen() {
             e->RegenOnly();
             e->SetFlag(kEntFlagRegen, false);
         }
-        if (!CountsForExtents(e) || !DrawsSomething(e)) continue;
+        if (!CountsForExtents(e)) continue;
+        const CGeRect x = e->GetExtents();
+        if (!DrawsSomething(e, x)) continue;
         if (!any) {
-            r = e->GetExtents();
+            r = x;
             any = true;
         } else {
-            r.Include(e->GetExtents());
+            r.Include(x);
         }
     }
     if (!any && m_kind == kBlockLayout) r = GetPaperRect();
@@ -688,12 +694,13 @@ void DrDbBlock::ExtentsWalk::Add(const DrDbEntity* e) {
     if (e->IsErased()) return;
     // One standing with a regeneration mark leaves RegenMarked work.
     if (e->NeedsRegen()) m_exact = false;
-    if (!InBlockExtents(e)) return;
+    CGeRect x;
+    if (!InBlockExtents(e, x)) return;
     if (!m_any) {
-        m_rect = e->GetExtents();
+        m_rect = x;
         m_any = true;
     } else {
-        m_rect.Include(e->GetExtents());
+        m_rect.Include(x);
     }
 }
 
