@@ -15,8 +15,8 @@
 #include "database/undo/DrUndoList.h"
 #include "edit/selection/DrSelTransform.h"
 #include "edit/selection/DrSelection.h"
-#include "entities/EntityClasses.h"
 #include "entities/create/DrBlockCreate.h"
+#include "startup/EngineStartup.h"
 #include "view/DrWindow.h"
 
 namespace {
@@ -33,10 +33,11 @@ void FillLines(DrDbBlock* model, int n) {
     }
 }
 
-// A drawing of n lines, its model space shown in a window.
+// A drawing of n lines, its model space shown in a window, the engine
+// started as the program starts it.
 struct Shown {
     explicit Shown(int n) : drawing(std::make_unique<DrDrawing>()) {
-        RegisterEntityClasses();
+        StartEngine();
         drawing->Reset();
         FillLines(Model(), n);
         window = DrWindow::Create(nullptr, 0, 0, 0, 1920, 1080, 0);
@@ -72,7 +73,8 @@ double ThreadSeconds() {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The action's CPU time on this thread (it runs on no other): what a loaded
+// The action's CPU time on this thread (the program's GUI thread; only the
+// object pool's pages taken ahead run on a worker meanwhile): what a loaded
 // machine's other work leaves out of the wall time.
 template <class Action>
 void Time(benchmark::State& state, Action action) {

@@ -218,24 +218,36 @@ void DrObjectPool::Unlink(Slab*& head, Slab* slab) {
 
 DrObjectPool::Slab* DrObjectPool::NewSlab(uint32_t slotSize) {
     Slab* s = nullptr;
+    uintptr_t askFrom = 0;  // the range to ask of the prefault, once the slab is made
+    size_t askBytes = 0;
     if (m_freeSlabs) {
         s = m_freeSlabs;
         m_freeSlabs = s->next;
 #ifdef MADV_POPULATE_WRITE
         // A slab whose pages went back (its header reads as zeros but for
-        // the link) takes them again in one call, not a fault a page.
-        if (s->used == 0) madvise(s, kSlabBytes, MADV_POPULATE_WRITE);
+        // the link) takes them again in one call, not a fault a page; the
+        // slabs given back after it go to the prefault meanwhile.
+        if (s->used == 0 && !Ahead(s)) {
+            madvise(s, kSlabBytes, MADV_POPULATE_WRITE);
+            askFrom = uintptr_t(m_freeSlabs);
+            askBytes = m_prefault ? GivenBackRun(m_freeSlabs) : 0;
+        }
 #endif
     } else {
         if ((m_used + 1) * kSlabBytes > m_bytes) return nullptr;
         s = reinterpret_cast<Slab*>(m_base + m_used * kSlabBytes);
         // Pages are taken a megabyte at a time: one call instead of a page
         // fault for every page (where the system cannot, the faults remain).
+        // The next megabyte's go to the prefault meanwhile.
         if (m_used % kPopulateSlabs == 0) {
-            const size_t slabs = std::min<size_t>(kPopulateSlabs, m_bytes / kSlabBytes - m_used);
+            const size_t total = m_bytes / kSlabBytes;
+            const size_t slabs = std::min<size_t>(kPopulateSlabs, total - m_used);
 #ifdef MADV_POPULATE_WRITE
-            madvise(s, slabs * kSlabBytes, MADV_POPULATE_WRITE);
+            if (!Ahead(s)) madvise(s, slabs * kSlabBytes, MADV_POPULATE_WRITE);
 #endif
+            const size_t next = m_used + slabs;
+            askFrom = m_base + next * kSlabBytes;
+            askBytes = m_prefault ? std::min<size_t>(kPopulateSlabs, total - next) * kSlabBytes : 0;
         }
         ++m_used;
     }
@@ -247,7 +259,25 @@ DrObjectPool::Slab* DrObjectPool::NewSlab(uint32_t slotSize) {
     DrPoison(reinterpret_cast<char*>(s) + first, kSlabBytes - first);
     ScanForLeaks(s, kSlabBytes, true);
     ++m_slabsInUse;
+    if (askBytes != 0) {
+        m_aheadFrom = askFrom;
+        m_aheadTo = askFrom + askBytes;
+        m_prefault(reinterpret_cast<void*>(askFrom), askBytes);
+    }
     return s;
+}
+
+// The bytes of the slabs given back that lie side by side from first on, a
+// megabyte at most; 0 when first is none or still holds its pages.
+size_t DrObjectPool::GivenBackRun(const Slab* first) {
+    if (!first || first->used != 0) return 0;
+    const Slab* last = first;
+    for (size_t n = 1; n < kPopulateSlabs; ++n) {
+        const Slab* next = last->next;
+        if (!next || next->used != 0 || uintptr_t(next) != uintptr_t(last) + kSlabBytes) break;
+        last = next;
+    }
+    return uintptr_t(last) + kSlabBytes - uintptr_t(first);
 }
 
 // Slabs given back keep their pages until kWaitingSlabs of them wait: then
@@ -266,7 +296,10 @@ void DrObjectPool::ReleaseSlab(Slab* slab) {
     slab->next = m_freeSlabs;
     m_freeSlabs = slab;
     --m_slabsInUse;
-    if (slab->used >= kWaitingSlabs) GiveBackWaiting(m_freeSlabs);
+    if (slab->used >= kWaitingSlabs) {
+        GiveBackWaiting(m_freeSlabs);
+        m_aheadFrom = m_aheadTo = 0;  // pages taken ahead may have gone back
+    }
 }
 
 

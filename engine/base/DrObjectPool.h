@@ -75,6 +75,16 @@ public:
     // Slabs holding objects (or kept empty), for tests and figures.
     size_t SlabsInUse() const { return m_slabsInUse; }
 
+    // Takes the fresh pages of [start, start + bytes) off the calling thread
+    // (madvise on that range alone). Where set, the pool asks it for the
+    // range after the one it starts handing out, so that the page faults of
+    // a run of new objects are mostly taken meanwhile on another thread; the
+    // pool still takes any page not there yet itself. Null (the default):
+    // the pool takes them all as it goes. Filled by:
+    // startup/EngineStartup.cpp (StartEngine) for the engine's pool.
+    using Prefault = void (*)(void* start, size_t bytes);
+    void SetPrefault(Prefault prefault) { m_prefault = prefault; }
+
     struct Slab;
 
 private:
@@ -84,6 +94,11 @@ private:
     Slab* SlabOf(const void* p) const;
     Slab* NewSlab(uint32_t slotSize);
     void ReleaseSlab(Slab* slab);
+    // The pages of the range last asked of the prefault are its to take: a
+    // slab there takes no call of its own (any page not there yet is faulted
+    // in as it is written).
+    bool Ahead(const Slab* s) const { return uintptr_t(s) - m_aheadFrom < m_aheadTo - m_aheadFrom; }
+    static size_t GivenBackRun(const Slab* first);
     // Frees slot i of s (at p), its live mark too.
     void FreeSlot(Slab* s, void* p, uint32_t i);
     void ClearLive(Slab* s, uint32_t i);
@@ -106,4 +121,6 @@ private:
     uint32_t m_empty[kClasses] = {};      // per slot size: empty slabs kept
     size_t m_live = 0;
     size_t m_slabsInUse = 0;
+    Prefault m_prefault = nullptr;
+    uintptr_t m_aheadFrom = 0, m_aheadTo = 0;  // the range last asked of the prefault
 };

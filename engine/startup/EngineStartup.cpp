@@ -14,8 +14,37 @@
 #include "view/panels/ViewPanels.h"
 // The platform's hook the view installs.
 #include "sys/print.h"
+// The base layer's: the object pool's fresh pages taken on a worker.
+#include "base/DrObjectPool.h"
+#include "core/workers.h"
+
+#include <new>
+
+#include <sys/mman.h>
+
+namespace {
+
+// The one range being populated on a worker; the next waits for it (the
+// pool asks for a megabyte while it hands out the one before). Made by the
+// first start-up in static storage and never destroyed, as the pool is:
+// objects made during the exit may still ask.
+alignas(os::WorkGroup) unsigned char g_prefaultStorage[sizeof(os::WorkGroup)];
+os::WorkGroup* g_prefault = nullptr;
+
+void PrefaultOnWorker(void* start, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    g_prefault->Start(1, [start, bytes](size_t) { madvise(start, bytes, MADV_POPULATE_WRITE); });
+#else
+    (void)start;
+    (void)bytes;
+#endif
+}
+
+}  // namespace
 
 void StartEngine() {
+    if (!g_prefault) g_prefault = new (g_prefaultStorage) os::WorkGroup;
+    DrObjectPool::Objects().SetPrefault(PrefaultOnWorker);
     RegisterEntityClasses();
     RegisterEditLayer();
     RegisterViewPanels();
@@ -33,6 +62,9 @@ void StopEngine() {
     // code, nor its writer of PDF files.
     UnregisterEngineClasses();
     os::SetPdfOutputOpener(nullptr);
+    // Nor a task of the worker that takes the pool's pages.
+    DrObjectPool::Objects().SetPrefault(nullptr);
+    if (g_prefault) g_prefault->Wait();
     // Last: everything above may still look handles up.
     ReleaseLiveHandles();
 }

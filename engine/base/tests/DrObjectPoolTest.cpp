@@ -5,12 +5,15 @@
 #include <cstring>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "base/CWvObject.h"
 #include "base/DrLiveHandles.h"
 #include "base/DrObjectPool.h"
 #include "base/DrObjectZone.h"
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -143,6 +146,60 @@ TEST(DrObjectPool, SlabsGivenBackInBatchesAreReusedWhole) {
         for (void* p : small) ASSERT_NE(p, nullptr);
         for (void* p : small) pool.Free(p);
     }
+}
+
+std::vector<std::pair<uintptr_t, size_t>>& Asked() {
+    static std::vector<std::pair<uintptr_t, size_t>> asked;
+    return asked;
+}
+void RecordAsked(void* start, size_t bytes) { Asked().emplace_back(uintptr_t(start), bytes); }
+
+TEST(DrObjectPool, ThePrefaultIsAskedForTheRangeAheadAndNeverBeyondThePool) {
+    // 600 slabs of 1 KB slots: 37.5 MB, the last megabyte a part of one.
+    constexpr size_t kSlabs = 600, kMegabyte = size_t(1) << 20;
+    DrObjectPool pool(kSlabs * DrObjectPool::kSlabBytes);
+    Asked().clear();
+    pool.SetPrefault(RecordAsked);
+    std::vector<unsigned char*> slots;
+    auto fill = [&] {
+        while (void* p = pool.Allocate(1024)) {
+            std::memset(p, int(slots.size() % 251), 1024);
+            slots.push_back(static_cast<unsigned char*>(p));
+        }
+    };
+    fill();
+    const uintptr_t base = uintptr_t(slots[0]) & ~uintptr_t(DrObjectPool::kSlabBytes - 1);
+    const uintptr_t end = base + kSlabs * DrObjectPool::kSlabBytes;
+    // The megabyte after each one the pool starts on, cut at the range's end.
+    ASSERT_EQ(Asked().size(), 37u);
+    for (size_t i = 0; i < Asked().size(); ++i) {
+        EXPECT_EQ(Asked()[i].first, base + (i + 1) * kMegabyte) << i;
+        EXPECT_EQ(Asked()[i].second, std::min(kMegabyte, end - Asked()[i].first)) << i;
+    }
+    // Pages taken late, after the objects were written, leave what they hold.
+    auto takeLate = [&] {
+#ifdef MADV_POPULATE_WRITE
+        for (const auto& [start, bytes] : Asked()) madvise(reinterpret_cast<void*>(start), bytes, MADV_POPULATE_WRITE);
+#endif
+        for (size_t i = 0; i < slots.size(); ++i) ASSERT_TRUE(slots[i][0] == i % 251 && slots[i][1023] == i % 251) << i;
+    };
+    takeLate();
+
+    // Slabs given back and taken again: the ones after the slab taken, side
+    // by side and a megabyte at most, all inside the range.
+    for (unsigned char* p : slots) pool.Free(p);
+    slots.clear();
+    Asked().clear();
+    fill();
+    EXPECT_EQ(pool.SlabsInUse(), kSlabs);
+    EXPECT_FALSE(Asked().empty());
+    for (const auto& [start, bytes] : Asked()) {
+        EXPECT_EQ((start - base) % DrObjectPool::kSlabBytes, 0u);
+        EXPECT_TRUE(start >= base && bytes <= kMegabyte && start + bytes <= end);
+    }
+    takeLate();
+    pool.SetPrefault(nullptr);
+    for (unsigned char* p : slots) pool.Free(p);
 }
 
 TEST(DrObjectPool, ObjectsMadeWithNewLiveInThePoolAndStayHandles) {
