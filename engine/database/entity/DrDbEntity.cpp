@@ -292,10 +292,19 @@ int32_t DrDbEntity::SetBackgroundFill(bool on) {
     return old;
 }
 
-bool DrDbEntity::SetErased(bool erase) {
+bool DrDbEntity::SetErased(bool erase) { return ChangeErased(erase, nullptr); }
+
+bool DrDbEntity::SetErasedInRun(bool erase, uint64_t& changes) { return ChangeErased(erase, &changes); }
+
+bool DrDbEntity::ChangeErased(bool erase, uint64_t* run) {
     if (erase && HasFlag(kEntFlagNotErasable)) return false;
     if (IsErased() == erase) return false;
-    SetFlag(kEntFlagErased, erase);
+    if (run) {
+        SetFlagInRun(kEntFlagErased, erase);
+        ++*run;
+    } else {
+        SetFlag(kEntFlagErased, erase);
+    }
     DrDrawing* d = ReportTarget();
     if (!d) return true;
     DrEventRaise raise(kEventErased);

@@ -437,6 +437,10 @@ public:
     }
     // Refused (false) for a not-erasable entity; false when nothing changes.
     bool SetErased(bool erase);
+    // SetErased for one entity of a run of them that no host hears (SetFlagInRun):
+    // changes grows by one for each entity changed, for the caller's
+    // NoteChanges at the run's end.
+    bool SetErasedInRun(bool erase, uint64_t& changes);
     // Setting it also unerases the entity.
     void SetNotErasable(bool on);
     // Property 5028.
@@ -572,6 +576,9 @@ protected:
     void SetClassRare(std::unique_ptr<ClassRare> fields);
 
 private:
+    // SetErased; with run, the change counted there (SetErasedInRun).
+    bool ChangeErased(bool erase, uint64_t* run);
+
     // What few entities have (an elevation, extended data, a filling, a
     // draw-order key, a linetype scale other than 1) lives in a record apart
     // that only those entities allocate.

@@ -76,7 +76,9 @@ int64_t DrSelSet::SelectFrom(DrDbEntity* first) {
     return selected;
 }
 
-void DrSelSet::UnmarkSelected(DrDbEntity* e) { e->SetFlag(kEntFlagHighlight | kEntFlagSelected, false); }
+void DrSelSet::UnmarkSelectedInRun(DrDbEntity* e) { e->SetFlagInRun(kEntFlagHighlight | kEntFlagSelected, false); }
+
+void DrSelSet::NoteUnmarked(uint64_t count) { DrDbEntity::NoteChanges(count); }
 
 void DrSelSet::Clear() {
     // Each entity loses its marks as its item goes: one walk of the items,

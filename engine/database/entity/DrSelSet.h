@@ -75,16 +75,22 @@ public:
     // one) to visit, in the order of selection, and frees the item as soon as
     // its entity has been visited, so that what the visits allocate can take
     // the items' memory. The set shrinks while it runs: only for callers
-    // that nothing can watch meanwhile.
+    // that nothing can watch meanwhile (nor read the entities' change count,
+    // raised once at the end).
     template <class Visit>
     void Drain(Visit visit) {
+        uint64_t unmarked = 0;
         while (DrEntPtr* p = GetFirst()) {
             DrDbEntity* e = p->entity;
             m_items.DeleteHead();
             --m_count;
             visit(e);
-            if (e) UnmarkSelected(e);
+            if (e) {
+                UnmarkSelectedInRun(e);
+                ++unmarked;
+            }
         }
+        NoteUnmarked(unmarked);
         Init();
     }
     bool OnlyPoints() const;
@@ -102,7 +108,10 @@ public:
 
 private:
     void AddGrip(DrGrip* grip);
-    static void UnmarkSelected(DrDbEntity* e);
+    // Clears an entity's highlight and selection marks as one of a run
+    // (counted by the caller: NoteUnmarked).
+    static void UnmarkSelectedInRun(DrDbEntity* e);
+    static void NoteUnmarked(uint64_t count);
 
     DrDbBlock* m_owner = nullptr;
     CWvList m_items;

@@ -964,17 +964,23 @@ void DrUndoList::ApplySelEdit(CUndoSelEdit& r, bool undo) {
     // erased flags of the entities found: the walk of the extents follows the
     // finder along the list of the block undone in, while it is hot.
     std::optional<DrDbBlock::ExtentsWalk> walk;
+    const bool unheard = !EventHeard(kEventErased) && !EventHeard(kEventEntPropChanged);
     if (r.subKind == kSelEditErase && block && block == m_block && r.m_prev && r.m_prev->m_type == kUndoBegin &&
-        r.m_next && r.m_next->m_type == kUndoEnd && !EventHeard(kEventErased) && !EventHeard(kEventEntPropChanged)) {
+        r.m_next && r.m_next->m_type == kUndoEnd && unheard) {
         walk.emplace(*block);
         find.Follow(*walk);
     }
+    // Unheard, the erased flags' changes are counted once, after the walk.
+    uint64_t changes = 0;
     for (uint64_t id : r.ids) {
         DrDbEntity* e = find(id);
         if (!e) continue;
         switch (r.subKind) {
         case kSelEditErase:
-            e->SetErased(!undo);
+            if (unheard)
+                e->SetErasedInRun(!undo, changes);
+            else
+                e->SetErased(!undo);
             continue;
         case kSelEditMove:
             e->Move(undo ? -r.pointA.x : r.pointA.x, undo ? -r.pointA.y : r.pointA.y);
@@ -996,7 +1002,9 @@ void DrUndoList::ApplySelEdit(CUndoSelEdit& r, bool undo) {
         }
         e->Regen();
     }
-    if (walk && find.PassRest()) {
+    const bool walked = walk && find.PassRest();
+    DrDbEntity::NoteChanges(changes);
+    if (walked) {
         ++m_extentsWalks;
         walk->Finish();
         return;

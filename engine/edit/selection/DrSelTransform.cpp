@@ -282,12 +282,14 @@ void SelErase(DrDbBlock& block) {
     // finds its entity again: their erased flags go unrecorded (the rest of
     // each report stays), a record per entity fewer to make and to apply.
     EraseRecord record(block, records && !heard ? undo : nullptr);
+    // Unheard, the entities' changes are counted once, after the erase.
+    uint64_t changes = 0;
     auto erase = [&](DrDbEntity* e) {
         if (!e || (heard ? e->IsLocked() : readOnly || e->IsOnLockedLayer())) return;
         record.Visiting(*e, ids);
         const bool alone = record.Alone();
         if (alone) undo->SetRecordingRaw(false);
-        const bool erased = e->SetErased(true);
+        const bool erased = heard ? e->SetErased(true) : e->SetErasedInRun(true, changes);
         if (alone) undo->SetRecordingRaw(true);
         // Only an entity this call erased is unerased by undo: one that was
         // erased already, or refuses, stays as it is.
@@ -309,6 +311,7 @@ void SelErase(DrDbBlock& block) {
         erase(e);
         cover.Visited(e);
     });
+    DrDbEntity::NoteChanges(changes);
     if (cover.NoneStanding())
         block.UpdateExtentsNoneStanding();
     else
