@@ -296,6 +296,14 @@ bool DrDbEntity::SetErased(bool erase) { return ChangeErased(erase, nullptr); }
 
 bool DrDbEntity::SetErasedInRun(bool erase, uint64_t& changes) { return ChangeErased(erase, &changes); }
 
+bool DrDbEntity::SetErasedUnreported(bool erase, uint64_t& changes) {
+    if (erase && HasFlag(kEntFlagNotErasable)) return false;
+    if (IsErased() == erase) return false;
+    SetFlagInRun(kEntFlagErased, erase);
+    ++changes;
+    return true;
+}
+
 bool DrDbEntity::ChangeErased(bool erase, uint64_t* run) {
     if (erase && HasFlag(kEntFlagNotErasable)) return false;
     if (IsErased() == erase) return false;

@@ -441,6 +441,10 @@ public:
     // changes grows by one for each entity changed, for the caller's
     // NoteChanges at the run's end.
     bool SetErasedInRun(bool erase, uint64_t& changes);
+    // SetErasedInRun that raises and reports nothing: for an undo or redo
+    // that no host hears and that records nothing, whose report would only
+    // mark the drawing modified (its caller does so once for the run).
+    bool SetErasedUnreported(bool erase, uint64_t& changes);
     // Setting it also unerases the entity.
     void SetNotErasable(bool on);
     // Property 5028.

@@ -971,13 +971,19 @@ void DrUndoList::ApplySelEdit(CUndoSelEdit& r, bool undo) {
         find.Follow(*walk);
     }
     // Unheard, the erased flags' changes are counted once, after the walk.
+    // Nor is each reported while the list applies and records nothing: the
+    // report of an unheard flag would only mark the drawing modified, done
+    // once after the walk.
     uint64_t changes = 0;
+    const bool unreported = unheard && m_applying && !WantsRecords();
     for (uint64_t id : r.ids) {
         DrDbEntity* e = find(id);
         if (!e) continue;
         switch (r.subKind) {
         case kSelEditErase:
-            if (unheard)
+            if (unreported)
+                e->SetErasedUnreported(!undo, changes);
+            else if (unheard)
                 e->SetErasedInRun(!undo, changes);
             else
                 e->SetErased(!undo);
@@ -1004,6 +1010,8 @@ void DrUndoList::ApplySelEdit(CUndoSelEdit& r, bool undo) {
     }
     const bool walked = walk && find.PassRest();
     DrDbEntity::NoteChanges(changes);
+    if (unreported && changes && block && !block->GetEventsSuppressed())
+        if (DrDrawing* d = block->GetDrawing()) d->MarkModified();
     if (walked) {
         ++m_extentsWalks;
         walk->Finish();
