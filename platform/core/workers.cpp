@@ -62,7 +62,7 @@ class Pool {
  public:
   Pool() {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const unsigned wanted = std::min(cores, 8u) - 1;
+    const unsigned wanted = std::min(cores, 16u) - 1;
     for (unsigned i = 0; i < wanted; ++i) {
       try {
         threads_.emplace_back([this] { Loop(); });

@@ -1,9 +1,10 @@
 // The process's worker threads, for pure work split over the cores (pixels
-// of separate bands, packed copies of coordinates): never windows, DCs or
-// engine objects, which stay on the GUI thread.
+// of separate bands, packed copies of coordinates, reads of engine objects
+// while the thread that owns them waits): never windows or DCs, and nothing
+// that changes an engine object, which stay on the GUI thread.
 //
 // The threads are started at the first use, as many as the cores less one
-// (at most seven), and joined when the process ends or the platform library
+// (at most fifteen), and joined when the process ends or the platform library
 // is unloaded. A thread that waits for a group runs the group's tasks no
 // worker has taken yet itself, so a group always finishes: where no worker
 // could be started, after the workers were joined, or in a forked child,

@@ -21,7 +21,7 @@ namespace {
 
 TEST(WorkersTest, EveryTaskRunsOnceWhileTheCallerGoesOn) {
   EXPECT_GE(WorkThreads(), 1u);
-  EXPECT_LE(WorkThreads(), 8u);
+  EXPECT_LE(WorkThreads(), 16u);
   constexpr std::size_t kTasks = 20000;
   std::vector<std::atomic<int>> runs(kTasks);
   WorkGroup group;
