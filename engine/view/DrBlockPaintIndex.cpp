@@ -651,7 +651,7 @@ void DrBlockPaintIndex::BuildGrid() {
         Cell& cell = m_cells[c];
         if (cell.count) {
             cell.box = Widened(cell.box);
-            IncludeInCell(c, cell.box);
+            NoteSpans(c);
         }
         cell.first = start;
         start += cell.count;
@@ -712,8 +712,12 @@ void DrBlockPaintIndex::GrowCell(size_t i) {
 }
 
 void DrBlockPaintIndex::IncludeInCell(size_t cell, const CGeRect& x) {
-    CGeRect& box = m_cells[cell].box;
-    if (&box != &x) box.Include(x);
+    m_cells[cell].box.Include(x);
+    NoteSpans(cell);
+}
+
+void DrBlockPaintIndex::NoteSpans(size_t cell) {
+    const CGeRect& box = m_cells[cell].box;
     const size_t column = cell % size_t(m_columns), row = cell / size_t(m_columns);
     m_columnMin[column] = std::min(m_columnMin[column], box.xmin);
     m_columnMax[column] = std::max(m_columnMax[column], box.xmax);

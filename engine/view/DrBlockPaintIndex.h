@@ -154,6 +154,8 @@ private:
     void GrowCell(size_t i);
     // The cell's box grown to hold x, and its column's and row's spans with it.
     void IncludeInCell(size_t cell, const CGeRect& x);
+    // The cell's column's and row's spans grown to hold its box.
+    void NoteSpans(size_t cell);
     void MarkVisible(const CGeRect& view);
     // The entries marked visible in view, in order: all of them, the asked
     // entries and the selected lines, or all but the selected lines.

@@ -292,19 +292,13 @@ int32_t DrDbEntity::SetBackgroundFill(bool on) {
     return old;
 }
 
-bool DrDbEntity::SetErased(bool erase) { return ChangeErased(erase, nullptr); }
+bool DrDbEntity::SetErased(bool erase) { return ChangeErased(erase, nullptr, true); }
 
-bool DrDbEntity::SetErasedInRun(bool erase, uint64_t& changes) { return ChangeErased(erase, &changes); }
+bool DrDbEntity::SetErasedInRun(bool erase, uint64_t& changes) { return ChangeErased(erase, &changes, true); }
 
-bool DrDbEntity::SetErasedUnreported(bool erase, uint64_t& changes) {
-    if (erase && HasFlag(kEntFlagNotErasable)) return false;
-    if (IsErased() == erase) return false;
-    SetFlagInRun(kEntFlagErased, erase);
-    ++changes;
-    return true;
-}
+bool DrDbEntity::SetErasedUnreported(bool erase, uint64_t& changes) { return ChangeErased(erase, &changes, false); }
 
-bool DrDbEntity::ChangeErased(bool erase, uint64_t* run) {
+bool DrDbEntity::ChangeErased(bool erase, uint64_t* run, bool report) {
     if (erase && HasFlag(kEntFlagNotErasable)) return false;
     if (IsErased() == erase) return false;
     if (run) {
@@ -313,6 +307,7 @@ bool DrDbEntity::ChangeErased(bool erase, uint64_t* run) {
     } else {
         SetFlag(kEntFlagErased, erase);
     }
+    if (!report) return true;
     DrDrawing* d = ReportTarget();
     if (!d) return true;
     DrEventRaise raise(kEventErased);

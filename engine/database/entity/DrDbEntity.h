@@ -580,8 +580,9 @@ protected:
     void SetClassRare(std::unique_ptr<ClassRare> fields);
 
 private:
-    // SetErased; with run, the change counted there (SetErasedInRun).
-    bool ChangeErased(bool erase, uint64_t* run);
+    // SetErased; with run, the change counted there (SetErasedInRun); without
+    // report, no event and no report (SetErasedUnreported).
+    bool ChangeErased(bool erase, uint64_t* run, bool report);
 
     // What few entities have (an elevation, extended data, a filling, a
     // draw-order key, a linetype scale other than 1) lives in a record apart

@@ -86,11 +86,11 @@ void DrSelSet::Clear() {
     uint64_t unmarked = 0;
     m_items.RemoveAll([&unmarked](CWvObject* item) {
         if (DrDbEntity* e = static_cast<DrEntPtr*>(item)->entity) {
-            e->SetFlagInRun(kEntFlagHighlight | kEntFlagSelected, false);
+            UnmarkSelectedInRun(e);
             ++unmarked;
         }
     });
-    DrDbEntity::NoteChanges(unmarked);
+    NoteUnmarked(unmarked);
     Init();
 }
 
