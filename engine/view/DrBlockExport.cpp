@@ -163,6 +163,10 @@ int32_t Export(const void* handle, const DrBlockExportRect& in, const ExportRequ
         window->Change().RequestSvg(settings);
     }
     const CGeRect storedView = block->GetViewRect();
+    // The window paints once: the painter's index (some 50 bytes a line
+    // kept, more while its grid is made) would be made for that one paint and
+    // dropped with the window, so the pass walks the list instead.
+    window->EntityPainter().SetPaintIndexOn(false);
     window->SetBlock(block, true);
     window->SetView(rect, true);  // refused while the view is locked
     const double u = (rect.xmax - rect.xmin) / width;
