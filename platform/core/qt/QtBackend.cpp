@@ -44,6 +44,7 @@
 #include "core/model.h"
 #include "core/signals.h"
 #include "core/threads.h"
+#include "core/workers.h"
 #include "core/window.h"
 #include "gdi/faces_qt.h"
 
@@ -285,12 +286,11 @@ input::Button ButtonOf(Qt::MouseButton b) {
   }
 }
 
-// The pixels of area (within the surface) as an opaque image (the layer
-// keeps 0 in the fourth byte).
-QImage OpaqueImage(const Surface& s, const QRect& area) {
-  QImage img(area.width(), area.height(), QImage::Format_RGB32);
-  for (int y = 0; y < area.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
+// Rows y0 <= y < y1 of area (within the surface) as opaque pixels, row y
+// at to + y * stride (the layer keeps 0 in the fourth byte).
+void OpaqueRows(const Surface& s, const QRect& area, uchar* to, qsizetype stride, int y0, int y1) {
+  for (int y = y0; y < y1; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(to + stride * y);
     const int sy = area.top() + y, sx = area.left();
     if (s.BitsPerPixel() == 32) {
       const std::uint8_t* from = s.Row(sy) + std::size_t(sx) * 4;
@@ -303,10 +303,32 @@ QImage OpaqueImage(const Surface& s, const QRect& area) {
       for (int x = 0; x < area.width(); ++x) row[x] = 0xFF000000u | s.Get(sx + x, sy);
     }
   }
+}
+
+// The pixels of the surface as an opaque image.
+QImage OpaqueImage(const Surface& s) {
+  QImage img(s.Width(), s.Height(), QImage::Format_RGB32);
+  OpaqueRows(s, QRect(0, 0, s.Width(), s.Height()), img.bits(), img.bytesPerLine(), 0, s.Height());
   return img;
 }
 
-QImage OpaqueImage(const Surface& s) { return OpaqueImage(s, QRect(0, 0, s.Width(), s.Height())); }
+// The pixels of area (within the surface) made opaque at the same place of
+// image, which is kept at the surface's size from one paint to the next: a
+// window's picture is not allocated (and its pages faulted in) anew at each
+// paint. A large area is converted in bands of rows on the workers.
+void OpaqueInto(const Surface& s, const QRect& area, QImage& image) {
+  if (image.width() != s.Width() || image.height() != s.Height() || image.format() != QImage::Format_RGB32)
+    image = QImage(s.Width(), s.Height(), QImage::Format_RGB32);
+  const qsizetype stride = image.bytesPerLine();
+  uchar* to = image.bits() + stride * area.top() + qsizetype(area.left()) * 4;
+  constexpr std::int64_t kPixelsPerBand = 1 << 17;
+  const int bands = int(std::clamp<std::int64_t>(std::int64_t(area.width()) * area.height() / kPixelsPerBand, 1, 16));
+  const int rows = (area.height() + bands - 1) / bands;
+  ParallelFor(std::size_t(bands), [&](std::size_t k) {
+    const int y0 = int(k) * rows;
+    OpaqueRows(s, area, to, stride, y0, std::min(area.height(), y0 + rows));
+  });
+}
 
 QColor SysColor(int index) {
   const COLORREF c = GetSysColor(index);
@@ -350,7 +372,10 @@ class HostWidget final : public QWidget {
     // time cost milliseconds a frame where a strip or the cursor changed.
     if (const std::shared_ptr<Surface> back = BackBuffer(hwnd)) {
       const QRect area = e->rect().translated(-in.left, -in.top) & QRect(0, 0, back->Width(), back->Height());
-      if (!area.isEmpty()) p.drawImage(QPoint(in.left + area.left(), in.top + area.top()), OpaqueImage(*back, area));
+      if (!area.isEmpty()) {
+        OpaqueInto(*back, area, shown_);
+        p.drawImage(QPoint(in.left + area.left(), in.top + area.top()), shown_, area);
+      }
     }
     if (w->menuBarPixels) p.drawImage(QPoint(in.left, in.top - w->menuBarHeight), OpaqueImage(*w->menuBarPixels));
     if ((w->style & (WS_VSCROLL | WS_HSCROLL)) && !painting_)
@@ -463,6 +488,7 @@ class HostWidget final : public QWidget {
   }
 
   bool painting_ = false;
+  QImage shown_;  // the back buffer's pixels as last shown, kept for the next paint
 };
 
 // The desktop's kind of a top-level window. An owned window is a transient

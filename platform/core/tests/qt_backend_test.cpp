@@ -110,6 +110,59 @@ TEST_F(QtBackendTest, ShownWindowGetsWmPaintAndItsPixelsCanBeGrabbed) {
   EXPECT_TRUE(PumpUntil(WM_PAINT, w));
 }
 
+TEST_F(QtBackendTest, RepaintsOfALargeWindowShowTheirOwnPixels) {
+  // A window large enough for the conversion in bands of rows, painted in a
+  // colour a row that changes from one paint to the next: each grab shows
+  // the pixels of the paint just made in every row, and a window grown
+  // shows its new size whole.
+  int paints = 0;
+  Recorder::Get().handler = [&paints](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT&) {
+    if (msg != WM_PAINT || GetParent(hwnd)) return false;
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    Rect all;
+    GetClientRect(hwnd, &all);
+    for (int y = 0; y < all.bottom; ++y) {
+      HBRUSH b = CreateSolidBrush(RGB(y % 256, paints % 256, (y / 256) * 40));
+      const Rect row{0, y, all.right, y + 1};
+      dc->FillRect(&row, b);
+      DeleteObject(b);
+    }
+    ++paints;
+    EndPaint(hwnd, &ps);
+    return true;
+  };
+  HWND w = CreateWindowEx(0, u"Recorder", u"Qt large paint", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 700, 600,
+                          nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(PumpUntil(WM_PAINT, w));
+  QWidget* widget = TopLevel(QStringLiteral("Qt large paint"));
+  ASSERT_TRUE(widget);
+  auto rowsShow = [&](const QImage& image, int paint, int width, int height) {
+    for (int y = 0; y < height; ++y)
+      for (const int x : {0, width / 2, width - 1})
+        if (image.pixelColor(x, y) != QColor(y % 256, paint % 256, (y / 256) * 40)) return false;
+    return true;
+  };
+  for (int round = 0; round < 2; ++round) {
+    const int before = paints;
+    Recorder::Get().log.clear();
+    InvalidateRect(w, nullptr, false);
+    ASSERT_TRUE(PumpUntil(WM_PAINT, w));
+    ASSERT_GT(paints, before);
+    const QImage image = widget->grab().toImage();
+    ASSERT_EQ(image.size(), QSize(700, 600));
+    EXPECT_TRUE(rowsShow(image, paints - 1, 700, 600)) << "paint " << paints - 1;
+  }
+  Recorder::Get().log.clear();
+  MoveWindow(w, 50, 50, 800, 640, true);
+  InvalidateRect(w, nullptr, false);
+  ASSERT_TRUE(PumpUntil(WM_PAINT, w));
+  const QImage grown = widget->grab().toImage();
+  ASSERT_EQ(grown.size(), QSize(800, 640));
+  EXPECT_TRUE(rowsShow(grown, paints - 1, 800, 640));
+}
+
 TEST_F(QtBackendTest, ChildrenMadeWithoutVisibleStayHiddenUntilShown) {
   // The children are made before their parent shows, as a dialog's controls are.
   HWND w = CreateWindowEx(0, u"Recorder", u"Qt hidden child", WS_OVERLAPPEDWINDOW, 100, 100, 160, 120, nullptr,
