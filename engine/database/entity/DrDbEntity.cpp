@@ -292,22 +292,17 @@ int32_t DrDbEntity::SetBackgroundFill(bool on) {
     return old;
 }
 
-bool DrDbEntity::SetErased(bool erase) { return ChangeErased(erase, nullptr, true); }
+bool DrDbEntity::SetErased(bool erase) { return ChangeErased(erase, nullptr); }
 
-bool DrDbEntity::SetErasedInRun(bool erase, uint64_t& changes) { return ChangeErased(erase, &changes, true); }
+bool DrDbEntity::SetErasedInRun(bool erase, uint64_t& changes) { return ChangeErased(erase, &changes); }
 
-bool DrDbEntity::SetErasedUnreported(bool erase, uint64_t& changes) { return ChangeErased(erase, &changes, false); }
-
-bool DrDbEntity::ChangeErased(bool erase, uint64_t* run, bool report) {
-    if (erase && HasFlag(kEntFlagNotErasable)) return false;
-    if (IsErased() == erase) return false;
+bool DrDbEntity::ChangeErased(bool erase, uint64_t* run) {
     if (run) {
-        SetFlagInRun(kEntFlagErased, erase);
-        ++*run;
+        if (!SetErasedUnreported(erase, *run)) return false;
     } else {
+        if (!ErasedWouldTurn(erase)) return false;
         SetFlag(kEntFlagErased, erase);
     }
-    if (!report) return true;
     DrDrawing* d = ReportTarget();
     if (!d) return true;
     DrEventRaise raise(kEventErased);

@@ -441,10 +441,16 @@ public:
     // changes grows by one for each entity changed, for the caller's
     // NoteChanges at the run's end.
     bool SetErasedInRun(bool erase, uint64_t& changes);
-    // SetErasedInRun that raises and reports nothing: for an undo or redo
-    // that no host hears and that records nothing, whose report would only
-    // mark the drawing modified (its caller does so once for the run).
-    bool SetErasedUnreported(bool erase, uint64_t& changes);
+    // SetErasedInRun that raises and reports nothing: for an erase, undo or
+    // redo that no host hears and that records nothing, whose reports would
+    // be the same for every entity of the run (its caller makes them once:
+    // ReportErasedRun, or the drawing marked modified while undo applies).
+    bool SetErasedUnreported(bool erase, uint64_t& changes) {
+        if (!ErasedWouldTurn(erase)) return false;
+        SetFlagInRun(kEntFlagErased, erase);
+        ++changes;
+        return true;
+    }
     // Setting it also unerases the entity.
     void SetNotErasable(bool on);
     // Property 5028.
@@ -580,9 +586,11 @@ protected:
     void SetClassRare(std::unique_ptr<ClassRare> fields);
 
 private:
-    // SetErased; with run, the change counted there (SetErasedInRun); without
-    // report, no event and no report (SetErasedUnreported).
-    bool ChangeErased(bool erase, uint64_t* run, bool report);
+    // The erased flag would take the value: it differs, and an erase is not
+    // refused.
+    bool ErasedWouldTurn(bool erase) const { return IsErased() != erase && !(erase && HasFlag(kEntFlagNotErasable)); }
+    // SetErased; with run, the change counted there (SetErasedInRun).
+    bool ChangeErased(bool erase, uint64_t* run);
 
     // What few entities have (an elevation, extended data, a filling, a
     // draw-order key, a linetype scale other than 1) lives in a record apart

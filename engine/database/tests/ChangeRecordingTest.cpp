@@ -2,6 +2,7 @@
 
 #include "ReportRecorder.h"
 #include "UndoTestSupport.h"
+#include "database/entity/DrEntityChangeLog.h"
 #include "database/undo/DrRecordedChange.h"
 #include "support/CWvCfgFile.h"
 #include "database/props/DrPropValue.h"
@@ -183,6 +184,86 @@ TEST_F(ChangeRecording, EraseAnswerSuppressesTheRecord) {
     EXPECT_EQ(g_seen.ints[1], 0);
     EXPECT_EQ(Kinds(*drawing.GetUndoList()), (std::vector<int>{kUndoBegin, kUndoEntProp}));
     EXPECT_EQ(static_cast<CUndoEntPropVar*>(drawing.GetUndoList()->GetRecords().GetTail())->propId, 5031);
+}
+
+// An unheard run of erases whose flags no undo record takes changes each
+// flag alone and makes the report they share once: flags, change count,
+// change log, modified state, stale extents and event answer are what each
+// entity's own report leaves, with entities that refuse or do not change
+// beside them, outside a group, and in a block that records nothing.
+TEST_F(ChangeRecording, ErasedRunReportsOnceWhatEachEntityReports) {
+    struct Case {
+        const char* name;
+        bool erase;
+        bool group;
+        bool suppressed;
+    };
+    struct Trace {
+        std::vector<uint32_t> flags;
+        uint64_t changes = 0;
+        std::vector<uintptr_t> notes;
+        bool modified = false;
+        bool stale = false;
+        int32_t answer = 0;
+        bool operator==(const Trace&) const = default;
+    };
+    DrUndoList& undo = *drawing.GetUndoList();
+    auto trace = [&](const Case& k, bool run) {
+        block.DeleteEntities();
+        std::vector<DrDbEntity*> all;
+        for (int i = 0; i < 4; ++i) all.push_back(AddSegment(block, i, 0, i + 1, 1));
+        all[1]->SetFlag(kEntFlagNotErasable, true);
+        for (DrDbEntity* x : all) x->SetFlag(kEntFlagErased, !k.erase);
+        all[2]->SetFlag(kEntFlagErased, k.erase);  // already as the run leaves it
+        block.UpdateExtents(nullptr);
+        block.SetEventsSuppressed(k.suppressed);
+        DrEntityChangeLog log;
+        log.Watch(&block);
+        drawing.SetModified(false);
+        SetEventAnswer(5);
+        if (k.group) {
+            undo.BeginGroup();
+            undo.SetRecordingRaw(false);
+        }
+        const uint64_t before = DrDbEntity::GetChangeCount();
+        uint64_t changes = 0;
+        bool changed = false;
+        for (DrDbEntity* x : all) {
+            if (run)
+                changed = x->SetErasedUnreported(k.erase, changes) || changed;
+            else
+                x->SetErasedInRun(k.erase, changes);
+        }
+        DrDbEntity::NoteChanges(changes);
+        if (changed) ReportErasedRun(block);
+        Trace t;
+        for (DrDbEntity* x : all) t.flags.push_back(x->GetFlags());
+        t.changes = DrDbEntity::GetChangeCount() - before;
+        t.notes = log.Notes();
+        t.modified = drawing.IsModified();
+        t.stale = block.IsExtentsStale();
+        t.answer = GetEventAnswer();
+        if (k.group) {
+            undo.SetRecordingRaw(true);
+            undo.EndGroup();
+        }
+        block.SetEventsSuppressed(false);
+        return t;
+    };
+    const Case cases[] = {{"erase in a group", true, true, false},
+                          {"unerase in a group", false, true, false},
+                          {"erase outside a group", true, false, false},
+                          {"erase in a block recording nothing", true, true, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        const Trace each = trace(k, false);
+        const Trace run = trace(k, true);
+        EXPECT_EQ(run, each);
+        EXPECT_EQ(run.changes, k.erase ? 2u : 3u);
+        EXPECT_EQ(run.modified, !k.suppressed);
+        EXPECT_EQ(run.stale, k.group && !k.suppressed);
+        EXPECT_EQ(run.answer, k.suppressed ? 5 : 0);
+    }
 }
 
 TEST_F(ChangeRecording, BaseSettersReportTheirIds) {

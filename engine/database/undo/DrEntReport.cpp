@@ -6,6 +6,7 @@
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrEntityTraits.h"
 #include "database/entity/DrEntPropIds.h"
+#include "database/undo/DrEvents.h"
 #include "database/undo/DrUndoList.h"
 
 namespace {
@@ -29,12 +30,12 @@ bool ReportCommon(DrDbEntity& e, Record record) {
 
 // A change that may move what the entity covers: inside an edit's undo
 // group the block's extents are made again once, when the group ends.
-void NoteExtentsChange(const DrDbEntity& e) {
-    DrDbBlock* block = e.GetBlock();
+void NoteExtentsChange(DrDbBlock* block) {
     if (!block || block->IsExtentsStale()) return;
     DrDrawing* d = block->GetDrawing();
     if (DrUndoList* undo = d ? d->GetUndoList() : nullptr) undo->NoteExtentsChange(block);
 }
+void NoteExtentsChange(const DrDbEntity& e) { NoteExtentsChange(e.GetBlock()); }
 
 // Every other property report: recorded, then the listener hears of it and
 // the entity is marked for regeneration.
@@ -86,6 +87,16 @@ void ReportCommonBool(DrDbEntity& e, int32_t id, bool oldValue, bool newValue) {
     if (ReportCommon(e, [&](DrDrawing& d) { d.EntPropChangedBool(&e, id, oldValue ? 1 : 0, newValue ? 1 : 0); }) &&
         (id == kEntPropErased || id == kEntPropHidden))
         NoteExtentsChange(e);
+}
+
+void ReportErasedRun(DrDbBlock& block) {
+    if (block.GetEventsSuppressed()) return;
+    DrDrawing* d = block.GetDrawing();
+    if (!d) return;
+    // Each entity's raises, unheard, would only have cleared the answer.
+    SetEventAnswer(0);
+    d->MarkModified();
+    NoteExtentsChange(&block);
 }
 
 void ReportCommonRef(DrDbEntity& e, int32_t id, uint64_t oldId, uint64_t newId) {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 
+class DrDbBlock;
 class DrDbEntity;
 
 // True while the entity's owner block records no changes; a null entity
@@ -43,6 +44,11 @@ void ReportCommonDouble(DrDbEntity& e, int32_t id, double oldValue, double newVa
 void ReportCommonInt(DrDbEntity& e, int32_t id, int32_t oldValue, int32_t newValue);
 void ReportCommonBool(DrDbEntity& e, int32_t id, bool oldValue, bool newValue);
 void ReportCommonRef(DrDbEntity& e, int32_t id, uint64_t oldId, uint64_t newId);
+// What SetErasedInRun reports for each entity of block it changes, once for
+// a run of them (changed by SetErasedUnreported) that no host hears and no
+// undo record takes: the event answer cleared, the drawing marked modified
+// and the block's extents noted as changed, where the block records.
+void ReportErasedRun(DrDbBlock& block);
 // How an addition is recorded. The default: the host's event 132 and an undo
 // record inside an open group. ownGroup: with no group open the addition is
 // an undo step of its own (commands). Without hostEvent the host hears

@@ -282,15 +282,26 @@ void SelErase(DrDbBlock& block) {
     // finds its entity again: their erased flags go unrecorded (the rest of
     // each report stays), a record per entity fewer to make and to apply.
     EraseRecord record(block, records && !heard ? undo : nullptr);
-    // Unheard, the entities' changes are counted once, after the erase.
+    // Unheard, the entities' changes are counted once, after the erase. Of
+    // the block's own entities whose flags go unrecorded, each changes its
+    // flag alone and the report they share is made once, after the erase.
     uint64_t changes = 0;
+    bool quietErased = false;
     auto erase = [&](DrDbEntity* e) {
         if (!e || (heard ? e->IsLocked() : readOnly || e->IsOnLockedLayer())) return;
         record.Visiting(*e, ids);
         const bool alone = record.Alone();
-        if (alone) undo->SetRecordingRaw(false);
-        const bool erased = heard ? e->SetErased(true) : e->SetErasedInRun(true, changes);
-        if (alone) undo->SetRecordingRaw(true);
+        bool erased;
+        if (heard) {
+            erased = e->SetErased(true);
+        } else if ((alone || !records) && e->GetBlock() == &block) {
+            erased = e->SetErasedUnreported(true, changes);
+            quietErased = quietErased || erased;
+        } else {
+            if (alone) undo->SetRecordingRaw(false);
+            erased = e->SetErasedInRun(true, changes);
+            if (alone) undo->SetRecordingRaw(true);
+        }
         // Only an entity this call erased is unerased by undo: one that was
         // erased already, or refuses, stays as it is.
         if (erased && records) ids.push_back(e->GetId());
@@ -312,6 +323,7 @@ void SelErase(DrDbBlock& block) {
         cover.Visited(e);
     });
     DrDbEntity::NoteChanges(changes);
+    if (quietErased) ReportErasedRun(block);
     if (cover.NoneStanding())
         block.UpdateExtentsNoneStanding();
     else
