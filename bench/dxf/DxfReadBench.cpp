@@ -2,8 +2,8 @@
 // (layers, blocks of fixtures placed by mirrored and turned references,
 // walls as wide polylines with arcs, hatches, texts, mtexts, dimensions), and
 // the import through the engine of one polyline of as many bulged vertices
-// as the argument; a file of many random lines read alone and opened
-// through the engine.
+// as the argument; a file of many random lines read alone, into a sink on
+// one thread or two, and opened through the engine.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -247,6 +247,34 @@ void BM_ReadLines(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadLines)->Arg(100000)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A sink that takes every entity and does nothing with it.
+class IdleSink : public dxf::EntitySink {
+public:
+    bool Take(const dxf::Document&, const dxf::Entity& e) override {
+        benchmark::DoNotOptimize(&e);
+        return true;
+    }
+};
+
+// The reader handing the lines' entities to a sink, on the calling thread
+// (ahead:0) or on a thread of its own ahead of the sink (ahead:1): the
+// reader's own work, and what handing over costs.
+void BM_ReadLinesIntoSink(benchmark::State& state) {
+    const std::string& path = LinesFile(state.range(0));
+    const dxf::ReadAhead ahead{state.range(1) ? 0 : UINT64_MAX};
+    for (auto _ : state) {
+        dxf::Document doc;
+        std::string error;
+        IdleSink sink;
+        if (!dxf::ReadDxfFile(path, doc, error, &sink, ahead)) return state.SkipWithError(error.c_str());
+    }
+}
+BENCHMARK(BM_ReadLinesIntoSink)
+    ->ArgsProduct({{1000000}, {0, 1}})
+    ->ArgNames({"lines", "ahead"})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // The open of the lines' file through the plug-in: reading, the entities
 // made through the API and the drawing's extents.

@@ -8,17 +8,24 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
+#include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "support/CNumbers.h"
@@ -43,6 +50,11 @@ struct Pair {
 struct Failure {
     std::string message;
 };
+
+// Unwinds a read on its own thread that the calling thread has stopped.
+struct Stopped {};
+
+constexpr char kTooLarge[] = "The DXF file is too large to read.";
 
 [[gnu::always_inline]] inline std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -150,10 +162,14 @@ public:
         piece_ = buffer_.get();
     }
 
+    // A read on a thread of its own ends at the next piece once stop is set.
+    void StopOn(const std::atomic<bool>* stop) { stop_ = stop; }
+
 private:
     static constexpr size_t kPiece = 65536;
 
     bool Fill() override {
+        if (stop_ && stop_->load(std::memory_order_relaxed)) throw Stopped{};
         if (done_) return false;
         const size_t got = file_.Read(buffer_.get(), kPiece);
         if (got < kPiece) done_ = true;
@@ -161,7 +177,7 @@ private:
         if (total_ == 0 && got >= kSentinelBytes && std::memcmp(buffer_.get(), kBinarySentinel, kSentinelBytes) == 0)
             throw Failure{"The file is a binary DXF file; only ASCII DXF files can be read."};
         total_ += got;
-        if (total_ > kMaxFileBytes) throw Failure{"The DXF file is too large to read."};
+        if (total_ > kMaxFileBytes) throw Failure{kTooLarge};
         if (std::memchr(buffer_.get(), 0, got) != nullptr) throw Failure{"The file is no ASCII DXF file."};
         pos_ = 0;
         end_ = got;
@@ -170,6 +186,7 @@ private:
 
     IoFile& file_;
     std::unique_ptr<char[]> buffer_;
+    const std::atomic<bool>* stop_ = nullptr;
     size_t total_ = 0;
     bool done_ = false;
 };
@@ -932,9 +949,160 @@ struct Cost {
     }
 };
 
+// Model space's entities from a read on a thread of its own to the thread
+// that called it, where the sink takes them: in batches through a short
+// queue, so the reader runs a few batches ahead at most. The reader changes
+// the document only once the sink has taken every entity handed over
+// (Settle), so the sink sees it as it was when each entity was finished. A
+// refusal hands back what the sink did not take, which goes into the
+// document ahead of what the reader finishes after it, as on one thread.
+class Handover {
+public:
+    Handover(EntitySink& sink, const ReadAhead& ahead)
+        : sink_(sink),
+          batchEntities_(std::max<size_t>(ahead.batchEntities, 1)),
+          queuedBatches_(std::max<size_t>(ahead.queuedBatches, 1)) {}
+
+    // On the reading thread. Hands e over; once the sink has refused, puts
+    // what it did not take and then e into out and answers false, and the
+    // reader puts the later entities there itself. The batches go round
+    // between the threads with their entities, so e takes the room of the
+    // vertices of the one whose place it takes, for the reader's next.
+    bool Give(Entity&& e, std::vector<Entity>& out) {
+        if (building_.count == building_.entities.size()) building_.entities.emplace_back();
+        Entity& place = building_.entities[building_.count++];
+        std::vector<Vertex> room = std::move(place.vertices);
+        place = std::move(e);
+        e.vertices = std::move(room);
+        return building_.count < batchEntities_ || Hand(out);
+    }
+
+    // On the reading thread, before it changes the document: waits until the
+    // sink has taken every entity handed over; false (with out as Give
+    // leaves it) once the sink has refused.
+    bool Settle(std::vector<Entity>& out) {
+        if (building_.count > 0 && !Hand(out)) return false;
+        std::unique_lock lock(mutex_);
+        toReader_.wait(lock, [&] { return stopped_ || refused_ || outstanding_ == 0; });
+        return Answer(lock, out);
+    }
+
+    // The reading thread has ended.
+    void Finish() {
+        std::lock_guard lock(mutex_);
+        done_ = true;
+        toTaker_.notify_one();
+    }
+
+    // On the calling thread: the sink takes what the reader hands over, in
+    // file order, until the reader has ended or the sink refuses. An image
+    // is refused without asking: it is named by its file only after the
+    // entities.
+    void TakeAll(const Document& doc) {
+        Batch batch;
+        bool taking = false;
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                if (taking) {
+                    spent_.push_back(std::move(batch));
+                    --outstanding_;
+                    toReader_.notify_one();
+                }
+                toTaker_.wait(lock, [&] { return !queue_.empty() || done_; });
+                if (queue_.empty()) return;
+                batch = std::move(queue_.front());
+                queue_.pop_front();
+                taking = true;
+                toReader_.notify_one();
+            }
+            for (size_t i = 0; i < batch.count; ++i) {
+                const Entity& e = batch.entities[i];
+                if (e.kind == Kind::Image || !sink_.Take(doc, e)) return Refuse(batch, i);
+            }
+        }
+    }
+
+    // On the calling thread: the reader ends at its next wait or piece of
+    // the file.
+    void Stop() {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+        stop_.store(true, std::memory_order_relaxed);
+        toReader_.notify_one();
+    }
+
+    const std::atomic<bool>* StopFlag() const { return &stop_; }
+
+private:
+    // Entities in file order, those past count left from an earlier round.
+    struct Batch {
+        std::vector<Entity> entities;
+        size_t count = 0;
+    };
+
+    bool Hand(std::vector<Entity>& out) {
+        std::unique_lock lock(mutex_);
+        toReader_.wait(lock, [&] { return stopped_ || refused_ || queue_.size() < queuedBatches_; });
+        if (stopped_ || refused_) return Answer(lock, out);
+        queue_.push_back(std::move(building_));
+        ++outstanding_;
+        building_ = Batch{};
+        if (!spent_.empty()) {
+            building_ = std::move(spent_.back());
+            spent_.pop_back();
+            building_.count = 0;
+        } else {
+            building_.entities.reserve(batchEntities_);
+        }
+        toTaker_.notify_one();
+        return true;
+    }
+
+    // After a wait of the reader: Stopped once stopped; false once refused,
+    // with what the sink did not take and the batch in hand put into out.
+    bool Answer(std::unique_lock<std::mutex>& lock, std::vector<Entity>& out) {
+        if (stopped_) throw Stopped{};
+        if (!refused_) return true;
+        std::vector<Entity> back = std::move(returned_);
+        lock.unlock();
+        out.reserve(out.size() + back.size() + building_.count);
+        for (Entity& e : back) out.push_back(std::move(e));
+        for (size_t i = 0; i < building_.count; ++i) out.push_back(std::move(building_.entities[i]));
+        building_ = Batch{};
+        return false;
+    }
+
+    void Refuse(Batch& batch, size_t from) {
+        std::lock_guard lock(mutex_);
+        for (size_t i = from; i < batch.count; ++i) returned_.push_back(std::move(batch.entities[i]));
+        for (Batch& queued : queue_)
+            for (size_t i = 0; i < queued.count; ++i) returned_.push_back(std::move(queued.entities[i]));
+        queue_.clear();
+        refused_ = true;
+        toReader_.notify_one();
+    }
+
+    EntitySink& sink_;
+    const size_t batchEntities_, queuedBatches_;
+    Batch building_;  // the reader's batch in hand
+    std::mutex mutex_;
+    std::condition_variable toReader_, toTaker_;
+    // Under mutex_: the batches handed over, those handed over and not yet
+    // all taken (queued or in the sink's hands), those taken (for the reader
+    // to free and fill again), and what a refusal handed back.
+    std::deque<Batch> queue_;
+    size_t outstanding_ = 0;
+    std::vector<Batch> spent_;
+    std::vector<Entity> returned_;
+    bool refused_ = false, stopped_ = false, done_ = false;
+    std::atomic<bool> stop_{false};
+};
+
 class Parser {
 public:
-    Parser(LineSource& lines, Document& doc, EntitySink* sink) : pairs_(lines), doc_(doc), sink_(sink) {}
+    Parser(LineSource& lines, Document& doc, EntitySink* sink, Handover* ahead = nullptr)
+        : pairs_(lines), doc_(doc), sink_(sink), ahead_(ahead) {}
 
     void Run() {
         Document& doc = doc_;
@@ -954,9 +1122,9 @@ public:
             const std::string name(Value());
             Advance();
             if (name == "HEADER")
-                Header(doc);
+                Header(Changing());
             else if (name == "TABLES")
-                Tables(doc);
+                Tables(Changing());
             else if (name == "BLOCKS")
                 Blocks();
             else if (name == "ENTITIES")
@@ -967,6 +1135,8 @@ public:
                 SkipSection();
         }
         if (!sawSection) throw Failure{"The file holds no DXF sections."};
+        Changing();
+        ahead_ = nullptr;
         BudgetReferences();
         IoFaultBufferAllocation();
         doc.entities = std::move(model_.entities);
@@ -981,6 +1151,13 @@ public:
 
 private:
     void Advance() { has_ = pairs_.Next(cur_); }
+
+    // The document, for a change: read ahead of the sink, once the sink has
+    // taken every entity handed over.
+    Document& Changing() {
+        if (ahead_ && !ahead_->Settle(model_.entities)) ahead_ = nullptr;
+        return doc_;
+    }
     bool AtEnd() const { return !has_; }
     std::string_view Value() const { return Trim(cur_.value); }
     bool AtZero(std::string_view v) const { return has_ && cur_.code == 0 && Value() == v; }
@@ -1095,7 +1272,7 @@ private:
         const int32_t index = LinetypeIndex(name);
         if (index < 0) return;
         Charge(pattern.size() * sizeof(double));
-        Linetype& linetype = doc_.linetypes[size_t(index)];
+        Linetype& linetype = Changing().linetypes[size_t(index)];
         linetype.pattern = std::move(pattern);
         linetype.defined = true;
     }
@@ -1111,7 +1288,7 @@ private:
         if (doc_.linetypes.size() >= kMaxLinetypes) throw Failure{"The DXF file has too many linetypes."};
         Charge(sizeof(Linetype) + 64 + 3 * HeapBytes(key));
         const int32_t index = int32_t(doc_.linetypes.size());
-        doc_.linetypes.push_back({Text(Trim(raw)), {}, false});
+        Changing().linetypes.push_back({Text(Trim(raw)), {}, false});
         linetypeIndex_.emplace(std::move(key), index);
         return index;
     }
@@ -1174,7 +1351,7 @@ private:
                 (onPaper && paper ? paper->inserts : into.inserts).push_back(std::move(ins));
                 continue;
             }
-            Entity e;
+            Entity& e = Renewed(scratch_);
             Source source = Source::Point;
             if (type == "POINT")
                 e.kind = Kind::Point, e.vertices.resize(1);
@@ -1311,6 +1488,15 @@ private:
         return uint32_t(otherSkipped_);
     }
 
+    // e as a new entity; the room of its vertices is kept for the next one.
+    static Entity& Renewed(Entity& e) {
+        std::vector<Vertex> room = std::move(e.vertices);
+        room.clear();
+        e = Entity{};
+        e.vertices = std::move(room);
+        return e;
+    }
+
     static uint64_t EntityBytes(const Entity& e) {
         return sizeof(Entity) + e.vertices.capacity() * sizeof(Vertex) + e.widths.capacity() * sizeof(double) +
                e.loops.capacity() * sizeof(uint32_t) + e.pattern.capacity() * sizeof(double) + HeapBytes(e.text);
@@ -1321,6 +1507,10 @@ private:
         e.widths.shrink_to_fit();
         CountEntity(e.vertices.size());
         Charge(EntityBytes(e) + HeapBytes(e.layer));
+        if (ahead_ && &out == &model_.entities) {
+            if (!ahead_->Give(std::move(e), out)) ahead_ = nullptr;
+            return;
+        }
         // An image is named by its file only once OBJECTS, after the
         // entities, is read: from the first on the document holds them.
         if (sink_ && &out == &model_.entities) {
@@ -2351,6 +2541,8 @@ private:
     Document& doc_;  // the header, layers and linetypes as they are read
     // Takes model space's own entities while it will; null once it will not.
     EntitySink* sink_;
+    // Hands them to the sink on the thread that called the read, likewise.
+    Handover* ahead_;
     Pair cur_;
     bool has_ = false;
     size_t entities_ = 0;
@@ -2358,7 +2550,8 @@ private:
     uint64_t built_ = 0;
     size_t keep_ = 0;  // entities the document will hold
     Block model_;
-    Block paper_;  // the ENTITIES section's paper space
+    Block paper_;     // the ENTITIES section's paper space
+    Entity scratch_;  // the entity being read
     std::map<std::string, Block> blocks_;
     std::map<std::string, std::string> paperOfRecord_;  // paper space blocks by their records' handles
     std::vector<LayoutObject> layoutObjects_;
@@ -2372,18 +2565,70 @@ private:
     int64_t otherSkipped_ = -1;  // the kind "other", once there is one
 };
 
-bool Read(LineSource& lines, Document& doc, std::string& error, EntitySink* sink) {
+// Runs a read; false, with the message in error, when the file is refused
+// or the heap runs out.
+template <class Run>
+bool Guarded(std::string& error, const Run& run) {
     try {
-        Parser parser(lines, doc, sink);
-        parser.Run();
+        run();
         return true;
     } catch (const Failure& f) {
         error = f.message;
     } catch (const std::bad_alloc&) {
-        error = "The DXF file is too large to read.";
+        error = kTooLarge;
     }
+    return false;
+}
+
+bool Read(LineSource& lines, Document& doc, std::string& error, EntitySink* sink) {
+    if (Guarded(error, [&] { Parser(lines, doc, sink).Run(); })) return true;
     doc = Document{};
     return false;
+}
+
+// The read on a thread of its own while the sink takes model space's
+// entities on this one; the thread is joined before this returns, whatever
+// the reader or the sink throws. An exception of either comes out here as it
+// would from a read on one thread: the sink's first, for its entity came
+// before the reader's place in the file.
+bool ReadAheadOfSink(FileLines& lines, Document& doc, std::string& error, EntitySink& sink, const ReadAhead& ahead) {
+    Handover handover(sink, ahead);
+    lines.StopOn(handover.StopFlag());
+    bool read = false;
+    std::exception_ptr thrown;  // of the reader, neither a refusal nor the heap's
+    std::thread reader;
+    try {
+        reader = std::thread([&] {
+            try {
+                read = Guarded(error, [&] { Parser(lines, doc, nullptr, &handover).Run(); });
+            } catch (const Stopped&) {
+            } catch (...) {
+                thrown = std::current_exception();
+            }
+            handover.Finish();
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the read stays on this one.
+        lines.StopOn(nullptr);
+        return Read(lines, doc, error, &sink);
+    }
+    std::exception_ptr taking;  // of the sink
+    try {
+        handover.TakeAll(doc);
+    } catch (...) {
+        taking = std::current_exception();
+        handover.Stop();
+    }
+    reader.join();
+    try {
+        if (taking) std::rethrow_exception(taking);
+    } catch (const std::bad_alloc&) {
+        error = kTooLarge;
+        read = false;
+    }
+    if (thrown) std::rethrow_exception(thrown);
+    if (!read) doc = Document{};
+    return read;
 }
 
 }  // namespace
@@ -2408,6 +2653,10 @@ bool ReadDxf(const char* data, size_t size, Document& doc, std::string& error, E
 }
 
 bool ReadDxfFile(const std::string& path, Document& doc, std::string& error, EntitySink* sink) {
+    return ReadDxfFile(path, doc, error, sink, ReadAhead{});
+}
+
+bool ReadDxfFile(const std::string& path, Document& doc, std::string& error, EntitySink* sink, const ReadAhead& ahead) {
     doc = Document{};
     error.clear();
     IoFile file(path.c_str(), "rb");
@@ -2417,10 +2666,12 @@ bool ReadDxfFile(const std::string& path, Document& doc, std::string& error, Ent
     }
     const int64_t size = file.Size();
     if (size > 0 && uint64_t(size) > kMaxFileBytes) {
-        error = "The DXF file is too large to read.";
+        error = kTooLarge;
         return false;
     }
     FileLines lines(file);
+    if (sink && size > 0 && uint64_t(size) >= ahead.minFileBytes)
+        return ReadAheadOfSink(lines, doc, error, *sink, ahead);
     return Read(lines, doc, error, sink);
 }
 

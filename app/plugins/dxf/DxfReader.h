@@ -207,8 +207,21 @@ public:
     // doc.entities as without a sink; so they do from the first image on,
     // whose file OBJECTS names after the entities. An entity counts against
     // the file's limits either way, so a file gives the same error with a
-    // sink as without.
+    // sink as without. Take is called on the thread that called the read.
     virtual bool Take(const Document& doc, const Entity& e) = 0;
+};
+
+// How ReadDxfFile reads a large file for a sink: on a thread of its own,
+// which hands model space's entities to the calling thread in batches of
+// batchEntities, at most queuedBatches of them waiting, while the sink takes
+// them there. The sink sees what it would see were the file read on its
+// thread: the entities in file order, doc as the reader had it when each was
+// finished, the same refusal and the same errors. A file smaller than
+// minFileBytes, or one read without a sink, is read on the calling thread.
+struct ReadAhead {
+    uint64_t minFileBytes = uint64_t(4) << 20;
+    size_t batchEntities = 4096;
+    size_t queuedBatches = 4;
 };
 
 // Reads a whole DXF file image, which must end with its EOF group. On
@@ -218,5 +231,6 @@ bool ReadDxf(const char* data, size_t size, Document& doc, std::string& error, E
 
 // Reads the DXF in a file (at most kMaxFileBytes) a piece at a time.
 bool ReadDxfFile(const std::string& path, Document& doc, std::string& error, EntitySink* sink = nullptr);
+bool ReadDxfFile(const std::string& path, Document& doc, std::string& error, EntitySink* sink, const ReadAhead& ahead);
 
 }  // namespace dxf

@@ -6,14 +6,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <locale>
 #include <map>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -22,6 +26,7 @@
 #include "DxfImport.h"
 #include "DxfReader.h"
 #include "support/testing/DynamicSymbols.h"
+#include "support/testing/LocaleScope.h"
 
 namespace {
 
@@ -743,6 +748,174 @@ TEST(DxfStream, TheSinkTakesWhatTheDocumentWouldHoldAndTheErrorsStay) {
         EXPECT_FALSE(dxf::ReadDxf(bytes.data(), bytes.size(), doc, streamed, &sink));
         EXPECT_EQ(streamed, held) << name;
         EXPECT_FALSE(held.empty()) << name;
+    }
+}
+
+// Many lines for the read ahead of a sink, in numbers of every form and on
+// layers of their own; the document changes while entities wait to be taken
+// (a linetype first named by a line, the point style and a layer after the
+// first entities); a point, a multiline and an image past which a sink may
+// refuse; damage near the end when asked.
+std::string AheadFile(int lines, bool damaged) {
+    const char* const numbers[] = {"12.75", "+2.5", "1.5E-3", "-0.0", "1234567890123456", "0.000001", "7"};
+    std::string body;
+    auto line = [&](int i) {
+        const std::string layer = "L" + std::to_string(i % 5), at = std::to_string(i);
+        body += Pairs({{0, "LINE"},
+                       {8, layer.c_str()},
+                       {10, at.c_str()},
+                       {20, numbers[i % 7]},
+                       {11, numbers[(i + 3) % 7]},
+                       {21, at.c_str()}});
+    };
+    std::string file = kDashed;
+    for (int i = 0; i < lines; ++i) {
+        if (i == lines / 3) body += Pairs({{0, "LINE"}, {6, "LATE"}, {10, "0"}, {20, "0"}, {11, "2"}, {21, "0"}});
+        if (i == lines / 2) body += kPoint;
+        line(i);
+    }
+    file += Entities(body) + kPointMode + Section("HEADER", Pairs({{9, "$LTSCALE"}, {40, "2"}}));
+    body.clear();
+    for (int i = 0; i < lines; ++i) {
+        if (i == lines / 4) body += kPoint + Pairs({{0, "MLINE"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "0"}});
+        if (i == lines / 2)
+            body += Pairs({{0, "IMAGE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {12, "0"}, {22, "1"}});
+        if (damaged && i == lines - 3) body += Pairs({{0, "CIRCLE"}, {10, "1.5x"}});
+        line(i);
+    }
+    return file + Entities(body) + Section("TABLES", Pairs({{0, "LAYER"}, {2, "LATER"}})) + kEof;
+}
+
+// A number to its last bit, the same in every locale.
+std::string Exact(double v) {
+    char buffer[32];
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, v).ptr);
+}
+
+// An entity's kind, layer, linetype, text and points, to their last bits.
+std::string Exact(const dxf::Entity& e) {
+    std::string out = std::to_string(int(e.kind)) + " " + e.layer + " " + std::to_string(e.linetype) + " " + e.text;
+    for (const dxf::Vertex& v : e.vertices) out += " " + Exact(v.x) + "," + Exact(v.y);
+    return out + " " + Exact(e.cx) + " " + Exact(e.radius);
+}
+
+// A sink that takes entities as the import does or refuses the one at an
+// index, or throws there, and notes each it takes with the document it sees
+// and the thread it is called on.
+class NotingSink : public dxf::EntitySink {
+public:
+    enum Way { kAll, kLikeTheImport, kRefuse, kThrow, kOutOfMemory };
+    NotingSink(Way way, size_t at) : way_(way), at_(at) {}
+
+    bool Take(const dxf::Document& doc, const dxf::Entity& e) override {
+        onCaller = onCaller && std::this_thread::get_id() == caller_;
+        if (way_ == kLikeTheImport && (e.kind == dxf::Kind::Mline || (IsPoint(e) && doc.pointMode >= 0))) return false;
+        if (seen_++ == at_) {
+            if (way_ == kRefuse) return false;
+            if (way_ == kThrow) throw std::runtime_error("the sink's own");
+            if (way_ == kOutOfMemory) throw std::bad_alloc();
+        }
+        std::string seen = Exact(e) + " | " + std::to_string(doc.layers.size()) + " " + std::to_string(doc.pointMode) +
+                           " " + Exact(doc.ltScale) + " " + std::to_string(doc.entities.size());
+        for (const dxf::Linetype& linetype : doc.linetypes)
+            seen += " " + linetype.name + "/" + std::to_string(linetype.pattern.size());
+        taken.push_back(seen);
+        return true;
+    }
+
+    std::vector<std::string> taken;
+    bool onCaller = true;
+
+private:
+    static bool IsPoint(const dxf::Entity& e) { return e.kind == dxf::Kind::Point; }
+    Way way_;
+    size_t at_;
+    size_t seen_ = 0;
+    std::thread::id caller_ = std::this_thread::get_id();
+};
+
+// What a read gave: its answer and message, what the sink took and what the
+// document holds.
+struct AheadRead {
+    bool ok = false;
+    std::string error;
+    std::vector<std::string> taken, entities;
+    std::vector<size_t> counts;
+    bool onCaller = true;
+};
+
+AheadRead ReadFor(const std::string& path, NotingSink::Way way, size_t at, const dxf::ReadAhead& ahead) {
+    AheadRead out;
+    dxf::Document doc;
+    NotingSink sink(way, at);
+    out.ok = dxf::ReadDxfFile(path, doc, out.error, &sink, ahead);
+    out.taken = sink.taken;
+    out.onCaller = sink.onCaller;
+    for (const dxf::Entity& e : doc.entities) out.entities.push_back(Exact(e));
+    out.counts = {doc.layers.size(),  doc.linetypes.size(), doc.mlineStyles.size(),
+                  doc.layouts.size(), doc.skipped.size(),   size_t(doc.pointMode + 1)};
+    return out;
+}
+
+// Read ahead of the sink on a thread of its own (batches of one up to more
+// than the file holds), under a locale with a decimal comma, the file reads
+// as on the calling thread alone: the sink takes the same entities on the
+// calling thread seeing the same document, refuses at the same one with the
+// same ones after it in the document, and the errors of the file and of the
+// sink come out the same.
+TEST(DxfStream, ReadingAheadOfTheSinkIsReadingOnOneThread) {
+    const dxf::ReadAhead kOneThread{UINT64_MAX, 1, 1};
+    const std::string path = Narrow(WriteFile("ahead.dxf", AheadFile(1500, false)).c_str());
+    const std::string damaged = Narrow(WriteFile("ahead-damaged.dxf", AheadFile(1500, true)).c_str());
+    const struct {
+        NotingSink::Way way;
+        size_t at;
+    } sinks[] = {{NotingSink::kAll, 0},           {NotingSink::kLikeTheImport, 0}, {NotingSink::kRefuse, 0},
+                 {NotingSink::kRefuse, 777},      {NotingSink::kRefuse, 2200},     {NotingSink::kThrow, 1000},
+                 {NotingSink::kOutOfMemory, 1000}};
+    // The sink's own exception leaves the read where the sink threw it.
+    auto expectThrown = [&](size_t at, const dxf::ReadAhead& ahead, const std::string& what) {
+        dxf::Document doc;
+        std::string error;
+        NotingSink sink(NotingSink::kThrow, at);
+        EXPECT_THROW(dxf::ReadDxfFile(path, doc, error, &sink, ahead), std::runtime_error) << what;
+        EXPECT_EQ(sink.taken.size(), at) << what;
+    };
+    std::vector<AheadRead> plain;
+    for (const auto& sink : sinks) {
+        if (sink.way == NotingSink::kThrow) expectThrown(sink.at, kOneThread, "one thread");
+        plain.push_back(
+            ReadFor(path, sink.way == NotingSink::kThrow ? NotingSink::kAll : sink.way, sink.at, kOneThread));
+        EXPECT_EQ(plain.back().ok, sink.way != NotingSink::kOutOfMemory);
+    }
+    ASSERT_GT(plain[0].taken.size(), 2200u);
+    const AheadRead plainDamaged = ReadFor(damaged, NotingSink::kAll, 0, kOneThread);
+    ASSERT_FALSE(plainDamaged.ok);
+    LocaleScope locale("de_DE.UTF-8");
+    ASSERT_TRUE(locale.ok()) << "de_DE.UTF-8 is missing: run scripts/deps.sh";
+    for (const dxf::ReadAhead ahead : {dxf::ReadAhead{0, 1, 1}, dxf::ReadAhead{0, 7, 2}, dxf::ReadAhead{0, 512, 3}}) {
+        const std::string where = std::to_string(ahead.batchEntities) + " a batch";
+        for (size_t k = 0; k < std::size(sinks); ++k) {
+            const std::string what = where + ", sink " + std::to_string(k);
+            if (sinks[k].way == NotingSink::kThrow) {
+                expectThrown(sinks[k].at, ahead, what);
+                continue;
+            }
+            const AheadRead read = ReadFor(path, sinks[k].way, sinks[k].at, ahead);
+            EXPECT_EQ(read.ok, plain[k].ok) << what;
+            EXPECT_EQ(read.error, plain[k].error) << what;
+            EXPECT_EQ(read.taken, plain[k].taken) << what;
+            EXPECT_EQ(read.entities, plain[k].entities) << what;
+            EXPECT_EQ(read.counts, plain[k].counts) << what;
+            EXPECT_TRUE(read.onCaller) << what;
+        }
+        const AheadRead read = ReadFor(damaged, NotingSink::kAll, 0, ahead);
+        EXPECT_FALSE(read.ok) << where;
+        EXPECT_EQ(read.error, plainDamaged.error) << where;
+        EXPECT_EQ(read.entities, plainDamaged.entities) << where;
+        EXPECT_EQ(read.counts, plainDamaged.counts) << where;
+        ASSERT_LE(read.taken.size(), plainDamaged.taken.size()) << where;
+        EXPECT_TRUE(std::equal(read.taken.begin(), read.taken.end(), plainDamaged.taken.begin())) << where;
     }
 }
 
