@@ -75,6 +75,7 @@ bool DrBlockPaintIndex::Update(DrDbBlock& block) {
 }
 
 void DrBlockPaintIndex::Build(DrDbBlock& block) {
+    m_marksKept = false;
     m_block = &block;
     m_log.Watch(&block);
     const CWvList& list = block.GetEntityList();
@@ -250,6 +251,7 @@ bool DrBlockPaintIndex::UpdateFromLog(DrDbBlock& block) {
     const CWvList& list = block.GetEntityList();
     const bool listChanged = list.GetChangeCount() != m_listChanges;
     if (!listChanged && m_log.Empty()) return true;
+    m_marksKept = false;
     // Another order: made afresh. More changes than the log keeps, or more
     // entities gained than it would: every entry read again in place.
     if (list.GetOrderChangeCount() != m_listOrder) return false;
@@ -752,6 +754,13 @@ const std::vector<uint32_t>& DrBlockPaintIndex::Collect(const CGeRect& view, Sel
 }
 
 void DrBlockPaintIndex::MarkVisible(const CGeRect& view) {
+    // The marks of the view before stand while the index has not changed
+    // since (the two passes of a paint mark the same view).
+    if (m_marksKept && view.xmin == m_marksView.xmin && view.ymin == m_marksView.ymin &&
+        view.xmax == m_marksView.xmax && view.ymax == m_marksView.ymax)
+        return;
+    m_marksKept = true;
+    m_marksView = view;
     std::copy(m_asked.begin(), m_asked.end(), m_marks.begin());
     // Only the cells of the columns and rows whose spans reach the view can.
     m_reachedColumns.clear();

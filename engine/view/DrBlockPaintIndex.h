@@ -224,6 +224,8 @@ private:
     std::vector<std::pair<uint32_t, uint32_t>> m_moves;
     // The entries a worker reads again at a time: whole words of the bits.
     size_t m_readChunk = 4096;
-    std::vector<uint64_t> m_marks;    // one bit an entry: visited in this paint
+    std::vector<uint64_t> m_marks;  // one bit an entry: visited in this paint
+    bool m_marksKept = false;       // m_marks are those of m_marksView
+    CGeRect m_marksView;
     std::vector<uint32_t> m_visible;  // the marked entries, in order
 };

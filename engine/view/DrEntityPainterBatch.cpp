@@ -37,7 +37,7 @@ DrLineBatch::DrLineBatch(os::HDC dc, bool withPen)
       m_withPen(withPen),
       m_on(dc && (withPen ? dc->DrawPenSegments(nullptr, 0) : dc->DrawThinSegments(nullptr, 0))),
       m_runs(dc) {
-    if (m_on) m_segments.reserve(kRun);
+    if (m_on) m_segments.reserve(m_run);
 }
 
 void DrLineBatch::Draw(const std::vector<os::Dc::ThinSegment>& segments) {
@@ -50,18 +50,19 @@ void DrLineBatch::Draw(const std::vector<os::Dc::ThinSegment>& segments) {
 void DrLineBatch::HandOver() {
     m_runs.Finish();
     m_painting.swap(m_segments);
+    m_run = std::min(2 * m_run, kLargestRun);
     m_segments.clear();
-    m_segments.reserve(kRun);
+    m_segments.reserve(m_run);
     if (!m_runs.Start(m_painting.data(), m_painting.size(), m_withPen)) Draw(m_painting);
 }
 
 void DrLineBatch::Append(const os::Dc::ThinSegment* segments, std::size_t count) {
     while (count) {
-        const std::size_t take = std::min(count, kRun - m_segments.size());
+        const std::size_t take = std::min(count, m_run - m_segments.size());
         m_segments.insert(m_segments.end(), segments, segments + take);
         segments += take;
         count -= take;
-        if (m_segments.size() >= kRun) HandOver();
+        if (m_segments.size() >= m_run) HandOver();
     }
 }
 

@@ -38,7 +38,7 @@ public:
     // The pixels of Polyline({a, b}) with a thin solid pen of this colour.
     void Add(os::Point a, os::Point b, os::COLORREF color) {
         m_segments.push_back({a, b, color});
-        if (m_segments.size() >= kRun) HandOver();
+        if (m_segments.size() >= m_run) HandOver();
     }
     // Segments in order, as Add takes them one by one.
     void Append(const os::Dc::ThinSegment* segments, std::size_t count);
@@ -56,9 +56,12 @@ private:
     // Paints segments at once on this DC.
     void Draw(const std::vector<os::Dc::ThinSegment>& segments);
 
-    // Segments painted at once: enough to keep the bands' threads busy, few
-    // enough that a million lines add little to the paint's memory.
-    static constexpr std::size_t kRun = 1 << 16;
+    // Segments painted at once: the first run few, so that the painting
+    // starts soon; each next one twice as many up to the largest, enough to
+    // keep the bands' threads busy between the waits for a run, few enough
+    // that a million lines add little to the paint's memory.
+    static constexpr std::size_t kFirstRun = 1 << 16, kLargestRun = 1 << 18;
+    std::size_t m_run = kFirstRun;
     os::HDC m_dc;
     bool m_withPen = false;
     bool m_on = false;

@@ -293,6 +293,18 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
                             (std::min(g.y1, g.y2) + std::max(g.y1, g.y2)) / 2);
             }
         };
+        // Whether hypot(w, h) / s > 3, the squares settling it where they lie
+        // clear of the bound (the hypot is within an ulp of their root).
+        const double bound = 9.0 * s * s;
+        const bool squaresExact = bound > 1e-280 && bound < 1e280;
+        auto diagonalAbove = [&](double w, double h) {
+            const double d2 = w * w + h * h;
+            if (squaresExact && d2 > 1e-280 && d2 < 1e280) {
+                if (d2 > bound * (1.0 + 1e-9)) return true;
+                if (d2 < bound * (1.0 - 1e-9)) return false;
+            }
+            return std::hypot(w, h) / s > 3.0;
+        };
         auto prepare = [&](uint32_t i, const PixelMap& map, Prepared& out) {
             const DrBlockPaintIndex::Segment& g = index->SegmentAt(i);
             out.style = g.style;
@@ -310,7 +322,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
             // The diagonal is below 1.5 times the longer side: well below 3
             // pixels it needs no hypot (the answer is that of the walk's test).
             const bool shortSides = floor * 1.5 < 3.0 * s * (1.0 - 1e-9);
-            out.kind = floor / s > 3.0 || (!shortSides && std::hypot(w, h) / s > 3.0) ? kLine : kDot;
+            out.kind = floor / s > 3.0 || (!shortSides && diagonalAbove(w, h)) ? kLine : kDot;
             pixelsOf(g, map, out);
         };
         // The entry as the list walk paints it, from what was worked out of
@@ -372,7 +384,9 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
         // copy of the styles' pens taken while no worker runs; a part
         // with an asked entry, or a line its type's painter draws, is
         // left as prepared entries for this thread.
-        constexpr size_t kRange = 32768, kTask = 2048, kQuickStyles = 4096;
+        // The first range is small, so that the painting starts soon; each
+        // next one twice as large up to the largest, fewer waits for a range.
+        constexpr size_t kRange = 32768, kLargestRange = 1 << 17, kTask = 2048, kQuickStyles = 4096;
         constexpr uint32_t kNoStyle = DrBlockPaintIndex::kAsked;
         // A zoomed view's lines lie all over the index: each is fetched
         // some way ahead of its turn.
@@ -458,18 +472,18 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
             }
         };
         Range ranges[2];
-        for (Range& r : ranges) {
-            r.prepared.resize(std::min(n, kRange));
-            if (quickPass) r.segments.resize(std::min(n, kRange));
-            r.parts.resize((std::min(n, kRange) + kTask - 1) / kTask);
-        }
         os::WorkGroup workers;
         // Range c + 1 is started once range c is worked out, before it is
         // painted: quick only where painting c draws no entity (as far as
         // the pens copied tell; a part is worked out again here if one did).
-        auto startRange = [&](Range& r, size_t from, const Range* before) {
+        auto startRange = [&](Range& r, size_t from, size_t size, const Range* before) {
             r.from = from;
-            r.count = std::min(kRange, n - from);
+            r.count = std::min(size, n - from);
+            if (r.prepared.size() < r.count) {
+                r.prepared.resize(r.count);
+                if (quickPass) r.segments.resize(r.count);
+                r.parts.resize((r.count + kTask - 1) / kTask);
+            }
             r.map = toPixel;
             r.quick =
                 quickPass &&
@@ -520,11 +534,13 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
             }
             return true;
         };
-        if (n) startRange(ranges[0], 0, nullptr);
-        for (size_t from = 0, c = 0; from < n && finished; from += kRange, ++c) {
+        if (n) startRange(ranges[0], 0, kRange, nullptr);
+        for (size_t from = 0, c = 0, size = kRange; from < n && finished; from += size, ++c) {
             workers.Wait();
             Range& r = ranges[c % 2];
-            if (from + kRange < n) startRange(ranges[(c + 1) % 2], from + kRange, &r);
+            size = r.count;
+            const size_t next = std::min(2 * size, kLargestRange);
+            if (from + size < n) startRange(ranges[(c + 1) % 2], from + size, next, &r);
             finished = paintRange(r);
         }
     }

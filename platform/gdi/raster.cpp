@@ -497,9 +497,10 @@ void PaintThinSegments(Surface& target, const QRect& clip, const Dc::ThinSegment
   // that one slowed by the machine's load holds the others up little.
   constexpr std::size_t kSegmentsPerBand = 2048;
   constexpr int kRowsPerBand = 16;
+  constexpr std::size_t kBandsPerThread = 2, kMaxBands = 64;  // a band's number fits a byte
   const std::size_t threads = WorkThreads();
   int bands = static_cast<int>(
-      std::min<std::size_t>({threads == 1 ? 1 : 2 * threads, std::size_t{16}, count / kSegmentsPerBand + 1,
+      std::min<std::size_t>({threads == 1 ? 1 : kBandsPerThread * threads, kMaxBands, count / kSegmentsPerBand + 1,
                              static_cast<std::size_t>(clip.height() / kRowsPerBand + 1)}));
   if (bands <= 1) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -512,7 +513,11 @@ void PaintThinSegments(Surface& target, const QRect& clip, const Dc::ThinSegment
   // Bands of equal rows (the last one shorter).
   const int rowsPerBand = (clip.height() + bands - 1) / bands;
   bands = (clip.height() + rowsPerBand - 1) / rowsPerBand;
-  auto bandOf = [&](int y) { return (y - clip.top()) / rowsPerBand; };
+  // The band of each row, looked up rather than divided for twice a segment.
+  std::vector<std::uint8_t> rowBand(static_cast<std::size_t>(clip.height()));
+  for (int r = 0; r < clip.height(); ++r)
+    rowBand[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(r / rowsPerBand);
+  auto bandOf = [&](int y) { return rowBand[static_cast<std::size_t>(y - clip.top())]; };
   // Each band's segments in order, sorted out once instead of by every band:
   // the run cut into parts, each part's segments counted by band, then
   // placed, the parts side by side.
@@ -531,8 +536,8 @@ void PaintThinSegments(Surface& target, const QRect& clip, const Dc::ThinSegment
         lastBand[i] = 0;
         continue;
       }
-      firstBand[i] = static_cast<std::uint8_t>(bandOf(std::max(top, clip.top())));
-      lastBand[i] = static_cast<std::uint8_t>(bandOf(std::min(bottom, clip.bottom())));
+      firstBand[i] = bandOf(std::max(top, clip.top()));
+      lastBand[i] = bandOf(std::min(bottom, clip.bottom()));
       for (unsigned k = firstBand[i]; k <= lastBand[i]; ++k) ++counts[k];
     }
   });
