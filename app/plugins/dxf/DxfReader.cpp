@@ -3,7 +3,9 @@
 // (bounded by the line limit) and walks the sections; entities of blocks are
 // kept per block and copied, transformed, wherever a reference to the block
 // stands. What it builds is charged against kMaxBuildBytes as it goes, and
-// the copies of the references are counted before any is made.
+// the copies of the references are counted before any is made. A large
+// file read for a sink is read on threads of their own (PairRuns, Handover)
+// while the sink takes the entities on the thread that called the read.
 #include "DxfReader.h"
 
 #include <algorithm>
@@ -949,6 +951,129 @@ struct Cost {
     }
 };
 
+// The pairs of a file read on a thread of their own ahead of the parser's:
+// runs of pairs, each holding its values' bytes, through a short queue. What
+// ends the reading of pairs (the end of the data, a damaged line, a failed
+// read) ends the run it falls in, and the parser meets it after the run's
+// pairs, where it would have met it reading the pairs itself.
+class PairRuns {
+public:
+    static constexpr size_t kRunPairs = 8192;
+    static constexpr size_t kQueuedRuns = 4;
+
+    // On the thread of the pairs: reads them all into runs, until the data
+    // ends, the reading fails or the parser stops it.
+    void ReadAll(LineSource& lines) {
+        PairReader reader(lines);
+        for (bool last = false; !last;) {
+            Run run = Spare();
+            try {
+                for (Pair p; run.items.size() < kRunPairs;) {
+                    if (!reader.Next(p)) {
+                        last = true;
+                        break;
+                    }
+                    run.items.push_back({p.code, p.line, run.bytes.size(), p.value.size()});
+                    run.bytes.append(p.value);
+                }
+            } catch (const Stopped&) {
+                return;
+            } catch (...) {
+                run.thrown = std::current_exception();
+                last = true;
+            }
+            run.last = last;
+            run.lines = reader.Lines();
+            if (!Put(std::move(run))) return;
+        }
+    }
+
+    // On the parser's thread: the next pair, or false at the end of the
+    // data; what ended the reading is thrown here.
+    bool Next(Pair& pair) {
+        while (at_ == current_.items.size()) {
+            if (current_.last) {
+                if (current_.thrown) std::rethrow_exception(current_.thrown);
+                return false;
+            }
+            Fetch();
+        }
+        const Item& item = current_.items[at_++];
+        pair.code = item.code;
+        pair.value = std::string_view(current_.bytes.data() + item.offset, item.size);
+        pair.line = item.line;
+        return true;
+    }
+
+    // Lines read by the end of the run in hand: at the end of the data, all.
+    size_t Lines() const { return current_.lines; }
+
+    // Either thread: the thread of the pairs ends at its next wait.
+    void Stop() {
+        std::lock_guard lock(mutex_);
+        stopped_ = true;
+        cv_.notify_all();
+    }
+
+private:
+    struct Item {
+        int32_t code;
+        size_t line, offset, size;
+    };
+    struct Run {
+        std::vector<Item> items;
+        std::string bytes;
+        std::exception_ptr thrown;
+        size_t lines = 0;
+        bool last = false;
+    };
+
+    Run Spare() {
+        Run run;
+        {
+            std::lock_guard lock(mutex_);
+            if (!spent_.empty()) {
+                run = std::move(spent_.back());
+                spent_.pop_back();
+            }
+        }
+        run.items.clear();
+        run.bytes.clear();
+        run.items.reserve(kRunPairs);
+        run.thrown = nullptr;
+        return run;
+    }
+
+    bool Put(Run&& run) {
+        std::unique_lock lock(mutex_);
+        cv_.wait(lock, [&] { return stopped_ || queue_.size() < kQueuedRuns; });
+        if (stopped_) return false;
+        queue_.push_back(std::move(run));
+        cv_.notify_all();
+        return true;
+    }
+
+    void Fetch() {
+        std::unique_lock lock(mutex_);
+        spent_.push_back(std::move(current_));
+        cv_.notify_all();
+        cv_.wait(lock, [&] { return stopped_ || !queue_.empty(); });
+        if (stopped_) throw Stopped{};
+        current_ = std::move(queue_.front());
+        queue_.pop_front();
+        at_ = 0;
+        cv_.notify_all();
+    }
+
+    Run current_;  // the parser's, its pairs before at_ read
+    size_t at_ = 0;
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<Run> queue_;  // under mutex_, with spent_ and stopped_
+    std::vector<Run> spent_;
+    bool stopped_ = false;
+};
+
 // Model space's entities from a read on a thread of its own to the thread
 // that called it, where the sink takes them: in batches through a short
 // queue, so the reader runs a few batches ahead at most. The reader changes
@@ -1101,8 +1226,8 @@ private:
 
 class Parser {
 public:
-    Parser(LineSource& lines, Document& doc, EntitySink* sink, Handover* ahead = nullptr)
-        : pairs_(lines), doc_(doc), sink_(sink), ahead_(ahead) {}
+    Parser(LineSource& lines, Document& doc, EntitySink* sink, Handover* ahead = nullptr, PairRuns* runs = nullptr)
+        : pairs_(lines), runs_(runs), doc_(doc), sink_(sink), ahead_(ahead) {}
 
     void Run() {
         Document& doc = doc_;
@@ -1150,7 +1275,7 @@ public:
     }
 
 private:
-    void Advance() { has_ = pairs_.Next(cur_); }
+    void Advance() { has_ = runs_ ? runs_->Next(cur_) : pairs_.Next(cur_); }
 
     // The document, for a change: read ahead of the sink, once the sink has
     // taken every entity handed over.
@@ -1163,7 +1288,7 @@ private:
     bool AtZero(std::string_view v) const { return has_ && cur_.code == 0 && Value() == v; }
 
     // The data ends before the file does: it was cut.
-    [[noreturn]] void Cut() const { Damaged(pairs_.Lines() + 1); }
+    [[noreturn]] void Cut() const { Damaged((runs_ ? runs_->Lines() : pairs_.Lines()) + 1); }
 
     // Past the groups of the current object, to the next code 0.
     void SkipGroups() {
@@ -2538,7 +2663,8 @@ private:
     static bool Active(std::string_view name) { return IsPaperSpace(name) && name.size() == 12; }
 
     PairReader pairs_;
-    Document& doc_;  // the header, layers and linetypes as they are read
+    PairRuns* runs_;  // the pairs read on a thread of their own, else pairs_
+    Document& doc_;   // the header, layers and linetypes as they are read
     // Takes model space's own entities while it will; null once it will not.
     EntitySink* sink_;
     // Hands them to the sink on the thread that called the read, likewise.
@@ -2586,25 +2712,36 @@ bool Read(LineSource& lines, Document& doc, std::string& error, EntitySink* sink
     return false;
 }
 
-// The read on a thread of its own while the sink takes model space's
-// entities on this one; the thread is joined before this returns, whatever
-// the reader or the sink throws. An exception of either comes out here as it
-// would from a read on one thread: the sink's first, for its entity came
-// before the reader's place in the file.
+// The read on a thread of its own (and its pairs on a third) while the sink
+// takes model space's entities on this one; the threads are joined before
+// this returns, whatever the reader or the sink throws. An exception of
+// either comes out here as it would from a read on one thread: the sink's
+// first, for its entity came before the reader's place in the file.
 bool ReadAheadOfSink(FileLines& lines, Document& doc, std::string& error, EntitySink& sink, const ReadAhead& ahead) {
     Handover handover(sink, ahead);
+    PairRuns runs;
     lines.StopOn(handover.StopFlag());
     bool read = false;
     std::exception_ptr thrown;  // of the reader, neither a refusal nor the heap's
     std::thread reader;
     try {
         reader = std::thread([&] {
+            // The pairs on a third thread where one is to be had, the
+            // entities of them on this one.
+            std::thread pairs;
             try {
-                read = Guarded(error, [&] { Parser(lines, doc, nullptr, &handover).Run(); });
+                pairs = std::thread([&] { runs.ReadAll(lines); });
+            } catch (const std::system_error&) {
+            }
+            PairRuns* const ahead = pairs.joinable() ? &runs : nullptr;
+            try {
+                read = Guarded(error, [&] { Parser(lines, doc, nullptr, &handover, ahead).Run(); });
             } catch (const Stopped&) {
             } catch (...) {
                 thrown = std::current_exception();
             }
+            runs.Stop();
+            if (pairs.joinable()) pairs.join();
             handover.Finish();
         });
     } catch (const std::system_error&) {
@@ -2618,6 +2755,7 @@ bool ReadAheadOfSink(FileLines& lines, Document& doc, std::string& error, Entity
     } catch (...) {
         taking = std::current_exception();
         handover.Stop();
+        runs.Stop();
     }
     reader.join();
     try {

@@ -211,13 +211,12 @@ public:
     virtual bool Take(const Document& doc, const Entity& e) = 0;
 };
 
-// How ReadDxfFile reads a large file for a sink: on a thread of its own,
-// which hands model space's entities to the calling thread in batches of
-// batchEntities, at most queuedBatches of them waiting, while the sink takes
-// them there. The sink sees what it would see were the file read on its
-// thread: the entities in file order, doc as the reader had it when each was
-// finished, the same refusal and the same errors. A file smaller than
-// minFileBytes, or one read without a sink, is read on the calling thread.
+// How ReadDxfFile reads a large file for a sink: on a thread of its own
+// (the file's lines and pairs on a third), which hands model space's
+// entities to the calling thread in batches of batchEntities, at most
+// queuedBatches of them waiting, while the sink takes them there. The sink sees what it would see were the file read on
+// its thread: the entities in file order, doc as the reader had it when each was finished, the same refusal and the
+// same errors. A file smaller than minFileBytes, or one read without a sink, is read on the calling thread.
 struct ReadAhead {
     uint64_t minFileBytes = uint64_t(4) << 20;
     size_t batchEntities = 4096;

@@ -755,8 +755,8 @@ TEST(DxfStream, TheSinkTakesWhatTheDocumentWouldHoldAndTheErrorsStay) {
 // layers of their own; the document changes while entities wait to be taken
 // (a linetype first named by a line, the point style and a layer after the
 // first entities); a point, a multiline and an image past which a sink may
-// refuse; damage near the end when asked.
-std::string AheadFile(int lines, bool damaged) {
+// refuse; damage near the end when given.
+std::string AheadFile(int lines, const std::string& damage = {}) {
     const char* const numbers[] = {"12.75", "+2.5", "1.5E-3", "-0.0", "1234567890123456", "0.000001", "7"};
     std::string body;
     auto line = [&](int i) {
@@ -780,7 +780,7 @@ std::string AheadFile(int lines, bool damaged) {
         if (i == lines / 4) body += kPoint + Pairs({{0, "MLINE"}, {10, "0"}, {20, "0"}, {11, "5"}, {21, "0"}});
         if (i == lines / 2)
             body += Pairs({{0, "IMAGE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {12, "0"}, {22, "1"}});
-        if (damaged && i == lines - 3) body += Pairs({{0, "CIRCLE"}, {10, "1.5x"}});
+        if (i == lines - 3) body += damage;
         line(i);
     }
     return file + Entities(body) + Section("TABLES", Pairs({{0, "LAYER"}, {2, "LATER"}})) + kEof;
@@ -865,13 +865,20 @@ AheadRead ReadFor(const std::string& path, NotingSink::Way way, size_t at, const
 // sink come out the same.
 TEST(DxfStream, ReadingAheadOfTheSinkIsReadingOnOneThread) {
     const dxf::ReadAhead kOneThread{UINT64_MAX, 1, 1};
-    const std::string path = Narrow(WriteFile("ahead.dxf", AheadFile(1500, false)).c_str());
-    const std::string damaged = Narrow(WriteFile("ahead-damaged.dxf", AheadFile(1500, true)).c_str());
+    const std::string whole = AheadFile(1000);
+    const std::string path = Narrow(WriteFile("ahead.dxf", whole).c_str());
+    // Damage the parser meets (a number), that the pairs meet (a code, a
+    // byte 0 in the file's last piece) and the end of the data (a cut).
+    std::vector<std::string> damaged;
+    for (const std::string& file :
+         {AheadFile(1000, Pairs({{0, "CIRCLE"}, {10, "1.5x"}})), AheadFile(1000, "1x\n0\n"),
+          AheadFile(1000, std::string("999\nx\0y\n", 8)), whole.substr(0, whole.rfind("0\nLINE", whole.size() - 3000))})
+        damaged.push_back(Narrow(WriteFile("ahead-damaged-" + std::to_string(damaged.size()) + ".dxf", file).c_str()));
     const struct {
         NotingSink::Way way;
         size_t at;
     } sinks[] = {{NotingSink::kAll, 0},           {NotingSink::kLikeTheImport, 0}, {NotingSink::kRefuse, 0},
-                 {NotingSink::kRefuse, 777},      {NotingSink::kRefuse, 2200},     {NotingSink::kThrow, 1000},
+                 {NotingSink::kRefuse, 777},      {NotingSink::kRefuse, 1300},     {NotingSink::kThrow, 1000},
                  {NotingSink::kOutOfMemory, 1000}};
     // The sink's own exception leaves the read where the sink threw it.
     auto expectThrown = [&](size_t at, const dxf::ReadAhead& ahead, const std::string& what) {
@@ -888,9 +895,13 @@ TEST(DxfStream, ReadingAheadOfTheSinkIsReadingOnOneThread) {
             ReadFor(path, sink.way == NotingSink::kThrow ? NotingSink::kAll : sink.way, sink.at, kOneThread));
         EXPECT_EQ(plain.back().ok, sink.way != NotingSink::kOutOfMemory);
     }
-    ASSERT_GT(plain[0].taken.size(), 2200u);
-    const AheadRead plainDamaged = ReadFor(damaged, NotingSink::kAll, 0, kOneThread);
-    ASSERT_FALSE(plainDamaged.ok);
+    ASSERT_GT(plain[0].taken.size(), 1300u);
+    std::vector<AheadRead> plainDamaged;
+    for (const std::string& file : damaged) {
+        plainDamaged.push_back(ReadFor(file, NotingSink::kAll, 0, kOneThread));
+        EXPECT_FALSE(plainDamaged.back().ok) << file;
+    }
+    EXPECT_EQ(plainDamaged[2].error, "The file is no ASCII DXF file.");
     LocaleScope locale("de_DE.UTF-8");
     ASSERT_TRUE(locale.ok()) << "de_DE.UTF-8 is missing: run scripts/deps.sh";
     for (const dxf::ReadAhead ahead : {dxf::ReadAhead{0, 1, 1}, dxf::ReadAhead{0, 7, 2}, dxf::ReadAhead{0, 512, 3}}) {
@@ -909,13 +920,16 @@ TEST(DxfStream, ReadingAheadOfTheSinkIsReadingOnOneThread) {
             EXPECT_EQ(read.counts, plain[k].counts) << what;
             EXPECT_TRUE(read.onCaller) << what;
         }
-        const AheadRead read = ReadFor(damaged, NotingSink::kAll, 0, ahead);
-        EXPECT_FALSE(read.ok) << where;
-        EXPECT_EQ(read.error, plainDamaged.error) << where;
-        EXPECT_EQ(read.entities, plainDamaged.entities) << where;
-        EXPECT_EQ(read.counts, plainDamaged.counts) << where;
-        ASSERT_LE(read.taken.size(), plainDamaged.taken.size()) << where;
-        EXPECT_TRUE(std::equal(read.taken.begin(), read.taken.end(), plainDamaged.taken.begin())) << where;
+        for (size_t k = 0; k < damaged.size(); ++k) {
+            const AheadRead read = ReadFor(damaged[k], NotingSink::kAll, 0, ahead), &held = plainDamaged[k];
+            const std::string what = where + ", " + damaged[k];
+            EXPECT_FALSE(read.ok) << what;
+            EXPECT_EQ(read.error, held.error) << what;
+            EXPECT_EQ(read.entities, held.entities) << what;
+            EXPECT_EQ(read.counts, held.counts) << what;
+            ASSERT_LE(read.taken.size(), held.taken.size()) << what;
+            EXPECT_TRUE(std::equal(read.taken.begin(), read.taken.end(), held.taken.begin())) << what;
+        }
     }
 }
 
