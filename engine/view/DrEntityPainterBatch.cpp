@@ -32,12 +32,33 @@ void DrEntityPainter::SetPaintIndexOn(bool on) {
     if (!on) m_index.reset();
 }
 
-DrLineBatch::DrLineBatch(os::HDC dc, bool withPen)
+DrLineBatch::DrLineBatch(os::HDC dc, bool withPen, Buffers* kept)
     : m_dc(dc),
       m_withPen(withPen),
       m_on(dc && (withPen ? dc->DrawPenSegments(nullptr, 0) : dc->DrawThinSegments(nullptr, 0))),
+      m_kept(m_on ? kept : nullptr),
       m_runs(dc) {
-    if (m_on) m_segments.reserve(m_run);
+    if (!m_on) return;
+    if (m_kept) {
+        m_segments.swap(m_kept->gathered);
+        m_painting.swap(m_kept->painting);
+        m_segments.clear();
+        m_painting.clear();
+    }
+    m_segments.reserve(m_run);
+}
+
+DrLineBatch::~DrLineBatch() {
+    try {
+        Flush();
+    } catch (...) {
+    }
+    m_runs.Finish();
+    if (!m_kept) return;
+    m_segments.clear();
+    m_painting.clear();
+    m_kept->gathered.swap(m_segments);
+    m_kept->painting.swap(m_painting);
 }
 
 void DrLineBatch::Draw(const std::vector<os::Dc::ThinSegment>& segments) {

@@ -22,15 +22,16 @@ public:
     // clip rectangle, copying raster operation). With `withPen` the segments
     // are drawn with the DC's pen as it is when they are painted (their
     // colours unused: os::Dc::DrawPenSegments), which must be thin.
-    explicit DrLineBatch(os::HDC dc, bool withPen = false);
+    // The segments' vectors, taken by a batch and given back emptied with
+    // their memory, so that the next batch neither allocates nor faults in
+    // its pages again.
+    struct Buffers {
+        std::vector<os::Dc::ThinSegment> gathered, painting;
+    };
+    explicit DrLineBatch(os::HDC dc, bool withPen = false, Buffers* kept = nullptr);
     // Paints what is left; a failure of the painting (out of memory on a
     // worker) is dropped here, where it cannot be thrown on.
-    ~DrLineBatch() {
-        try {
-            Flush();
-        } catch (...) {
-        }
-    }
+    ~DrLineBatch();
     DrLineBatch(const DrLineBatch&) = delete;
     DrLineBatch& operator=(const DrLineBatch&) = delete;
 
@@ -67,5 +68,6 @@ private:
     bool m_on = false;
     std::vector<os::Dc::ThinSegment> m_segments;
     std::vector<os::Dc::ThinSegment> m_painting;  // the run being painted
+    Buffers* m_kept = nullptr;
     os::ThinSegmentRuns m_runs;
 };

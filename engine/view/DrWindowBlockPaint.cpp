@@ -65,6 +65,28 @@ bool NavigationWaiting(os::HWND hwnd) {
 
 bool WritesSvgFile(const std::string& name) { return name.size() > 5 && name != "Do_Not_Save"; }
 
+// A plain line of the index as a pass works it out (see PaintEntityPass).
+struct PreparedEntry {
+    os::Point a, b;
+    uint32_t style;
+    uint8_t kind;
+};
+
+// The large buffers of a block paint's passes, kept on this thread from one
+// paint to the next, so that their memory is neither cleared nor faulted in
+// anew at each pass. A pass begun inside another takes buffers of its own.
+struct PassBuffers {
+    bool taken = false;
+    std::vector<PreparedEntry> prepared[2];
+    std::vector<os::Dc::ThinSegment> segments[2];
+    DrLineBatch::Buffers batch;
+};
+
+PassBuffers& KeptPassBuffers() {
+    static thread_local PassBuffers kept;
+    return kept;
+}
+
 // The colour of an entity drawn as one pixel: its own, its layer's, the
 // foreground for ByBlock, white where it has none.
 os::COLORREF DotColor(const DrDbEntity& e, const DrDbLayer* layer, os::COLORREF foreground) {
@@ -122,8 +144,15 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
     // the selection pen and background; not in other forms than plain GDI.
     const bool raster = Paint().rasterRender != 0;
     const bool outline = raster && !pc.options.rasterNotFast ? true : Cursor().panning;
+    PassBuffers own;
+    PassBuffers& buffers = KeptPassBuffers().taken ? own : KeptPassBuffers();
+    struct Taken {
+        PassBuffers& b;
+        explicit Taken(PassBuffers& buffers) : b(buffers) { b.taken = true; }
+        ~Taken() { b.taken = false; }
+    } taken(buffers);
     DrLineBatch batch(m_paintOptions.renderMode == 0 && !SvgState().on && !pc.options.extentsOutlines ? dc : nullptr,
-                      selectedPass);
+                      selectedPass, &buffers.batch);
     // A dot or a line's ends with the selection pen, as Polyline draws them.
     auto selectionStroke = [&](os::Point a, os::Point b) {
         if (batch.On()) {
@@ -279,11 +308,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
         // so the workers do it for ranges of the visible entries while this
         // thread paints the range before, in list order.
         enum : uint8_t { kAskedEntry, kOutside, kLine, kDot };
-        struct Prepared {
-            os::Point a, b;
-            uint32_t style;
-            uint8_t kind;
-        };
+        using Prepared = PreparedEntry;
         auto pixelsOf = [&](const DrBlockPaintIndex::Segment& g, const PixelMap& map, Prepared& out) {
             if (out.kind == kLine) {
                 out.a = map(g.x1, g.y1);
@@ -402,8 +427,8 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
             bool quick = false;
             uint64_t pensAt = 0;  // drawnEntities when the pens were copied
             PixelMap map{};
-            std::vector<Prepared> prepared;
-            std::vector<os::Dc::ThinSegment> segments;
+            std::vector<Prepared>* prepared;             // the kept buffers
+            std::vector<os::Dc::ThinSegment>* segments;  // the quick parts' segments
             std::vector<Part> parts;
         };
         const size_t n = visible.size();
@@ -415,7 +440,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
             part = Part{};
             const size_t begin = t * kTask, end = std::min(r.count, begin + kTask);
             if (r.quick) {
-                os::Dc::ThinSegment* out = r.segments.data() + begin;
+                os::Dc::ThinSegment* out = r.segments->data() + begin;
                 uint32_t made = 0, painted = 0;
                 part.quick = true;
                 for (size_t k = begin; k < end && part.quick; ++k) {
@@ -463,7 +488,7 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
             }
             for (size_t k = begin; k < end; ++k) {
                 if (k + kAhead < end) index->Prefetch(visible[r.from + k + kAhead]);
-                Prepared& e = r.prepared[k];
+                Prepared& e = (*r.prepared)[k];
                 prepare(visible[r.from + k], r.map, e);
                 if (e.kind == kAskedEntry ||
                     (e.kind == kLine &&
@@ -472,6 +497,10 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
             }
         };
         Range ranges[2];
+        for (int k = 0; k < 2; ++k) {
+            ranges[k].prepared = &buffers.prepared[k];
+            ranges[k].segments = &buffers.segments[k];
+        }
         os::WorkGroup workers;
         // Range c + 1 is started once range c is worked out, before it is
         // painted: quick only where painting c draws no entity (as far as
@@ -479,11 +508,10 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
         auto startRange = [&](Range& r, size_t from, size_t size, const Range* before) {
             r.from = from;
             r.count = std::min(size, n - from);
-            if (r.prepared.size() < r.count) {
-                r.prepared.resize(r.count);
-                if (quickPass) r.segments.resize(r.count);
-                r.parts.resize((r.count + kTask - 1) / kTask);
-            }
+            // Grown only: the kept buffers are not cleared again.
+            if (r.prepared->size() < r.count) r.prepared->resize(r.count);
+            if (quickPass && r.segments->size() < r.count) r.segments->resize(r.count);
+            if (r.parts.size() * kTask < r.count) r.parts.resize((r.count + kTask - 1) / kTask);
             r.map = toPixel;
             r.quick =
                 quickPass &&
@@ -510,12 +538,12 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
                 PixelMap preparedWith = r.map;
                 if (part.quick && (drawnEntities != r.pensAt || !(toPixel == r.map))) {
                     // An entity drawn before changed what the part was made with.
-                    for (size_t k = begin; k < end; ++k) prepare(visible[r.from + k], toPixel, r.prepared[k]);
+                    for (size_t k = begin; k < end; ++k) prepare(visible[r.from + k], toPixel, (*r.prepared)[k]);
                     part.quick = false;
                     preparedWith = toPixel;
                 }
                 if (part.quick) {
-                    batch.Append(r.segments.data() + begin, part.segments);
+                    batch.Append(r.segments->data() + begin, part.segments);
                     if (part.lastLineStyle != kNoStyle) {
                         const StylePen& p = quickPens[part.lastLineStyle];
                         if (!selectedPass) m_pens.SetBatchPen(p.pen.color, p.pen.width, p.pen.style);
@@ -527,8 +555,8 @@ bool DrWindow::PaintEntityPass(os::HDC dc, bool selectedPass, int64_t* selectedC
                 }
                 for (size_t k = begin; k < end; ++k) {
                     const uint32_t i = visible[r.from + k];
-                    if (!(selectedPass ? paintSelected(i, r.prepared[k], preparedWith)
-                                       : paintPrepared(i, r.prepared[k], preparedWith)))
+                    if (!(selectedPass ? paintSelected(i, (*r.prepared)[k], preparedWith)
+                                       : paintPrepared(i, (*r.prepared)[k], preparedWith)))
                         return false;
                 }
             }
