@@ -6,7 +6,9 @@
 // the records they serve.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "database/styles/DrFontLink.h"
@@ -69,8 +71,17 @@ struct DrExplodeServices {
     int (*makeEntities)(DrDbBlock& block, const CWvList& items, int32_t mode, DrDbEntity** out, int capacity) = nullptr;
 };
 
+// Runs task(0) ... task(count - 1) on the process's worker threads and the
+// calling thread, returning when all have run: for reads of the entities of
+// a block while the thread that owns them waits.
+using DrParallelFor = void (*)(size_t count, const std::function<void(size_t)>& task);
+
 struct DrDatabaseHooks {
     // ---- Blocks and entities ----
+    // The workers a walk of a large block's extents is split over (DrDbBlock::
+    // ExtentsWalk); without them it runs on the calling thread alone.
+    // Filled by: startup/EngineStartup.cpp
+    DrParallelFor parallelFor = nullptr;
     // Filled by: entities/ops/BlockReadFixup.cpp (RegisterBlockReadFixups)
     DrEntityReadFixup entityReadFixup = nullptr;
     // Filled by: entities/ops/BlockShapes.cpp (the block reference class)

@@ -14,9 +14,11 @@
 #include "view/panels/ViewPanels.h"
 // The platform's hook the view installs.
 #include "sys/print.h"
-// The base layer's: the object pool's fresh pages taken on a worker.
+// The base layer's: the object pool's fresh pages taken on a worker; the
+// database's: the workers its walks of large blocks are split over.
 #include "base/DrObjectPool.h"
 #include "core/workers.h"
+#include "database/DrDatabaseHooks.h"
 
 #include <new>
 
@@ -45,6 +47,7 @@ void PrefaultOnWorker(void* start, size_t bytes) {
 void StartEngine() {
     if (!g_prefault) g_prefault = new (g_prefaultStorage) os::WorkGroup;
     DrObjectPool::Objects().SetPrefault(PrefaultOnWorker);
+    DatabaseHooks().parallelFor = &os::ParallelFor;
     RegisterEntityClasses();
     RegisterEditLayer();
     RegisterViewPanels();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <unordered_set>
@@ -64,17 +65,18 @@ bool CountsForExtents(const DrDbEntity* e) { return !EntityTypeHas(e->GetType(),
 
 // An entity without size counts where it stands (a point, a line of no
 // length); one whose extents are all zero drew nothing, unless it is a point,
-// whose extents are its position. x: the entity's extents, asked for once.
-bool DrawsSomething(const DrDbEntity* e, const CGeRect& x) {
-    return !e->HasNoSize() || EntityTypeHas(e->GetType(), kTraitPointMark) || !x.IsZero();
+// whose extents are its position. x: the entity's extents, and noSize its
+// HasNoSize, both asked for in one call (GetExtentsNoSize).
+bool DrawsSomething(const DrDbEntity* e, const CGeRect& x, bool noSize) {
+    return !noSize || EntityTypeHas(e->GetType(), kTraitPointMark) || !x.IsZero();
 }
 
 // What the block's extents are made of: the entities standing, shown and
 // drawing something; x takes the extents of one that counts.
 bool InBlockExtents(const DrDbEntity* e, CGeRect& x) {
     if (e->IsErased() || e->IsHidden() || !e->IsLayerOn() || !CountsForExtents(e)) return false;
-    x = e->GetExtents();
-    return DrawsSomething(e, x);
+    const bool noSize = e->GetExtentsNoSize(x);
+    return DrawsSomething(e, x, noSize);
 }
 
 }  // namespace
@@ -641,8 +643,9 @@ bool DrDbBlock::Regen() {
             e->SetFlag(kEntFlagRegen, false);
         }
         if (!CountsForExtents(e)) continue;
-        const CGeRect x = e->GetExtents();
-        if (!DrawsSomething(e, x)) continue;
+        CGeRect x;
+        const bool noSize = e->GetExtentsNoSize(x);
+        if (!DrawsSomething(e, x, noSize)) continue;
         if (!any) {
             r = x;
             any = true;
@@ -690,7 +693,17 @@ void DrDbBlock::UpdateExtents(DrDbEntity* entity) {
     walk.Finish();
 }
 
+DrDbBlock::ExtentsWalk::ExtentsWalk(DrDbBlock& block)
+    : m_block(block), m_split(DatabaseHooks().parallelFor != nullptr) {}
+
 void DrDbBlock::ExtentsWalk::Add(const DrDbEntity* e) {
+    if (m_split && m_count >= kRun) {
+        if (m_count % kRun == 0) m_runs.push_back({e, false});
+        if (!e->IsErased()) m_runs.back().standing = true;
+        ++m_count;
+        return;
+    }
+    ++m_count;
     if (e->IsErased()) return;
     // One standing with a regeneration mark leaves RegenMarked work.
     if (e->NeedsRegen()) m_exact = false;
@@ -704,7 +717,59 @@ void DrDbBlock::ExtentsWalk::Add(const DrDbEntity* e) {
     }
 }
 
+// Each run keeps the extents of the first entity that counts apart from
+// those of the rest, which grow from an empty box (infinities the other way
+// round): Include keeps a NaN already taken and passes over one offered,
+// and keeps the earlier of equal values (0 before -0), so that taking a
+// run's first and then its rest after the runs before makes what adding
+// its entities one by one would.
+void DrDbBlock::ExtentsWalk::GatherRuns() {
+    struct Gathered {
+        CGeRect first;
+        CGeRect rest;
+        bool any = false;
+        bool exact = true;
+    };
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    std::vector<size_t> standing;
+    for (size_t k = 0; k < m_runs.size(); ++k)
+        if (m_runs[k].standing) standing.push_back(k);
+    std::vector<Gathered> runs(standing.size());
+    DatabaseHooks().parallelFor(runs.size(), [&](size_t i) {
+        Gathered& g = runs[i];
+        g.rest = {kInf, kInf, -kInf, -kInf};
+        const size_t k = standing[i];
+        const uint64_t n = std::min(kRun, m_count - kRun * (k + 1));
+        const DrDbEntity* e = m_runs[k].first;
+        for (uint64_t i = 0; i < n && e; ++i, e = e->Next()) {
+            if (e->IsErased()) continue;
+            if (e->NeedsRegen()) g.exact = false;
+            CGeRect x;
+            if (!InBlockExtents(e, x)) continue;
+            if (!g.any) {
+                g.first = x;
+                g.any = true;
+            } else {
+                g.rest.Include(x);
+            }
+        }
+    });
+    for (const Gathered& g : runs) {
+        if (!g.exact) m_exact = false;
+        if (!g.any) continue;
+        if (!m_any) {
+            m_rect = g.first;
+            m_any = true;
+        } else {
+            m_rect.Include(g.first);
+        }
+        m_rect.Include(g.rest);
+    }
+    m_runs.clear();
+}
+
 void DrDbBlock::ExtentsWalk::Finish() {
+    if (!m_runs.empty()) GatherRuns();
     ++m_block.m_extentsWalks;
     WalkStamp stamp = m_block.StampNow();
     if (!m_exact) stamp.exact = false;

@@ -223,18 +223,34 @@ public:
     // The walk of UpdateExtents(nullptr), given the entities by a walk of
     // the caller's own: each entity of the block once, in the list's order,
     // as it stands when Finish makes the extents (what UpdateExtents(nullptr)
-    // makes then).
+    // makes then). The first kRun entities are gathered as they are added;
+    // with workers (DatabaseHooks().parallelFor), the rest only at Finish, in
+    // runs of kRun split over them, which make the same extents to the bit
+    // (a run of erased entities alone is passed over).
     class ExtentsWalk {
     public:
-        explicit ExtentsWalk(DrDbBlock& block) : m_block(block) {}
+        static constexpr uint64_t kRun = 8192;
+
+        explicit ExtentsWalk(DrDbBlock& block);
         void Add(const DrDbEntity* e);
         void Finish();
 
     private:
+        void GatherRuns();
+
         DrDbBlock& m_block;
         CGeRect m_rect;
         bool m_any = false;
         bool m_exact = true;
+        bool m_split;
+        uint64_t m_count = 0;
+        // The runs after the first kRun entities: each one's first entity,
+        // and whether one of them stands.
+        struct Run {
+            const DrDbEntity* first;
+            bool standing;
+        };
+        std::vector<Run> m_runs;
     };
     // An entity of the block changed where it lies (or joined, or left)
     // inside an edit's undo group: the extents are stale until that group

@@ -482,6 +482,12 @@ public:
     // GetSize() == 0.0, and a lower bound of GetSize() (0 where none is
     // known), both without the square root of the diagonal.
     virtual bool HasNoSize() const;
+    // GetExtents into x and HasNoSize in one call, for walks over many
+    // entities (a block's extents).
+    virtual bool GetExtentsNoSize(CGeRect& x) const {
+        x = GetExtents();
+        return HasNoSize();
+    }
     virtual double GetSizeFloor() const;
     // Stores the extents where the class keeps them; returns their diagonal.
     virtual double SetExtents(const CGeRect& rect) = 0;
@@ -665,6 +671,10 @@ public:
     CGeRect GetExtents() const override { return m_extents; }
     double GetSize() const override { return m_size; }
     bool HasNoSize() const override { return m_size == 0.0; }
+    bool GetExtentsNoSize(CGeRect& x) const override {
+        x = m_extents;
+        return m_size == 0.0;
+    }
     double GetSizeFloor() const override { return m_size; }
     double SetExtents(const CGeRect& rect) override;
     void StoreExtents(const CGeRect& rect, double size) override {

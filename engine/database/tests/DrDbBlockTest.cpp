@@ -1,7 +1,12 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
 
 #include "EntityTestSupport.h"
+#include "database/DrDatabaseHooks.h"
 #include "database/entity/DrDbCustom.h"
 #include "database/styles/DrDbFillingTable.h"
 #include "database/aids/DrSelSettings.h"
@@ -506,4 +511,97 @@ TEST_F(BlockFixture, RegenMarkedWalksOnlyWhereSomethingChangedSinceAWalk) {
     DrDbBlock layout(&drawing, kBlockLayout);
     layout.UpdateExtents(nullptr);
     EXPECT_FALSE(layout.ExtentsWalked());
+}
+
+namespace {
+
+// Runs the tasks on the calling thread, last first, counting them.
+size_t g_runTasks = 0;
+void RunReversed(size_t count, const std::function<void(size_t)>& task) {
+    for (size_t k = count; k-- > 0;) {
+        ++g_runTasks;
+        task(k);
+    }
+}
+
+}  // namespace
+
+// A walk of a large block's extents split into runs gathered apart (here
+// last first) makes what one walk through the list makes, to the bit: a
+// NaN or -0 at the first entity, at a run's first or inside a run, runs of
+// erased entities alone (passed over), a standing entity marked for
+// regeneration in a later run.
+TEST_F(BlockFixture, ExtentsWalkInRunsMakesWhatOneWalkMakes) {
+    constexpr uint64_t kRun = DrDbBlock::ExtentsWalk::kRun;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    using Entities = std::vector<TestEntity*>;
+    struct Case {
+        const char* name;
+        std::function<void(Entities&)> change;
+        size_t tasks;  // the runs gathered apart
+    };
+    const Case cases[] = {
+        {"plain", [](Entities&) {}, 3},
+        {"NaN at the first entity",
+         [&](Entities& e) {
+             e[0]->SetExtents({nan, 0, 1, nan});
+         },
+         3},
+        {"NaN first in a run, smaller after it",
+         [&](Entities& e) {
+             e[2 * kRun]->SetExtents({nan, nan, nan, nan});
+             e[2 * kRun + 1]->SetExtents({-5, -5, 2000, 2000});
+         },
+         3},
+        {"-0 first, 0 in later runs",
+         [](Entities& e) {
+             e[0]->SetExtents({-0.0, -0.0, 1, 1});
+             e[kRun + 1]->SetExtents({0.0, 0.0, 1, 1});
+             e[2 * kRun]->SetExtents({0.0, 0.0, 1, 1});
+         },
+         3},
+        {"0 first, -0 in later runs",
+         [](Entities& e) {
+             e[kRun]->SetExtents({-0.0, -0.0, 1, 1});
+             e[2 * kRun + 7]->SetExtents({-0.0, -0.0, 1, 1});
+         },
+         3},
+        {"middle runs erased",
+         [](Entities& e) {
+             for (uint64_t i = kRun; i < 3 * kRun; ++i) e[i]->SetFlag(kEntFlagErased, true);
+         },
+         1},
+        {"all erased after the first run",
+         [](Entities& e) {
+             for (uint64_t i = kRun; i < e.size(); ++i) e[i]->SetFlag(kEntFlagErased, true);
+         },
+         0},
+        {"one marked in a later run", [](Entities& e) { e[2 * kRun + 5]->MarkRegen(); }, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        DrDbBlock block(&drawing, kBlockModel);
+        Entities all;
+        for (uint64_t i = 0; i < 3 * kRun + 5; ++i) {
+            const double x = double((i * 7) % 1000), y = double((i * 13) % 1000);
+            all.push_back(AddSegment(block, x, y, x + 1, y + 2));
+        }
+        k.change(all);
+        std::vector<uint64_t> seen[2];
+        for (const bool split : {false, true}) {
+            DatabaseHooks().parallelFor = split ? &RunReversed : nullptr;
+            g_runTasks = 0;
+            block.UpdateExtents(nullptr);
+            DatabaseHooks().parallelFor = nullptr;
+            EXPECT_EQ(g_runTasks, split ? k.tasks : 0u);
+            const CGeRect& r = block.GetExtents();
+            for (double v : {r.xmin, r.ymin, r.xmax, r.ymax}) {
+                uint64_t bits;
+                std::memcpy(&bits, &v, sizeof bits);
+                seen[split].push_back(bits);
+            }
+            seen[split].push_back(block.ExtentsWalked() ? 1 : 0);
+        }
+        EXPECT_EQ(seen[1], seen[0]);
+    }
 }

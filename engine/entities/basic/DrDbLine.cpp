@@ -547,6 +547,12 @@ CGeRect DrDbLine::GetExtents() const {
     return r;
 }
 
+// HasNoSize of the extents, worked out once.
+bool DrDbLine::GetExtentsNoSize(CGeRect& x) const {
+    x = DrDbLine::GetExtents();
+    return x.GetWidth() == 0.0 && x.GetHeight() == 0.0;
+}
+
 double DrDbLine::SetExtents(const CGeRect&) { return GetSize(); }
 
 double DrDbLine::Regen() {

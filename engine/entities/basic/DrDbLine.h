@@ -122,6 +122,7 @@ public:
     // The extents follow from the end points and the width band, so a line
     // stores none: SetExtents only answers the diagonal.
     CGeRect GetExtents() const override;
+    bool GetExtentsNoSize(CGeRect& x) const override;
     double SetExtents(const CGeRect& rect) override;
     using CGeLine::GetLength;
     double GetCurveLength() const override { return CGeLine::GetLength(); }
