@@ -933,6 +933,33 @@ TEST(DxfStream, ReadingAheadOfTheSinkIsReadingOnOneThread) {
     }
 }
 
+// A file large enough for the import to read it ahead of its sink makes the
+// drawing of the file held whole: the records made at its first entity, the
+// point past which the import takes no more (a point of a file that sets a
+// point style), the multiline and lines after it.
+TEST(DxfStream, AFileReadAheadOfTheImportIsTheDrawingOfTheFileHeldWhole) {
+    std::string lines;
+    for (int i = 0; lines.size() < dxf::ReadAhead{}.minFileBytes; ++i) {
+        const std::string a = std::to_string(i % 997) + ".125000", b = std::to_string(i % 991) + ".500000";
+        lines += Pairs({{0, "LINE"},
+                        {8, i % 3 ? "WALLS" : "0"},
+                        {10, a.c_str()},
+                        {20, b.c_str()},
+                        {30, "0.0"},
+                        {11, b.c_str()},
+                        {21, a.c_str()},
+                        {31, "0.0"}});
+    }
+    const std::string mline = Pairs({{0, "MLINE"}, {10, "0"}, {20, "0"}, {11, "0"}, {21, "0"}, {11, "5"}, {21, "0"}});
+    const std::u16string path =
+        WriteFile("ahead-import.dxf", kPointMode + kDashed + Entities(lines + kPoint + mline + kLine + kLine) + kEof);
+    const Imported held = ImportInto(path, false), streamed = ImportInto(path, true);
+    EXPECT_TRUE(held.ok);
+    EXPECT_EQ(streamed.ok, held.ok);
+    EXPECT_EQ(streamed.message, held.message);
+    EXPECT_EQ(streamed.image, held.image);
+}
+
 }  // namespace
 
 // A text in columns (R2018) is the text its own groups give: at its
