@@ -958,7 +958,10 @@ struct Cost {
 // pairs, where it would have met it reading the pairs itself.
 class PairRuns {
 public:
+    // A run ends at so many pairs or bytes of values, whichever comes first:
+    // the runs in hand hold a few MiB at most, however long the lines.
     static constexpr size_t kRunPairs = 8192;
+    static constexpr size_t kRunBytes = size_t(1) << 20;
     static constexpr size_t kQueuedRuns = 4;
 
     // On the thread of the pairs: reads them all into runs, until the data
@@ -968,7 +971,7 @@ public:
         for (bool last = false; !last;) {
             Run run = Spare();
             try {
-                for (Pair p; run.items.size() < kRunPairs;) {
+                for (Pair p; run.items.size() < kRunPairs && run.bytes.size() < kRunBytes;) {
                     if (!reader.Next(p)) {
                         last = true;
                         break;
