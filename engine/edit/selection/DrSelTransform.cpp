@@ -284,7 +284,9 @@ void SelErase(DrDbBlock& block) {
     EraseRecord record(block, records && !heard ? undo : nullptr);
     // Unheard, the entities' changes are counted once, after the erase. Of
     // the block's own entities whose flags go unrecorded, each changes its
-    // flag alone and the report they share is made once, after the erase.
+    // flag alone and the report they share is made once for each run of
+    // them: before the next entity reported on its own (a hatch boundary,
+    // whose hatches' updates follow its report), else after the erase.
     uint64_t changes = 0;
     bool quietErased = false;
     auto erase = [&](DrDbEntity* e) {
@@ -294,10 +296,12 @@ void SelErase(DrDbBlock& block) {
         bool erased;
         if (heard) {
             erased = e->SetErased(true);
-        } else if ((alone || !records) && e->GetBlock() == &block) {
+        } else if ((alone || !records) && e->GetBlock() == &block && !e->HasFlag(kEntFlagHatchBoundary)) {
             erased = e->SetErasedUnreported(true, changes);
             quietErased = quietErased || erased;
         } else {
+            if (quietErased) ReportErasedRun(block);
+            quietErased = false;
             if (alone) undo->SetRecordingRaw(false);
             erased = e->SetErasedInRun(true, changes);
             if (alone) undo->SetRecordingRaw(true);

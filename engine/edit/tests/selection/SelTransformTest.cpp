@@ -10,6 +10,8 @@
 #include "SelectionTestSupport.h"
 #include "database/tests/EntityTestSupport.h"
 #include "edit/selection/DrSelTransform.h"
+#include "entities/basic/DrDbPolyline.h"
+#include "entities/hatch/DrDbHatch.h"
 #include "entities/refs/DrDbBlockRef.h"
 #include "geometry/GeAngle.h"
 
@@ -293,6 +295,56 @@ TEST_F(SelTransform, EraseAsOneRecordUndoesAsTheRecordsPerEntityDid) {
                 EXPECT_EQ(now[step], seen[step]) << step;
             }
         }
+    }
+}
+
+// An unheard erase reports a line that bounds an associative hatch on its
+// own, in its place among the others' shared report, and its hatch follows:
+// the same flags, association, extents and modified state after the erase
+// and its undo as the heard erase, which reports every line on its own.
+TEST_F(SelTransform, EraseOfAHatchBoundaryAmongLinesMatchesTheHeardErase) {
+    std::vector<double> seen;
+    for (const bool heard : {true, false}) {
+        SCOPED_TRACE(heard ? "heard" : "unheard");
+        ResetEventRecords();
+        if (heard) GetEventRecord(kEventErased)->SetProc(RecordEvent, 0, nullptr);
+        Undo().Clear();
+        model.DeleteEntities();
+        DrDbLine* a = Line(-3, 0, -2, 1);
+        auto* square = static_cast<DrDbPolyline*>(model.AddEntity(DrDbPolyline::Create(&model)));
+        square->SetClosed(true);
+        square->SetBuilding(true);
+        for (CGePoint q : {CGePoint{0, 0}, CGePoint{4, 0}, CGePoint{4, 4}, CGePoint{0, 4}})
+            square->AddVertex(q, 0, 0, 0);
+        square->SetBuilding(false);
+        square->Regen();
+        DrDbLine* c = Line(6, 6, 7, 8);
+        auto* hatch = static_cast<DrDbHatch*>(model.AddEntity(DrDbHatch::Create(&model)));
+        ASSERT_TRUE(hatch->AddBoundaryEntity(square));
+        hatch->Regen();
+        ASSERT_TRUE(square->HasFlag(kEntFlagHatchBoundary));
+        model.UpdateExtents(nullptr);
+        Select({a, square, c});
+        std::vector<double> now;
+        auto note = [&] {
+            for (DrDbEntity* e : {static_cast<DrDbEntity*>(a), static_cast<DrDbEntity*>(square),
+                                  static_cast<DrDbEntity*>(c), static_cast<DrDbEntity*>(hatch)})
+                now.push_back(e->IsErased() ? 1 : 0);
+            now.push_back(hatch->IsAssociative() ? 1 : 0);
+            const CGeRect& r = model.GetExtents();
+            now.insert(now.end(), {r.xmin, r.ymin, r.xmax, r.ymax, drawing.IsModified() ? 1.0 : 0.0});
+            drawing.SetModified(false);
+        };
+        drawing.SetModified(false);
+        Undo().BeginGroup();
+        SelErase(model);
+        Undo().EndGroup();
+        note();
+        ASSERT_TRUE(Undo().Undo(&model));
+        note();
+        EXPECT_EQ(now[0] + now[1] + now[2], 3.0);
+        if (seen.empty()) seen = now;
+        EXPECT_EQ(now, seen);
     }
 }
 
