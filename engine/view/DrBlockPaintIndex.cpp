@@ -1,6 +1,7 @@
 #include "view/DrBlockPaintIndex.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <memory>
@@ -766,16 +767,32 @@ void DrBlockPaintIndex::MarkVisible(const CGeRect& view) {
     m_reachedColumns.clear();
     for (size_t c = 0; c < size_t(m_columns); ++c)
         if (m_columnMax[c] >= view.xmin && m_columnMin[c] <= view.xmax) m_reachedColumns.push_back(uint32_t(c));
-    for (size_t r = 0; r < size_t(m_rows) && !m_reachedColumns.empty(); ++r) {
-        if (!(m_rowMax[r] >= view.ymin && m_rowMin[r] <= view.ymax)) continue;
-        for (const uint32_t c : m_reachedColumns) {
-            const Cell& cell = m_cells[r * size_t(m_columns) + c];
-            if (cell.count == 0 || !cell.box.Overlaps(view)) continue;
-            for (uint32_t k = cell.first, end = cell.first + cell.count; k < end; ++k) {
-                const uint32_t i = m_members[k];
-                if (i != kNoEntry) m_marks[i / 64] |= Bit(i);
+    // Many lines are marked by bands of rows on the workers: the bits are
+    // set by atomic or, as one row's members share words with another's.
+    auto markRows = [&](size_t from, size_t to, bool shared) {
+        for (size_t r = from; r < to && !m_reachedColumns.empty(); ++r) {
+            if (!(m_rowMax[r] >= view.ymin && m_rowMin[r] <= view.ymax)) continue;
+            for (const uint32_t c : m_reachedColumns) {
+                const Cell& cell = m_cells[r * size_t(m_columns) + c];
+                if (cell.count == 0 || !cell.box.Overlaps(view)) continue;
+                for (uint32_t k = cell.first, end = cell.first + cell.count; k < end; ++k) {
+                    const uint32_t i = m_members[k];
+                    if (i == kNoEntry) continue;
+                    if (shared)
+                        std::atomic_ref<uint64_t>(m_marks[i / 64]).fetch_or(Bit(i), std::memory_order_relaxed);
+                    else
+                        m_marks[i / 64] |= Bit(i);
+                }
             }
         }
+    };
+    constexpr size_t kLinesForWorkers = 1 << 16;
+    const size_t bands = m_lines < kLinesForWorkers ? 1 : std::min<size_t>(size_t(m_rows), 4 * os::WorkThreads());
+    if (bands <= 1) {
+        markRows(0, size_t(m_rows), false);
+    } else {
+        const size_t rows = (size_t(m_rows) + bands - 1) / bands;
+        os::ParallelFor(bands, [&](size_t b) { markRows(b * rows, std::min(size_t(m_rows), (b + 1) * rows), true); });
     }
     for (const uint32_t i : m_loose)
         if (ExtentsOf(m_segments[i]).Overlaps(view)) m_marks[i / 64] |= Bit(i);
