@@ -241,12 +241,24 @@ struct ThinPen {
 // null pen gives a pen that sets nothing (`ink` unused, every step off and
 // no gaps painted).
 bool ThinPenOf(const DcState& dc, ThinPen& out);
+// What PaintThinSegments sorts a run's segments into bands with. A caller
+// that paints many runs on the workers keeps one for all of them, so the
+// memory is taken once rather than by every worker's own heap in turn.
+struct ThinBands {
+  // Room for a run of `count` segments in a clip of `rows` rows (the
+  // members for most runs), taken on the calling thread.
+  void Reserve(std::size_t count, int rows);
+  std::vector<std::uint8_t> rowBand, firstBand, lastBand;
+  std::vector<std::size_t> at, start;
+  std::vector<std::uint32_t> members;
+};
 // The thin segments of Dc::DrawThinSegments inside the rectangle `clip` of
 // the target, in bands on several threads when there are many: solid in
 // each segment's colour, or with `pen` (Dc::DrawPenSegments) as that pen
-// draws each segment from its start.
+// draws each segment from its start. `bands` (none: the call's own) is
+// used while the call runs.
 void PaintThinSegments(Surface& target, const QRect& clip, const Dc::ThinSegment* segments, std::size_t count,
-                       const ThinPen* pen = nullptr);
+                       const ThinPen* pen = nullptr, ThinBands* bands = nullptr);
 // Takes the stroke's pixels out of a fill mask, so that no pixel is drawn
 // twice under an XOR-like raster operation.
 void Subtract(Mask& fill, const Stroke& stroke);

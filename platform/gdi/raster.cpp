@@ -482,8 +482,21 @@ bool ThinPenOf(const DcState& dc, ThinPen& out) {
   return true;
 }
 
+// The most bands a run is painted in: a band's number fits a byte.
+constexpr std::size_t kMaxThinBands = 64;
+
+void ThinBands::Reserve(std::size_t count, int rows) {
+  rowBand.reserve(static_cast<std::size_t>(std::max(rows, 0)));
+  firstBand.reserve(count);
+  lastBand.reserve(count);
+  // A segment lies in one band mostly, in two where it crosses a border.
+  members.reserve(count + count / 2);
+  at.reserve(kMaxThinBands * kMaxThinBands);
+  start.reserve(kMaxThinBands + 1);
+}
+
 void PaintThinSegments(Surface& target, const QRect& clip, const Dc::ThinSegment* segments, std::size_t count,
-                       const ThinPen* pen) {
+                       const ThinPen* pen, ThinBands* kept) {
   if (clip.isEmpty() || count == 0) return;
   // Rows top..bottom of the clip: the segments of a band walked in order
   // with their pixels limited to those rows. The pixels of a step range are
@@ -497,10 +510,10 @@ void PaintThinSegments(Surface& target, const QRect& clip, const Dc::ThinSegment
   // that one slowed by the machine's load holds the others up little.
   constexpr std::size_t kSegmentsPerBand = 2048;
   constexpr int kRowsPerBand = 16;
-  constexpr std::size_t kBandsPerThread = 2, kMaxBands = 64;  // a band's number fits a byte
+  constexpr std::size_t kBandsPerThread = 2;
   const std::size_t threads = WorkThreads();
   int bands = static_cast<int>(
-      std::min<std::size_t>({threads == 1 ? 1 : kBandsPerThread * threads, kMaxBands, count / kSegmentsPerBand + 1,
+      std::min<std::size_t>({threads == 1 ? 1 : kBandsPerThread * threads, kMaxThinBands, count / kSegmentsPerBand + 1,
                              static_cast<std::size_t>(clip.height() / kRowsPerBand + 1)}));
   if (bands <= 1) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -513,8 +526,11 @@ void PaintThinSegments(Surface& target, const QRect& clip, const Dc::ThinSegment
   // Bands of equal rows (the last one shorter).
   const int rowsPerBand = (clip.height() + bands - 1) / bands;
   bands = (clip.height() + rowsPerBand - 1) / rowsPerBand;
+  ThinBands own;
+  ThinBands& sort = kept ? *kept : own;
   // The band of each row, looked up rather than divided for twice a segment.
-  std::vector<std::uint8_t> rowBand(static_cast<std::size_t>(clip.height()));
+  std::vector<std::uint8_t>& rowBand = sort.rowBand;
+  rowBand.resize(static_cast<std::size_t>(clip.height()));
   for (int r = 0; r < clip.height(); ++r)
     rowBand[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(r / rowsPerBand);
   auto bandOf = [&](int y) { return rowBand[static_cast<std::size_t>(y - clip.top())]; };
@@ -524,8 +540,12 @@ void PaintThinSegments(Surface& target, const QRect& clip, const Dc::ThinSegment
   const std::size_t parts = static_cast<std::size_t>(bands);
   const std::size_t perPart = (count + parts - 1) / parts;
   const std::size_t nb = static_cast<std::size_t>(bands);
-  std::vector<std::uint8_t> firstBand(count), lastBand(count);
-  std::vector<std::size_t> at(parts * nb, 0);  // part p's first place in band k: at[p * nb + k]
+  std::vector<std::uint8_t>& firstBand = sort.firstBand;
+  std::vector<std::uint8_t>& lastBand = sort.lastBand;
+  firstBand.resize(count);
+  lastBand.resize(count);
+  std::vector<std::size_t>& at = sort.at;  // part p's first place in band k: at[p * nb + k]
+  at.assign(parts * nb, 0);
   ParallelFor(parts, [&](std::size_t p) {
     std::size_t* counts = &at[p * nb];
     for (std::size_t i = p * perPart, end = std::min(count, i + perPart); i < end; ++i) {
@@ -541,7 +561,8 @@ void PaintThinSegments(Surface& target, const QRect& clip, const Dc::ThinSegment
       for (unsigned k = firstBand[i]; k <= lastBand[i]; ++k) ++counts[k];
     }
   });
-  std::vector<std::size_t> start(nb + 1, 0);
+  std::vector<std::size_t>& start = sort.start;
+  start.assign(nb + 1, 0);
   std::size_t placed = 0;
   for (std::size_t k = 0; k < nb; ++k) {
     start[k] = placed;
@@ -552,7 +573,8 @@ void PaintThinSegments(Surface& target, const QRect& clip, const Dc::ThinSegment
     }
   }
   start[nb] = placed;
-  std::vector<std::uint32_t> members(placed);
+  std::vector<std::uint32_t>& members = sort.members;
+  members.resize(placed);
   ParallelFor(parts, [&](std::size_t p) {
     std::size_t* fill = &at[p * nb];
     for (std::size_t i = p * perPart, end = std::min(count, i + perPart); i < end; ++i)

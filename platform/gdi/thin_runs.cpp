@@ -10,6 +10,10 @@ namespace os {
 
 using namespace gdi;
 
+ThinSegmentRuns::ThinSegmentRuns(HDC dc) : dc_(dc) {}
+
+ThinSegmentRuns::~ThinSegmentRuns() = default;
+
 bool ThinSegmentRuns::Start(const Dc::ThinSegment* segments, std::size_t count, bool withPen) {
   Finish();
   if (!dc_ || !(withPen ? dc_->DrawPenSegments(nullptr, 0) : dc_->DrawThinSegments(nullptr, 0))) return false;
@@ -23,8 +27,13 @@ bool ThinSegmentRuns::Start(const Dc::ThinSegment* segments, std::size_t count, 
   Surface* surface = surface_.get();
   ThinPen pen;
   if (withPen) ThinPenOf(s, pen);
-  painter_.Start(1, [surface, clip, segments, count, withPen, pen](std::size_t) {
-    PaintThinSegments(*surface, clip, segments, count, withPen ? &pen : nullptr);
+  // The bands' buffers are made here, on the calling thread: a worker
+  // growing them would leave the pages in its own heap.
+  if (!bands_) bands_ = std::make_unique<ThinBands>();
+  bands_->Reserve(count, clip.height());
+  ThinBands* bands = bands_.get();
+  painter_.Start(1, [surface, clip, segments, count, withPen, pen, bands](std::size_t) {
+    PaintThinSegments(*surface, clip, segments, count, withPen ? &pen : nullptr, bands);
   });
   return true;
 }

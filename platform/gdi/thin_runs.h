@@ -17,12 +17,16 @@
 namespace os {
 
 class Surface;
+namespace gdi {
+struct ThinBands;
+}
 
 class ThinSegmentRuns {
  public:
-  explicit ThinSegmentRuns(HDC dc) : dc_(dc) {}
-  // Waits for the run being painted (the group before the surface it paints).
-  ~ThinSegmentRuns() = default;
+  explicit ThinSegmentRuns(HDC dc);
+  // Waits for the run being painted (the group before the surface and the
+  // bands it paints with).
+  ~ThinSegmentRuns();
   ThinSegmentRuns(const ThinSegmentRuns&) = delete;
   ThinSegmentRuns& operator=(const ThinSegmentRuns&) = delete;
 
@@ -37,6 +41,8 @@ class ThinSegmentRuns {
  private:
   HDC dc_;
   std::shared_ptr<Surface> surface_;  // kept while its run is painted
+  // The runs' sorting into bands, one after another: one set of buffers.
+  std::unique_ptr<gdi::ThinBands> bands_;
   WorkGroup painter_;
 };
 

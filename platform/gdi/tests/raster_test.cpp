@@ -14,6 +14,7 @@
 
 #include "canvas.h"
 #include "gdi/recorder.h"
+#include "gdi/thin_runs.h"
 
 namespace os {
 namespace {
@@ -391,6 +392,45 @@ TEST_F(Raster, PenSegmentsInBulkSetThePixelsOfOneByOnePolylines) {
   EXPECT_EQ(wide.Count(kRed), 0);
   wide.dc->SelectObject(static_cast<HPEN>(GetStockObject(BLACK_PEN)));
   DeleteObject(thick);
+}
+
+TEST_F(Raster, RunsPaintedInTurnSetThePixelsOfEachRunDrawnInTurn) {
+  // Runs of falling and rising sizes, taken from all over the segments,
+  // painted one after another on the workers sort their bands in the same
+  // buffers: each run's pixels must be its own alone (none of a run before
+  // it, nor of segments no run holds), solid and with a dotted pen, as
+  // DrawThinSegments and DrawPenSegments draw each run in turn.
+  std::vector<Dc::ThinSegment> segments;
+  Random next(5151);
+  for (int i = 0; i < 60000; ++i) {
+    const Point a{next(300), next(240)};
+    const Point b = i % 9 == 0 ? Point{a.x + 1, a.y + 1} : Point{a.x + next(41) - 20, a.y + next(41) - 20};
+    segments.push_back({a, b, RGB(next(256), next(256), i % 3 == 0 ? 0 : 150)});
+  }
+  struct Run {
+    std::size_t from, count;
+  };
+  const Run runs[] = {{40000, 20000}, {0, 3000}, {26000, 9000}, {5000, 12000}};
+  for (const bool withPen : {false, true}) {
+    Canvas inRuns(300, 240), inTurn(300, 240);
+    HPEN pen = CreatePen(PS_DOT, 1, RGB(20, 240, 60));
+    for (Canvas* c : {&inRuns, &inTurn}) {
+      c->dc->IntersectClipRect(2, 3, 296, 233);
+      if (withPen) c->dc->SelectObject(pen);
+    }
+    {
+      ThinSegmentRuns painter(inRuns.dc);
+      for (const Run& r : runs) ASSERT_TRUE(painter.Start(segments.data() + r.from, r.count, withPen));
+      painter.Finish();
+    }
+    for (const Run& r : runs)
+      ASSERT_TRUE(withPen ? inTurn.dc->DrawPenSegments(segments.data() + r.from, r.count)
+                          : inTurn.dc->DrawThinSegments(segments.data() + r.from, r.count));
+    EXPECT_EQ(std::memcmp(inRuns.surface().Bits(), inTurn.surface().Bits(), inRuns.surface().ByteSize()), 0)
+        << "with pen " << withPen;
+    for (Canvas* c : {&inRuns, &inTurn}) c->dc->SelectObject(static_cast<HPEN>(GetStockObject(BLACK_PEN)));
+    DeleteObject(pen);
+  }
 }
 
 TEST_F(Raster, SolidFillsOfOddRectanglesInClipRegions) {
