@@ -104,20 +104,16 @@ int CWvList::DeleteById(uint64_t id) {
 int CWvList::DeleteZeroIds() { return DeleteById(0); }
 
 bool CWvList::DeleteHead() {
-    if (!m_head) return false;
-    CWvObject* item = m_head;
-    const bool current = m_current == item;
-    Destroy(item);
-    if (current) m_current = m_head;
+    CWvObject* item = DetachHead();
+    if (!item) return false;
+    delete item;
     return true;
 }
 
 bool CWvList::DeleteTail() {
-    if (!m_tail) return false;
-    CWvObject* item = m_tail;
-    const bool current = m_current == item;
-    Destroy(item);
-    if (current) m_current = m_tail;
+    CWvObject* item = DetachTail();
+    if (!item) return false;
+    delete item;
     return true;
 }
 

@@ -33,6 +33,35 @@ public:
     int DeleteById(uint64_t id);
     int DeleteZeroIds();
     bool DeleteHead();
+    // Take the head or the tail out of the list without destroying it (null
+    // when empty), for a caller that destroys it soon after: the change
+    // counts and the current item step as for DeleteHead and DeleteTail.
+    CWvObject* DetachHead() {
+        CWvObject* item = m_head;
+        if (!item) return nullptr;
+        m_changes += kAdded;
+        m_head = item->m_next;
+        if (m_head)
+            m_head->m_prev = nullptr;
+        else
+            m_tail = nullptr;
+        item->m_next = nullptr;
+        if (m_current == item) m_current = m_head;
+        return item;
+    }
+    CWvObject* DetachTail() {
+        CWvObject* item = m_tail;
+        if (!item) return nullptr;
+        m_changes += kAdded;
+        m_tail = item->m_prev;
+        if (m_tail)
+            m_tail->m_next = nullptr;
+        else
+            m_head = nullptr;
+        item->m_prev = nullptr;
+        if (m_current == item) m_current = m_tail;
+        return item;
+    }
     bool DeleteTail();
     void RemoveAll();
     // RemoveAll that hands each item to visit just before it is destroyed

@@ -14,12 +14,26 @@
 
 class CWvStream;
 
+template <class T>
+class CWvObjectRun;
+
 class CWvObject {
 public:
     CWvObject(uint64_t id, uint16_t type, uint16_t tag)
         : m_id(id), m_type(type), m_tag(tag) {
         DrLiveHandles::Add(this, DrLiveKind::ClassObject);
     }
+
+    // Handed only to the objects a run makes in pool slots whose live marks
+    // the pool set already (base/CWvObjectRun.h): no one else can make one,
+    // so no other object skips its live mark.
+    class PoolMarked {
+        PoolMarked() = default;
+        template <class T>
+        friend class CWvObjectRun;
+    };
+    CWvObject(PoolMarked, uint64_t id, uint16_t type, uint16_t tag) : m_id(id), m_type(type), m_tag(tag) {}
+
     virtual ~CWvObject() { DrLiveHandles::Remove(this, DrLiveKind::ClassObject); }
 
     CWvObject(const CWvObject&) = delete;

@@ -16,8 +16,7 @@
 
 namespace {
 
-constexpr size_t kMinSlot = 32;
-constexpr size_t kMaxSlots = DrObjectPool::kSlabBytes / kMinSlot;
+constexpr size_t kMaxSlots = DrObjectPool::kSlabBytes / DrObjectPool::kMinSlot;
 // A released slab keeps its first page (its header, which links it into the
 // list of slabs to reuse); the rest goes back to the system.
 constexpr size_t kHeaderPage = 4096;
@@ -302,14 +301,7 @@ void DrObjectPool::ReleaseSlab(Slab* slab) {
     }
 }
 
-
-size_t DrObjectPool::SlotFor(size_t size) {
-    return size <= kMinSlot ? kMinSlot : (size + kAlign - 1) & ~(kAlign - 1);
-}
-
-void* DrObjectPool::Allocate(size_t size) {
-    if (m_bytes == 0 || size > kMaxSlot) return nullptr;
-    const size_t slot = SlotFor(size);
+DrObjectPool::Slab* DrObjectPool::SlabWithRoom(size_t slot) {
     const size_t cls = slot / kAlign;
     Slab* s = m_partial[cls];
     if (!s) {
@@ -319,6 +311,15 @@ void* DrObjectPool::Allocate(size_t size) {
         ++m_empty[cls];
     }
     if (s->used == 0) --m_empty[cls];
+    return s;
+}
+
+void* DrObjectPool::Allocate(size_t size) {
+    if (m_bytes == 0 || size > kMaxSlot) return nullptr;
+    const size_t slot = SlotFor(size);
+    const size_t cls = slot / kAlign;
+    Slab* s = SlabWithRoom(slot);
+    if (!s) return nullptr;
     void* p;
     if (s->freeList) {
         p = s->freeList;
@@ -350,35 +351,107 @@ void DrObjectPool::FreeSlot(Slab* s, void* p, uint32_t i) {
     s->freeList = p;
     DrPoison(p, slot);
     --s->used;
-    if (wasFull) {
-        s->next = m_partial[cls];
-        s->prev = nullptr;
-        if (s->next) s->next->prev = s;
-        m_partial[cls] = s;
-    }
-    if (s->used == 0) {
-        if (m_empty[cls] > 0) {
-            Unlink(m_partial[cls], s);
-            ReleaseSlab(s);
-        } else {
-            ++m_empty[cls];
-        }
+    if (wasFull) LinkPartial(s, cls);
+    if (s->used == 0) Emptied(s, cls);
+}
+
+void DrObjectPool::LinkPartial(Slab* s, size_t cls) {
+    s->next = m_partial[cls];
+    s->prev = nullptr;
+    if (s->next) s->next->prev = s;
+    m_partial[cls] = s;
+}
+
+void DrObjectPool::Emptied(Slab* s, size_t cls) {
+    if (m_empty[cls] > 0) {
+        Unlink(m_partial[cls], s);
+        ReleaseSlab(s);
+    } else {
+        ++m_empty[cls];
     }
 }
 
-void DrObjectPool::Free(void* p, size_t size) {
-    if (!p) return;
-    Slab* s = SlabOf(p);
+uint32_t DrObjectPool::CheckedSlot(const Slab* s, const void* p, size_t size, const char* what) const {
     const uintptr_t at = uintptr_t(p) - uintptr_t(s);
     const size_t first = FirstSlotOffset<Slab>();
     const uint32_t i = s->slotSize != 0 && at >= first ? SlotIndex(s, at - first) : 0;
     const bool startsSlot = s->slotSize != 0 && at >= first && size_t(i) * s->slotSize == at - first && i < s->bump;
     if (!startsSlot || SlotFor(size) != s->slotSize) {
-        std::fprintf(stderr, "DrObjectPool: object of %zu bytes freed at %p, %s %u bytes\n", size, p,
+        std::fprintf(stderr, "DrObjectPool: %s of %zu bytes freed at %p, %s %u bytes\n", what, size, p,
                      startsSlot ? "a slot of" : "not the start of a slot of", unsigned(s->slotSize));
         std::abort();
     }
-    FreeSlot(s, p, i);
+    return i;
+}
+
+void DrObjectPool::Free(void* p, size_t size) {
+    if (!p) return;
+    Slab* s = SlabOf(p);
+    FreeSlot(s, p, CheckedSlot(s, p, size, "object"));
+}
+
+void* DrObjectPool::AllocateRun(size_t size, size_t n, size_t& count) {
+    count = 0;
+    if (m_bytes == 0 || size > kMaxSlot || n == 0) return nullptr;
+    const size_t slot = SlotFor(size);
+    const size_t cls = slot / kAlign;
+    Slab* s = SlabWithRoom(slot);
+    if (!s) return nullptr;
+    uint32_t i;
+    uint32_t k = 1;
+    if (s->bump < s->slotCount) {
+        i = s->bump;
+        k = uint32_t(std::min<size_t>(n, s->slotCount - s->bump));
+        s->bump += k;
+    } else {
+        void* p = s->freeList;
+        DrUnpoison(p, slot);
+        s->freeList = *static_cast<void**>(p);
+        i = SlotIndex(s, uintptr_t(p) - uintptr_t(s) - FirstSlotOffset<Slab>());
+    }
+    char* p = reinterpret_cast<char*>(s) + FirstSlotOffset<Slab>() + size_t(i) * slot;
+    DrUnpoison(p, size_t(k) * slot);
+    s->used += k;
+    MarkLiveRun(s, i, k);
+    if (!s->freeList && s->bump == s->slotCount) Unlink(m_partial[cls], s);
+    count = k;
+    return p;
+}
+
+void DrObjectPool::FreeRun(void* p, size_t size, size_t count) {
+    if (!p || count == 0) return;
+    Slab* s = SlabOf(p);
+    const uint32_t i = CheckedSlot(s, p, size, "run");
+    if (count > s->bump - i || count > s->used) {
+        std::fprintf(stderr, "DrObjectPool: run of %zu slots freed at %p, past the slots handed out\n", count, p);
+        std::abort();
+    }
+    const uint32_t n = uint32_t(count);
+    ClearLiveRun(s, i, n);
+    const size_t slot = s->slotSize;
+    const size_t cls = slot / kAlign;
+    const bool wasFull = !s->freeList && s->bump == s->slotCount;
+    if (wasFull) LinkPartial(s, cls);
+    char* first = static_cast<char*>(p);
+    if (n == s->used) {
+        // The slab's last objects: it starts again from its first slot.
+        char* slots = reinterpret_cast<char*>(s) + FirstSlotOffset<Slab>();
+        DrPoison(slots, size_t(s->bump) * slot);
+        s->used = 0;
+        s->bump = 0;
+        s->freeList = nullptr;
+        Emptied(s, cls);
+        return;
+    }
+    // Linked from the highest down, so that they are handed out again in
+    // address order.
+    for (uint32_t k = n; k-- > 0;) {
+        void* at = first + size_t(k) * slot;
+        *static_cast<void**>(at) = s->freeList;
+        s->freeList = at;
+    }
+    DrPoison(first, size_t(n) * slot);
+    s->used -= n;
 }
 
 void DrObjectPool::ClearLive(Slab* s, uint32_t i) {
@@ -387,6 +460,37 @@ void DrObjectPool::ClearLive(Slab* s, uint32_t i) {
     if ((word & bit) == 0) return;
     word ^= bit;
     --m_live;
+}
+
+namespace {
+
+// The bits [i % 64, i % 64 + n) of word i / 64 on, a word at a time.
+template <class Apply>
+void ForRunWords(uint64_t* words, uint32_t i, uint32_t n, Apply apply) {
+    while (n > 0) {
+        const uint32_t bit = i % 64;
+        const uint32_t take = std::min<uint32_t>(n, 64 - bit);
+        const uint64_t mask = take == 64 ? ~uint64_t(0) : ((uint64_t(1) << take) - 1) << bit;
+        apply(words[i / 64], mask);
+        i += take;
+        n -= take;
+    }
+}
+
+}  // namespace
+
+void DrObjectPool::MarkLiveRun(Slab* s, uint32_t i, uint32_t n) {
+    ForRunWords(s->live, i, n, [this](uint64_t& word, uint64_t mask) {
+        m_live += size_t(__builtin_popcountll(mask & ~word));
+        word |= mask;
+    });
+}
+
+void DrObjectPool::ClearLiveRun(Slab* s, uint32_t i, uint32_t n) {
+    ForRunWords(s->live, i, n, [this](uint64_t& word, uint64_t mask) {
+        m_live -= size_t(__builtin_popcountll(mask & word));
+        word &= ~mask;
+    });
 }
 
 void DrObjectPool::SetLive(const void* p, bool on) {

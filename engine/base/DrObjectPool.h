@@ -23,6 +23,7 @@ public:
     static constexpr size_t kSlabBytes = size_t(64) * 1024;
     static constexpr size_t kMaxSlot = 1024;
     static constexpr size_t kAlign = 8;
+    static constexpr size_t kMinSlot = 32;
 
     // Reserves reserveBytes of address space (no memory); a pool whose
     // reservation failed takes nothing.
@@ -64,6 +65,26 @@ public:
     void Free(void* p, size_t size);
     bool Owns(const void* p) const { return uintptr_t(p) - m_base < m_bytes; }
 
+    // Runs of slots, for many objects of one size made in a row (base/
+    // CWvObjectRun.h): up to n slots of size bytes side by side in one slab,
+    // their live marks set a word at a time. Answers the first slot and in
+    // count how many (at least 1; a slab with room only in freed slots gives
+    // one), or null where Allocate would. The caller makes an object in each
+    // slot before anything can look at the pool: until then the slots count
+    // as live. Each slot is freed like any other (Free), or a run of them at
+    // once with FreeRun.
+    void* AllocateRun(size_t size, size_t n, size_t& count);
+    // Free(p + k * SlotBytes(size), size) for k below count: the slots of a
+    // run side by side in one slab, their live marks too. A run that is not
+    // slots of that size handed out stops the program as Free does. A slab
+    // the run empties is taken whole (not slot by slot) and serves a run
+    // again from its start.
+    void FreeRun(void* p, size_t size, size_t count);
+    // The bytes of the slot an object of size bytes takes (kMaxSlot at most).
+    static constexpr size_t SlotBytes(size_t size) {
+        return size <= kMinSlot ? kMinSlot : (size + kAlign - 1) & ~(kAlign - 1);
+    }
+
     // The live mark of the object that starts at p (Owns(p) holds).
     // IsLive is false for an address inside a slot, a free slot or a slab
     // not in use.
@@ -90,7 +111,7 @@ public:
 private:
     static constexpr size_t kClasses = kMaxSlot / kAlign + 1;
 
-    static size_t SlotFor(size_t size);
+    static size_t SlotFor(size_t size) { return SlotBytes(size); }
     Slab* SlabOf(const void* p) const;
     Slab* NewSlab(uint32_t slotSize);
     void ReleaseSlab(Slab* slab);
@@ -102,6 +123,19 @@ private:
     // Frees slot i of s (at p), its live mark too.
     void FreeSlot(Slab* s, void* p, uint32_t i);
     void ClearLive(Slab* s, uint32_t i);
+    // The live marks of slots [i, i + n) of s, a word at a time.
+    void MarkLiveRun(Slab* s, uint32_t i, uint32_t n);
+    void ClearLiveRun(Slab* s, uint32_t i, uint32_t n);
+    // The slot of p, stopping the program unless it starts a slot of that
+    // size handed out (what names it).
+    uint32_t CheckedSlot(const Slab* s, const void* p, size_t size, const char* what) const;
+    // s holds no object any more: kept as the size's empty slab or released.
+    void Emptied(Slab* s, size_t cls);
+    // The slab the next slot of that size comes from (a new one where none
+    // has room), or null when the range is used up.
+    Slab* SlabWithRoom(size_t slot);
+    // A full slab that got a free slot joins the slabs with room.
+    void LinkPartial(Slab* s, size_t cls);
     static void Unlink(Slab*& head, Slab* slab);
 
     static DrObjectPool& MakeObjects();

@@ -297,6 +297,129 @@ TEST(DrObjectPool, FreeingWithASizeOfAnotherSlotStopsTheProgram) {
     DrObjectZone::Free(large, 3000);
 }
 
+// Runs of slots against the same slots taken one by one in another pool:
+// the same slots in the same order, live marks, counts and slabs; a run
+// never leaves its slab; slots freed singly out of a run and the rest in
+// runs leave both pools alike, empty slabs given back but one.
+TEST(DrObjectPool, RunsOfSlotsMarkAndFreeAsSlotsOneByOne) {
+    struct Case {
+        size_t size;
+        size_t ask;  // slots asked of each run
+    };
+    for (const Case c : {Case{48, 100}, Case{48, 1 << 20}, Case{32, 63}, Case{200, 7}, Case{1024, 1000}}) {
+        SCOPED_TRACE(testing::Message() << c.size << " bytes, runs of " << c.ask);
+        DrObjectPool single(kReserve), runs(kReserve);
+        const size_t slot = DrObjectPool::SlotBytes(c.size);
+        const size_t total = 5 * DrObjectPool::kSlabBytes / 2 / slot;  // two slabs and some
+        std::vector<char*> one, bulk;
+        while (one.size() < total) {
+            one.push_back(static_cast<char*>(single.Allocate(c.size)));
+            single.SetLive(one.back(), true);
+        }
+        while (bulk.size() < total) {
+            size_t count = 0;
+            char* p = static_cast<char*>(runs.AllocateRun(c.size, std::min(c.ask, total - bulk.size()), count));
+            ASSERT_NE(p, nullptr);
+            ASSERT_GE(count, 1u);
+            ASSERT_LE(count, c.ask);
+            const uintptr_t slab = uintptr_t(p) & ~(DrObjectPool::kSlabBytes - 1);
+            EXPECT_EQ((uintptr_t(p) + count * slot - 1) & ~(DrObjectPool::kSlabBytes - 1), slab);
+            for (size_t k = 0; k < count; ++k) bulk.push_back(p + k * slot);
+        }
+        // Both pools start at a slab boundary: offsets from the first slot
+        // compare.
+        const auto offsets = [](const std::vector<char*>& v) {
+            std::vector<uintptr_t> out;
+            for (char* p : v) out.push_back(uintptr_t(p) - uintptr_t(v[0]));
+            return out;
+        };
+        EXPECT_EQ(offsets(one), offsets(bulk));
+        EXPECT_EQ(runs.LiveCount(), total);
+        EXPECT_EQ(runs.SlabsInUse(), single.SlabsInUse());
+        std::vector<const void*> live = runs.CollectLive();
+        EXPECT_EQ(live, std::vector<const void*>(bulk.begin(), bulk.end()));
+        for (char* p : bulk) ASSERT_TRUE(runs.IsLive(p));
+        EXPECT_FALSE(runs.IsLive(bulk.back() + slot));
+
+        // The first slab: slot 5 and its last slot singly, the rest in two
+        // runs; the second in three runs out of order, the rest in one. The
+        // other pool frees one by one.
+        const auto slabOf = [](const char* p) { return uintptr_t(p) & ~(DrObjectPool::kSlabBytes - 1); };
+        size_t end1 = 0, end2 = 0;
+        while (slabOf(bulk[end1]) == slabOf(bulk[0])) ++end1;
+        for (end2 = end1; end2 < total && slabOf(bulk[end2]) == slabOf(bulk[end1]);) ++end2;
+        ASSERT_LT(end2, total);
+        runs.Free(bulk[5], c.size);
+        EXPECT_FALSE(runs.IsLive(bulk[5]));
+        EXPECT_EQ(runs.LiveCount(), total - 1);
+        runs.Free(bulk[end1 - 1], c.size);
+        runs.FreeRun(bulk[0], c.size, 5);
+        runs.FreeRun(bulk[6], c.size, end1 - 7);
+        for (size_t i = 0; i < end1; ++i) single.Free(one[i], c.size);
+        EXPECT_EQ(runs.LiveCount(), total - end1);
+        EXPECT_EQ(runs.SlabsInUse(), single.SlabsInUse());
+        const size_t cut1 = end1 + (end2 - end1) / 3, cut2 = end1 + 2 * (end2 - end1) / 3;
+        runs.FreeRun(bulk[cut1], c.size, cut2 - cut1);
+        runs.FreeRun(bulk[end1], c.size, cut1 - end1);
+        runs.FreeRun(bulk[cut2], c.size, end2 - cut2);
+        runs.FreeRun(bulk[end2], c.size, total - end2);
+        for (size_t i = end1; i < total; ++i) single.Free(one[i], c.size);
+        EXPECT_EQ(runs.LiveCount(), 0u);
+        EXPECT_TRUE(runs.CollectLive().empty());
+        EXPECT_EQ(runs.SlabsInUse(), 1u);
+        EXPECT_EQ(runs.SlabsInUse(), single.SlabsInUse());
+        for (char* p : bulk) ASSERT_FALSE(runs.IsLive(p));
+    }
+}
+
+TEST(DrObjectPool, ARunTakesFreedSlotsOneAtATimeAndAnEmptiedSlabFromItsStart) {
+    DrObjectPool pool(kReserve);
+    size_t count = 0;
+    char* first = static_cast<char*>(pool.AllocateRun(64, DrObjectPool::kSlabBytes, count));
+    ASSERT_NE(first, nullptr);
+    const size_t full = count;  // the whole slab
+    EXPECT_GT(full, 1000u);
+    // Full: the next run starts a new slab.
+    size_t more = 0;
+    char* next = static_cast<char*>(pool.AllocateRun(64, 10, more));
+    EXPECT_EQ(more, 10u);
+    EXPECT_EQ(pool.SlabsInUse(), 2u);
+    pool.FreeRun(next, 64, more);  // its slab is kept, empty
+    // Two slots freed in a full slab come back one a run, in the slab with
+    // room first.
+    pool.Free(first + 7 * 64, 64);
+    pool.Free(first + 3 * 64, 64);
+    char* again = static_cast<char*>(pool.AllocateRun(64, 10, more));
+    EXPECT_EQ(more, 1u);
+    EXPECT_EQ(again, first + 3 * 64);
+    EXPECT_TRUE(pool.IsLive(again));
+    EXPECT_EQ(pool.AllocateRun(64, 10, more), first + 7 * 64);
+    EXPECT_EQ(more, 1u);
+    EXPECT_EQ(pool.LiveCount(), full);
+    // Emptied by a run, the slab serves runs from its first slot again.
+    pool.FreeRun(first, 64, full);
+    EXPECT_EQ(pool.LiveCount(), 0u);
+    EXPECT_EQ(pool.SlabsInUse(), 1u);
+    char* reused = static_cast<char*>(pool.AllocateRun(64, DrObjectPool::kSlabBytes, more));
+    EXPECT_EQ(more, full);
+    pool.FreeRun(reused, 64, more);
+    // Nothing for what Allocate does not take either.
+    EXPECT_EQ(pool.AllocateRun(DrObjectPool::kMaxSlot + 1, 4, more), nullptr);
+    EXPECT_EQ(more, 0u);
+    EXPECT_EQ(pool.AllocateRun(64, 0, more), nullptr);
+}
+
+TEST(DrObjectPool, ARunOfAnotherSizeOrPastTheSlotsHandedOutStopsTheProgram) {
+    DrObjectPool pool(kReserve);
+    size_t count = 0;
+    char* p = static_cast<char*>(pool.AllocateRun(96, 20, count));
+    ASSERT_EQ(count, 20u);
+    EXPECT_DEATH(pool.FreeRun(p, 200, 2), "run of 200 bytes freed at .*, a slot of 96 bytes");
+    EXPECT_DEATH(pool.FreeRun(p + 8, 96, 2), "not the start of a slot of 96 bytes");
+    EXPECT_DEATH(pool.FreeRun(p + 96, 96, 20), "run of 20 slots freed at .*, past the slots handed out");
+    pool.FreeRun(p, 96, 20);
+}
+
 TEST(DrObjectPool, DerivedObjectsFreedThroughTheBaseGiveTheirOwnSize) {
     DrObjectPool& pool = DrObjectPool::Objects();
     std::unique_ptr<CWvObject> wide(new Wide);

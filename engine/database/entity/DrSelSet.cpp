@@ -16,6 +16,8 @@ DrSelSettings& SelSettings() {
 
 DrEntPtr::DrEntPtr(DrDbEntity* e) : CWvObject(e ? e->GetId() : 0, 0, 0), entity(e) {}
 
+DrEntPtr::DrEntPtr(PoolMarked key, DrDbEntity* e) noexcept : CWvObject(key, e ? e->GetId() : 0, 0, 0), entity(e) {}
+
 CGePoint DrGrip::GetMarkerPos(double u, double g) const {
     double d = 0.0;
     switch (kind) {
@@ -63,10 +65,12 @@ bool DrSelSet::SetSelected(DrDbEntity* entity, bool select) {
 }
 
 int64_t DrSelSet::SelectFrom(DrDbEntity* first) {
+    // The items go in runs of pool slots, a slab's live marks set at once.
+    CWvObjectRun<DrEntPtr> run;
     int64_t selected = 0;
     for (DrDbEntity* e = first; e; e = e->Next()) {
         if (e->IsSelected()) continue;
-        m_items.Add(new DrEntPtr(e));
+        m_items.Add(run.Make(e));
         e->SetFlagInRun(kEntFlagSelected, true);
         ++selected;
     }
@@ -81,15 +85,28 @@ void DrSelSet::UnmarkSelectedInRun(DrDbEntity* e) { e->SetFlagInRun(kEntFlagHigh
 void DrSelSet::NoteUnmarked(uint64_t count) { DrDbEntity::NoteChanges(count); }
 
 void DrSelSet::Clear() {
-    // Each entity loses its marks as its item goes: one walk of the items,
-    // the entities' change count raised once for it.
+    // Each entity loses its marks as its item goes, last item first: one walk
+    // of the items, the entities' change count raised once for it. The items
+    // that lie side by side in the pool (the tail's neighbour in the slot
+    // before it) are freed together.
+    using Run = CWvObjectRun<DrEntPtr>;
     uint64_t unmarked = 0;
-    m_items.RemoveAll([&unmarked](CWvObject* item) {
-        if (DrDbEntity* e = static_cast<DrEntPtr*>(item)->entity) {
-            UnmarkSelectedInRun(e);
-            ++unmarked;
+    while (DrEntPtr* last = static_cast<DrEntPtr*>(m_items.GetTail())) {
+        DrEntPtr* low = last;
+        size_t run = 0;
+        for (DrEntPtr* p = last; p;) {
+            if (DrDbEntity* e = p->entity) {
+                UnmarkSelectedInRun(e);
+                ++unmarked;
+            }
+            m_items.DetachTail();
+            ++run;
+            low = p;
+            DrEntPtr* before = static_cast<DrEntPtr*>(m_items.GetTail());
+            p = before && Run::Follows(before, p) ? before : nullptr;
         }
-    });
+        Run::DestroyRun(low, run);
+    }
     NoteUnmarked(unmarked);
     Init();
 }

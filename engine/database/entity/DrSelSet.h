@@ -5,18 +5,25 @@
 #include <cstdint>
 
 #include "base/CWvList.h"
+#include "base/CWvObjectRun.h"
 #include "geometry/CGePoint.h"
 
 class DrDbBlock;
 class DrDbEntity;
 
 // A list item that refers to a selected entity; its id is the entity's.
-class DrEntPtr : public CWvObject {
+class DrEntPtr final : public CWvObject {
 public:
     explicit DrEntPtr(DrDbEntity* entity);
+    // One of a run (base/CWvObjectRun.h).
+    DrEntPtr(PoolMarked key, DrDbEntity* entity) noexcept;
     DrEntPtr* Next() const { return static_cast<DrEntPtr*>(m_next); }
     DrDbEntity* entity = nullptr;
 };
+// Its destructor has nothing to do but the live mark: runs of items are freed
+// at once.
+template <>
+inline constexpr bool kPlainObjectRun<DrEntPtr> = true;
 
 // Grip marker kinds.
 enum : uint8_t {
@@ -72,23 +79,33 @@ public:
     // both lists and turns box mode off.
     void Clear();
     // Clear that first hands each item's entity (null for an item without
-    // one) to visit, in the order of selection, and frees the item as soon as
-    // its entity has been visited, so that what the visits allocate can take
-    // the items' memory. The set shrinks while it runs: only for callers
-    // that nothing can watch meanwhile (nor read the entities' change count,
-    // raised once at the end).
+    // one) to visit, in the order of selection, and frees the items as their
+    // entities are visited, so that what the visits allocate can take the
+    // items' memory. Each item leaves the list before its entity's visit;
+    // the items that lie side by side in the pool are freed together once
+    // the last of them is visited (a slab's worth, some thousand, at most).
+    // The set shrinks while it runs: only for callers that nothing can watch
+    // meanwhile (nor read the entities' change count, raised once at the
+    // end).
     template <class Visit>
     void Drain(Visit visit) {
         uint64_t unmarked = 0;
-        while (DrEntPtr* p = GetFirst()) {
-            DrDbEntity* e = p->entity;
-            m_items.DeleteHead();
-            --m_count;
-            visit(e);
-            if (e) {
-                UnmarkSelectedInRun(e);
-                ++unmarked;
+        while (DrEntPtr* first = GetFirst()) {
+            size_t run = 0;
+            for (DrEntPtr* p = first; p;) {
+                DrDbEntity* e = p->entity;
+                m_items.DetachHead();
+                --m_count;
+                ++run;
+                visit(e);
+                if (e) {
+                    UnmarkSelectedInRun(e);
+                    ++unmarked;
+                }
+                DrEntPtr* next = GetFirst();
+                p = next && CWvObjectRun<DrEntPtr>::Follows(p, next) ? next : nullptr;
             }
+            CWvObjectRun<DrEntPtr>::DestroyRun(first, run);
         }
         NoteUnmarked(unmarked);
         Init();

@@ -4,8 +4,11 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "EntityTestSupport.h"
+#include "base/DrLiveHandles.h"
+#include "base/DrObjectPool.h"
 #include "database/DrDatabaseHooks.h"
 #include "database/entity/DrDbCustom.h"
 #include "database/styles/DrDbFillingTable.h"
@@ -50,6 +53,86 @@ TEST_F(BlockFixture, SelectAndUnselect) {
     EXPECT_EQ(b->GetFlags() & (kEntFlagHighlight | kEntFlagSelected), 0u);
     EXPECT_EQ(set.GetCount(), 0);
     EXPECT_FALSE(block.SelectionIsCurvesOnly());
+}
+
+// SelectFrom's items (made in runs of pool slots) against items of one
+// SetSelected each, in a block of some slabs' worth: the same order, ids and
+// counts, every item a live handle; single items unselected out of a run;
+// Drain visits in the order of selection and frees as it goes, Clear frees
+// all: nothing of either stays live.
+TEST_F(BlockFixture, SelectFromMakesTheItemsSetSelectedMakes) {
+    constexpr int kEntities = 5000;
+    DrDbBlock bulk(&drawing, kBlockModel), single(&drawing, kBlockModel);
+    std::vector<DrDbEntity*> bulkEntities, singleEntities;
+    for (int i = 0; i < kEntities; ++i) {
+        bulkEntities.push_back(AddSegment(bulk, i, 0, i + 1, 1));
+        singleEntities.push_back(AddSegment(single, i, 0, i + 1, 1));
+    }
+    DrObjectPool& pool = DrObjectPool::Objects();
+    const size_t handles = DrLiveHandles::Count();
+    DrSelSet& a = bulk.GetSelSet();
+    DrSelSet& b = single.GetSelSet();
+    // Some picked by hand first, then the rest from the first entity on.
+    std::vector<int> order;
+    for (int i = 100; i < kEntities; i += 997) {
+        a.SetSelected(bulkEntities[size_t(i)], true);
+        order.push_back(i);
+    }
+    const size_t picked = order.size();
+    for (int i = 0; i < kEntities; ++i)
+        if (std::find(order.begin(), order.begin() + long(picked), i) == order.begin() + long(picked))
+            order.push_back(i);
+    EXPECT_EQ(a.SelectFrom(bulk.GetFirstEntity()), int64_t(kEntities - picked));
+    for (int i : order) b.SetSelected(singleEntities[size_t(i)], true);
+    EXPECT_EQ(a.GetCount(), b.GetCount());
+    EXPECT_EQ(DrLiveHandles::Count(), handles + 2 * kEntities);
+    const DrEntPtr* q = b.GetFirst();
+    size_t at = 0;
+    for (const DrEntPtr* p = a.GetFirst(); p; p = p->Next(), q = q->Next(), ++at) {
+        ASSERT_NE(q, nullptr);
+        ASSERT_EQ(p->entity, bulkEntities[size_t(order[at])]);
+        ASSERT_EQ(q->entity, singleEntities[size_t(order[at])]);
+        ASSERT_TRUE(p->SameId(p->entity->GetId()));
+        ASSERT_TRUE(pool.IsLive(p));
+        ASSERT_TRUE(DrLiveHandles::Contains(p, DrLiveKind::ClassObject));
+        ASSERT_TRUE(p->entity->IsSelected());
+    }
+    EXPECT_EQ(at, size_t(kEntities));
+    // Unselected one by one out of the middle of a run.
+    for (int i : {2000, 2001, 3500}) {
+        EXPECT_TRUE(a.SetSelected(bulkEntities[size_t(i)], false));
+        EXPECT_TRUE(b.SetSelected(singleEntities[size_t(i)], false));
+        order.erase(std::find(order.begin(), order.end(), i));
+    }
+    EXPECT_EQ(DrLiveHandles::Count(), handles + 2 * (kEntities - 3));
+
+    // The drain's visits see the entities in order while the items visited
+    // before go: a slab's worth of them waits at most.
+    const size_t live = pool.LiveCount();
+    const size_t slabItems = DrObjectPool::kSlabBytes / sizeof(DrEntPtr);
+    std::vector<DrDbEntity*> visited;
+    bool freedAsItGoes = true;
+    a.Drain([&](DrDbEntity* e) {
+        visited.push_back(e);
+        freedAsItGoes = freedAsItGoes && live - pool.LiveCount() + slabItems >= visited.size();
+    });
+    EXPECT_TRUE(freedAsItGoes);
+    ASSERT_EQ(visited.size(), order.size());
+    for (size_t i = 0; i < order.size(); ++i) ASSERT_EQ(visited[i], bulkEntities[size_t(order[i])]) << i;
+    b.Clear();
+    EXPECT_EQ(a.GetCount(), 0);
+    EXPECT_EQ(a.GetFirst(), nullptr);
+    EXPECT_EQ(b.GetFirst(), nullptr);
+    EXPECT_EQ(DrLiveHandles::Count(), handles);
+    for (int i = 0; i < kEntities; ++i) {
+        ASSERT_FALSE(bulkEntities[size_t(i)]->IsSelected());
+        ASSERT_FALSE(singleEntities[size_t(i)]->IsSelected());
+    }
+    // Selected again, the items are made in the slots given back.
+    EXPECT_EQ(a.SelectFrom(bulk.GetFirstEntity()), int64_t(kEntities));
+    EXPECT_EQ(DrLiveHandles::Count(), handles + kEntities);
+    a.Clear();
+    EXPECT_EQ(DrLiveHandles::Count(), handles);
 }
 
 TEST_F(BlockFixture, GripsAndTheirLimits) {
