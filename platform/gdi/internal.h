@@ -250,7 +250,12 @@ struct ThinBands {
   void Reserve(std::size_t count, int rows);
   std::vector<std::uint8_t> rowBand, firstBand, lastBand;
   std::vector<std::size_t> at, start;
-  std::vector<std::uint32_t> members;
+  // A segment's copy in a band it reaches.
+  struct Member {
+    std::int32_t ax, ay, bx, by;
+    COLORREF color;
+  };
+  std::vector<Member> members;
 };
 // The thin segments of Dc::DrawThinSegments inside the rectangle `clip` of
 // the target, in bands on several threads when there are many: solid in

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "core/workers.h"
 #include "gdi/internal.h"
@@ -573,20 +574,25 @@ void PaintThinSegments(Surface& target, const QRect& clip, const Dc::ThinSegment
     }
   }
   start[nb] = placed;
-  std::vector<std::uint32_t>& members = sort.members;
+  // The segments themselves are copied into their bands, so that a band
+  // reads its own one after the other rather than one here and there in
+  // the whole run (a fetch from memory each).
+  std::vector<ThinBands::Member>& members = sort.members;
   members.resize(placed);
   ParallelFor(parts, [&](std::size_t p) {
     std::size_t* fill = &at[p * nb];
-    for (std::size_t i = p * perPart, end = std::min(count, i + perPart); i < end; ++i)
-      for (unsigned k = firstBand[i]; k <= lastBand[i]; ++k) members[fill[k]++] = static_cast<std::uint32_t>(i);
+    for (std::size_t i = p * perPart, end = std::min(count, i + perPart); i < end; ++i) {
+      const Dc::ThinSegment& g = segments[i];
+      for (unsigned k = firstBand[i]; k <= lastBand[i]; ++k) members[fill[k]++] = {g.a.x, g.a.y, g.b.x, g.b.y, g.color};
+    }
   });
   ParallelFor(static_cast<std::size_t>(bands), [&](std::size_t k) {
     const int top = clip.top() + static_cast<int>(k) * rowsPerBand;
     const int bottom = std::min(clip.bottom(), top + rowsPerBand - 1);
     const QRect box(clip.left(), top, clip.width(), bottom - top + 1);
     for (std::size_t j = start[k]; j < start[k + 1]; ++j) {
-      const Dc::ThinSegment& g = segments[members[j]];
-      set(g.a, g.b, box, g.color);
+      const ThinBands::Member& g = members[j];
+      set({g.ax, g.ay}, {g.bx, g.by}, box, g.color);
     }
   });
 }
