@@ -10,6 +10,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -160,8 +161,11 @@ Pool* ThePool() {
 
 // Runs the job's tasks not yet taken, then other groups' tasks while its
 // last ones run on workers (such as the inner groups those started), then
-// sleeps until they are done.
-void WaitFor(WorkJob& job) {
+// sleeps until they are done. The job itself may live on in a worker or the
+// queue a while longer, so its function and exception are let go here, on
+// the waiting thread: their code may belong to a library the caller unloads
+// as soon as the wait returns. The first exception is handed back.
+std::exception_ptr WaitFor(WorkJob& job) {
   while (job.RunOne()) {
   }
   Pool* pool = ThePool();
@@ -169,13 +173,16 @@ void WaitFor(WorkJob& job) {
   }
   std::unique_lock<std::mutex> lock(job.mutex);
   job.finished.wait(lock, [&job] { return job.Done(); });
+  // Every task has returned and no thread calls fn again.
+  job.fn = nullptr;
+  return std::exchange(job.error, nullptr);
 }
 
 }  // namespace
 
 WorkGroup::~WorkGroup() {
   if (!job_) return;
-  WaitFor(*job_);
+  WaitFor(*job_);  // an exception is dropped
   job_.reset();
 }
 
@@ -193,8 +200,7 @@ void WorkGroup::Wait() {
   if (!job_) return;
   std::shared_ptr<WorkJob> job = std::move(job_);
   job_.reset();
-  WaitFor(*job);
-  if (job->error) std::rethrow_exception(job->error);
+  if (std::exception_ptr error = WaitFor(*job)) std::rethrow_exception(error);
 }
 
 void ParallelFor(std::size_t count, const std::function<void(std::size_t)>& fn) {

@@ -1,5 +1,6 @@
 // The worker threads: every task of a group runs once, groups nest inside
 // tasks, a task's exception reaches the waiter and leaves the group usable,
+// a group lets go of its function and exception on the waiting thread,
 // several threads may start groups at once, and a forked child runs its
 // groups itself.
 
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -83,6 +85,52 @@ TEST(WorkersTest, ATasksExceptionReachesTheWaiter) {
     WorkGroup dropped;
     dropped.Start(3, [](std::size_t) { throw std::runtime_error("dropped"); });
   }
+}
+
+TEST(WorkersTest, AGroupsFunctionAndExceptionGoOnTheWaitingThread) {
+  // What a group's function holds (and the exception a task threw) is
+  // destroyed before the wait returns, on the waiting thread: the code of
+  // both may belong to a library unloaded right after, while the queue or a
+  // worker still holds the group. Here every worker is held in a group of
+  // blocked tasks ahead of it in the queue, so the group stays queued.
+  struct Probe {
+    std::thread::id* gone;
+    ~Probe() { *gone = std::this_thread::get_id(); }
+  };
+  std::atomic<bool> release{false};
+  WorkGroup blocked;
+  blocked.Start(2 * WorkThreads(), [&release](std::size_t) {
+    while (!release.load()) std::this_thread::yield();
+  });
+  for (const bool throws : {false, true}) {
+    SCOPED_TRACE(throws);
+    std::thread::id gone;
+    std::weak_ptr<Probe> seen;
+    auto probe = std::make_shared<Probe>(Probe{&gone});
+    seen = probe;
+    WorkGroup group;
+    group.Start(64, [probe, throws](std::size_t k) {
+      if (throws && k == 63) throw std::runtime_error("last");
+    });
+    probe.reset();
+    if (throws) EXPECT_THROW(group.Wait(), std::runtime_error);
+    else group.Wait();
+    EXPECT_TRUE(seen.expired());
+    EXPECT_EQ(gone, std::this_thread::get_id());
+    // A group dropped unwaited lets go of them in its destructor.
+    {
+      WorkGroup dropped;
+      auto again = std::make_shared<Probe>(Probe{&gone});
+      seen = again;
+      gone = {};
+      dropped.Start(8, [again](std::size_t) { throw std::runtime_error("dropped"); });
+      again.reset();
+    }
+    EXPECT_TRUE(seen.expired());
+    EXPECT_EQ(gone, std::this_thread::get_id());
+  }
+  release.store(true);
+  blocked.Wait();
 }
 
 TEST(WorkersTest, SeveralThreadsStartGroupsAtOnce) {
