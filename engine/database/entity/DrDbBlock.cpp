@@ -79,6 +79,25 @@ bool InBlockExtents(const DrDbEntity* e, CGeRect& x) {
     return DrawsSomething(e, x, noSize);
 }
 
+// An entity a walk of the block's extents passes: false for one erased or
+// not in the extents; a standing one marked for regeneration clears exact
+// (it leaves RegenMarked work).
+bool WalkedInExtents(const DrDbEntity* e, bool& exact, CGeRect& x) {
+    if (e->IsErased()) return false;
+    if (e->NeedsRegen()) exact = false;
+    return InBlockExtents(e, x);
+}
+
+// r grown by x: x itself while none was taken (any).
+void Grow(CGeRect& r, bool& any, const CGeRect& x) {
+    if (!any) {
+        r = x;
+        any = true;
+    } else {
+        r.Include(x);
+    }
+}
+
 }  // namespace
 
 void RegisterEntityClass(int16_t type, DrEntityCreator creator) { Registry()[type] = creator; }
@@ -611,12 +630,7 @@ bool DrDbBlock::RegenMarked() {
         }
         CGeRect x;
         if (regenerated || !InBlockExtents(e, x)) continue;
-        if (!any) {
-            r = x;
-            any = true;
-        } else {
-            r.Include(x);
-        }
+        Grow(r, any, x);
     }
     if (regenerated) {
         UpdateExtents(nullptr);
@@ -646,12 +660,7 @@ bool DrDbBlock::Regen() {
         CGeRect x;
         const bool noSize = e->GetExtentsNoSize(x);
         if (!DrawsSomething(e, x, noSize)) continue;
-        if (!any) {
-            r = x;
-            any = true;
-        } else {
-            r.Include(x);
-        }
+        Grow(r, any, x);
     }
     if (!any && m_kind == kBlockLayout) r = GetPaperRect();
     SetExtentsAndNotify(r);
@@ -704,17 +713,8 @@ void DrDbBlock::ExtentsWalk::Add(const DrDbEntity* e) {
         return;
     }
     ++m_count;
-    if (e->IsErased()) return;
-    // One standing with a regeneration mark leaves RegenMarked work.
-    if (e->NeedsRegen()) m_exact = false;
     CGeRect x;
-    if (!InBlockExtents(e, x)) return;
-    if (!m_any) {
-        m_rect = x;
-        m_any = true;
-    } else {
-        m_rect.Include(x);
-    }
+    if (WalkedInExtents(e, m_exact, x)) Grow(m_rect, m_any, x);
 }
 
 // Each run keeps the extents of the first entity that counts apart from
@@ -741,11 +741,9 @@ void DrDbBlock::ExtentsWalk::GatherRuns() {
         const size_t k = standing[i];
         const uint64_t n = std::min(kRun, m_count - kRun * (k + 1));
         const DrDbEntity* e = m_runs[k].first;
-        for (uint64_t i = 0; i < n && e; ++i, e = e->Next()) {
-            if (e->IsErased()) continue;
-            if (e->NeedsRegen()) g.exact = false;
+        for (uint64_t m = 0; m < n && e; ++m, e = e->Next()) {
             CGeRect x;
-            if (!InBlockExtents(e, x)) continue;
+            if (!WalkedInExtents(e, g.exact, x)) continue;
             if (!g.any) {
                 g.first = x;
                 g.any = true;
@@ -757,12 +755,7 @@ void DrDbBlock::ExtentsWalk::GatherRuns() {
     for (const Gathered& g : runs) {
         if (!g.exact) m_exact = false;
         if (!g.any) continue;
-        if (!m_any) {
-            m_rect = g.first;
-            m_any = true;
-        } else {
-            m_rect.Include(g.first);
-        }
+        Grow(m_rect, m_any, g.first);
         m_rect.Include(g.rest);
     }
     m_runs.clear();
