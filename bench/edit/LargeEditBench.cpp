@@ -3,7 +3,9 @@
 // undo it and redo it; and the drawing's teardown after such an edit history,
 // closed (the drawing destroyed) or made new (reset). Each iteration first
 // brings the drawing to the state the action starts from (not timed); the
-// time is the action's own CPU time.
+// time is the action's own CPU time. The edits run with the block unwatched
+// and watched by a change log as the painter's index of a shown block
+// watches it, emptied before each action as a paint empties it.
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -12,6 +14,7 @@
 
 #include "database/drawing/DrDrawing.h"
 #include "database/entity/DrDbBlock.h"
+#include "database/entity/DrEntityChangeLog.h"
 #include "database/undo/DrUndoList.h"
 #include "edit/selection/DrSelTransform.h"
 #include "edit/selection/DrSelection.h"
@@ -51,6 +54,12 @@ struct Shown {
     Shown& operator=(const Shown&) = delete;
 
     DrDbBlock* Model() const { return drawing->GetModelSpace(); }
+    // Watched (the painter index's limit for the block) or not, and the log
+    // empty.
+    void Watch(bool watched) {
+        log.Watch(watched ? Model() : nullptr);
+        log.SetLimit(size_t(kLines) / 32);
+    }
     DrUndoList& Undo() const { return *drawing->GetUndoList(); }
     // The erase command's step: one undo group around the selection's erase.
     void Erase() const {
@@ -60,6 +69,7 @@ struct Shown {
 
     std::unique_ptr<DrDrawing> drawing;
     DrWindow* window = nullptr;
+    DrEntityChangeLog log;
 };
 
 Shown& MillionLines() {
@@ -88,9 +98,11 @@ void BM_SelectAllMillionLines(benchmark::State& state) {
     Shown& s = MillionLines();
     for (auto _ : state) {
         UnselectAll(*s.Model());
+        s.Watch(state.range(0) != 0);
         Time(state, [&] { benchmark::DoNotOptimize(SelectAll(*s.Model())); });
     }
     UnselectAll(*s.Model());
+    s.Watch(false);
 }
 
 // The erase's step and the steps before and after it: 0 the erase, 1 its
@@ -98,23 +110,28 @@ void BM_SelectAllMillionLines(benchmark::State& state) {
 // line shown and none selected, and leaves it so.
 void EraseSteps(benchmark::State& state, int timed) {
     Shown& s = MillionLines();
+    const bool watched = state.range(0) != 0;
     for (auto _ : state) {
         s.Undo().Clear();
         SelectAll(*s.Model());
+        s.Watch(watched);
         if (timed == 0)
             Time(state, [&] { s.Erase(); });
         else
             s.Erase();
+        s.Watch(watched);
         if (timed == 1)
             Time(state, [&] { benchmark::DoNotOptimize(s.Undo().Undo(s.Model())); });
         else
             s.Undo().Undo(s.Model());
         if (timed == 2) {
+            s.Watch(watched);
             Time(state, [&] { benchmark::DoNotOptimize(s.Undo().Redo(s.Model())); });
             s.Undo().Undo(s.Model());
         }
     }
     s.Undo().Clear();
+    s.Watch(false);
 }
 
 void BM_EraseMillionLines(benchmark::State& state) { EraseSteps(state, 0); }
@@ -144,9 +161,11 @@ void Teardown(benchmark::State& state, int lines, bool reset) {
 void BM_CloseAfterUndo(benchmark::State& state) { Teardown(state, int(state.range(0)), false); }
 void BM_NewAfterUndo(benchmark::State& state) { Teardown(state, int(state.range(0)), true); }
 
-// The edits of the million lines (5 iterations), the teardowns at three
+// The edits of the million lines, unwatched and watched (5 iterations), the teardowns at three
 // sizes (3 each: every one builds its drawing).
-void Edits(benchmark::internal::Benchmark* b) { b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5); }
+void Edits(benchmark::internal::Benchmark* b) {
+    b->ArgName("watched")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+}
 void Teardowns(benchmark::internal::Benchmark* b) {
     b->Arg(10000)->Arg(100000)->Arg(kLines)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 }
