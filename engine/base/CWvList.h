@@ -26,6 +26,18 @@ public:
 
     CWvObject* Add(CWvObject* obj);
     CWvObject* AddHead(CWvObject* obj);
+    // Add for a chain of count items already linked from head to tail (head's
+    // m_prev and tail's m_next null): the current item is the tail.
+    void AppendChain(CWvObject* head, CWvObject* tail, uint64_t count) {
+        if (!head) return;
+        m_changes += kAdded * count;
+        head->m_prev = m_tail;
+        if (m_tail)
+            m_tail->m_next = head;
+        else
+            m_head = head;
+        m_tail = m_current = tail;
+    }
     CWvObject* InsertBefore(CWvObject* ref, CWvObject* obj);
     CWvObject* InsertAfter(CWvObject* ref, CWvObject* obj);
 

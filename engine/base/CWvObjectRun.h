@@ -7,9 +7,11 @@
 // size) and takes PoolMarked in a constructor of its own.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "base/CWvObject.h"
 #include "base/DrObjectPool.h"
@@ -68,6 +70,75 @@ public:
             for (size_t k = 0; k < count; ++k) reinterpret_cast<T*>(at + k * Stride())->T::~T();
         }
         DrObjectPool::Objects().FreeRun(first, sizeof(T), count);
+    }
+
+    // Slots taken ahead for up to n objects, slot i the i-th of spans a slab
+    // long at most, so that several threads can make objects in them at once
+    // (MakeIn, each thread its own slots) while nothing else uses the pool.
+    // Every slot left without an object goes back with GiveBack before
+    // anything looks at the pool again: until then it counts as live.
+    class Slots {
+    public:
+        // False, with nothing taken, where the pool cannot give n slots.
+        bool Take(size_t n) {
+            size_t taken = 0;
+            while (taken < n) {
+                size_t count = 0;
+                char* p = static_cast<char*>(DrObjectPool::Objects().AllocateRun(sizeof(T), n - taken, count));
+                if (!p) {
+                    GiveBack(0, taken);
+                    m_spans.clear();
+                    return false;
+                }
+                m_spans.push_back({p, taken, count});
+                taken += count;
+            }
+            return true;
+        }
+        // A cursor at slot i, and the slot it is at, stepping on.
+        struct Cursor {
+            size_t span;
+            size_t offset;
+        };
+        Cursor Seek(size_t i) const {
+            size_t lo = 0, hi = m_spans.size();
+            while (hi - lo > 1) {
+                const size_t mid = (lo + hi) / 2;
+                (m_spans[mid].first <= i ? lo : hi) = mid;
+            }
+            return {lo, i - m_spans[lo].first};
+        }
+        void* Next(Cursor& at) const {
+            const Span& s = m_spans[at.span];
+            void* slot = s.at + at.offset * Stride();
+            if (++at.offset == s.count) {
+                ++at.span;
+                at.offset = 0;
+            }
+            return slot;
+        }
+        // Gives back the slots [from, to), none of which holds an object.
+        void GiveBack(size_t from, size_t to) const {
+            for (const Span& s : m_spans) {
+                const size_t a = std::max(from, s.first), b = std::min(to, s.first + s.count);
+                if (a < b) DrObjectPool::Objects().FreeRun(s.at + (a - s.first) * Stride(), sizeof(T), b - a);
+            }
+        }
+
+    private:
+        struct Span {
+            char* at;
+            size_t first;
+            size_t count;
+        };
+        std::vector<Span> m_spans;
+    };
+    // new T(args...) in a slot taken for it (Slots).
+    template <class... Args>
+    static T* MakeIn(void* slot, Args&&... args) {
+        static_assert(std::is_nothrow_constructible_v<T, CWvObject::PoolMarked, Args...>,
+                      "a slot marked live must hold an object");
+        return new (slot) T(CWvObject::PoolMarked{}, std::forward<Args>(args)...);
     }
 
 private:

@@ -188,10 +188,7 @@ DrDbBlock::DrDbBlock(DrDrawing* drawing, uint8_t kind) : DrDbTableRecord(drawing
 DrDbBlock::~DrDbBlock() {
     if (DrDrawing* drawing = GetDrawing())
         if (DrUndoList* undo = drawing->GetUndoList()) undo->ForgetBlock(this);
-    for (DrEntityChangeLog* log : m_changeLogs) {
-        log->BlockGone();
-        DrDbEntity::WatchChanges(-1);
-    }
+    for (DrEntityChangeLog* log : m_changeLogs) log->BlockGone();
     m_changeLogs.clear();
     m_selSet.Destroy();
     m_entities.RemoveAll();
@@ -216,16 +213,12 @@ DrDbEntity* DrDbBlock::AppendEntity(DrDbEntity* entity) {
     return entity;
 }
 
-void DrDbBlock::AttachChangeLog(DrEntityChangeLog* log) {
-    m_changeLogs.push_back(log);
-    DrDbEntity::WatchChanges(+1);
-}
+void DrDbBlock::AttachChangeLog(DrEntityChangeLog* log) { m_changeLogs.push_back(log); }
 
 void DrDbBlock::DetachChangeLog(DrEntityChangeLog* log) {
     const auto at = std::find(m_changeLogs.begin(), m_changeLogs.end(), log);
     if (at == m_changeLogs.end()) return;
     m_changeLogs.erase(at);
-    DrDbEntity::WatchChanges(-1);
 }
 
 void DrDbBlock::DeleteEntities() {
@@ -706,6 +699,7 @@ DrDbBlock::ExtentsWalk::ExtentsWalk(DrDbBlock& block)
     : m_block(block), m_split(DatabaseHooks().parallelFor != nullptr) {}
 
 void DrDbBlock::ExtentsWalk::Add(const DrDbEntity* e) {
+    if (m_count == 0) m_first = e;
     if (m_split && m_count >= kRun) {
         if (m_count % kRun == 0) m_runs.push_back({e, false});
         if (!e->IsErased()) m_runs.back().standing = true;
@@ -762,6 +756,15 @@ void DrDbBlock::ExtentsWalk::GatherRuns() {
 }
 
 void DrDbBlock::ExtentsWalk::Finish() {
+    // The walk passed the whole list: its runs are the list's.
+    if (m_split && m_count > 0 && m_first == m_block.GetFirstEntity()) {
+        EntityRuns runs;
+        runs.count = m_count;
+        runs.firsts.reserve(m_runs.size() + 1);
+        runs.firsts.push_back(const_cast<DrDbEntity*>(m_first));
+        for (const Run& run : m_runs) runs.firsts.push_back(const_cast<DrDbEntity*>(run.first));
+        m_block.KeepEntityRuns(std::move(runs), m_block.m_entities.GetChangeCount());
+    }
     if (!m_runs.empty()) GatherRuns();
     ++m_block.m_extentsWalks;
     WalkStamp stamp = m_block.StampNow();
@@ -771,6 +774,31 @@ void DrDbBlock::ExtentsWalk::Finish() {
     else
         m_block.SetExtentsAndNotify(m_rect);
     m_block.m_walked = stamp;
+}
+
+void DrDbBlock::KeepEntityRuns(EntityRuns&& runs, uint64_t listChanges) {
+    m_runs = std::move(runs);
+    m_runsList = listChanges;
+    m_runsKept = true;
+}
+
+const DrDbBlock::EntityRuns& DrDbBlock::GetEntityRuns() {
+    const uint64_t list = m_entities.GetChangeCount();
+    if (m_runsKept && m_runsList == list) return m_runs;
+    EntityRuns runs;
+    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
+        if (runs.count % kEntityRun == 0) runs.firsts.push_back(e);
+        ++runs.count;
+    }
+    KeepEntityRuns(std::move(runs), list);
+    return m_runs;
+}
+
+bool DrDbBlock::OverflowChangeLogs(uint64_t notes) {
+    for (const DrEntityChangeLog* log : m_changeLogs)
+        if (!log->Overflowed() && !log->WouldOverflowWith(notes)) return false;
+    for (DrEntityChangeLog* log : m_changeLogs) log->Overflow();
+    return true;
 }
 
 void DrDbBlock::UpdateExtentsNoneStanding() {

@@ -244,6 +244,7 @@ public:
         bool m_exact = true;
         bool m_split;
         uint64_t m_count = 0;
+        const DrDbEntity* m_first = nullptr;
         // The runs after the first kRun entities: each one's first entity,
         // and whether one of them stands.
         struct Run {
@@ -252,6 +253,23 @@ public:
         };
         std::vector<Run> m_runs;
     };
+    // The list in runs of kEntityRun entities, for work split over threads
+    // that would otherwise walk the list to find where each run starts: the
+    // first entity of each run (the list's head first, the last run holds
+    // the rest) and the number of entities. The walks of the whole list note
+    // them (the extents walks); where the list changed since, one walk finds
+    // them now. They hold until the list changes. Empty for an empty list.
+    static constexpr uint64_t kEntityRun = ExtentsWalk::kRun;
+    struct EntityRuns {
+        std::vector<DrDbEntity*> firsts;
+        uint64_t count = 0;
+    };
+    const EntityRuns& GetEntityRuns();
+    // Every change log of the block that takes notes would overflow with
+    // notes more of different entities (those of a run that tells none of
+    // them each change): they overflow now, true; otherwise nothing changes,
+    // false.
+    bool OverflowChangeLogs(uint64_t notes);
     // An entity of the block changed where it lies (or joined, or left)
     // inside an edit's undo group: the extents are stale until that group
     // ends or a walk makes them again (UpdateExtents(nullptr), Regen).
@@ -382,6 +400,12 @@ private:
     };
     WalkStamp StampNow() const;
     WalkStamp m_walked;
+    // Kept as a walk of the whole list found them, the list's change count
+    // then beside them.
+    void KeepEntityRuns(EntityRuns&& runs, uint64_t listChanges);
+    EntityRuns m_runs;
+    uint64_t m_runsList = 0;
+    bool m_runsKept = false;
     RubberBand m_rubberBand;
     double m_scale = 1.0;
     uint8_t m_holdsAlpha = 0;

@@ -122,7 +122,7 @@ void DrDbEntity::PutXData(std::unique_ptr<XData> data) {
 
 DrDbEntity::~DrDbEntity() {
     s_changes.fetch_add(1, std::memory_order_relaxed);
-    if (s_watchedBlocks.load(std::memory_order_relaxed) != 0) NoteWatched(true);
+    if (s_notingLogs.load(std::memory_order_relaxed) != 0) NoteWatched(true);
     // Undo records that point at this entity must not outlive it.
     if (DrDrawing* drawing = GetDrawing())
         if (DrUndoList* undo = drawing->GetUndoList()) undo->ForgetEntity(this);

@@ -322,10 +322,12 @@ public:
     // the block learns which entities to read again.
     void NoteChange() const {
         s_changes.fetch_add(1, std::memory_order_relaxed);
-        if (s_watchedBlocks.load(std::memory_order_relaxed) != 0) NoteWatched(false);
+        if (s_notingLogs.load(std::memory_order_relaxed) != 0) NoteWatched(false);
     }
-    // The blocks with a change log, counted by the blocks (+1, -1).
-    static void WatchChanges(int delta) { s_watchedBlocks.fetch_add(delta, std::memory_order_relaxed); }
+    // The change logs that take notes (they watch a block and have not
+    // overflowed), counted by the logs (+1, -1): while there is none, a
+    // change makes no call to find its block's logs.
+    static void WatchChanges(int delta) { s_notingLogs.fetch_add(delta, std::memory_order_relaxed); }
     // Extents kept that Regen worked out anew: counted with the changes
     // (extents gathered over them are stale), not logged (the change that
     // moved them was).
@@ -417,8 +419,12 @@ public:
     // store before it). Nothing may read the change count during the run.
     void SetFlagInRun(uint32_t bit, bool on) {
         m_flags = on ? (m_flags | bit) : (m_flags & ~bit);
-        if (s_watchedBlocks.load(std::memory_order_relaxed) != 0) NoteWatched(false);
+        if (s_notingLogs.load(std::memory_order_relaxed) != 0) NoteWatched(false);
     }
+    // SetFlagInRun for an entity whose block's change logs have all
+    // overflowed for the run (DrDbBlock::OverflowChangeLogs), so none takes
+    // a note: the flag alone, for runs split over threads.
+    void SetFlagInLoggedRun(uint32_t bit, bool on) { m_flags = on ? (m_flags | bit) : (m_flags & ~bit); }
     static void NoteChanges(uint64_t count) {
         if (count != 0) s_changes.fetch_add(count, std::memory_order_relaxed);
     }
@@ -615,7 +621,7 @@ private:
     };
     static const RareFields kNoRareFields;
     static inline std::atomic<uint64_t> s_changes{0};
-    static inline std::atomic<int> s_watchedBlocks{0};
+    static inline std::atomic<int> s_notingLogs{0};
     // Writes the change (ended: the entity's end) to its block's logs.
     void NoteWatched(bool ended) const;
     const RareFields& Rare() const { return m_rare ? *m_rare : kNoRareFields; }

@@ -5,7 +5,8 @@
 // While a log watches a block, every change an entity of that block notes
 // (DrDbEntity::NoteChange: its fields, flags, geometry, its making) and its
 // end are written to it in order. Past its limit the log keeps only that it
-// overflowed: its reader must then read the block whole. A log whose block is
+// overflowed: its reader must then read the block whole, and the entities'
+// changes cost no call into it until it is cleared. A log whose block is
 // destroyed watches nothing from then on.
 #pragma once
 
@@ -37,6 +38,11 @@ public:
     bool Empty() const { return m_notes.empty() && !m_overflowed; }
     // More notes than limit overflow the log.
     void SetLimit(size_t limit) { m_limit = limit; }
+    // count notes more, of different entities, would overflow it (the first
+    // of them may be the last noted, which is not noted again).
+    bool WouldOverflowWith(uint64_t count) const { return count > 1 && m_notes.size() + (count - 1) > m_limit; }
+    // Overflows the log at once, as that many notes would.
+    void Overflow();
     // Empties the log and its overflow.
     void Clear();
     // The notes moved into notes (emptied first), the log left empty.
@@ -54,8 +60,13 @@ public:
     }
 
 private:
+    // Counts the log among those that take notes (DrDbEntity::WatchChanges)
+    // while it watches a block and has not overflowed.
+    void SetTakingNotes(bool on);
+
     DrDbBlock* m_block = nullptr;
     std::vector<uintptr_t> m_notes;
     size_t m_limit = 4096;
     bool m_overflowed = false;
+    bool m_takingNotes = false;
 };

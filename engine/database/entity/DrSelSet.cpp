@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "database/DrDatabaseHooks.h"
+#include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
 #include "database/aids/DrSelSettings.h"
 #include "database/entity/DrEntityTraits.h"
@@ -65,6 +67,10 @@ bool DrSelSet::SetSelected(DrDbEntity* entity, bool select) {
 }
 
 int64_t DrSelSet::SelectFrom(DrDbEntity* first) {
+    if (first && m_owner && first == m_owner->GetFirstEntity()) {
+        const int64_t selected = SelectAllInRuns();
+        if (selected >= 0) return selected;
+    }
     // The items go in runs of pool slots, a slab's live marks set at once.
     CWvObjectRun<DrEntPtr> run;
     int64_t selected = 0;
@@ -73,6 +79,84 @@ int64_t DrSelSet::SelectFrom(DrDbEntity* first) {
         m_items.Add(run.Make(e));
         e->SetFlagInRun(kEntFlagSelected, true);
         ++selected;
+    }
+    DrDbEntity::NoteChanges(uint64_t(selected));
+    m_count += selected;
+    m_changes += uint64_t(selected);
+    return selected;
+}
+
+int64_t DrSelSet::SelectAllInRuns() {
+    const DrParallelFor parallelFor = DatabaseHooks().parallelFor;
+    if (!parallelFor) return -1;
+    const DrDbBlock::EntityRuns& runs = m_owner->GetEntityRuns();
+    const size_t n = runs.firsts.size();
+    // Every entity may be noted (an upper bound: the selected ones are
+    // passed over); unless every log overflows with them, each is noted on
+    // this thread.
+    if (n < 2 || !m_owner->OverflowChangeLogs(runs.count)) return -1;
+    using Run = CWvObjectRun<DrEntPtr>;
+    Run::Slots slots;
+    if (!slots.Take(runs.count)) return -1;
+
+    // Run k's entities take slots from k * kEntityRun on, one an entity; a
+    // selected one leaves its slot empty, marked by a null first word.
+    struct Made {
+        DrEntPtr* head = nullptr;
+        DrEntPtr* tail = nullptr;
+        uint64_t count = 0;
+        uint64_t slots = 0;
+        bool done = false;
+    };
+    std::vector<Made> made(n);
+    const uint64_t kRun = DrDbBlock::kEntityRun;
+    const auto task = [&](size_t k) {
+        Made& m = made[k];
+        const uint64_t length = k + 1 < n ? kRun : runs.count - kRun * (n - 1);
+        DrDbEntity* const end = k + 1 < n ? runs.firsts[k + 1] : nullptr;
+        auto at = slots.Seek(k * kRun);
+        for (DrDbEntity* e = runs.firsts[k]; e != end && m.slots < length; e = e->Next()) {
+            void* slot = slots.Next(at);
+            ++m.slots;
+            if (e->IsSelected()) {
+                *static_cast<void**>(slot) = nullptr;
+                continue;
+            }
+            DrEntPtr* item = Run::MakeIn(slot, e);
+            if (m.tail)
+                m.tail->m_next = item;
+            else
+                m.head = item;
+            item->m_prev = m.tail;
+            m.tail = item;
+            e->SetFlagInLoggedRun(kEntFlagSelected, true);
+            ++m.count;
+        }
+        m.done = true;
+    };
+    try {
+        parallelFor(n, task);
+    } catch (...) {
+        // The workers could not be asked: the runs not done run here.
+        for (size_t k = 0; k < n; ++k)
+            if (!made[k].done) task(k);
+    }
+
+    int64_t selected = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const Made& m = made[k];
+        m_items.AppendChain(m.head, m.tail, m.count);
+        selected += int64_t(m.count);
+        const uint64_t from = k * kRun;
+        const uint64_t length = k + 1 < n ? kRun : runs.count - kRun * (n - 1);
+        if (m.count != m.slots) {
+            auto at = slots.Seek(from);
+            for (uint64_t i = 0; i < m.slots; ++i) {
+                void* slot = slots.Next(at);
+                if (!*static_cast<void**>(slot)) slots.GiveBack(from + i, from + i + 1);
+            }
+        }
+        slots.GiveBack(from + m.slots, from + length);
     }
     DrDbEntity::NoteChanges(uint64_t(selected));
     m_count += selected;

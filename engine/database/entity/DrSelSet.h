@@ -73,7 +73,9 @@ public:
     bool SetSelected(DrDbEntity* entity, bool select);
     // SetSelected(e, true) for first and each entity after it (Next) that is
     // not selected, in that order, the entities' change count raised once
-    // for the run: the number selected.
+    // for the run: the number selected. From the head of a large owner's
+    // list, the work is split over the workers (DatabaseHooks().parallelFor)
+    // in the owner's runs of entities.
     int64_t SelectFrom(DrDbEntity* first);
     // Clears the highlight and selection marks of the listed entities, empties
     // both lists and turns box mode off.
@@ -125,6 +127,9 @@ public:
 
 private:
     void AddGrip(DrGrip* grip);
+    // SelectFrom the owner's head on the workers: -1 (nothing done) where it
+    // cannot be split.
+    int64_t SelectAllInRuns();
     // Clears an entity's highlight and selection marks as one of a run
     // (counted by the caller: NoteUnmarked).
     static void UnmarkSelectedInRun(DrDbEntity* e);

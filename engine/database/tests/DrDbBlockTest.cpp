@@ -11,6 +11,7 @@
 #include "base/DrObjectPool.h"
 #include "database/DrDatabaseHooks.h"
 #include "database/entity/DrDbCustom.h"
+#include "database/entity/DrEntityChangeLog.h"
 #include "database/styles/DrDbFillingTable.h"
 #include "database/aids/DrSelSettings.h"
 
@@ -28,6 +29,15 @@ struct BlockFixture : DrawingFixture {
     }
     void TearDown() override { RegisterEntityClass(kEntLine, nullptr); }
 };
+
+// Runs the tasks on the calling thread, last first, counting them.
+size_t g_runTasks = 0;
+void RunReversed(size_t count, const std::function<void(size_t)>& task) {
+    for (size_t k = count; k-- > 0;) {
+        ++g_runTasks;
+        task(k);
+    }
+}
 
 }  // namespace
 
@@ -56,83 +66,137 @@ TEST_F(BlockFixture, SelectAndUnselect) {
 }
 
 // SelectFrom's items (made in runs of pool slots) against items of one
-// SetSelected each, in a block of some slabs' worth: the same order, ids and
+// SetSelected each, in a block of some slabs' worth and in one of several
+// runs of entities split over workers (here last first), the runs those a
+// walk of the extents kept: the same order, ids and
 // counts, every item a live handle; single items unselected out of a run;
 // Drain visits in the order of selection and frees as it goes, Clear frees
-// all: nothing of either stays live.
+// all: nothing of either stays live, no slot taken for a run stays taken.
 TEST_F(BlockFixture, SelectFromMakesTheItemsSetSelectedMakes) {
-    constexpr int kEntities = 5000;
-    DrDbBlock bulk(&drawing, kBlockModel), single(&drawing, kBlockModel);
-    std::vector<DrDbEntity*> bulkEntities, singleEntities;
-    for (int i = 0; i < kEntities; ++i) {
-        bulkEntities.push_back(AddSegment(bulk, i, 0, i + 1, 1));
-        singleEntities.push_back(AddSegment(single, i, 0, i + 1, 1));
-    }
-    DrObjectPool& pool = DrObjectPool::Objects();
-    const size_t handles = DrLiveHandles::Count();
-    DrSelSet& a = bulk.GetSelSet();
-    DrSelSet& b = single.GetSelSet();
-    // Some picked by hand first, then the rest from the first entity on.
-    std::vector<int> order;
-    for (int i = 100; i < kEntities; i += 997) {
-        a.SetSelected(bulkEntities[size_t(i)], true);
-        order.push_back(i);
-    }
-    const size_t picked = order.size();
-    for (int i = 0; i < kEntities; ++i)
-        if (std::find(order.begin(), order.begin() + long(picked), i) == order.begin() + long(picked))
-            order.push_back(i);
-    EXPECT_EQ(a.SelectFrom(bulk.GetFirstEntity()), int64_t(kEntities - picked));
-    for (int i : order) b.SetSelected(singleEntities[size_t(i)], true);
-    EXPECT_EQ(a.GetCount(), b.GetCount());
-    EXPECT_EQ(DrLiveHandles::Count(), handles + 2 * kEntities);
-    const DrEntPtr* q = b.GetFirst();
-    size_t at = 0;
-    for (const DrEntPtr* p = a.GetFirst(); p; p = p->Next(), q = q->Next(), ++at) {
-        ASSERT_NE(q, nullptr);
-        ASSERT_EQ(p->entity, bulkEntities[size_t(order[at])]);
-        ASSERT_EQ(q->entity, singleEntities[size_t(order[at])]);
-        ASSERT_TRUE(p->SameId(p->entity->GetId()));
-        ASSERT_TRUE(pool.IsLive(p));
-        ASSERT_TRUE(DrLiveHandles::Contains(p, DrLiveKind::ClassObject));
-        ASSERT_TRUE(p->entity->IsSelected());
-    }
-    EXPECT_EQ(at, size_t(kEntities));
-    // Unselected one by one out of the middle of a run.
-    for (int i : {2000, 2001, 3500}) {
-        EXPECT_TRUE(a.SetSelected(bulkEntities[size_t(i)], false));
-        EXPECT_TRUE(b.SetSelected(singleEntities[size_t(i)], false));
-        order.erase(std::find(order.begin(), order.end(), i));
-    }
-    EXPECT_EQ(DrLiveHandles::Count(), handles + 2 * (kEntities - 3));
+    constexpr size_t kRun = DrDbBlock::kEntityRun;
+    for (const bool split : {false, true}) {
+        SCOPED_TRACE(split ? "split" : "one walk");
+        const int kEntities = split ? int(3 * kRun + 5) : 5000;
+        DrDbBlock bulk(&drawing, kBlockModel), single(&drawing, kBlockModel);
+        std::vector<DrDbEntity*> bulkEntities, singleEntities;
+        DrObjectPool& pool = DrObjectPool::Objects();
+        DatabaseHooks().parallelFor = split ? &RunReversed : nullptr;
+        g_runTasks = 0;
+        for (int i = 0; i < kEntities; ++i) {
+            bulkEntities.push_back(AddSegment(bulk, i, 0, i + 1, 1));
+            singleEntities.push_back(AddSegment(single, i, 0, i + 1, 1));
+        }
+        bulk.UpdateExtents(nullptr);
+        const size_t poolLive = pool.LiveCount();
+        const size_t handles = DrLiveHandles::Count();
+        DrSelSet& a = bulk.GetSelSet();
+        DrSelSet& b = single.GetSelSet();
+        // Some picked by hand first (the first entity of a run among them),
+        // then the rest from the first entity on.
+        std::vector<int> order;
+        for (int i = 100; i < kEntities; i += 997) order.push_back(i);
+        if (split) order.push_back(int(2 * kRun));
+        for (int i : order) a.SetSelected(bulkEntities[size_t(i)], true);
+        const size_t picked = order.size();
+        for (int i = 0; i < kEntities; ++i)
+            if (std::find(order.begin(), order.begin() + long(picked), i) == order.begin() + long(picked))
+                order.push_back(i);
+        const size_t tasksBefore = g_runTasks;
+        EXPECT_EQ(a.SelectFrom(bulk.GetFirstEntity()), int64_t(kEntities - int(picked)));
+        EXPECT_EQ(g_runTasks - tasksBefore, split ? 4u : 0u);
+        DatabaseHooks().parallelFor = nullptr;
+        for (int i : order) b.SetSelected(singleEntities[size_t(i)], true);
+        EXPECT_EQ(a.GetCount(), b.GetCount());
+        EXPECT_EQ(DrLiveHandles::Count(), handles + 2 * size_t(kEntities));
+        EXPECT_EQ(pool.LiveCount(), poolLive + 2 * size_t(kEntities));
+        const DrEntPtr* q = b.GetFirst();
+        size_t at = 0;
+        for (const DrEntPtr* p = a.GetFirst(); p; p = p->Next(), q = q->Next(), ++at) {
+            ASSERT_NE(q, nullptr);
+            ASSERT_EQ(p->entity, bulkEntities[size_t(order[at])]);
+            ASSERT_EQ(q->entity, singleEntities[size_t(order[at])]);
+            ASSERT_EQ(p->Next() ? p->Next()->m_prev : a.GetFirst()->m_prev, p->Next() ? p : nullptr);
+            ASSERT_TRUE(p->SameId(p->entity->GetId()));
+            ASSERT_TRUE(pool.IsLive(p));
+            ASSERT_TRUE(DrLiveHandles::Contains(p, DrLiveKind::ClassObject));
+            ASSERT_TRUE(p->entity->IsSelected());
+        }
+        EXPECT_EQ(at, size_t(kEntities));
+        // Unselected one by one out of the middle of a run.
+        for (int i : {2000, 2001, 3500}) {
+            EXPECT_TRUE(a.SetSelected(bulkEntities[size_t(i)], false));
+            EXPECT_TRUE(b.SetSelected(singleEntities[size_t(i)], false));
+            order.erase(std::find(order.begin(), order.end(), i));
+        }
+        EXPECT_EQ(DrLiveHandles::Count(), handles + 2 * size_t(kEntities - 3));
 
-    // The drain's visits see the entities in order while the items visited
-    // before go: a slab's worth of them waits at most.
-    const size_t live = pool.LiveCount();
-    const size_t slabItems = DrObjectPool::kSlabBytes / sizeof(DrEntPtr);
-    std::vector<DrDbEntity*> visited;
-    bool freedAsItGoes = true;
-    a.Drain([&](DrDbEntity* e) {
-        visited.push_back(e);
-        freedAsItGoes = freedAsItGoes && live - pool.LiveCount() + slabItems >= visited.size();
-    });
-    EXPECT_TRUE(freedAsItGoes);
-    ASSERT_EQ(visited.size(), order.size());
-    for (size_t i = 0; i < order.size(); ++i) ASSERT_EQ(visited[i], bulkEntities[size_t(order[i])]) << i;
-    b.Clear();
-    EXPECT_EQ(a.GetCount(), 0);
-    EXPECT_EQ(a.GetFirst(), nullptr);
-    EXPECT_EQ(b.GetFirst(), nullptr);
-    EXPECT_EQ(DrLiveHandles::Count(), handles);
-    for (int i = 0; i < kEntities; ++i) {
-        ASSERT_FALSE(bulkEntities[size_t(i)]->IsSelected());
-        ASSERT_FALSE(singleEntities[size_t(i)]->IsSelected());
+        // The drain's visits see the entities in order while the items visited
+        // before go: a slab's worth of them waits at most.
+        const size_t live = pool.LiveCount();
+        const size_t slabItems = DrObjectPool::kSlabBytes / sizeof(DrEntPtr);
+        std::vector<DrDbEntity*> visited;
+        bool freedAsItGoes = true;
+        a.Drain([&](DrDbEntity* e) {
+            visited.push_back(e);
+            freedAsItGoes = freedAsItGoes && live - pool.LiveCount() + slabItems >= visited.size();
+        });
+        EXPECT_TRUE(freedAsItGoes);
+        ASSERT_EQ(visited.size(), order.size());
+        for (size_t i = 0; i < order.size(); ++i) ASSERT_EQ(visited[i], bulkEntities[size_t(order[i])]) << i;
+        b.Clear();
+        EXPECT_EQ(a.GetCount(), 0);
+        EXPECT_EQ(a.GetFirst(), nullptr);
+        EXPECT_EQ(b.GetFirst(), nullptr);
+        EXPECT_EQ(DrLiveHandles::Count(), handles);
+        EXPECT_EQ(pool.LiveCount(), poolLive);
+        for (int i = 0; i < kEntities; ++i) {
+            ASSERT_FALSE(bulkEntities[size_t(i)]->IsSelected());
+            ASSERT_FALSE(singleEntities[size_t(i)]->IsSelected());
+        }
+        // Selected again, the items are made in the slots given back.
+        DatabaseHooks().parallelFor = split ? &RunReversed : nullptr;
+        EXPECT_EQ(a.SelectFrom(bulk.GetFirstEntity()), int64_t(kEntities));
+        DatabaseHooks().parallelFor = nullptr;
+        EXPECT_EQ(DrLiveHandles::Count(), handles + size_t(kEntities));
+        a.Clear();
+        EXPECT_EQ(DrLiveHandles::Count(), handles);
+        EXPECT_EQ(pool.LiveCount(), poolLive);
     }
-    // Selected again, the items are made in the slots given back.
-    EXPECT_EQ(a.SelectFrom(bulk.GetFirstEntity()), int64_t(kEntities));
-    EXPECT_EQ(DrLiveHandles::Count(), handles + kEntities);
-    a.Clear();
-    EXPECT_EQ(DrLiveHandles::Count(), handles);
+}
+
+// A selection split over workers tells the block's change logs nothing of
+// each entity: only where every log that takes notes would overflow with
+// them, which they do at once; a log with room for them all hears each one
+// in order on the calling thread.
+TEST_F(BlockFixture, ASelectionSplitInRunsOverflowsTheChangeLogs) {
+    constexpr size_t kRun = DrDbBlock::kEntityRun;
+    DrDbBlock block(&drawing, kBlockModel);
+    std::vector<DrDbEntity*> entities;
+    for (size_t i = 0; i < 2 * kRun + 3; ++i) entities.push_back(AddSegment(block, double(i), 0, double(i) + 1, 1));
+    DrEntityChangeLog full, roomy;
+    full.Watch(&block);
+    full.SetLimit(100);
+    roomy.Watch(&block);
+    for (const size_t roomyLimit : {size_t(10 * kRun), size_t(100)}) {
+        SCOPED_TRACE(roomyLimit);
+        full.Clear();
+        roomy.Clear();
+        roomy.SetLimit(roomyLimit);
+        DatabaseHooks().parallelFor = &RunReversed;
+        g_runTasks = 0;
+        EXPECT_EQ(block.GetSelSet().SelectFrom(block.GetFirstEntity()), int64_t(entities.size()));
+        DatabaseHooks().parallelFor = nullptr;
+        const bool split = roomyLimit == 100;
+        EXPECT_EQ(g_runTasks, split ? 3u : 0u);
+        EXPECT_TRUE(full.Overflowed());
+        EXPECT_EQ(roomy.Overflowed(), split);
+        if (!split) {
+            ASSERT_EQ(roomy.Notes().size(), entities.size());
+            for (size_t i = 0; i < entities.size(); ++i)
+                ASSERT_EQ(roomy.Notes()[i], reinterpret_cast<uintptr_t>(entities[i]));
+        }
+        block.GetSelSet().Clear();
+    }
 }
 
 TEST_F(BlockFixture, GripsAndTheirLimits) {
@@ -595,19 +659,6 @@ TEST_F(BlockFixture, RegenMarkedWalksOnlyWhereSomethingChangedSinceAWalk) {
     layout.UpdateExtents(nullptr);
     EXPECT_FALSE(layout.ExtentsWalked());
 }
-
-namespace {
-
-// Runs the tasks on the calling thread, last first, counting them.
-size_t g_runTasks = 0;
-void RunReversed(size_t count, const std::function<void(size_t)>& task) {
-    for (size_t k = count; k-- > 0;) {
-        ++g_runTasks;
-        task(k);
-    }
-}
-
-}  // namespace
 
 // A walk of a large block's extents split into runs gathered apart (here
 // last first) makes what one walk through the list makes, to the bit: a

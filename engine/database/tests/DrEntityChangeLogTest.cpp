@@ -56,6 +56,14 @@ TEST_F(ChangeLogTest, PastItsLimitALogKeepsOnlyThatItOverflowed) {
     DrEntityChangeLog log;
     log.Watch(watched);
     log.SetLimit(3);
+    // Another log of the block, and one of another block, hear on while the
+    // first is overflowed.
+    DrEntityChangeLog wide;
+    wide.Watch(watched);
+    DrDbEntity* outside = other->AppendEntity(new TestEntity(other));
+    DrDbEntity* outside2 = other->AppendEntity(new TestEntity(other));
+    DrEntityChangeLog elsewhere;
+    elsewhere.Watch(other);
     for (int i = 0; i < 3; ++i) entities[size_t(i)]->SetColor(i);
     EXPECT_FALSE(log.Overflowed());
     EXPECT_EQ(log.Notes().size(), 3u);
@@ -64,11 +72,27 @@ TEST_F(ChangeLogTest, PastItsLimitALogKeepsOnlyThatItOverflowed) {
     EXPECT_TRUE(log.Notes().empty());
     EXPECT_FALSE(log.Empty());
     entities[0]->SetColor(9);
+    outside->SetColor(9);
     EXPECT_TRUE(log.Notes().empty());
+    EXPECT_EQ(wide.Notes().size(), 5u);
+    EXPECT_EQ(elsewhere.Notes(), Notes{Changed(outside)});
+
+    // Every log overflowed: the changes go unheard until one is cleared.
+    wide.SetLimit(5);
+    elsewhere.SetLimit(1);
+    entities[2]->SetColor(4);
+    outside2->SetColor(4);
+    EXPECT_TRUE(wide.Overflowed() && elsewhere.Overflowed());
+    entities[3]->SetColor(6);
     log.Clear();
     EXPECT_TRUE(log.Empty());
     entities[1]->SetColor(7);
     EXPECT_EQ(log.Notes(), Notes{Changed(entities[1])});
+    EXPECT_TRUE(wide.Notes().empty());
+    // A log that watches another block takes notes there at once.
+    elsewhere.Watch(watched);
+    entities[0]->SetColor(1);
+    EXPECT_EQ(elsewhere.Notes(), Notes{Changed(entities[0])});
 }
 
 TEST_F(ChangeLogTest, ABlockOrALogMayGoFirst) {
