@@ -80,11 +80,18 @@ public:
     class Slots {
     public:
         // False, with nothing taken, where the pool cannot give n slots.
+        // Their fresh pages are left to the threads that write the objects.
         bool Take(size_t n) {
+            DrObjectPool& pool = DrObjectPool::Objects();
+            struct PagesLeft {
+                DrObjectPool& pool;
+                explicit PagesLeft(DrObjectPool& p) : pool(p) { pool.SetPagesLeftToWriters(true); }
+                ~PagesLeft() { pool.SetPagesLeftToWriters(false); }
+            } left(pool);
             size_t taken = 0;
             while (taken < n) {
                 size_t count = 0;
-                char* p = static_cast<char*>(DrObjectPool::Objects().AllocateRun(sizeof(T), n - taken, count));
+                char* p = static_cast<char*>(pool.AllocateRun(sizeof(T), n - taken, count));
                 if (!p) {
                     GiveBack(0, taken);
                     m_spans.clear();

@@ -226,7 +226,7 @@ DrObjectPool::Slab* DrObjectPool::NewSlab(uint32_t slotSize) {
         // A slab whose pages went back (its header reads as zeros but for
         // the link) takes them again in one call, not a fault a page; the
         // slabs given back after it go to the prefault meanwhile.
-        if (s->used == 0 && !Ahead(s)) {
+        if (s->used == 0 && !Ahead(s) && !m_pagesLeft) {
             madvise(s, kSlabBytes, MADV_POPULATE_WRITE);
             askFrom = uintptr_t(m_freeSlabs);
             askBytes = m_prefault ? GivenBackRun(m_freeSlabs) : 0;
@@ -238,7 +238,7 @@ DrObjectPool::Slab* DrObjectPool::NewSlab(uint32_t slotSize) {
         // Pages are taken a megabyte at a time: one call instead of a page
         // fault for every page (where the system cannot, the faults remain).
         // The next megabyte's go to the prefault meanwhile.
-        if (m_used % kPopulateSlabs == 0) {
+        if (m_used % kPopulateSlabs == 0 && !m_pagesLeft) {
             const size_t total = m_bytes / kSlabBytes;
             const size_t slabs = std::min<size_t>(kPopulateSlabs, total - m_used);
 #ifdef MADV_POPULATE_WRITE

@@ -105,6 +105,10 @@ public:
     // startup/EngineStartup.cpp (StartEngine) for the engine's pool.
     using Prefault = void (*)(void* start, size_t bytes);
     void SetPrefault(Prefault prefault) { m_prefault = prefault; }
+    // While on, fresh slabs do not take their pages ahead (neither in one
+    // call nor through the prefault): for slots that several threads fill
+    // at once, whose page faults are then taken among them as they write.
+    void SetPagesLeftToWriters(bool on) { m_pagesLeft = on; }
 
     struct Slab;
 
@@ -156,5 +160,6 @@ private:
     size_t m_live = 0;
     size_t m_slabsInUse = 0;
     Prefault m_prefault = nullptr;
+    bool m_pagesLeft = false;
     uintptr_t m_aheadFrom = 0, m_aheadTo = 0;  // the range last asked of the prefault
 };
