@@ -691,7 +691,8 @@ void DrDbBlock::UpdateExtents(DrDbEntity* entity) {
         return;
     }
     ExtentsWalk walk(*this);
-    for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) walk.Add(e);
+    if (!walk.AddRuns())
+        for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) walk.Add(e);
     walk.Finish();
 }
 
@@ -709,6 +710,19 @@ void DrDbBlock::ExtentsWalk::Add(const DrDbEntity* e) {
     ++m_count;
     CGeRect x;
     if (WalkedInExtents(e, m_exact, x)) Grow(m_rect, m_any, x);
+}
+
+bool DrDbBlock::ExtentsWalk::AddRuns() {
+    if (!m_split || m_count != 0 || !m_block.EntityRunsHold()) return false;
+    const EntityRuns& runs = m_block.m_runs;
+    if (runs.firsts.size() < 2) return false;
+    m_count = runs.count;
+    m_first = runs.firsts.front();
+    m_runsFrom = 0;
+    m_runsGiven = true;
+    m_runs.reserve(runs.firsts.size());
+    for (const DrDbEntity* first : runs.firsts) m_runs.push_back({first, true});
+    return true;
 }
 
 // Each run keeps the extents of the first entity that counts apart from
@@ -733,7 +747,7 @@ void DrDbBlock::ExtentsWalk::GatherRuns() {
         Gathered& g = runs[i];
         g.rest = {kInf, kInf, -kInf, -kInf};
         const size_t k = standing[i];
-        const uint64_t n = std::min(kRun, m_count - kRun * (k + 1));
+        const uint64_t n = std::min(kRun, m_count - m_runsFrom - kRun * k);
         const DrDbEntity* e = m_runs[k].first;
         for (uint64_t m = 0; m < n && e; ++m, e = e->Next()) {
             CGeRect x;
@@ -757,7 +771,7 @@ void DrDbBlock::ExtentsWalk::GatherRuns() {
 
 void DrDbBlock::ExtentsWalk::Finish() {
     // The walk passed the whole list: its runs are the list's.
-    if (m_split && m_count > 0 && m_first == m_block.GetFirstEntity()) {
+    if (m_split && !m_runsGiven && m_count > 0 && m_first == m_block.GetFirstEntity()) {
         EntityRuns runs;
         runs.count = m_count;
         runs.firsts.reserve(m_runs.size() + 1);

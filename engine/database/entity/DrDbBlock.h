@@ -233,6 +233,11 @@ public:
 
         explicit ExtentsWalk(DrDbBlock& block);
         void Add(const DrDbEntity* e);
+        // In place of Add for each entity: with workers, while the block's
+        // entity runs hold (GetEntityRuns, the list unchanged since), every
+        // run is gathered on them at Finish, none walked here first; true.
+        // Otherwise nothing is added, false.
+        bool AddRuns();
         void Finish();
 
     private:
@@ -245,8 +250,11 @@ public:
         bool m_split;
         uint64_t m_count = 0;
         const DrDbEntity* m_first = nullptr;
-        // The runs after the first kRun entities: each one's first entity,
-        // and whether one of them stands.
+        // The entities before the first run, gathered as they were added.
+        uint64_t m_runsFrom = kRun;
+        bool m_runsGiven = false;
+        // The runs after the first kRun entities (all of them, given by
+        // AddRuns): each one's first entity, and whether one of them stands.
         struct Run {
             const DrDbEntity* first;
             bool standing;
@@ -265,6 +273,8 @@ public:
         uint64_t count = 0;
     };
     const EntityRuns& GetEntityRuns();
+    // The runs kept hold: the list has not changed since they were noted.
+    bool EntityRunsHold() const { return m_runsKept && m_runsList == m_entities.GetChangeCount(); }
     // Every change log of the block that takes notes would overflow with
     // notes more of different entities (those of a run that tells none of
     // them each change): they overflow now, true; otherwise nothing changes,

@@ -457,6 +457,14 @@ public:
         ++changes;
         return true;
     }
+    // SetErasedUnreported for an entity whose block's change logs have all
+    // overflowed for the run (SetFlagInLoggedRun): the flag alone, for runs
+    // split over threads; the caller counts what turned.
+    bool SetErasedInLoggedRun(bool erase) {
+        if (!ErasedWouldTurn(erase)) return false;
+        SetFlagInLoggedRun(kEntFlagErased, erase);
+        return true;
+    }
     // Setting it also unerases the entity.
     void SetNotErasable(bool on);
     // Property 5028.

@@ -721,21 +721,26 @@ TEST_F(BlockFixture, ExtentsWalkInRunsMakesWhatOneWalkMakes) {
             all.push_back(AddSegment(block, x, y, x + 1, y + 2));
         }
         k.change(all);
-        std::vector<uint64_t> seen[2];
-        for (const bool split : {false, true}) {
-            DatabaseHooks().parallelFor = split ? &RunReversed : nullptr;
+        // Walked through the list on this thread, then split, then once
+        // more from the runs that split walk kept: every run (four) on the
+        // workers, none walked first.
+        const size_t tasks[] = {0, k.tasks, 4};
+        std::vector<uint64_t> seen[3];
+        for (int way = 0; way < 3; ++way) {
+            DatabaseHooks().parallelFor = way > 0 ? &RunReversed : nullptr;
             g_runTasks = 0;
             block.UpdateExtents(nullptr);
             DatabaseHooks().parallelFor = nullptr;
-            EXPECT_EQ(g_runTasks, split ? k.tasks : 0u);
+            EXPECT_EQ(g_runTasks, tasks[way]) << way;
             const CGeRect& r = block.GetExtents();
             for (double v : {r.xmin, r.ymin, r.xmax, r.ymax}) {
                 uint64_t bits;
                 std::memcpy(&bits, &v, sizeof bits);
-                seen[split].push_back(bits);
+                seen[way].push_back(bits);
             }
-            seen[split].push_back(block.ExtentsWalked() ? 1 : 0);
+            seen[way].push_back(block.ExtentsWalked() ? 1 : 0);
         }
         EXPECT_EQ(seen[1], seen[0]);
+        EXPECT_EQ(seen[2], seen[0]);
     }
 }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
+#include "database/DrDatabaseHooks.h"
 #include "database/entity/DrDbBlock.h"
 #include "database/entity/DrDbEntity.h"
 #include "database/tables/DrDbBlockTable.h"
@@ -218,6 +220,78 @@ private:
     size_t m_mask = 0;
     std::vector<Slot> m_slots;
 };
+
+// Runs task(0) ... task(n - 1) on the workers; where they cannot be asked,
+// the tasks not done (done[k] still 0) run here.
+template <class Task>
+void RunOnWorkers(DrParallelFor parallelFor, size_t n, std::vector<char>& done, const Task& task) {
+    const auto run = [&](size_t k) {
+        task(k);
+        done[k] = 1;
+    };
+    try {
+        parallelFor(n, run);
+    } catch (...) {
+        for (size_t k = 0; k < n; ++k)
+            if (!done[k]) run(k);
+    }
+}
+
+// The erase of many entities of the block by their ids, or its undo, on the
+// workers: a run of the block's entities each (GetEntityRuns), whose ids are
+// found by a merge along the run. Only where the ids are in rising order and
+// so are those of the whole list, so that each id names the one entity the
+// finder along the list finds, and where every change log of the block
+// overflows with the notes (a worker takes none); otherwise nothing changes,
+// false. changes grows by the entities that turned.
+bool EraseInRuns(DrDbBlock& block, const std::vector<uint64_t>& ids, bool erase, uint64_t& changes) {
+    constexpr size_t kFewest = 64;
+    const DrParallelFor parallelFor = DatabaseHooks().parallelFor;
+    if (!parallelFor || ids.size() < kFewest || !std::is_sorted(ids.begin(), ids.end())) return false;
+    const DrDbBlock::EntityRuns& runs = block.GetEntityRuns();
+    const size_t n = runs.firsts.size();
+    if (n < 2) return false;
+    const uint64_t kRun = DrDbBlock::kEntityRun;
+    const auto lengthOf = [&](size_t k) { return k + 1 < n ? kRun : runs.count - kRun * (n - 1); };
+
+    struct Span {
+        uint64_t first = 0, last = 0, turned = 0;
+        bool rising = true;
+    };
+    std::vector<Span> spans(n);
+    std::vector<char> done(n, 0);
+    RunOnWorkers(parallelFor, n, done, [&](size_t k) {
+        Span& s = spans[k];
+        const DrDbEntity* e = runs.firsts[k];
+        s.first = s.last = e->GetId();
+        e = e->Next();
+        for (uint64_t m = 1; m < lengthOf(k) && e; ++m, e = e->Next()) {
+            if (e->GetId() <= s.last) {
+                s.rising = false;
+                return;
+            }
+            s.last = e->GetId();
+        }
+    });
+    for (size_t k = 0; k < n; ++k)
+        if (!spans[k].rising || (k + 1 < n && spans[k].last >= spans[k + 1].first)) return false;
+    if (!block.OverflowChangeLogs(ids.size())) return false;
+
+    std::fill(done.begin(), done.end(), 0);
+    RunOnWorkers(parallelFor, n, done, [&](size_t k) {
+        Span& s = spans[k];
+        auto at = std::lower_bound(ids.begin(), ids.end(), s.first);
+        const auto end = k + 1 < n ? std::lower_bound(at, ids.end(), spans[k + 1].first) : ids.end();
+        DrDbEntity* e = runs.firsts[k];
+        for (uint64_t m = 0; at != end && m < lengthOf(k) && e; ++m, e = e->Next()) {
+            const uint64_t id = e->GetId();
+            while (at != end && *at < id) ++at;
+            if (at != end && *at == id && e->SetErasedInLoggedRun(erase)) ++s.turned;
+        }
+    });
+    for (const Span& s : spans) changes += s.turned;
+    return true;
+}
 
 // Undo takes back, and redo brings again, an entity the step made. The
 // not-erasable mark refuses erase requests, not the undo of the making: it
@@ -959,23 +1033,37 @@ void DrUndoList::ApplySelEdit(CUndoSelEdit& r, bool undo) {
         DrDbBlockTable* table = m_drawing ? m_drawing->GetBlockTable() : nullptr;
         block = table ? static_cast<DrDbBlock*>(table->FindById(r.blockId)) : nullptr;
     }
-    EntityFinder find(block, r.ids.size());
     // An erase alone in its group that no host hears changes nothing but the
     // erased flags of the entities found: the walk of the extents follows the
     // finder along the list of the block undone in, while it is hot.
-    std::optional<DrDbBlock::ExtentsWalk> walk;
     const bool unheard = !EventHeard(kEventErased) && !EventHeard(kEventEntPropChanged);
-    if (r.subKind == kSelEditErase && block && block == m_block && r.m_prev && r.m_prev->m_type == kUndoBegin &&
-        r.m_next && r.m_next->m_type == kUndoEnd && unheard) {
-        walk.emplace(*block);
-        find.Follow(*walk);
-    }
+    const bool alone = r.subKind == kSelEditErase && block && block == m_block && r.m_prev &&
+                       r.m_prev->m_type == kUndoBegin && r.m_next && r.m_next->m_type == kUndoEnd && unheard;
     // Unheard, the erased flags' changes are counted once, after the walk.
     // Nor is each reported while the list applies and records nothing: the
     // report of an unheard flag would only mark the drawing modified, done
     // once after the walk.
     uint64_t changes = 0;
     const bool unreported = unheard && m_applying && !WantsRecords();
+    const auto noteUnreported = [&] {
+        DrDbEntity::NoteChanges(changes);
+        if (unreported && changes && block && !block->GetEventsSuppressed())
+            if (DrDrawing* d = block->GetDrawing()) d->MarkModified();
+    };
+    // Such an erase of many entities, unreported, runs on the workers, and so
+    // does the walk of the extents after it.
+    if (alone && unreported && EraseInRuns(*block, r.ids, !undo, changes)) {
+        noteUnreported();
+        ++m_extentsWalks;
+        block->UpdateExtents(nullptr);
+        return;
+    }
+    EntityFinder find(block, r.ids.size());
+    std::optional<DrDbBlock::ExtentsWalk> walk;
+    if (alone) {
+        walk.emplace(*block);
+        find.Follow(*walk);
+    }
     for (uint64_t id : r.ids) {
         DrDbEntity* e = find(id);
         if (!e) continue;
@@ -1009,9 +1097,7 @@ void DrUndoList::ApplySelEdit(CUndoSelEdit& r, bool undo) {
         e->Regen();
     }
     const bool walked = walk && find.PassRest();
-    DrDbEntity::NoteChanges(changes);
-    if (unreported && changes && block && !block->GetEventsSuppressed())
-        if (DrDrawing* d = block->GetDrawing()) d->MarkModified();
+    noteUnreported();
     if (walked) {
         ++m_extentsWalks;
         walk->Finish();

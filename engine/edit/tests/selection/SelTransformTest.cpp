@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "SelectionTestSupport.h"
+#include "database/DrDatabaseHooks.h"
+#include "database/entity/DrEntityChangeLog.h"
 #include "database/tests/EntityTestSupport.h"
 #include "edit/selection/DrSelTransform.h"
 #include "entities/basic/DrDbPolyline.h"
@@ -17,6 +21,14 @@
 
 namespace {
 
+// Runs the tasks on the calling thread, last first, counting them.
+size_t g_tasks = 0;
+void RunReversed(size_t count, const std::function<void(size_t)>& task) {
+    for (size_t k = count; k-- > 0;) {
+        ++g_tasks;
+        task(k);
+    }
+}
 
 struct SelTransform : public SelectionFixture {
     // Three lines, the middle one on a locked layer, all selected.
@@ -410,6 +422,85 @@ TEST_F(SelTransform, UndoOfALargeEraseMakesTheExtentsAWalkMakes) {
             if (seen.empty()) seen = now;
             EXPECT_EQ(now, seen);
         }
+    }
+}
+
+// The undo and redo of an unheard erase of many lines, split over the
+// workers (the ids checked, applied and the extents gathered, a task a run of
+// the block's lines each), leave what the undo along the list leaves: the
+// erased flags, one refused by a line made not erasable, the extents to the
+// bit, the walks, the modified mark, the change count and a change log
+// overflowed. A log with room for the notes keeps the flags' changes on this
+// thread (the ids checked on the workers first, and the standing runs'
+// extents gathered there as the walk along the list goes).
+TEST_F(SelTransform, AnEraseOfManyLinesUndoneOnTheWorkersMatchesTheUndoAlongTheList) {
+    constexpr size_t kRun = DrDbBlock::kEntityRun;
+    constexpr size_t kLines = 3 * kRun + 5;  // four runs
+    struct Case {
+        const char* name;
+        size_t logLimit;
+        bool someStanding;
+        bool refusedOnRedo;
+        size_t tasks;  // of the undo, the redo and the undo again
+    };
+    const Case cases[] = {
+        {"every line", 100, false, false, 3 * 12},
+        {"some standing", 100, true, false, 3 * 12},
+        {"one made not erasable before the redo", 100, false, true, 3 * 12},
+        {"a change log with room", 10 * kLines, false, false, 7 + 4 + 7},
+    };
+    for (const Case& k : cases) {
+        std::vector<uint64_t> seen[2];
+        for (const bool split : {false, true}) {
+            SCOPED_TRACE(std::string(k.name) + (split ? ", split" : ""));
+            ResetEventRecords();
+            Undo().Clear();
+            model.DeleteEntities();
+            std::vector<DrDbLine*> lines;
+            for (size_t i = 0; i < kLines; ++i) {
+                const double x = double((i * 7) % 1000) * (i % 2 ? -1.0 : 1.0), y = double((i * 13) % 1000);
+                lines.push_back(Line(x, y, x + 1, i % 5 == 0 ? -0.0 : y + 2));
+            }
+            model.UpdateExtents(nullptr);
+            for (size_t i = 0; i < kLines; ++i)
+                if (!k.someStanding || i % 997 != 3) model.GetSelSet().SetSelected(lines[i], true);
+            if (k.someStanding) lines[kRun + 9]->SetHidden(true);
+            Undo().BeginGroup();
+            SelErase(model);
+            Undo().EndGroup();
+            ASSERT_EQ(LastGroup().size(), 1u);
+            DrEntityChangeLog log;
+            log.Watch(&model);
+            log.SetLimit(k.logLimit);
+            drawing.SetModified(false);
+
+            std::vector<uint64_t>& now = seen[split];
+            const auto note = [&] {
+                for (DrDbLine* l : lines) now.push_back(l->IsErased() ? 1 : 0);
+                const CGeRect& r = model.GetExtents();
+                for (double v : {r.xmin, r.ymin, r.xmax, r.ymax}) {
+                    uint64_t bits;
+                    std::memcpy(&bits, &v, sizeof bits);
+                    now.push_back(bits);
+                }
+                now.insert(now.end(), {model.ExtentsWalked() ? 1u : 0u, drawing.IsModified() ? 1u : 0u,
+                                       log.Overflowed() ? 1u : 0u, log.Notes().size()});
+            };
+            const uint64_t walks = model.GetExtentsWalks(), changes = DrDbEntity::GetChangeCount();
+            DatabaseHooks().parallelFor = split ? &RunReversed : nullptr;
+            g_tasks = 0;
+            ASSERT_TRUE(Undo().Undo(&model));
+            note();
+            if (k.refusedOnRedo) lines[2 * kRun + 1]->SetNotErasable(true);
+            ASSERT_TRUE(Undo().Redo(&model));
+            note();
+            ASSERT_TRUE(Undo().Undo(&model));
+            note();
+            DatabaseHooks().parallelFor = nullptr;
+            EXPECT_EQ(g_tasks, split ? k.tasks : 0u);
+            now.insert(now.end(), {model.GetExtentsWalks() - walks, DrDbEntity::GetChangeCount() - changes});
+        }
+        EXPECT_EQ(seen[1], seen[0]) << k.name;
     }
 }
 
