@@ -90,7 +90,11 @@ void DrLineBatch::Append(const os::Dc::ThinSegment* segments, std::size_t count)
 void DrLineBatch::Flush() {
     m_runs.Finish();
     if (m_segments.empty()) return;
-    Draw(m_segments);
+    // As a run, with the runs' bands, whose memory the runs before took.
+    if (m_runs.Start(m_segments.data(), m_segments.size(), m_withPen))
+        m_runs.Finish();
+    else
+        Draw(m_segments);
     m_segments.clear();
 }
 

@@ -495,7 +495,11 @@ BOOL Dc::DrawThinSegments(const ThinSegment* segments, std::size_t count) {
   QRect clip;
   if (s.recorder || s.pathOpen || s.a.rop2 != R2_COPYPEN || !s.ClipRect(clip)) return false;
   if (!segments || count == 0) return true;
-  if (s.surface) PaintThinSegments(*s.surface, clip, segments, count);
+  if (s.surface) {
+    std::unique_ptr<ThinBands> bands = TakeThreadBands();
+    PaintThinSegments(*s.surface, clip, segments, count, nullptr, bands.get());
+    KeepThreadBands(std::move(bands));
+  }
   s.dashPhase = 0;
   return true;
 }
@@ -506,7 +510,11 @@ BOOL Dc::DrawPenSegments(const ThinSegment* segments, std::size_t count) {
   ThinPen pen;
   if (s.recorder || s.pathOpen || s.a.rop2 != R2_COPYPEN || !s.ClipRect(clip) || !ThinPenOf(s, pen)) return false;
   if (!segments || count == 0) return true;
-  if (s.surface) PaintThinSegments(*s.surface, clip, segments, count, &pen);
+  if (s.surface) {
+    std::unique_ptr<ThinBands> bands = TakeThreadBands();
+    PaintThinSegments(*s.surface, clip, segments, count, &pen, bands.get());
+    KeepThreadBands(std::move(bands));
+  }
   s.dashPhase = 0;
   return true;
 }

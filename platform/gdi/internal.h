@@ -257,6 +257,12 @@ struct ThinBands {
   };
   std::vector<Member> members;
 };
+// The bands of the thin-segment paints made from this thread, kept from one
+// paint to the next so that a large one neither allocates nor faults in its
+// pages again: taken (null where none is kept, or another paint holds them)
+// and given back; of two given back, the larger is kept.
+std::unique_ptr<ThinBands> TakeThreadBands();
+void KeepThreadBands(std::unique_ptr<ThinBands> bands);
 // The thin segments of Dc::DrawThinSegments inside the rectangle `clip` of
 // the target, in bands on several threads when there are many: solid in
 // each segment's colour, or with `pen` (Dc::DrawPenSegments) as that pen

@@ -496,6 +496,17 @@ void ThinBands::Reserve(std::size_t count, int rows) {
   start.reserve(kMaxThinBands + 1);
 }
 
+namespace {
+thread_local std::unique_ptr<ThinBands> t_keptBands;
+}  // namespace
+
+std::unique_ptr<ThinBands> TakeThreadBands() { return std::move(t_keptBands); }
+
+void KeepThreadBands(std::unique_ptr<ThinBands> bands) {
+  if (bands && (!t_keptBands || t_keptBands->members.capacity() < bands->members.capacity()))
+    t_keptBands = std::move(bands);
+}
+
 void PaintThinSegments(Surface& target, const QRect& clip, const Dc::ThinSegment* segments, std::size_t count,
                        const ThinPen* pen, ThinBands* kept) {
   if (clip.isEmpty() || count == 0) return;

@@ -12,7 +12,14 @@ using namespace gdi;
 
 ThinSegmentRuns::ThinSegmentRuns(HDC dc) : dc_(dc) {}
 
-ThinSegmentRuns::~ThinSegmentRuns() = default;
+ThinSegmentRuns::~ThinSegmentRuns() {
+  try {
+    Finish();
+  } catch (...) {
+    // The run's failure (out of memory on a worker) cannot be thrown here.
+  }
+  KeepThreadBands(std::move(bands_));
+}
 
 bool ThinSegmentRuns::Start(const Dc::ThinSegment* segments, std::size_t count, bool withPen) {
   Finish();
@@ -29,6 +36,7 @@ bool ThinSegmentRuns::Start(const Dc::ThinSegment* segments, std::size_t count, 
   if (withPen) ThinPenOf(s, pen);
   // The bands' buffers are made here, on the calling thread: a worker
   // growing them would leave the pages in its own heap.
+  if (!bands_) bands_ = TakeThreadBands();
   if (!bands_) bands_ = std::make_unique<ThinBands>();
   bands_->Reserve(count, clip.height());
   ThinBands* bands = bands_.get();

@@ -397,7 +397,8 @@ TEST_F(Raster, PenSegmentsInBulkSetThePixelsOfOneByOnePolylines) {
 TEST_F(Raster, RunsPaintedInTurnSetThePixelsOfEachRunDrawnInTurn) {
   // Runs of falling and rising sizes, taken from all over the segments,
   // painted one after another on the workers sort their bands in the same
-  // buffers: each run's pixels must be its own alone (none of a run before
+  // buffers, and the calls one by one in those the thread keeps after
+  // them: each run's pixels must be its own alone (none of a run before
   // it, nor of segments no run holds), solid and with a dotted pen, as
   // DrawThinSegments and DrawPenSegments draw each run in turn.
   std::vector<Dc::ThinSegment> segments;
