@@ -268,6 +268,13 @@ public:
     // them (the extents walks); where the list changed since, one walk finds
     // them now. They hold until the list changes. Empty for an empty list.
     static constexpr uint64_t kEntityRun = ExtentsWalk::kRun;
+    // The fewest runs that work on the list's entities (a select all, the
+    // undo of an erase) is split into for the workers: on fewer the workers
+    // gain little and leave the entities in their caches for whatever the
+    // calling thread does with them next (the close after a select all,
+    // erase and undo took three to five times as long at 10,000 lines and
+    // half as long again at 100,000).
+    static constexpr size_t kFewestSplitRuns = 16;
     struct EntityRuns {
         std::vector<DrDbEntity*> firsts;
         uint64_t count = 0;

@@ -94,7 +94,7 @@ int64_t DrSelSet::SelectAllInRuns() {
     // Every entity may be noted (an upper bound: the selected ones are
     // passed over); unless every log overflows with them, each is noted on
     // this thread.
-    if (n < 2 || !m_owner->OverflowChangeLogs(runs.count)) return -1;
+    if (n < DrDbBlock::kFewestSplitRuns || !m_owner->OverflowChangeLogs(runs.count)) return -1;
     using Run = CWvObjectRun<DrEntPtr>;
     Run::Slots slots;
     if (!slots.Take(runs.count)) return -1;

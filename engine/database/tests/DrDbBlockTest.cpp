@@ -76,7 +76,7 @@ TEST_F(BlockFixture, SelectFromMakesTheItemsSetSelectedMakes) {
     constexpr size_t kRun = DrDbBlock::kEntityRun;
     for (const bool split : {false, true}) {
         SCOPED_TRACE(split ? "split" : "one walk");
-        const int kEntities = split ? int(3 * kRun + 5) : 5000;
+        const int kEntities = split ? int((DrDbBlock::kFewestSplitRuns - 1) * kRun + 5) : 5000;
         DrDbBlock bulk(&drawing, kBlockModel), single(&drawing, kBlockModel);
         std::vector<DrDbEntity*> bulkEntities, singleEntities;
         DrObjectPool& pool = DrObjectPool::Objects();
@@ -103,7 +103,7 @@ TEST_F(BlockFixture, SelectFromMakesTheItemsSetSelectedMakes) {
                 order.push_back(i);
         const size_t tasksBefore = g_runTasks;
         EXPECT_EQ(a.SelectFrom(bulk.GetFirstEntity()), int64_t(kEntities - int(picked)));
-        EXPECT_EQ(g_runTasks - tasksBefore, split ? 4u : 0u);
+        EXPECT_EQ(g_runTasks - tasksBefore, split ? DrDbBlock::kFewestSplitRuns : 0u);
         DatabaseHooks().parallelFor = nullptr;
         for (int i : order) b.SetSelected(singleEntities[size_t(i)], true);
         EXPECT_EQ(a.GetCount(), b.GetCount());
@@ -172,12 +172,13 @@ TEST_F(BlockFixture, ASelectionSplitInRunsOverflowsTheChangeLogs) {
     constexpr size_t kRun = DrDbBlock::kEntityRun;
     DrDbBlock block(&drawing, kBlockModel);
     std::vector<DrDbEntity*> entities;
-    for (size_t i = 0; i < 2 * kRun + 3; ++i) entities.push_back(AddSegment(block, double(i), 0, double(i) + 1, 1));
+    const size_t n = (DrDbBlock::kFewestSplitRuns - 1) * kRun + 3;
+    for (size_t i = 0; i < n; ++i) entities.push_back(AddSegment(block, double(i), 0, double(i) + 1, 1));
     DrEntityChangeLog full, roomy;
     full.Watch(&block);
     full.SetLimit(100);
     roomy.Watch(&block);
-    for (const size_t roomyLimit : {size_t(10 * kRun), size_t(100)}) {
+    for (const size_t roomyLimit : {10 * n, size_t(100)}) {
         SCOPED_TRACE(roomyLimit);
         full.Clear();
         roomy.Clear();
@@ -187,7 +188,7 @@ TEST_F(BlockFixture, ASelectionSplitInRunsOverflowsTheChangeLogs) {
         EXPECT_EQ(block.GetSelSet().SelectFrom(block.GetFirstEntity()), int64_t(entities.size()));
         DatabaseHooks().parallelFor = nullptr;
         const bool split = roomyLimit == 100;
-        EXPECT_EQ(g_runTasks, split ? 3u : 0u);
+        EXPECT_EQ(g_runTasks, split ? DrDbBlock::kFewestSplitRuns : 0u);
         EXPECT_TRUE(full.Overflowed());
         EXPECT_EQ(roomy.Overflowed(), split);
         if (!split) {

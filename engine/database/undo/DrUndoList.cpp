@@ -243,15 +243,15 @@ void RunOnWorkers(DrParallelFor parallelFor, size_t n, std::vector<char>& done, 
 // so are those of the whole list, so that each id names the one entity the
 // finder along the list finds, and where every change log of the block
 // overflows with the notes (a worker takes none); otherwise nothing changes,
-// false. changes grows by the entities that turned.
+// false. changes grows by the entities that turned. A few ids, or a block
+// of few runs (DrDbBlock::kFewestSplitRuns), stay on this thread.
 bool EraseInRuns(DrDbBlock& block, const std::vector<uint64_t>& ids, bool erase, uint64_t& changes) {
-    constexpr size_t kFewest = 64;
+    const uint64_t kRun = DrDbBlock::kEntityRun;
     const DrParallelFor parallelFor = DatabaseHooks().parallelFor;
-    if (!parallelFor || ids.size() < kFewest || !std::is_sorted(ids.begin(), ids.end())) return false;
+    if (!parallelFor || ids.size() < 2 * kRun || !std::is_sorted(ids.begin(), ids.end())) return false;
     const DrDbBlock::EntityRuns& runs = block.GetEntityRuns();
     const size_t n = runs.firsts.size();
-    if (n < 2) return false;
-    const uint64_t kRun = DrDbBlock::kEntityRun;
+    if (n < DrDbBlock::kFewestSplitRuns) return false;
     const auto lengthOf = [&](size_t k) { return k + 1 < n ? kRun : runs.count - kRun * (n - 1); };
 
     struct Span {

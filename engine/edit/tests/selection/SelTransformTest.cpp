@@ -435,7 +435,8 @@ TEST_F(SelTransform, UndoOfALargeEraseMakesTheExtentsAWalkMakes) {
 // extents gathered there as the walk along the list goes).
 TEST_F(SelTransform, AnEraseOfManyLinesUndoneOnTheWorkersMatchesTheUndoAlongTheList) {
     constexpr size_t kRun = DrDbBlock::kEntityRun;
-    constexpr size_t kLines = 3 * kRun + 5;  // four runs
+    constexpr size_t kRuns = DrDbBlock::kFewestSplitRuns;
+    constexpr size_t kLines = (kRuns - 1) * kRun + 5;
     struct Case {
         const char* name;
         size_t logLimit;
@@ -444,10 +445,10 @@ TEST_F(SelTransform, AnEraseOfManyLinesUndoneOnTheWorkersMatchesTheUndoAlongTheL
         size_t tasks;  // of the undo, the redo and the undo again
     };
     const Case cases[] = {
-        {"every line", 100, false, false, 3 * 12},
-        {"some standing", 100, true, false, 3 * 12},
-        {"one made not erasable before the redo", 100, false, true, 3 * 12},
-        {"a change log with room", 10 * kLines, false, false, 7 + 4 + 7},
+        {"every line", 100, false, false, 3 * 3 * kRuns},
+        {"some standing", 100, true, false, 3 * 3 * kRuns},
+        {"one made not erasable before the redo", 100, false, true, 3 * 3 * kRuns},
+        {"a change log with room", 10 * kLines, false, false, (2 * kRuns - 1) + kRuns + (2 * kRuns - 1)},
     };
     for (const Case& k : cases) {
         std::vector<uint64_t> seen[2];
