@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "database/styles/DrFontLink.h"
 
@@ -75,6 +76,23 @@ struct DrExplodeServices {
 // calling thread, returning when all have run: for reads of the entities of
 // a block while the thread that owns them waits.
 using DrParallelFor = void (*)(size_t count, const std::function<void(size_t)>& task);
+
+// parallelFor(count, task); where the workers cannot be asked (it throws),
+// the tasks it did not finish run on the calling thread.
+template <class Task>
+void RunOnWorkers(DrParallelFor parallelFor, size_t count, const Task& task) {
+    std::vector<char> done(count, 0);
+    const auto run = [&](size_t k) {
+        task(k);
+        done[k] = 1;
+    };
+    try {
+        parallelFor(count, run);
+    } catch (...) {
+        for (size_t k = 0; k < count; ++k)
+            if (!done[k]) run(k);
+    }
+}
 
 struct DrDatabaseHooks {
     // ---- Blocks and entities ----

@@ -797,14 +797,13 @@ void DrDbBlock::KeepEntityRuns(EntityRuns&& runs, uint64_t listChanges) {
 }
 
 const DrDbBlock::EntityRuns& DrDbBlock::GetEntityRuns() {
-    const uint64_t list = m_entities.GetChangeCount();
-    if (m_runsKept && m_runsList == list) return m_runs;
+    if (EntityRunsHold()) return m_runs;
     EntityRuns runs;
     for (DrDbEntity* e = GetFirstEntity(); e; e = e->Next()) {
         if (runs.count % kEntityRun == 0) runs.firsts.push_back(e);
         ++runs.count;
     }
-    KeepEntityRuns(std::move(runs), list);
+    KeepEntityRuns(std::move(runs), m_entities.GetChangeCount());
     return m_runs;
 }
 

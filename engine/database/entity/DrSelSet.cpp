@@ -106,7 +106,6 @@ int64_t DrSelSet::SelectAllInRuns() {
         DrEntPtr* tail = nullptr;
         uint64_t count = 0;
         uint64_t slots = 0;
-        bool done = false;
     };
     std::vector<Made> made(n);
     const uint64_t kRun = DrDbBlock::kEntityRun;
@@ -132,15 +131,8 @@ int64_t DrSelSet::SelectAllInRuns() {
             e->SetFlagInLoggedRun(kEntFlagSelected, true);
             ++m.count;
         }
-        m.done = true;
     };
-    try {
-        parallelFor(n, task);
-    } catch (...) {
-        // The workers could not be asked: the runs not done run here.
-        for (size_t k = 0; k < n; ++k)
-            if (!made[k].done) task(k);
-    }
+    RunOnWorkers(parallelFor, n, task);
 
     int64_t selected = 0;
     for (size_t k = 0; k < n; ++k) {

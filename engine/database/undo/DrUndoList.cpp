@@ -221,22 +221,6 @@ private:
     std::vector<Slot> m_slots;
 };
 
-// Runs task(0) ... task(n - 1) on the workers; where they cannot be asked,
-// the tasks not done (done[k] still 0) run here.
-template <class Task>
-void RunOnWorkers(DrParallelFor parallelFor, size_t n, std::vector<char>& done, const Task& task) {
-    const auto run = [&](size_t k) {
-        task(k);
-        done[k] = 1;
-    };
-    try {
-        parallelFor(n, run);
-    } catch (...) {
-        for (size_t k = 0; k < n; ++k)
-            if (!done[k]) run(k);
-    }
-}
-
 // The erase of many entities of the block by their ids, or its undo, on the
 // workers: a run of the block's entities each (GetEntityRuns), whose ids are
 // found by a merge along the run. Only where the ids are in rising order and
@@ -259,8 +243,7 @@ bool EraseInRuns(DrDbBlock& block, const std::vector<uint64_t>& ids, bool erase,
         bool rising = true;
     };
     std::vector<Span> spans(n);
-    std::vector<char> done(n, 0);
-    RunOnWorkers(parallelFor, n, done, [&](size_t k) {
+    RunOnWorkers(parallelFor, n, [&](size_t k) {
         Span& s = spans[k];
         const DrDbEntity* e = runs.firsts[k];
         s.first = s.last = e->GetId();
@@ -277,8 +260,7 @@ bool EraseInRuns(DrDbBlock& block, const std::vector<uint64_t>& ids, bool erase,
         if (!spans[k].rising || (k + 1 < n && spans[k].last >= spans[k + 1].first)) return false;
     if (!block.OverflowChangeLogs(ids.size())) return false;
 
-    std::fill(done.begin(), done.end(), 0);
-    RunOnWorkers(parallelFor, n, done, [&](size_t k) {
+    RunOnWorkers(parallelFor, n, [&](size_t k) {
         Span& s = spans[k];
         auto at = std::lower_bound(ids.begin(), ids.end(), s.first);
         const auto end = k + 1 < n ? std::lower_bound(at, ids.end(), spans[k + 1].first) : ids.end();
